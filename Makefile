@@ -1,0 +1,36 @@
+# make run   installs what is missing, builds a release tree and starts Corvane
+# make test  installs what is missing, builds a sanitizer tree and runs every test
+# make bench builds the release tree and runs the benchmarks
+
+JOBS      ?= $(shell nproc)
+RELEASE   := build/release
+TESTTREE  := build/test
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+
+.PHONY: deps run build test bench clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_TESTS=OFF
+	cmake --build $(RELEASE) -j $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
+	  echo "No display: starting under Xvfb"; xvfb-run -a $(RELEASE)/corvane $(ARGS); \
+	else $(RELEASE)/corvane $(ARGS); fi
+
+test: deps
+	cmake -S . -B $(TESTTREE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCORVANE_SANITIZE=ON -DCORVANE_BENCH=OFF
+	cmake --build $(TESTTREE) -j $(JOBS)
+	cd $(TESTTREE) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	cmake -S . -B $(RELEASE) -DCORVANE_TESTS=ON -DCORVANE_BENCH=ON
+	cmake --build $(RELEASE) -j $(JOBS)
+	@for b in $(RELEASE)/bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done; true
+
+clean:
+	rm -rf build

@@ -1,0 +1,18 @@
+#include <QApplication>
+#include <QMainWindow>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    // The embedded browser's sandbox cannot run as root.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Zantrel-IP"));
+    QApplication::setApplicationName(QStringLiteral("Corvane"));
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Zantrel-IP Corvane"));
+    window.resize(1024, 700);
+    window.show();
+    return app.exec();
+}

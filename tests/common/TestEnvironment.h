@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+
+namespace test {
+
+// Points settings and the data folder at a temporary directory and hooks the
+// platform seams so an unscripted prompt fails the running test.
+class TestEnvironment
+{
+public:
+    static void Install(const QString& root);
+    static void Uninstall();
+    static QString Root();
+};
+
+} // namespace test
