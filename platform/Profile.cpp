@@ -1,0 +1,163 @@
+#include "platform/Profile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QVariant>
+#include <mutex>
+
+namespace plat {
+
+namespace {
+
+std::mutex g_mutex;
+QString g_file; // empty: the default location
+
+QString DefaultFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Zantrel-IP/Corvane.conf");
+}
+
+QString CurrentFile()
+{
+    return g_file.isEmpty() ? DefaultFile() : g_file;
+}
+
+// One short-lived QSettings per call, which is how Qt shares a file across
+// threads safely. Called with g_mutex held.
+class Store
+{
+public:
+    Store() : m_settings(std::make_unique<QSettings>(CurrentFile(), QSettings::IniFormat))
+    {
+        if (m_settings->status() != QSettings::FormatError)
+            return;
+        // An unreadable file yields the defaults; it is kept aside, not lost,
+        // and the next write starts a clean one.
+        const QString path = m_settings->fileName();
+        const QString aside = path + QStringLiteral(".bad");
+        m_settings.reset();
+        QFile::remove(aside);
+        const bool moved = QFile::rename(path, aside);
+        const QString kept = moved ? QStringLiteral(" (kept as %1)").arg(QFileInfo(aside).fileName()) : QString();
+        qWarning("Settings file %s cannot be parsed; using default settings%s", qUtf8Printable(path),
+                 qUtf8Printable(kept));
+        m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        if (m_settings->status() == QSettings::FormatError)
+            m_settings->clear(); // could not move it: ignore its contents
+    }
+
+    QSettings& operator*() { return *m_settings; }
+    QSettings* operator->() { return m_settings.get(); }
+
+    bool Commit()
+    {
+        m_settings->sync();
+        return m_settings->status() == QSettings::NoError;
+    }
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
+
+QString Key(QStringView section, QStringView entry)
+{
+    return section.toString() + u'/' + entry.toString();
+}
+
+} // namespace
+
+int GetProfileInt(QStringView section, QStringView entry, int def)
+{
+    std::lock_guard lock(g_mutex);
+    Store store;
+    const QVariant v = store->value(Key(section, entry));
+    if (!v.isValid())
+        return def;
+    if (v.typeId() == QMetaType::Int)
+        return v.toInt();
+    // A value that is not a whole number in range reads as absent, as a
+    // value of the wrong type does.
+    bool ok = false;
+    const int n = v.toString().trimmed().toInt(&ok, 10);
+    return ok ? n : def;
+}
+
+QString GetProfileString(QStringView section, QStringView entry, const QString& def)
+{
+    std::lock_guard lock(g_mutex);
+    Store store;
+    const QVariant v = store->value(Key(section, entry));
+    if (!v.isValid())
+        return def;
+    // An unquoted value with commas reads back as a list.
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(u',');
+    return v.toString();
+}
+
+QByteArray GetProfileBinary(QStringView section, QStringView entry)
+{
+    std::lock_guard lock(g_mutex);
+    Store store;
+    const QVariant v = store->value(Key(section, entry));
+    return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
+}
+
+bool WriteProfileInt(QStringView section, QStringView entry, int value)
+{
+    std::lock_guard lock(g_mutex);
+    Store store;
+    store->setValue(Key(section, entry), value);
+    return store.Commit();
+}
+
+bool WriteProfileString(QStringView section, QStringView entry, const QString& value)
+{
+    std::lock_guard lock(g_mutex);
+    Store store;
+    store->setValue(Key(section, entry), value);
+    return store.Commit();
+}
+
+bool WriteProfileBinary(QStringView section, QStringView entry, const QByteArray& value)
+{
+    std::lock_guard lock(g_mutex);
+    Store store;
+    store->setValue(Key(section, entry), value);
+    return store.Commit();
+}
+
+QStringList GetProfileEntries(QStringView section)
+{
+    std::lock_guard lock(g_mutex);
+    Store store;
+    store->beginGroup(section.toString());
+    return store->childKeys();
+}
+
+bool RemoveProfileSection(QStringView section)
+{
+    if (section.isEmpty())
+        return false; // would remove every section
+    std::lock_guard lock(g_mutex);
+    Store store;
+    store->remove(section.toString());
+    return store.Commit();
+}
+
+void SetProfileFile(const QString& path)
+{
+    std::lock_guard lock(g_mutex);
+    g_file = path;
+}
+
+QString GetProfileFile()
+{
+    std::lock_guard lock(g_mutex);
+    return CurrentFile();
+}
+
+} // namespace plat
