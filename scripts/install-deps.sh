@@ -7,6 +7,7 @@ PACKAGES=(
   g++ cmake ninja-build ccache make pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-webengine-dev libgl-dev libxkbcommon-dev
   libtinyxml-dev libcurl4-openssl-dev nettle-dev
+  ca-certificates  # only recommended by libcurl, yet https with certificate checks needs it
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
 )
