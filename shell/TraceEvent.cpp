@@ -1,0 +1,89 @@
+#include "shell/TraceEvent.h"
+
+#include "platform/Format.h"
+#include "platform/Time.h"
+#include "shell/CJovSettings.h"
+
+#include <unistd.h>
+
+TraceEvent::TraceEvent(const QString& strSource)
+    : m_tmCreated(plat::Now())
+    , m_strSource(strSource)
+    , m_dwThreadId(static_cast<std::uint32_t>(::gettid()))
+    , m_nSequence(g_nTraceSequence++)
+{
+}
+
+TraceEvent::~TraceEvent() = default;
+
+QString TraceEvent::GetPrefix() const
+{
+    return QString();
+}
+
+QString TraceEvent::GetSourceText() const
+{
+    return m_strSource + QStringLiteral("  ");
+}
+
+QString TraceEvent::GetTimeText() const
+{
+    return plat::FormatLocalTime(u"%m/%d/%y %H:%M:%S   ", m_tmCreated);
+}
+
+QString TraceEvent::GetLine() const
+{
+    return plat::Format(u"%06d| ", m_nSequence) + GetTimeText() + plat::Format(u" %s ", m_strSource) + GetPrefix()
+           + GetText() + u'\n';
+}
+
+QString TraceEvent::GetThreadText() const
+{
+    return plat::Format(u"0x%08x ", m_dwThreadId);
+}
+
+int TraceEvent::GetLineCount() const
+{
+    return 1;
+}
+
+QString TraceEvent::GetSource() const
+{
+    return m_strSource;
+}
+
+TraceTextEvent::TraceTextEvent(const QString& strSource, const QString& strText)
+    : TraceEvent(strSource)
+    , m_strText(strText)
+{
+}
+
+QString TraceTextEvent::GetText() const
+{
+    return m_strText;
+}
+
+plat::COLORREF TraceComment::GetColor() const { return plat::RGB(100, 100, 100); }
+plat::COLORREF TraceStatus::GetColor() const { return plat::RGB(32, 128, 32); }
+plat::COLORREF TraceWarning::GetColor() const { return plat::RGB(168, 64, 64); }
+plat::COLORREF TraceError::GetColor() const { return plat::RGB(128, 0, 0); }
+plat::COLORREF TraceRX::GetColor() const { return plat::RGB(16, 0, 128); }
+QString TraceRX::GetPrefix() const { return QStringLiteral(" < "); }
+plat::COLORREF TraceRXU::GetColor() const { return plat::RGB(128, 128, 128); }
+plat::COLORREF TraceTX::GetColor() const { return plat::RGB(128, 0, 232); }
+QString TraceTX::GetPrefix() const { return QStringLiteral(" > "); }
+plat::COLORREF TraceNote::GetColor() const { return plat::RGB(255, 32, 255); }
+
+std::unique_ptr<TraceEvent> CreateTraceEvent(int nKind, const QString& strSource, const QString& strText)
+{
+    switch (nKind) {
+    case 1: return std::make_unique<TraceComment>(strSource, strText);
+    case 2: return std::make_unique<TraceStatus>(strSource, strText);
+    case 3: return std::make_unique<TraceWarning>(strSource, strText);
+    case 4: return std::make_unique<TraceError>(strSource, strText);
+    case 5: return std::make_unique<TraceRX>(strSource, strText);
+    case 6: return std::make_unique<TraceRXU>(strSource, strText);
+    case 7: return std::make_unique<TraceTX>(strSource, strText);
+    default: return nullptr;
+    }
+}
