@@ -1,0 +1,38 @@
+#pragma once
+// Value records of the remote sensors and the relay set-ups.
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "ipstat/PovYilValue.h"
+
+struct SPovYilRemoteNames : SPovYilValue
+{
+    QString strIndoor;
+    QString strOutdoor;
+    QString strHumidity;
+    QString strAux1;
+    QString strAux2;
+    QString strAux3;
+};
+
+struct SPovYilRemoteReadings : SPovYilValue
+{
+    std::array<QString, 7> strReadings;  // in the order of the reply
+};
+
+struct SPovYilDamperSetup : SPovYilValue
+{
+    int32_t nMode = 0;           // occupied, or minutes per hour
+    int32_t nOutdoorTempMax = 0;
+    int32_t nOutdoorTempMin = 0;
+    int32_t nOutdoorHumidityMax = 0;
+    int32_t nOutdoorHumidityMin = 0;
+};
+
+struct SPovYilHumidityControl : SPovYilValue
+{
+    uint8_t bIndependent = 0;
+    int32_t nSetpoint = 0;       // percent
+    int32_t nVariance = 0;
+};

@@ -1,0 +1,3 @@
+#include "ipstat/PovYilValue.h"
+
+SPovYilValue::~SPovYilValue() = default;
