@@ -2,6 +2,7 @@
 
 #include "model/LoginDigest.h"
 #include "platform/Format.h"
+#include "platform/Time.h"
 #include "platform/Wtoi.h"
 
 namespace dax {
@@ -101,6 +102,117 @@ bool ReadDuration(QStringView field, int& nMinutes)
 QString DurationText(int nMinutes)
 {
     return plat::Format(u"%d:%02d", nMinutes / 60, nMinutes % 60);
+}
+
+namespace {
+
+// Digits only (1 to maxDigits of them) into value.
+bool ScanDigits(QStringView s, qsizetype& i, int maxDigits, int& value)
+{
+    qsizetype start = i;
+    value = 0;
+    while (i < s.size() && i - start < maxDigits && s[i] >= u'0' && s[i] <= u'9')
+        value = value * 10 + (s[i++].unicode() - u'0');
+    return i > start && !(i < s.size() && s[i] >= u'0' && s[i] <= u'9');
+}
+
+void SkipBlanks(QStringView s, qsizetype& i)
+{
+    while (i < s.size() && s[i].isSpace())
+        ++i;
+}
+
+// "H:M" or "H:M:S" starting at i.
+bool ScanTime(QStringView s, qsizetype& i, plat::SYSTEMTIME& st)
+{
+    int h = 0, m = 0, sec = 0;
+    if (!ScanDigits(s, i, 2, h) || i >= s.size() || s[i] != u':')
+        return false;
+    ++i;
+    if (!ScanDigits(s, i, 2, m))
+        return false;
+    if (i < s.size() && s[i] == u':') {
+        ++i;
+        if (!ScanDigits(s, i, 2, sec))
+            return false;
+    }
+    st.wHour = std::uint16_t(h);
+    st.wMinute = std::uint16_t(m);
+    st.wSecond = std::uint16_t(sec);
+    return true;
+}
+
+} // namespace
+
+bool ParseDateTime(QStringView text, plat::COleDateTime& dt)
+{
+    plat::SYSTEMTIME st;
+    qsizetype i = 0;
+    int y = 0, mo = 0, d = 0;
+    SkipBlanks(text, i);
+    qsizetype yearStart = i;
+    if (!ScanDigits(text, i, 4, y) || i - yearStart != 4 || i >= text.size())
+        return false;
+    const QChar sep = text[i];
+    if (sep != u'-' && sep != u'/' && sep != u'.')
+        return false;
+    ++i;
+    if (!ScanDigits(text, i, 2, mo) || i >= text.size() || text[i] != sep)
+        return false;
+    ++i;
+    if (!ScanDigits(text, i, 2, d))
+        return false;
+    qsizetype beforeBlanks = i;
+    SkipBlanks(text, i);
+    if (i == beforeBlanks || !ScanTime(text, i, st))
+        return false;
+    SkipBlanks(text, i);
+    if (i != text.size())
+        return false;
+    st.wYear = std::uint16_t(y);
+    st.wMonth = std::uint16_t(mo);
+    st.wDay = std::uint16_t(d);
+    double value = 0;
+    if (!plat::SystemTimeToVariantTime(st, value))
+        return false;
+    dt = plat::COleDateTime(value);
+    return true;
+}
+
+bool ReadDeviceDateTime(QStringView date, QStringView time, plat::COleDateTime& dt)
+{
+    return ParseDateTime(QStringLiteral("20") + date.toString() + QLatin1Char(' ') + time.toString(), dt);
+}
+
+bool ReadTimeOfDay(QStringView text, plat::COleDateTime& dt)
+{
+    plat::SYSTEMTIME st;
+    qsizetype i = 0;
+    SkipBlanks(text, i);
+    if (!ScanTime(text, i, st))
+        return false;
+    SkipBlanks(text, i);
+    if (i != text.size() || st.wHour > 23 || st.wMinute > 59 || st.wSecond > 59)
+        return false;
+    dt = plat::COleDateTime((st.wHour * 3600 + st.wMinute * 60 + st.wSecond) / 86400.0);
+    return true;
+}
+
+QString DeviceDateTimeText(const plat::COleDateTime& dt)
+{
+    plat::SYSTEMTIME st;
+    if (dt.GetStatus() != plat::COleDateTime::valid || !plat::VariantTimeToSystemTime(dt.m_dt, st))
+        return QStringLiteral(",,");
+    return plat::Format(u"%04u-%02u-%02u,%02u:%02u", unsigned(st.wYear), unsigned(st.wMonth), unsigned(st.wDay),
+                        unsigned(st.wHour), unsigned(st.wMinute));
+}
+
+QString TimeOfDayText(const plat::COleDateTime& dt)
+{
+    plat::SYSTEMTIME st;
+    if (!plat::VariantTimeToSystemTime(dt.m_dt, st))
+        return QStringLiteral("00:00");
+    return plat::Format(u"%02u:%02u", unsigned(st.wHour), unsigned(st.wMinute));
 }
 
 QString CleanText(const QString& strText)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include "platform/COleDateTime.h"
+
 namespace dax {
 
 // A temperature the thermostat reports as "NA" (no reading).
@@ -32,6 +34,21 @@ bool ReadHoursMinutes(QStringView field, int& nHours, int& nMinutes);
 bool ReadDuration(QStringView field, int& nMinutes);
 // "%d:%02d" of minutes ÷ 60 and minutes mod 60.
 QString DurationText(int nMinutes);
+
+// A date and time of a reply: "20", the date field (two-digit year), a blank
+// and the time field, parsed as one local date and time. False (dt untouched)
+// when it does not parse.
+bool ReadDeviceDateTime(QStringView date, QStringView time, plat::COleDateTime& dt);
+// The parser behind it: a four-digit year, month and day ("-", "/" or "."
+// between them), blanks, then hours and minutes with optional seconds.
+bool ParseDateTime(QStringView text, plat::COleDateTime& dt);
+// A time of day alone ("06:30", "6:30:15"); the date part stays 0.
+bool ReadTimeOfDay(QStringView text, plat::COleDateTime& dt);
+// "%04u-%02u-%02u,%02u:%02u" (date, then hours and minutes); ",," when the
+// value is not a valid date and time.
+QString DeviceDateTimeText(const plat::COleDateTime& dt);
+// "%02u:%02u" of a time of day.
+QString TimeOfDayText(const plat::COleDateTime& dt);
 
 // White space at both ends and every comma removed.
 QString CleanText(const QString& strText);
