@@ -1,6 +1,8 @@
 #include "model/PasswordEncoding.h"
 
 #include "model/CBlowfishCipher.h"
+#include "platform/Cp1252.h"
+#include "platform/Profile.h"
 
 #include <stdexcept>
 
@@ -32,7 +34,8 @@ QByteArray DefaultPasswordKey()
 
 QByteArray GetPasswordKey()
 {
-    return DefaultPasswordKey();
+    const QString strKey = plat::GetProfileString(u"Security", u"ProjectPasswordKey");
+    return strKey.isEmpty() ? DefaultPasswordKey() : plat::ToCp1252(strKey);
 }
 
 std::optional<QByteArray> EncryptPassword(const QByteArray& password)

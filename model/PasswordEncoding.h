@@ -7,7 +7,8 @@
 // as two upper-case hexadecimal digits per byte. Both sides take and give
 // 8-bit text; the caller converts to and from UTF-16.
 
-// The key as bytes: the setting's value, or the built-in key when it is unset or empty.
+// The key as bytes: the setting "Security" / "ProjectPasswordKey" in Windows-1252,
+// or the built-in key when it is unset or empty.
 QByteArray GetPasswordKey();
 // The built-in key, which earlier project files were written with.
 QByteArray DefaultPasswordKey();

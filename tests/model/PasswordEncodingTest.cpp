@@ -2,6 +2,9 @@
 
 #include "model/CBlowfishCipher.h"
 #include "model/PasswordEncoding.h"
+#include "platform/Profile.h"
+
+#include <QTemporaryDir>
 
 #include <stdexcept>
 
@@ -149,6 +152,17 @@ TEST(PasswordEncoding, KeyComesFromTheSettingWithTheBuiltInDefault)
 {
     EXPECT_EQ(DefaultPasswordKey(), QByteArray("Tq8rWmHa2LkPzc7NdYe3"));
     EXPECT_EQ(GetPasswordKey(), DefaultPasswordKey());
+
+    QTemporaryDir dir;
+    plat::SetProfileFile(dir.path() + "/settings.conf");
+    ASSERT_TRUE(plat::WriteProfileString(u"Security", u"ProjectPasswordKey", QString()));
+    EXPECT_EQ(GetPasswordKey(), DefaultPasswordKey());
+    ASSERT_TRUE(plat::WriteProfileString(u"Security", u"ProjectPasswordKey", QStringLiteral("another key")));
+    EXPECT_EQ(GetPasswordKey(), QByteArray("another key"));
+    EXPECT_EQ(EncryptPassword("secret"), EncryptPassword("secret", "another key"));
+    plat::SetProfileFile(QString());
+    EXPECT_EQ(GetPasswordKey(), DefaultPasswordKey());
+
     // Another key gives another text; an empty key is refused as the cipher refuses it.
     EXPECT_NE(EncryptPassword("secret", "another key"), EncryptPassword("secret"));
     EXPECT_EQ(EncryptPassword("secret", QByteArray()), std::nullopt);
