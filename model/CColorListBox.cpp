@@ -9,6 +9,11 @@
 
 namespace {
 
+QColor ToColor(plat::COLORREF c)
+{
+    return QColor(plat::GetRValue(c), plat::GetGValue(c), plat::GetBValue(c));
+}
+
 class ColorItemDelegate : public QStyledItemDelegate
 {
 public:
@@ -30,9 +35,9 @@ public:
         const bool bEnabled = option.state & QStyle::State_Enabled;
 
         pPainter->save();
-        pPainter->fillRect(option.rect, bSelected ? style.clrSelectedBackground : style.clrBackground);
+        pPainter->fillRect(option.rect, ToColor(bSelected ? style.clrSelectedBackground : style.clrBackground));
 
-        QColor clrText = style.clrText;
+        QColor clrText = ToColor(style.clrText);
         if (bSelected)
             clrText = option.palette.color(QPalette::Active, QPalette::WindowText);
         else if (!bEnabled)
@@ -50,7 +55,7 @@ public:
         if (option.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
             focus.QStyleOption::operator=(option);
-            focus.backgroundColor = bSelected ? style.clrSelectedBackground : style.clrBackground;
+            focus.backgroundColor = ToColor(bSelected ? style.clrSelectedBackground : style.clrBackground);
             const QWidget* pWidget = option.widget;
             QStyle* pStyle = pWidget ? pWidget->style() : QApplication::style();
             pStyle->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, pPainter, pWidget);
@@ -66,14 +71,14 @@ CColorListBox::CColorListBox(QWidget* pParent) : QListWidget(pParent)
     setUniformItemSizes(true);
 }
 
-int CColorListBox::AddString(const QString& strText, const QColor& clrText, const QColor& clrBackground,
-                             const QColor& clrSelectedBackground)
+int CColorListBox::AddString(const QString& strText, plat::COLORREF clrText, plat::COLORREF clrBackground,
+                             plat::COLORREF clrSelectedBackground)
 {
     return InsertString(count(), strText, clrText, clrBackground, clrSelectedBackground);
 }
 
-int CColorListBox::InsertString(int nIndex, const QString& strText, const QColor& clrText,
-                                const QColor& clrBackground, const QColor& clrSelectedBackground)
+int CColorListBox::InsertString(int nIndex, const QString& strText, plat::COLORREF clrText,
+                                plat::COLORREF clrBackground, plat::COLORREF clrSelectedBackground)
 {
     if (nIndex < 0 || nIndex > count())
         nIndex = count();
@@ -84,7 +89,7 @@ int CColorListBox::InsertString(int nIndex, const QString& strText, const QColor
     return row(pItem);
 }
 
-void CColorListBox::SetItemColour(int nIndex, const QColor& clrText)
+void CColorListBox::SetItemColour(int nIndex, plat::COLORREF clrText)
 {
     QListWidgetItem* pItem = nIndex >= 0 ? item(nIndex) : nullptr;
     if (pItem == nullptr)

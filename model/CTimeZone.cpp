@@ -53,7 +53,7 @@ QByteArray PreferredIanaId(const WindowsZone& zone)
 {
     const QList<QByteArray> ids = IanaIds(zone);
     for (const QByteArray& id : ids)
-        if (QTimeZone::isTimeZoneIdAvailable(id))
+        if (QTimeZone(id).isValid())
             return id;
     return ids.value(0);
 }
@@ -76,7 +76,7 @@ CTimeZone MakeEntry(const WindowsZone& zone, int nYear)
     entry.m_strStandardName = QString::fromUtf16(zone.pszStandard);
     entry.m_strKey = QString::fromUtf16(zone.pszId);
     entry.m_ianaId = PreferredIanaId(zone);
-    if (QTimeZone::isTimeZoneIdAvailable(entry.m_ianaId))
+    if (QTimeZone(entry.m_ianaId).isValid())
         entry.m_tzi = RulesForYear(entry.m_ianaId, nYear);
     else
         entry.m_tzi.Bias = DisplayNameBias(entry.m_strDisplayName);

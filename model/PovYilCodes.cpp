@@ -1,5 +1,8 @@
 #include "model/PovYilCodes.h"
 
+#include "shell/TraceLog.h"
+
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -88,4 +91,27 @@ QString WifiSecurityToText(int nSecurity)
 {
     return Name(nSecurity, {u"WEP40-ASCII", u"WEP40-HEX", u"WEP104-ASCII", u"WEP104-HEX", u"WPA", u"WPA2"},
                 u"None");
+}
+
+unsigned char ConvertDeviceModeStrToChar(const QString& strMode, const QString& strFan, const QString& strDayNight)
+{
+    static constexpr char kFunction[] = "CJovDoc::ConvertDeviceModeStrToChar";
+    const int nMode = Lookup(strMode, {{u"AUTO", 0x40}, {u"OFF", 0x00}, {u"COOL", 0x10}, {u"HEAT", 0x20}}, -1);
+    if (nMode < 0)
+        TraceLog(3, u"%S()  unrecognized mode select \"%s\" ", kFunction, strMode);
+    const int nFan = Lookup(strFan, {{u"FAN AUTO", 0x00}, {u"FAN ON", 0x01}}, -1);
+    if (nFan < 0)
+        TraceLog(3, u"%S()  unrecognized mode fan \"%s\" ", kFunction, strFan);
+    const int nDayNight = Lookup(strDayNight, {{u"DAY", 0x00}, {u"NIGHT", 0x04}}, -1);
+    if (nDayNight < 0)
+        TraceLog(3, u"%S()  unrecognized mode daynight \"%s\" ", kFunction, strDayNight);
+    return static_cast<unsigned char>(std::max(nMode, 0) | std::max(nFan, 0) | std::max(nDayNight, 0));
+}
+
+unsigned char ConvertStageStatusToChar(const QString& strStage, unsigned char byte)
+{
+    const int nBit = Lookup(strStage, {{u"HEAT", 0x10}, {u"COOL", 0x20}}, 0);
+    if (nBit == 0)
+        TraceLog(3, u"%S()  unrecognized stage \"%s\" ", "CJovDoc::ConvertStageStatusToChar", strStage);
+    return static_cast<unsigned char>(byte | nBit);
 }

@@ -19,3 +19,13 @@ QString AccessLevelToText(int nLevel);           // "User", "Contractor", "Both"
 
 int TextToWifiSecurity(const QString& strText);  // short or long form, else 0 ("None")
 QString WifiSecurityToText(int nSecurity);       // short form
+
+// Mode byte of a wired thermostat's trend record from its status words: mode
+// AUTO 0x40, OFF 0x00, COOL 0x10, HEAT 0x20; "FAN ON" adds 0x01; "NIGHT" adds
+// 0x04. Unknown words add nothing and are logged at level 3. (The document's
+// CJovDoc::ConvertDeviceModeStrToChar.)
+unsigned char ConvertDeviceModeStrToChar(const QString& strMode, const QString& strFan,
+                                         const QString& strDayNight);
+// The byte with the heat (0x10) or cool (0x20) stage bit set; another word
+// leaves it and is logged at level 3. (CJovDoc::ConvertStageStatusToChar.)
+unsigned char ConvertStageStatusToChar(const QString& strStage, unsigned char byte);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "model/PovYilCodes.h"
+#include "shell/TraceLog.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,4 +88,60 @@ TEST(PovYilCodes, EveryCodeRoundTripsThroughItsText)
         EXPECT_EQ(TextToAccessLevel(AccessLevelToText(n)), n);
     for (int n = 0; n <= 6; ++n)
         EXPECT_EQ(TextToWifiSecurity(WifiSecurityToText(n)), n);
+}
+
+namespace {
+
+class RecordingSink : public CTraceSink
+{
+public:
+    void AddTraceEvent(int nLevel, const QString& strText, const QString&) override
+    {
+        lines.push_back({nLevel, strText});
+    }
+    std::vector<std::pair<int, QString>> lines;
+};
+
+class ModeByteTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetTraceSink(&m_sink); }
+    void TearDown() override { SetTraceSink(nullptr); }
+    RecordingSink m_sink;
+};
+
+} // namespace
+
+TEST_F(ModeByteTest, ModeFanAndNightWords)
+{
+    struct Case { const char *pszMode, *pszFan, *pszDayNight; int nByte; };
+    const Case cases[] = {
+        {"AUTO", "FAN AUTO", "DAY", 0x40}, {"OFF", "FAN AUTO", "DAY", 0x00}, {"COOL", "FAN ON", "DAY", 0x11},
+        {"heat", "FAN ON", "NIGHT", 0x25}, {"Heat", "fan auto", "night", 0x24},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConvertDeviceModeStrToChar(c.pszMode, c.pszFan, c.pszDayNight), c.nByte) << c.pszMode;
+    EXPECT_TRUE(m_sink.lines.empty());
+}
+
+TEST_F(ModeByteTest, UnknownWordsAddNothingAndAreLogged)
+{
+    EXPECT_EQ(ConvertDeviceModeStrToChar("EHEAT", "FAN ON", "DAY"), 0x01);
+    EXPECT_EQ(ConvertDeviceModeStrToChar("COOL", "ON", "EVENING"), 0x10);
+    const std::vector<std::pair<int, QString>> expected = {
+        {3, "CJovDoc::ConvertDeviceModeStrToChar()  unrecognized mode select \"EHEAT\" "},
+        {3, "CJovDoc::ConvertDeviceModeStrToChar()  unrecognized mode fan \"ON\" "},
+        {3, "CJovDoc::ConvertDeviceModeStrToChar()  unrecognized mode daynight \"EVENING\" "},
+    };
+    EXPECT_EQ(m_sink.lines, expected);
+}
+
+TEST_F(ModeByteTest, StageBits)
+{
+    EXPECT_EQ(ConvertStageStatusToChar("HEAT", 0x05), 0x15);
+    EXPECT_EQ(ConvertStageStatusToChar("cool", 0x10), 0x30);
+    EXPECT_TRUE(m_sink.lines.empty());
+    EXPECT_EQ(ConvertStageStatusToChar("IDLE", 0x41), 0x41);
+    ASSERT_EQ(m_sink.lines.size(), 1u);
+    EXPECT_EQ(m_sink.lines[0].second, QStringLiteral("CJovDoc::ConvertStageStatusToChar()  unrecognized stage \"IDLE\" "));
 }
