@@ -13,13 +13,13 @@ QByteArray GetPasswordKey();
 // The built-in key, which earlier project files were written with.
 QByteArray DefaultPasswordKey();
 
-// The text is taken up to its first zero byte. Empty only when the cipher refused the key.
+// The text is taken up to its first zero byte. No value only when the cipher refused the key.
 std::optional<QByteArray> EncryptPassword(const QByteArray& password);
 std::optional<QByteArray> EncryptPassword(const QByteArray& password, const QByteArray& key);
 
 // Only "0"-"9" and "A"-"F" count as digits; a pair ends at its first other
 // character and an odd last character is ignored. Empty when the text does not
-// give a whole number of blocks (or the key is refused). The result ends at the
+// give a whole number of blocks, or the key is refused (no value). The result ends at the
 // first zero byte.
 std::optional<QByteArray> DecryptPassword(const QByteArray& hex);
 std::optional<QByteArray> DecryptPassword(const QByteArray& hex, const QByteArray& key);
