@@ -18,8 +18,8 @@ std::optional<QByteArray> EncryptPassword(const QByteArray& password);
 std::optional<QByteArray> EncryptPassword(const QByteArray& password, const QByteArray& key);
 
 // Only "0"-"9" and "A"-"F" count as digits; a pair ends at its first other
-// character and an odd last character is ignored. Empty when the text does not
-// give a whole number of blocks, or the key is refused (no value). The result ends at the
+// character and an odd last character is ignored. No value when the text does not
+// give a whole number of blocks, or when the key is refused. The result ends at the
 // first zero byte.
 std::optional<QByteArray> DecryptPassword(const QByteArray& hex);
 std::optional<QByteArray> DecryptPassword(const QByteArray& hex, const QByteArray& key);
