@@ -1,0 +1,132 @@
+// The document's construction, accessor and element store.
+#include "model/CJovDoc.h"
+
+#include "model/CJovDocHost.h"
+#include "model/Elements.h"
+#include "res/StringIds.h"
+#include "shell/TraceLog.h"
+
+using namespace Elements;
+
+CJovDoc* CJovDoc::s_pDoc = nullptr;
+
+CJovDoc::CJovDoc() : m_nTemperatureScale(IDS_SCALE_UNKNOWN)
+{
+    if (!s_pDoc)
+        s_pDoc = this;
+}
+
+CJovDoc::~CJovDoc()
+{
+    if (s_pDoc == this)
+        s_pDoc = nullptr;
+}
+
+CJovDoc* CJovDoc::GetDoc()
+{
+    return s_pDoc;
+}
+
+void CJovDoc::SetDoc(CJovDoc* pDoc)
+{
+    s_pDoc = pDoc;
+}
+
+bool CJovDoc::AddElement(std::unique_ptr<SDataHeader> pRecord)
+{
+    if (!pRecord)
+        return false;
+    const uint32_t dwID = pRecord->dwID;
+    // Id 0 names no element; a higher id than the limit would wrap the counter
+    // and make every later new id collide.
+    if (dwID == 0 || dwID > MAX_ELEMENT_ID) {
+        TraceLog(3, u"%S()  invalid dwID = %#x, ignored", "CJovDoc::AddElement", dwID);
+        return false;
+    }
+    auto [it, inserted] = m_elements.try_emplace(dwID);
+    if (!inserted) {
+        TraceLog(3, u"%S()  duplicate dwID = %#x, ignored", "CJovDoc::AddElement", dwID);
+        return false;
+    }
+    it->second = std::move(pRecord);
+    SetModifiedFlag();
+    return true;
+}
+
+bool CJovDoc::AddControllerKaz(const SControllerKazData& record)
+{
+    return AddElement(std::make_unique<SControllerKazData>(record));
+}
+
+bool CJovDoc::AddControllerDax(const SControllerDaxData& record)
+{
+    return AddElement(std::make_unique<SControllerDaxData>(record));
+}
+
+bool CJovDoc::AddControllerRelay(const SControllerRelayData& record)
+{
+    return AddElement(std::make_unique<SControllerRelayData>(record));
+}
+
+bool CJovDoc::AddWebRelay(const SWebRelayData& record)
+{
+    return AddElement(std::make_unique<SWebRelayData>(record));
+}
+
+bool CJovDoc::AddThermostat(const SThermostatData& record)
+{
+    return AddElement(std::make_unique<SThermostatData>(record));
+}
+
+bool CJovDoc::AddSchedule(const SScheduleData& record)
+{
+    return AddElement(std::make_unique<SScheduleData>(record));
+}
+
+bool CJovDoc::AddScheduleWebRelay(const SScheduleWebRelayData& record)
+{
+    return AddElement(std::make_unique<SScheduleWebRelayData>(record));
+}
+
+bool CJovDoc::RemoveElement(uint32_t dwID)
+{
+    SetModifiedFlag();
+    return m_elements.erase(dwID) != 0;
+}
+
+void CJovDoc::RemoveTarget(uint32_t dwID)
+{
+    if (m_pHost && m_pHost->ControllerExists(dwID))
+        m_pHost->FreeController(dwID);
+    RemoveElement(dwID);
+}
+
+void CJovDoc::FreeAllElementData()
+{
+    m_elements.clear();
+}
+
+uint32_t CJovDoc::GetMaxElementID()
+{
+    const uint32_t dwHighest = m_elements.empty() ? 0 : m_elements.rbegin()->first;
+    if (m_dwLastID < dwHighest)
+        m_dwLastID = dwHighest;
+    return m_dwLastID;
+}
+
+uint32_t CJovDoc::NewElementID()
+{
+    const uint32_t dwLast = GetMaxElementID();
+    if (dwLast >= MAX_ELEMENT_ID) {
+        TraceLog(4, u"%S()  no element id left", "CJovDoc::NewElementID");
+        return 0;
+    }
+    m_dwLastID = dwLast + 1;
+    return m_dwLastID;
+}
+
+void CJovDoc::ResetAllElements()
+{
+    for (auto& [dwID, pRecord] : m_elements)
+        pRecord->Reset();
+}

@@ -1,0 +1,170 @@
+#pragma once
+// The one document: owns every element record, keyed by element id, and
+// answers every question about the project.
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CJovDocHost;
+
+namespace Elements {
+struct SDataHeader;
+struct STarget;
+struct SControllerData;
+struct SControllerKazData;
+struct SControllerDaxData;
+struct SControllerRelayData;
+struct SWebRelayData;
+struct SThermostatData;
+struct SScheduleData;
+struct SScheduleWebRelayData;
+struct SLocationData;
+struct SCustomUrlData;
+struct SPovYilData;
+struct SPovYilScheduleData;
+struct SPovYilVacationData;
+struct SPovYilEventData;
+struct SPovYilWeatherbugData;
+struct SPovYilConfigBasicData;
+struct SPovYilDipSwitchesData;
+struct SPovYilAlertsData;
+struct SPovYilAlertDelaysData;
+struct SPovYilEmailData;
+struct SPovYilNetworkData;
+struct SPovYilDateTimeData;
+struct SPovYilGraphData;
+struct SPovYilRemoteData;
+struct SPovYilRelayData;
+} // namespace Elements
+
+class CJovDoc
+{
+public:
+    // The highest id the store takes: one more would wrap the id counter.
+    static constexpr uint32_t MAX_ELEMENT_ID = 0xFFFFFFFE;
+
+    // The first document made becomes the active one until it is destroyed.
+    CJovDoc();
+    virtual ~CJovDoc();
+    CJovDoc(const CJovDoc&) = delete;
+    CJovDoc& operator=(const CJovDoc&) = delete;
+
+    // The active document, through which every part reaches the store.
+    static CJovDoc* GetDoc();
+    static void SetDoc(CJovDoc* pDoc);
+
+    // Not owned; null for a document on its own.
+    void SetHost(CJovDocHost* pHost) { m_pHost = pHost; }
+    CJovDocHost* GetHost() const { return m_pHost; }
+
+    void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
+    bool IsModified() const { return m_bModified; }
+
+    // Existence, type, names. Unknown ids answer null, 0 or the empty text.
+    bool ElementExists(uint32_t dwID) const;
+    Elements::SDataHeader* GetElement(uint32_t dwID) const;
+    uint32_t GetElementType(uint32_t dwID) const;
+    QString GetElementName(uint32_t dwID) const;
+    QString GetParentName(uint32_t dwID) const;
+    // The lower-case page word of a type bit; empty for other values.
+    static QString GetPageName(uint32_t dwType);
+
+    // Typed lookups: null when the id is unknown or names another kind.
+    Elements::SControllerData* GetControllerData(uint32_t dwID) const;   // KAZ or DAX
+    Elements::SControllerKazData* GetControllerKazData(uint32_t dwID) const;
+    Elements::SControllerDaxData* GetControllerDaxData(uint32_t dwID) const;
+    Elements::SControllerRelayData* GetControllerRelayData(uint32_t dwID) const;
+    Elements::SWebRelayData* GetWebRelayData(uint32_t dwID) const;
+    Elements::SThermostatData* GetThermostatData(uint32_t dwID) const;
+    Elements::SScheduleData* GetScheduleData(uint32_t dwID) const;
+    Elements::SScheduleWebRelayData* GetScheduleWebRelayData(uint32_t dwID) const;
+    Elements::SLocationData* GetLocationData(uint32_t dwID) const;
+    Elements::SCustomUrlData* GetCustomUrlData(uint32_t dwID) const;
+    Elements::SPovYilData* GetPovYilData(uint32_t dwID) const;
+    Elements::SPovYilScheduleData* GetPovYilScheduleData(uint32_t dwID) const;
+    Elements::SPovYilVacationData* GetPovYilVacationData(uint32_t dwID) const;
+    Elements::SPovYilEventData* GetPovYilEventData(uint32_t dwID) const;
+    Elements::SPovYilWeatherbugData* GetPovYilWeatherbugData(uint32_t dwID) const;
+    Elements::SPovYilConfigBasicData* GetPovYilConfigBasicData(uint32_t dwID) const;
+    Elements::SPovYilDipSwitchesData* GetPovYilDipSwitchesData(uint32_t dwID) const;
+    Elements::SPovYilAlertsData* GetPovYilAlertsData(uint32_t dwID) const;
+    Elements::SPovYilAlertDelaysData* GetPovYilAlertDelaysData(uint32_t dwID) const;
+    Elements::SPovYilEmailData* GetPovYilEmailData(uint32_t dwID) const;
+    Elements::SPovYilNetworkData* GetPovYilNetworkData(uint32_t dwID) const;
+    Elements::SPovYilDateTimeData* GetPovYilDateTimeData(uint32_t dwID) const;
+    Elements::SPovYilGraphData* GetPovYilGraphData(uint32_t dwID) const;      // always null
+    Elements::SPovYilRemoteData* GetPovYilRemoteData(uint32_t dwID) const;
+    Elements::SPovYilRelayData* GetPovYilRelayData(uint32_t dwID) const;
+    Elements::STarget* GetTarget(uint32_t dwID) const;                        // any connection root
+
+    // Tree relations.
+    uint32_t GetParentID(uint32_t dwID) const;
+    bool IsParentOf(uint32_t dwParentID, uint32_t dwID) const;
+    bool HasChildren(uint32_t dwID) const;
+    // Empties the list, then lists the elements of the masked types under the
+    // parent (parent 0: the top-level ones); returns the count.
+    int GetChildren(uint32_t dwParentID, uint32_t dwMask, std::vector<uint32_t>& ids) const;
+    // The only child of that type; 0 when there is none or more than one.
+    uint32_t GetChild(uint32_t dwParentID, uint32_t dwType) const;
+    // The last element reached by following parents (the id itself without one).
+    uint32_t GetRootID(uint32_t dwID) const;
+    // Whether the connection root at the top of the element's tree branch is up.
+    bool IsRootEstablished(uint32_t dwID) const;
+
+    // Lists by type. Iteration order is ascending element id.
+    int GetElementsByType(uint32_t dwMask, std::vector<uint32_t>& ids) const;
+    // Appends the controller's wired thermostats; 0 (list untouched) for an
+    // id that is no KAZ or DAX controller. Returns the list's new length.
+    int GetControllerThermostats(uint32_t dwControllerID, std::vector<uint32_t>& ids) const;
+    // The thermostat to poll after the current one, round robin by id.
+    uint32_t GetNextThermostat(uint32_t dwControllerID, uint32_t dwCurrentID) const;
+
+    // Addresses on the RS-485 line.
+    uint16_t GetNetworkAddress(uint32_t dwID) const;
+    uint16_t GetParentNetworkAddress(uint32_t dwID) const;
+    // Appends the addresses of the KAZ controllers and relay modules under the
+    // element's connection root; returns the list's new length.
+    int GetLineAddresses(uint32_t dwID, std::vector<uint16_t>& addresses) const;
+
+    // Insertion and removal. A record whose id is present already, or is 0 or
+    // above MAX_ELEMENT_ID, is refused (and freed); nothing changes then.
+    bool AddElement(std::unique_ptr<Elements::SDataHeader> pRecord);
+    // These store a copy of the caller's record.
+    bool AddControllerKaz(const Elements::SControllerKazData& record);
+    bool AddControllerDax(const Elements::SControllerDaxData& record);
+    bool AddControllerRelay(const Elements::SControllerRelayData& record);
+    bool AddWebRelay(const Elements::SWebRelayData& record);
+    bool AddThermostat(const Elements::SThermostatData& record);
+    bool AddSchedule(const Elements::SScheduleData& record);
+    bool AddScheduleWebRelay(const Elements::SScheduleWebRelayData& record);
+    // Deletes the record (not its children); true when there was one.
+    bool RemoveElement(uint32_t dwID);
+    // Ends the element's controller thread first.
+    void RemoveTarget(uint32_t dwID);
+    void FreeAllElementData();
+
+    // One more than the larger of the highest id present and the last issued;
+    // 0 when no id is left.
+    uint32_t NewElementID();
+    // Raises the last issued id to the highest id present and returns it.
+    uint32_t GetMaxElementID();
+
+    // Forgets the live state of every record (going offline).
+    void ResetAllElements();
+
+private:
+    template <class T> T* Find(uint32_t dwID) const;
+
+    static CJovDoc* s_pDoc;
+
+    CJovDocHost* m_pHost = nullptr;
+    bool m_bModified = false;
+
+    int m_nTemperatureScale;          // IDS_SCALE_ code
+    bool m_bLoaded = false;           // a project was created or opened
+    uint32_t m_dwLastID = 0;          // last issued element id
+    int m_nProjectKind = 1;           // always 1: IP-thermostat projects
+    std::map<uint32_t, std::unique_ptr<Elements::SDataHeader>> m_elements;
+};
