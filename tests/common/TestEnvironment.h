@@ -11,6 +11,9 @@ public:
     static void Install(const QString& root);
     static void Uninstall();
     static QString Root();
+    // Scripted seams (the default) or, for tests of the real widgets, the
+    // real message boxes, dialogs and menus.
+    static void ScriptUi(bool on);
 };
 
 } // namespace test
