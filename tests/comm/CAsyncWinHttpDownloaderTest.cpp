@@ -1,0 +1,605 @@
+#include "comm/CAsyncWinHttpDownloader.h"
+
+#include "common/TestEnvironment.h"
+#include "sim/HttpSimServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+using namespace plat;
+using sim::HttpSimRequest;
+using sim::HttpSimResponse;
+using sim::HttpSimServer;
+
+namespace {
+
+constexpr HRESULT kLoginFailure = HRESULT(0x80072EEFu);
+constexpr HRESULT kInvalidHeader = HRESULT(0x80072F79u);
+constexpr HRESULT kCancelled = HRESULT(0x80072EF1u);
+
+std::string Pattern(std::size_t n)
+{
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        s[i] = char('a' + (i * 7 + i / 251) % 26);
+    return s;
+}
+
+std::string ReadFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll().toStdString();
+}
+
+void WriteFile(const QString& path, const std::string& content)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content.data(), qint64(content.size()));
+}
+
+// Records what a transfer tells: every notification and each completion,
+// with what the downloader held at that moment.
+class RecordingDownloader : public CAsyncWinHttpDownloader
+{
+public:
+    ~RecordingDownloader() override { Close(); }
+
+    HRESULT OnWinHttpStatus(HINTERNET h, std::uint32_t dwStatus, void* pInfo, std::uint32_t dwLength) override
+    {
+        ++m_nNotifications;
+        if (dwStatus == HTTP_CALLBACK_STATUS_WRITE_COMPLETE) {
+            std::lock_guard lock(m_mutex);
+            m_writes.push_back(*static_cast<std::uint32_t*>(pInfo));
+        }
+        if (m_onStatus)
+            m_onStatus(dwStatus);
+        return CAsyncWinHttpDownloader::OnWinHttpStatus(h, dwStatus, pInfo, dwLength);
+    }
+
+    HRESULT OnRequestComplete(HRESULT hr, HINTERNET h, std::uint32_t dwStatus, void* pInfo,
+                              std::uint32_t dwLength) override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_body = GetMemoryResponse().toStdString();
+            m_nLastStatus = GetLastStatusCode();
+            m_nContentLength = GetContentLength();
+            m_hr = hr;
+            ++m_nCompletions;
+        }
+        const HRESULT result = CAsyncWinHttpDownloader::OnRequestComplete(hr, h, dwStatus, pInfo, dwLength);
+        m_done.notify_all();
+        return result;
+    }
+
+    bool WaitForCompletion(int nMs = 10000)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_done.wait_for(lock, std::chrono::milliseconds(nMs), [&] { return m_nCompletions > 0; });
+    }
+
+    int Completions() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_nCompletions;
+    }
+
+    std::function<void(std::uint32_t)> m_onStatus;
+    std::atomic<int> m_nNotifications{0};
+    mutable std::mutex m_mutex;
+    std::condition_variable m_done;
+    int m_nCompletions = 0;
+    HRESULT m_hr = 1;
+    std::string m_body;
+    std::uint32_t m_nLastStatus = 0;
+    std::int64_t m_nContentLength = 0;
+    std::vector<std::uint32_t> m_writes;
+};
+
+class AsyncDownloaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(m_session.Open(QStringLiteral("Corvane test")), S_OK);
+        ASSERT_EQ(m_connection.Connect(m_session, QStringLiteral("127.0.0.1"), m_server.Port()), S_OK);
+    }
+
+    QString TempPath(const QString& name) const { return m_dir.filePath(name); }
+
+    // Runs one transfer and waits for its end, then a little longer so a
+    // second completion would be seen.
+    void Run(RecordingDownloader& d, const QString& path, const QString& verb = QStringLiteral("GET"))
+    {
+        ASSERT_EQ(d.Initialize(m_connection, path, verb), S_OK);
+        ASSERT_EQ(d.SendRequest(), S_OK);
+        ASSERT_TRUE(d.WaitForCompletion());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
+    HttpSimServer m_server;
+    CWinHttpSession m_session;
+    CWinHttpConnection m_connection;
+    QTemporaryDir m_dir;
+};
+
+struct OutcomeCase
+{
+    const char* name;
+    std::function<void(HttpSimServer&)> serve;
+    std::function<void(CAsyncWinHttpDownloader&)> configure;
+    HRESULT hr;
+    std::uint32_t nLastStatus;
+    std::size_t nRequests;
+};
+
+TEST_F(AsyncDownloaderTest, OutcomesEndOnceEach)
+{
+    const std::string body = Pattern(20000);
+    const std::vector<OutcomeCase> cases = {
+        {"no content length",
+         [&](HttpSimServer& s) {
+             s.SetHandler([&](const HttpSimRequest&) {
+                 HttpSimResponse r = HttpSimResponse::Text(200, body, "text/plain");
+                 r.bContentLength = false;
+                 return r;
+             });
+         },
+         {}, S_OK, 200, 1},
+        {"several slow packets",
+         [&](HttpSimServer& s) {
+             s.SetHandler([&](const HttpSimRequest&) {
+                 HttpSimResponse r = HttpSimResponse::Text(200, body, "text/plain");
+                 r.nPieceSize = 3000;
+                 r.nPieceDelayMs = 10;
+                 return r;
+             });
+         },
+         {}, S_OK, 200, 1},
+        {"401 answered with the right password",
+         [&](HttpSimServer& s) {
+             s.RequireServerBasic("admin", "right");
+             s.SetHandler([&](const HttpSimRequest&) { return HttpSimResponse::Text(200, body); });
+         },
+         [](CAsyncWinHttpDownloader& d) {
+             d.m_strServerUsername = QStringLiteral("admin");
+             d.m_strServerPassword = QStringLiteral("right");
+         },
+         S_OK, 200, 2},
+        {"401 twice",
+         [&](HttpSimServer& s) {
+             s.RequireServerBasic("admin", "right");
+             s.SetHandler([&](const HttpSimRequest&) { return HttpSimResponse::Text(200, body); });
+         },
+         [](CAsyncWinHttpDownloader& d) {
+             d.m_strServerUsername = QStringLiteral("admin");
+             d.m_strServerPassword = QStringLiteral("wrong");
+         },
+         kLoginFailure, 401, 2},
+        {"401 offering no known scheme",
+         [&](HttpSimServer& s) { s.RequireServerBasic("admin", "right", "Bearer realm=\"x\""); },
+         [](CAsyncWinHttpDownloader& d) {
+             d.m_strServerUsername = QStringLiteral("admin");
+             d.m_strServerPassword = QStringLiteral("right");
+         },
+         kLoginFailure, 0, 1},
+        {"other status",
+         [&](HttpSimServer& s) {
+             s.SetHandler([&](const HttpSimRequest&) { return HttpSimResponse::Text(404, "<html>gone</html>"); });
+         },
+         {}, kInvalidHeader, 404, 1},
+        {"connection closed without an answer",
+         [&](HttpSimServer& s) {
+             s.SetHandler([&](const HttpSimRequest&) {
+                 HttpSimResponse r;
+                 r.mode = HttpSimResponse::Mode::Close;
+                 return r;
+             });
+         },
+         {}, HRESULT_FROM_WIN32(HTTP_ERROR_INVALID_SERVER_RESPONSE), 0, 1},
+    };
+    for (const OutcomeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpSimServer server;
+        c.serve(server);
+        CWinHttpConnection connection;
+        ASSERT_EQ(connection.Connect(m_session, QStringLiteral("127.0.0.1"), server.Port()), S_OK);
+        RecordingDownloader d;
+        if (c.configure)
+            c.configure(d);
+        ASSERT_EQ(d.Initialize(connection, QStringLiteral("/data.bin")), S_OK);
+        ASSERT_EQ(d.SendRequest(), S_OK);
+        ASSERT_TRUE(d.WaitForCompletion());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(d.Completions(), 1);
+        EXPECT_EQ(d.m_hr, c.hr);
+        EXPECT_EQ(d.m_nLastStatus, c.nLastStatus);
+        EXPECT_EQ(server.Requests().size(), c.nRequests);
+        if (c.hr == S_OK)
+            EXPECT_EQ(d.m_body, body);
+        else
+            EXPECT_TRUE(d.m_body.empty());
+    }
+}
+
+TEST_F(AsyncDownloaderTest, AnswerWithoutLengthKeepsLengthUnknown)
+{
+    m_server.SetHandler([](const HttpSimRequest&) {
+        HttpSimResponse r = HttpSimResponse::Text(200, Pattern(30000), "text/plain");
+        r.bContentLength = false;
+        return r;
+    });
+    RecordingDownloader d;
+    Run(d, QStringLiteral("/nolength"));
+    EXPECT_EQ(d.m_hr, S_OK);
+    EXPECT_EQ(d.m_nContentLength, -1);
+    EXPECT_EQ(d.m_body, Pattern(30000));
+
+    m_server.SetHandler([](const HttpSimRequest&) { return HttpSimResponse::Text(200, Pattern(30000)); });
+    RecordingDownloader known;
+    Run(known, QStringLiteral("/withlength"));
+    EXPECT_EQ(known.m_nContentLength, 30000);
+    EXPECT_EQ(known.m_body, Pattern(30000));
+}
+
+TEST_F(AsyncDownloaderTest, CredentialsGoOnlyAfterTheChallengeUnlessBasicIsPreset)
+{
+    m_server.RequireServerBasic("admin", "qobu");
+    m_server.SetHandler([](const HttpSimRequest&) { return HttpSimResponse::Text(200, "ok"); });
+
+    RecordingDownloader negotiate;
+    negotiate.m_strServerUsername = QStringLiteral("admin");
+    negotiate.m_strServerPassword = QStringLiteral("qobu");
+    Run(negotiate, QStringLiteral("/a"));
+    auto requests = m_server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_FALSE(requests[0].HasHeader("Authorization"));
+    EXPECT_EQ(requests[1].Header("Authorization"), HttpSimServer::BasicCredentials("admin", "qobu"));
+    EXPECT_EQ(negotiate.m_hr, S_OK);
+
+    m_server.ClearRequests();
+    RecordingDownloader basic;
+    basic.m_strServerUsername = QStringLiteral("admin");
+    basic.m_strServerPassword = QStringLiteral("qobu");
+    basic.m_dwServerAuthScheme = HTTP_AUTH_SCHEME_BASIC;
+    Run(basic, QStringLiteral("/b"));
+    requests = m_server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].strRequestLine, "GET /b HTTP/1.1");
+    EXPECT_EQ(requests[0].Header("Authorization"), HttpSimServer::BasicCredentials("admin", "qobu"));
+    EXPECT_EQ(requests[0].Header("User-Agent"), "Corvane test");
+    EXPECT_EQ(basic.m_hr, S_OK);
+}
+
+TEST_F(AsyncDownloaderTest, ProxyChallengeIsAnsweredOnce)
+{
+    // The simulator stands in for a proxy: requests reach it in absolute form.
+    CWinHttpSession viaProxy;
+    ASSERT_EQ(viaProxy.Open(QStringLiteral("Corvane test"), CWinHttpSession::ACCESS_NAMED_PROXY,
+                            QStringLiteral("127.0.0.1:%1").arg(m_server.Port())),
+              S_OK);
+    CWinHttpConnection connection;
+    ASSERT_EQ(connection.Connect(viaProxy, QStringLiteral("relay.invalid"), 8080), S_OK);
+    m_server.RequireProxyBasic("pu", "pp");
+    m_server.SetHandler([](const HttpSimRequest&) { return HttpSimResponse::Text(200, "through"); });
+
+    for (const char* password : {"pp", "wrong"}) {
+        SCOPED_TRACE(password);
+        m_server.ClearRequests();
+        RecordingDownloader d;
+        d.m_strProxyUsername = QStringLiteral("pu");
+        d.m_strProxyPassword = QString::fromLatin1(password);
+        ASSERT_EQ(d.Initialize(connection, QStringLiteral("/x.xml")), S_OK);
+        ASSERT_EQ(d.SendRequest(), S_OK);
+        ASSERT_TRUE(d.WaitForCompletion());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(d.Completions(), 1);
+        const auto requests = m_server.Requests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[0].strRequestLine, "GET http://relay.invalid:8080/x.xml HTTP/1.1");
+        EXPECT_FALSE(requests[0].HasHeader("Proxy-Authorization"));
+        EXPECT_EQ(requests[1].Header("Proxy-Authorization"),
+                  HttpSimServer::BasicCredentials("pu", password));
+        if (std::string(password) == "pp") {
+            EXPECT_EQ(d.m_hr, S_OK);
+            EXPECT_EQ(d.m_body, "through");
+        } else {
+            EXPECT_EQ(d.m_hr, kLoginFailure);
+            EXPECT_EQ(d.m_nLastStatus, 407u);
+        }
+    }
+}
+
+TEST_F(AsyncDownloaderTest, ResumeFollowsTheServersAnswer)
+{
+    const std::string content = Pattern(50000);
+    const std::string partial = content.substr(0, 12345);
+    struct ResumeCase
+    {
+        const char* name;
+        bool bHonourRange;
+        int nFailStatus; // 0: serve the content
+        HRESULT hr;
+        std::uint32_t nStatus;
+        std::string file;
+    };
+    const std::vector<ResumeCase> cases = {
+        {"range honoured", true, 0, S_OK, 206, content},
+        {"resume answered 200 restarts the file", false, 0, S_OK, 200, content},
+        {"failed resume keeps the partial file", true, 503, kInvalidHeader, 503, partial},
+    };
+    for (const ResumeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.ClearRequests();
+        m_server.SetHandler([&](const HttpSimRequest& r) {
+            return c.nFailStatus ? HttpSimResponse::Text(c.nFailStatus, "busy")
+                                 : HttpSimServer::ServeContent(r, content, c.bHonourRange);
+        });
+        const QString file = TempPath(QStringLiteral("resume.bin"));
+        // Bytes past the offset are cut before anything is written.
+        WriteFile(file, partial + "garbage that is not part of the object");
+        RecordingDownloader d;
+        d.m_strFileToDownloadTo = file;
+        d.m_nResumeOffset = partial.size();
+        Run(d, QStringLiteral("/firmware.img"));
+        EXPECT_EQ(d.Completions(), 1);
+        EXPECT_EQ(d.m_hr, c.hr);
+        EXPECT_EQ(d.m_nLastStatus, c.nStatus);
+        ASSERT_EQ(m_server.Requests().size(), 1u);
+        EXPECT_EQ(m_server.Requests()[0].Header("Range"), "bytes=12345-");
+        EXPECT_EQ(ReadFile(file), c.file);
+        EXPECT_TRUE(d.m_body.empty()); // the body went to the file
+    }
+}
+
+TEST_F(AsyncDownloaderTest, FailedPlainDownloadDeletesItsFile)
+{
+    m_server.SetHandler([](const HttpSimRequest&) { return HttpSimResponse::Text(500, "no"); });
+    const QString file = TempPath(QStringLiteral("plain.bin"));
+    RecordingDownloader d;
+    d.m_strFileToDownloadTo = file;
+    Run(d, QStringLiteral("/x"));
+    EXPECT_EQ(d.m_hr, kInvalidHeader);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(m_server.Requests()[0].Header("Range").empty());
+}
+
+TEST_F(AsyncDownloaderTest, RangeStartingElsewhereFailsAndKeepsThePart)
+{
+    const std::string content = Pattern(4000);
+    m_server.SetHandler([&](const HttpSimRequest&) {
+        HttpSimResponse r = HttpSimResponse::Text(206, content.substr(10), "application/octet-stream");
+        r.headers.emplace_back("Content-Range", "bytes 10-3999/4000");
+        return r;
+    });
+    const QString file = TempPath(QStringLiteral("mismatch.bin"));
+    WriteFile(file, content.substr(0, 100));
+    RecordingDownloader d;
+    d.m_strFileToDownloadTo = file;
+    d.m_nResumeOffset = 100;
+    Run(d, QStringLiteral("/x"));
+    EXPECT_EQ(d.m_hr, HRESULT_FROM_WIN32(HTTP_ERROR_INVALID_SERVER_RESPONSE));
+    EXPECT_EQ(ReadFile(file), content.substr(0, 100));
+}
+
+TEST_F(AsyncDownloaderTest, UploadsGoOutPieceByPiece)
+{
+    m_server.SetHandler([](const HttpSimRequest& r) { return HttpSimResponse::Text(200, "got " + std::to_string(r.strBody.size())); });
+
+    const std::string fileContent = Pattern(20000);
+    const QString file = TempPath(QStringLiteral("upload.bin"));
+    WriteFile(file, fileContent);
+    RecordingDownloader fromFile;
+    fromFile.m_strFileToUpload = file;
+    Run(fromFile, QStringLiteral("/update.htm"), QStringLiteral("POST"));
+    EXPECT_EQ(fromFile.m_hr, S_OK);
+    EXPECT_EQ(fromFile.m_body, "got 20000");
+    EXPECT_EQ(fromFile.m_writes, (std::vector<std::uint32_t>{8096, 8096, 3808}));
+    auto requests = m_server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].strRequestLine, "POST /update.htm HTTP/1.1");
+    EXPECT_EQ(requests[0].Header("Content-Length"), "20000");
+    EXPECT_EQ(requests[0].strBody, fileContent);
+
+    m_server.ClearRequests();
+    const std::string block = "name=value&other=1";
+    RecordingDownloader fromMemory;
+    fromMemory.m_pbyUploadMemory = reinterpret_cast<const std::uint8_t*>(block.data());
+    fromMemory.m_dwUploadMemoryLength = std::uint32_t(block.size());
+    Run(fromMemory, QStringLiteral("/form"), QStringLiteral("POST"));
+    EXPECT_EQ(fromMemory.m_hr, S_OK);
+    EXPECT_EQ(fromMemory.m_writes, (std::vector<std::uint32_t>{std::uint32_t(block.size())}));
+    requests = m_server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].strBody, block);
+}
+
+TEST_F(AsyncDownloaderTest, UploadStartsAgainAfterAChallenge)
+{
+    m_server.RequireServerBasic("admin", "pw");
+    m_server.SetHandler([](const HttpSimRequest& r) { return HttpSimResponse::Text(200, r.strBody); });
+    const std::string fileContent = Pattern(9000);
+    const QString file = TempPath(QStringLiteral("again.bin"));
+    WriteFile(file, fileContent);
+    RecordingDownloader d;
+    d.m_strFileToUpload = file;
+    d.m_strServerUsername = QStringLiteral("admin");
+    d.m_strServerPassword = QStringLiteral("pw");
+    Run(d, QStringLiteral("/loadbin"), QStringLiteral("POST"));
+    EXPECT_EQ(d.m_hr, S_OK);
+    EXPECT_EQ(d.m_body, fileContent);
+    ASSERT_EQ(m_server.Requests().size(), 2u);
+    EXPECT_EQ(m_server.Requests()[1].strBody, fileContent);
+}
+
+TEST_F(AsyncDownloaderTest, OversizedAnswerFailsInsteadOfGrowingWithoutEnd)
+{
+    // The cap is far above any real answer; a stream without a length that
+    // runs past it ends the transfer with the out-of-memory code.
+    const std::string chunk(1024 * 1024, 'x');
+    m_server.SetHandler([&](const HttpSimRequest&) {
+        HttpSimResponse r;
+        r.strBody.reserve(std::size_t(CAsyncWinHttpDownloader::kMaxMemoryResponse) + chunk.size());
+        while (r.strBody.size() <= std::size_t(CAsyncWinHttpDownloader::kMaxMemoryResponse))
+            r.strBody += chunk;
+        r.bContentLength = false;
+        return r;
+    });
+    RecordingDownloader d;
+    Run(d, QStringLiteral("/huge"));
+    EXPECT_EQ(d.m_hr, E_OUTOFMEMORY);
+    EXPECT_EQ(d.Completions(), 1);
+}
+
+TEST_F(AsyncDownloaderTest, BandwidthLimitSlowsTheTransfer)
+{
+    const std::string content = Pattern(2000000);
+    m_server.SetHandler([&](const HttpSimRequest&) { return HttpSimResponse::Text(200, content); });
+    m_server.SetSendBufferSize(16384);
+    RecordingDownloader d;
+    d.m_dbBandwidthLimit = 1000.0; // bytes per millisecond: 2 s for the whole body
+    const auto start = std::chrono::steady_clock::now();
+    Run(d, QStringLiteral("/slow"));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(d.m_hr, S_OK);
+    EXPECT_EQ(d.m_body, content);
+        // Socket buffers let a burst through before the limit bites; without a
+    // limit the same body takes a few tens of milliseconds.
+    EXPECT_GE(elapsed, std::chrono::milliseconds(800));
+}
+
+TEST_F(AsyncDownloaderTest, NoCallbackAfterClose)
+{
+    // A stalled server: the transfer waits for headers when it is closed.
+    m_server.SetHandler([](const HttpSimRequest&) {
+        HttpSimResponse r;
+        r.mode = HttpSimResponse::Mode::Stall;
+        return r;
+    });
+    for (int i = 0; i < 5; ++i) {
+        auto d = std::make_unique<RecordingDownloader>();
+        ASSERT_EQ(d->Initialize(m_connection, QStringLiteral("/stall")), S_OK);
+        ASSERT_EQ(d->SendRequest(), S_OK);
+        ASSERT_TRUE(m_server.WaitForRequests(std::size_t(i + 1), 5000));
+        EXPECT_EQ(d->Close(), S_OK);
+        const int nSeen = d->m_nNotifications;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_EQ(d->m_nNotifications, nSeen);
+        EXPECT_EQ(d->Completions(), 0);
+    }
+
+    // A slow body: closed and destroyed between two pieces.
+    m_server.SetHandler([](const HttpSimRequest&) {
+        HttpSimResponse r = HttpSimResponse::Text(200, Pattern(40000));
+        r.nPieceSize = 1000;
+        r.nPieceDelayMs = 5;
+        return r;
+    });
+    for (int i = 0; i < 10; ++i) {
+        auto d = std::make_unique<RecordingDownloader>();
+        ASSERT_EQ(d->Initialize(m_connection, QStringLiteral("/trickle")), S_OK);
+        ASSERT_EQ(d->SendRequest(), S_OK);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (d->GetBytesReceived() < std::uint64_t(1000 * (i % 4 + 1)) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        d->ReleaseResources(); // cancels first, as Close does
+        const int nSeen = d->m_nNotifications;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(d->m_nNotifications, nSeen);
+        EXPECT_EQ(d->Completions(), 0);
+        d.reset();
+    }
+}
+
+TEST_F(AsyncDownloaderTest, ClosedFromItsOwnCallbackEndsOnceAsCancelled)
+{
+    // The way a reboot request is abandoned once it has gone out.
+    m_server.SetHandler([](const HttpSimRequest&) {
+        HttpSimResponse r;
+        r.mode = HttpSimResponse::Mode::Stall;
+        return r;
+    });
+    RecordingDownloader d;
+    d.m_onStatus = [&](std::uint32_t dwStatus) {
+        if (dwStatus == HTTP_CALLBACK_STATUS_REQUEST_SENT)
+            d.Close();
+    };
+    Run(d, QStringLiteral("/reboot.cgi"));
+    EXPECT_EQ(d.Completions(), 1);
+    EXPECT_EQ(d.m_hr, kCancelled);
+}
+
+TEST_F(AsyncDownloaderTest, OneDownloaderServesOneRequestAfterAnother)
+{
+    m_server.SetHandler([](const HttpSimRequest& r) { return HttpSimResponse::Text(200, "page " + r.Path()); });
+    RecordingDownloader d;
+    for (const char* path : {"/one", "/two", "/three"}) {
+        d.Close();
+        {
+            std::lock_guard lock(d.m_mutex);
+            d.m_nCompletions = 0;
+        }
+        Run(d, QString::fromLatin1(path));
+        EXPECT_EQ(d.Completions(), 1);
+        EXPECT_EQ(d.m_body, std::string("page ") + path);
+    }
+    EXPECT_EQ(m_server.RequestLines(),
+              (std::vector<std::string>{"GET /one HTTP/1.1", "GET /two HTTP/1.1", "GET /three HTTP/1.1"}));
+}
+
+TEST_F(AsyncDownloaderTest, RefusedConnectionEndsWithTheConnectError)
+{
+    sim::RefusedPort refused;
+    CWinHttpConnection connection;
+    ASSERT_EQ(connection.Connect(m_session, QStringLiteral("127.0.0.1"), refused.Port()), S_OK);
+    RecordingDownloader d;
+    ASSERT_EQ(d.Initialize(connection, QStringLiteral("/x")), S_OK);
+    ASSERT_EQ(d.SendRequest(), S_OK);
+    ASSERT_TRUE(d.WaitForCompletion());
+    EXPECT_EQ(d.m_hr, HRESULT_FROM_WIN32(HTTP_ERROR_CANNOT_CONNECT));
+    EXPECT_EQ(d.Completions(), 1);
+}
+
+TEST_F(AsyncDownloaderTest, PathsAreEncodedForTheRequestLine)
+{
+    m_server.SetHandler([](const HttpSimRequest&) { return HttpSimResponse::Text(200, ""); });
+    RecordingDownloader d;
+    Run(d, QStringLiteral("connect.php?pstr=a b@x.org,p#w\u00e9"));
+    EXPECT_EQ(m_server.RequestLines(),
+              (std::vector<std::string>{"GET /connect.php?pstr=a%20b@x.org,p%23w%E9 HTTP/1.1"}));
+}
+
+TEST(WinHttpHandles, RefuseBadInput)
+{
+    CWinHttpSession session;
+    CWinHttpConnection connection;
+    EXPECT_EQ(connection.Connect(session, QStringLiteral("127.0.0.1")),
+              HRESULT_FROM_WIN32(HTTP_ERROR_INCORRECT_HANDLE_TYPE));
+    ASSERT_EQ(session.Open(QStringLiteral("x")), S_OK);
+    EXPECT_EQ(connection.Connect(session, QStringLiteral("bad host/name")),
+              HRESULT_FROM_WIN32(HTTP_ERROR_INVALID_URL));
+    EXPECT_EQ(connection.Connect(session, QString()), HRESULT_FROM_WIN32(HTTP_ERROR_INVALID_URL));
+    ASSERT_EQ(connection.Connect(session, QStringLiteral("127.0.0.1"), 81), S_OK);
+    CWinHttpRequest request;
+    EXPECT_EQ(request.Open(connection, QStringLiteral("/"), QStringLiteral("GET /x HTTP/1.1\r\nX:")),
+              HRESULT_FROM_WIN32(HTTP_ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(request.Close(), S_FALSE);
+    ASSERT_EQ(request.Open(connection, QStringLiteral("/")), S_OK);
+    EXPECT_EQ(request.SendRequest(QStringLiteral("X-Bad\r\n"), nullptr, 0, 0),
+              HRESULT_FROM_WIN32(HTTP_ERROR_INVALID_HEADER));
+    EXPECT_EQ(request.Close(), S_OK);
+}
+
+} // namespace
