@@ -2,6 +2,7 @@
 
 #include "platform/MessageInternal.h"
 #include "platform/MessageMap.h"
+#include "platform/MessageThread.h"
 
 #include <QObject>
 #include <QThread>
@@ -27,6 +28,8 @@ protected:
     bool event(QEvent* e) override
     {
         if (e->type() == detail::MessageEventType()) {
+            if (MessageThread* thread = MessageThread::Current(); thread && thread->IsQuitting())
+                return true; // the loop is ending: freed unhandled with the event
             auto* message = static_cast<detail::MessageEvent*>(e);
             detail::DispatchScope scope(&message->m_payload);
             m_target->WindowProc(message->m_msg, message->m_wParam, message->m_lParam);

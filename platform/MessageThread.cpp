@@ -20,6 +20,8 @@ protected:
     bool event(QEvent* e) override
     {
         if (e->type() == detail::MessageEventType()) {
+            if (m_thread->IsQuitting())
+                return true; // freed unhandled with the event
             auto* message = static_cast<detail::MessageEvent*>(e);
             detail::DispatchScope scope(&message->m_payload);
             m_thread->DeliverThreadMessage(message->m_msg, message->m_wParam, message->m_lParam);

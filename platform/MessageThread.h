@@ -21,7 +21,8 @@ class MessageThread : public QThread, public MessageReceiver
 {
 public:
     explicit MessageThread(QObject* parent = nullptr);
-    // Quits and waits when the thread still runs.
+    // Quits and waits when the thread still runs. A derived class whose
+    // members the thread uses must quit and wait in its own destructor.
     ~MessageThread() override;
 
     // Never reused; valid from construction.
@@ -35,9 +36,12 @@ public:
         return PostThreadMessage(msg, Payload(std::move(payload)), lParam);
     }
 
-    // Ends the loop after the message in hand; from any thread. Before the loop
-    // runs, it makes the loop end at once.
+    // Ends the loop after the message in hand; from any thread. Messages still
+    // queued for the thread or its targets are not handled (their payloads are
+    // freed); to quit in queue order, post a message whose handler quits.
+    // Before the loop runs, it makes the loop end at once.
     void Quit(int nExitCode = 0);
+    bool IsQuitting() const { return m_bQuit.load(); }
     // Waits for the thread to end; nMilliseconds < 0 waits without limit.
     // True when it has ended or never started.
     bool Wait(int nMilliseconds);
