@@ -1,0 +1,128 @@
+#include "platform/Event.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using plat::Event;
+using Result = Event::WaitResult;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MillisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+TEST(EventTest, SetResetAndLookTable)
+{
+    enum class Op { Set, Reset, Stop };
+    struct Case
+    {
+        const char* name;
+        Event::ResetMode mode;
+        bool bInitial;
+        std::vector<Op> ops;
+        std::vector<Result> looks; // successive Wait(0) after the ops
+    };
+    const auto A = Event::ResetMode::Auto;
+    const auto M = Event::ResetMode::Manual;
+    const Case cases[] = {
+        {"auto, fresh", A, false, {}, {Result::TimedOut}},
+        {"auto, set lets one wait through", A, false, {Op::Set}, {Result::Signalled, Result::TimedOut}},
+        {"auto, set twice is still one", A, false, {Op::Set, Op::Set}, {Result::Signalled, Result::TimedOut}},
+        {"auto, initially set", A, true, {}, {Result::Signalled, Result::TimedOut}},
+        {"auto, set then reset", A, false, {Op::Set, Op::Reset}, {Result::TimedOut}},
+        {"manual, set stays set", M, false, {Op::Set}, {Result::Signalled, Result::Signalled}},
+        {"manual, reset clears", M, true, {Op::Reset}, {Result::TimedOut}},
+        {"stop beats a set", A, false, {Op::Set, Op::Stop}, {Result::Stopped, Result::Stopped}},
+        {"stop survives reset and set", M, false, {Op::Stop, Op::Reset, Op::Set}, {Result::Stopped, Result::Stopped}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Event event(c.mode, c.bInitial);
+        for (Op op : c.ops) {
+            if (op == Op::Set)
+                event.Set();
+            else if (op == Op::Reset)
+                event.Reset();
+            else
+                event.Stop();
+        }
+        for (Result expected : c.looks)
+            EXPECT_EQ(event.Wait(0), expected);
+    }
+}
+
+TEST(EventTest, SetWakesAWaiterAndTimeoutsExpire)
+{
+    Event event;
+    auto start = Clock::now();
+    EXPECT_EQ(event.Wait(30), Result::TimedOut);
+    EXPECT_GE(MillisecondsSince(start), 30);
+
+    std::atomic<Result> result{Result::TimedOut};
+    std::thread waiter([&] { result = event.Wait(10000); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    event.Set();
+    waiter.join();
+    EXPECT_EQ(result, Result::Signalled);
+    EXPECT_FALSE(event.IsSet()) << "auto-reset: the wait consumed the signal";
+}
+
+// A stop reaches a thread blocked without limit within 100 ms, and from then
+// on no wait blocks at all.
+TEST(EventTest, StopWakesAWaiterAtOnceAndStaysStopped)
+{
+    Event event;
+    std::atomic<Result> result{Result::TimedOut};
+    std::atomic<long long> nWokeAfter{-1};
+    std::atomic<bool> bWaiting{false};
+    Clock::time_point stoppedAt;
+    std::thread waiter([&] {
+        bWaiting = true;
+        result = event.Wait(Event::kInfinite);
+        nWokeAfter = MillisecondsSince(stoppedAt);
+    });
+    while (!bWaiting)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stoppedAt = Clock::now();
+    event.Stop();
+    waiter.join();
+    EXPECT_EQ(result, Result::Stopped);
+    EXPECT_LT(nWokeAfter, 100);
+    EXPECT_TRUE(event.IsStopped());
+
+    event.Reset();
+    event.Set();
+    for (int nMilliseconds : {Event::kInfinite, 5000, 0}) {
+        auto start = Clock::now();
+        EXPECT_EQ(event.Wait(nMilliseconds), Result::Stopped);
+        EXPECT_LT(MillisecondsSince(start), 100);
+    }
+}
+
+TEST(EventTest, StopWakesEveryWaiter)
+{
+    Event event(Event::ResetMode::Auto);
+    std::atomic<int> nStopped{0};
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < 4; ++i) {
+        waiters.emplace_back([&] {
+            if (event.Wait(10000) == Result::Stopped)
+                ++nStopped;
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    event.Stop();
+    for (auto& w : waiters)
+        w.join();
+    EXPECT_EQ(nStopped, 4);
+}
+
+} // namespace
