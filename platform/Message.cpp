@@ -116,8 +116,11 @@ void* FindPayload(WPARAM wParam, const std::type_info& type, bool bTake)
         Payload* payload = scope->m_payload;
         if (!payload || reinterpret_cast<WPARAM>(payload->Get()) != wParam)
             continue;
-        if (*payload->Type() != type)
+        if (*payload->Type() != type) {
+            // Takes are by the exact type posted: a base class does not match.
+            qWarning("plat::TakePayload: payload posted as %s, asked for as %s", payload->Type()->name(), type.name());
             return nullptr;
+        }
         return bTake ? payload->Release() : payload->Get();
     }
     return nullptr;

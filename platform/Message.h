@@ -81,7 +81,8 @@ void* FindPayload(WPARAM wParam, const std::type_info& type, bool bTake);
 
 // Inside a handler: takes the payload whose address is wParam from the message
 // being handled on this thread. Null when there is none, it was taken already,
-// or it was posted as another type.
+// or it was posted as another type (the type of the unique_ptr posted, exactly:
+// post a derived record as std::unique_ptr<Base> to take it as Base).
 template <class T>
 std::unique_ptr<T> TakePayload(WPARAM wParam)
 {

@@ -27,7 +27,7 @@ protected:
 // An object that receives messages by handle: it registers a never-reused
 // HWND on construction and unregisters on destruction. Messages posted to it
 // are handled on the thread it lives on (the constructing thread, unless moved);
-// it must be destroyed on that thread.
+// it must be destroyed on that thread, which may happen inside its own handler.
 class MessageTarget : public MessageReceiver
 {
 public:

@@ -16,7 +16,7 @@ class ThreadMailbox;
 //
 // run() calls InitInstance; when that returns true the loop runs until Quit;
 // ExitInstance is called in both cases and its result becomes the exit code.
-// A thread is never terminated: ask it to quit and wait for it.
+// A thread is never terminated: ask it to quit and wait for it. It runs once.
 class MessageThread : public QThread, public MessageReceiver
 {
 public:

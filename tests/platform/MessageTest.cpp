@@ -256,6 +256,39 @@ TEST(PostMessageTest, PostingRacingDestructionLosesNothing)
     EXPECT_EQ(Tracked::s_nLive, 0);
 }
 
+// A target may end itself in its own handler; what is still queued for it is
+// freed, not delivered.
+class SelfDestroying : public MessageTarget
+{
+public:
+    explicit SelfDestroying(int& nHandled)
+        : m_nHandled(nHandled)
+    {
+    }
+    LRESULT WindowProc(UINT, WPARAM, LPARAM) override
+    {
+        ++m_nHandled;
+        delete this;
+        return 0;
+    }
+
+private:
+    int& m_nHandled;
+};
+
+TEST(PostMessageTest, TargetMayDestroyItselfInItsHandler)
+{
+    int nHandled = 0;
+    auto* target = new SelfDestroying(nHandled);
+    HWND hWnd = target->GetSafeHwnd();
+    ASSERT_TRUE(PostMessage(hWnd, WM_TEST, std::make_unique<Tracked>(1)));
+    ASSERT_TRUE(PostMessage(hWnd, WM_TEST, std::make_unique<Tracked>(2)));
+    ASSERT_TRUE(test::PumpUntil([&] { return !IsWindow(hWnd); }));
+    test::PumpFor(20);
+    EXPECT_EQ(nHandled, 1);
+    EXPECT_EQ(Tracked::s_nLive, 0);
+}
+
 TEST(SendMessageTest, SameThreadOnlyAndSynchronous)
 {
     test::Recorder target;
