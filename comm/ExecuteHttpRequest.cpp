@@ -205,6 +205,7 @@ bool ExecuteHttpRequest(const SHttpRequest& request, SHttpResponse& response)
     }
 
     // 8, 9. Status and raw headers.
+    response.nStatusCode = x.nStatus;
     response.strStatus = plat::Format(u"Status code is %d\n", x.nStatus) + plat::FromCp1252(x.headers);
 
     // 10. The body as it came; a failure while reading it is told, not fatal.

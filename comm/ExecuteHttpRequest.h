@@ -30,6 +30,7 @@ struct SHttpResponse
     QByteArray strBody;  // everything read, in arrival order
     QString strStatus;   // "Status code is %d\n" and the answer's raw headers
     QString strError;    // why the exchange failed; empty on success
+    int nStatusCode = 0; // the answer's status code; 0 without an answer
 };
 
 // Largest body read; the rest is dropped and reported as a read error.

@@ -86,6 +86,7 @@ TEST_F(ExecuteHttpRequestTest, AnswerCarriesStatusLineHeadersAndBody)
     SHttpResponse response;
     ASSERT_TRUE(ExecuteHttpRequest(Request(), response));
     EXPECT_TRUE(response.strError.isEmpty());
+    EXPECT_EQ(response.nStatusCode, 200);
     EXPECT_EQ(response.strBody, "<datavalues><path>/state.xml</path></datavalues>");
     EXPECT_TRUE(response.strStatus.startsWith(QStringLiteral("Status code is 200\nHTTP/1.1 200 OK\r\n")))
         << response.strStatus.toStdString();
@@ -122,6 +123,7 @@ TEST_F(ExecuteHttpRequestTest, RejectedCredentialsStillCountAsAnAnswer)
     SHttpResponse response;
     ASSERT_TRUE(ExecuteHttpRequest(Request(), response));
     EXPECT_TRUE(response.strError.isEmpty());
+    EXPECT_EQ(response.nStatusCode, 401);
     EXPECT_TRUE(response.strStatus.startsWith(QStringLiteral("Status code is 401\nHTTP/1.1 401 Unauthorized\r\n")));
     EXPECT_TRUE(response.strStatus.contains(QStringLiteral("WWW-Authenticate: Basic realm=\"sim\"")));
     EXPECT_EQ(response.strBody, "<html><body>Unauthorized</body></html>");
