@@ -130,3 +130,11 @@ void CJovDoc::ResetAllElements()
     for (auto& [dwID, pRecord] : m_elements)
         pRecord->Reset();
 }
+
+void CJovDoc::NotifyViews(uint32_t dwID, const SCommandResult* pResult)
+{
+    if (!m_pHost)
+        return;
+    m_pHost->OnCommandComplete(dwID, pResult);
+    m_pHost->OnCommandResult(dwID, pResult);
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CJovDocHost;
+struct SCommandResult;
 
 namespace Elements {
 struct SDataHeader;
@@ -153,6 +154,10 @@ public:
 
     // Forgets the live state of every record (going offline).
     void ResetAllElements();
+
+    // A completed IP-thermostat command: every right-hand view, then the
+    // IP-thermostat table, synchronously.
+    void NotifyViews(uint32_t dwID, const SCommandResult* pResult);
 
 private:
     template <class T> T* Find(uint32_t dwID) const;

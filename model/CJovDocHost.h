@@ -5,6 +5,8 @@
 // implements only what it has.
 #include <cstdint>
 
+struct SCommandResult;
+
 class CJovDocHost
 {
 public:
@@ -17,4 +19,12 @@ public:
     // Tree: the element id of the top-level item above the element's item (the
     // element itself when it is top-level); 0 when it has no item.
     virtual uint32_t GetRootItemID(uint32_t dwID) { return 0; }
+
+    // Views: a completed IP-thermostat command, first to every right-hand view
+    // (in view order), then to the IP-thermostat table. The notice lives only
+    // for the call.
+    virtual void OnCommandComplete(uint32_t dwID, const SCommandResult* pResult) {}
+    virtual void OnCommandResult(uint32_t dwID, const SCommandResult* pResult) {}
+    // Main frame: redraw the tree and the views after a record changed its name.
+    virtual void RefreshAll() {}
 };
