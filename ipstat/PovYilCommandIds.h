@@ -1,18 +1,9 @@
 #pragma once
 // Ids of the IP-thermostat commands (CMD_RAS ... CMD_WR), generated from the
 // catalogue. Each id is also the message number of its request and reply.
-
-// Ids that the serial-controller command table names too.
-enum PovYilSharedCommandId : int
-{
-    CMD_RAS = 40007,
-    CMD_WAS = 40008,
-    CMD_REV = 40009,
-    CMD_RCS = 40015,
-    CMD_RTS = 40019,
-    CMD_WTS = 40020,
-    CMD_WOS = 40027,
-};
+// The seven ids that the serial-controller table names too (CMD_RAS and the
+// others below 40038) come from that table, in the string-table ids.
+#include "res/StringIds.h"
 
 enum PovYilCommandId : int
 {
