@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 
 #include <algorithm>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,8 @@ class Out
 public:
     explicit Out(qsizetype max) : m_max(max) {}
     bool Full() const { return m_max >= 0 && m_text.size() >= m_max; }
+    // Characters still to come; -1 without a limit.
+    qsizetype Remaining() const { return m_max < 0 ? -1 : m_max - m_text.size(); }
     void Put(QChar c)
     {
         if (!Full())
@@ -108,20 +111,12 @@ std::string Directive(const Spec& s, bool withPrecision)
     return d;
 }
 
-qsizetype TextLength(const char16_t* t, qsizetype len)
+// Length up to the first NUL, at most len (when >= 0) and at most cap (when >= 0).
+template<class C>
+qsizetype TextLength(const C* t, qsizetype len, qsizetype cap)
 {
-    if (!t)
-        return 0;
-    qsizetype n = 0;
-    while ((len < 0 || n < len) && t[n])
-        ++n;
-    return n;
-}
-
-qsizetype TextLength(const char* t, qsizetype len)
-{
-    if (!t)
-        return 0;
+    if (cap >= 0 && (len < 0 || cap < len))
+        len = cap;
     qsizetype n = 0;
     while ((len < 0 || n < len) && t[n])
         ++n;
@@ -149,19 +144,14 @@ QString TextOf(const Arg& a, int precision)
         if (!a.text)
             return QStringLiteral("(null)").left(cap < 0 ? 6 : cap);
         const auto* t = static_cast<const char16_t*>(a.text);
-        qsizetype n = TextLength(t, a.len);
-        if (cap >= 0)
-            n = std::min(n, cap);
-        return QString::fromUtf16(t, n);
+        return QString::fromUtf16(t, TextLength(t, a.len, cap));
     }
     case Arg::NarrowText:
     case Arg::Latin1Text: {
         if (!a.text)
             return QStringLiteral("(null)").left(cap < 0 ? 6 : cap);
         const auto* t = static_cast<const char*>(a.text);
-        qsizetype n = TextLength(t, a.len);
-        if (cap >= 0)
-            n = std::min(n, cap);
+        const qsizetype n = TextLength(t, a.len, cap);
         return a.kind == Arg::Latin1Text ? QString::fromLatin1(t, n) : FromCp1252(t, n);
     }
     case Arg::WideChar:
@@ -396,9 +386,17 @@ QString FormatArgs(qsizetype maxChars, QStringView f, const Arg* args, qsizetype
         switch (conv) {
         case u's':
         case u'S':
-        case u'Z':
-            PutPadded(out, s, TextOf(*a, s.precision));
+        case u'Z': {
+            // Converts no more of a long text than can still be shown.
+            int precision = s.precision;
+            if (out.Remaining() >= 0) {
+                const qsizetype room = std::max<qsizetype>(out.Remaining(), s.width);
+                if (precision < 0 || precision > room)
+                    precision = int(std::min<qsizetype>(room, INT_MAX));
+            }
+            PutPadded(out, s, TextOf(*a, precision));
             break;
+        }
         case u'c':
         case u'C': {
             QString body;

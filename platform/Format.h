@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // printf-style formatting with the rules of the Windows C runtime's wide
 // formats: "%s" is a wide text, "%S" a narrow (Windows-1252) one, "long" is
@@ -73,6 +74,33 @@ inline Arg MakeArg(const QByteArray& v) { return MakeText(Arg::NarrowText, v.con
 inline Arg MakeArg(const std::string& v) { return MakeText(Arg::NarrowText, v.data(), qsizetype(v.size())); }
 inline Arg MakeArg(std::string_view v) { return MakeText(Arg::NarrowText, v.data(), qsizetype(v.size())); }
 inline Arg MakeArg(QLatin1StringView v) { return MakeText(Arg::Latin1Text, v.data(), v.size()); }
+
+template<class>
+inline constexpr bool kUnsupportedArg = false;
+
+// Everything else that has an exact meaning. A value that would need a
+// conversion to a text (a QStringBuilder, say) is refused: the converted
+// text would not outlive the argument list.
+template<class T>
+Arg MakeArg(const T& v)
+{
+    if constexpr (std::is_enum_v<T>)
+        return MakeArg(static_cast<std::underlying_type_t<T>>(v));
+    else if constexpr (std::is_same_v<T, char*>)
+        return MakeArg(static_cast<const char*>(v));
+    else if constexpr (std::is_same_v<T, char16_t*>)
+        return MakeArg(static_cast<const char16_t*>(v));
+    else if constexpr (std::is_pointer_v<T>)
+        return MakeArg(static_cast<const void*>(v));
+    else if constexpr (requires { v.load(); })
+        return MakeArg(v.load());
+    else if constexpr (std::is_constructible_v<QStringView, const T&>)
+        return MakeArg(QStringView(v));
+    else if constexpr (std::is_convertible_v<const T&, QChar>)
+        return MakeArg(QChar(v));
+    else
+        static_assert(kUnsupportedArg<T>, "plat::Format: convert this argument to QString or a number first");
+}
 
 // maxChars < 0: no limit.
 QString FormatArgs(qsizetype maxChars, QStringView fmt, const Arg* args, qsizetype count);

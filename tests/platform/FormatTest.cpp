@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <clocale>
+#include <atomic>
 #include <string>
 
 #include "platform/Format.h"
@@ -120,6 +121,32 @@ TEST(Format, FloatsUseTheCLocale)
     Check(std::begin(cases), std::end(cases));
 }
 
+namespace {
+enum Plain { kPlainSeven = 7 };
+enum class Scoped : unsigned char { Two = 2 };
+} // namespace
+
+TEST(Format, OtherArgumentTypes)
+{
+    char narrow[] = "mutable";
+    char16_t wide[] = u"wide";
+    std::atomic<int> counter{42};
+    std::atomic<bool> flag{true};
+    const std::u16string_view view = u"view";
+    const Case cases[] = {
+        {"unscoped enum", Format(u"%d", kPlainSeven), u"7"_qs},
+        {"scoped enum", Format(u"%d", Scoped::Two), u"2"_qs},
+        {"char*", Format(u"%S", static_cast<char*>(narrow)), u"mutable"_qs},
+        {"char16_t*", Format(u"%s", static_cast<char16_t*>(wide)), u"wide"_qs},
+        {"atomic int", Format(u"%d", counter), u"42"_qs},
+        {"atomic bool", Format(u"%d", flag), u"1"_qs},
+        {"u16string_view", Format(u"%s", view), u"view"_qs},
+        {"QLatin1Char", Format(u"%c", QLatin1Char('q')), u"q"_qs},
+        {"QLatin1String", Format(u"%s", QLatin1String("lat\xe9")), u"lat\u00e9"_qs},
+    };
+    Check(std::begin(cases), std::end(cases));
+}
+
 TEST(Format, MismatchesAndBadDirectivesStaySane)
 {
     const Case cases[] = {
@@ -153,6 +180,10 @@ TEST(Format, FormatMaxCutsAtTheLimit)
         {"zero limit", FormatMax(0, u"%s", u"abc"), u""_qs},
         {"negative limit", FormatMax(-3, u"%s", u"abc"), u""_qs},
         {"no half surrogate pair", FormatMax(2, u"a%s", smile), u"a"_qs},
+        {"width wider than the room", FormatMax(5, u"%8s", u"abcdefghij"), u"abcde"_qs},
+        {"padding before a short text", FormatMax(5, u"%8s", u"abc"), u"     "_qs},
+        {"left-aligned long text", FormatMax(6, u"%-8s|", u"abcdefghij"), u"abcdef"_qs},
+        {"after literal text", FormatMax(6, u"ab%s", u"cdefgh"), u"abcdef"_qs},
     };
     Check(std::begin(cases), std::end(cases));
 
