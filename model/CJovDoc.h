@@ -9,6 +9,8 @@
 
 class CJovDocHost;
 struct SCommandResult;
+struct ScheduleListItem;
+struct ScheduleVacationItem;
 
 namespace Elements {
 struct SDataHeader;
@@ -159,6 +161,94 @@ public:
     // IP-thermostat table, synchronously.
     void NotifyViews(uint32_t dwID, const SCommandResult* pResult);
 
+    // ---- Temperature scale and limits (CJovDocTemperature.cpp)
+    int GetTemperatureScale() const { return m_nTemperatureScale; }
+    void SetTemperatureScale(int nScale) { m_nTemperatureScale = nScale; }
+    // A Kelvin value as a whole number in the document's scale; 0 (and an
+    // error log) for an unknown scale.
+    int GetScaledTemperature(float fKelvin) const;
+    // A whole number in the document's scale, or in the given one, as Kelvin.
+    float GetInternalTemperature(int nValue) const;
+    static float GetInternalTemperature(int nValue, int nScale);
+    // Setpoint limits and defaults in the document's scale; 0 for Kelvin
+    // and an unknown scale.
+    int GetCoolSetpointMin() const;
+    int GetCoolSetpointMax() const;
+    int GetHeatSetpointMin() const;
+    int GetHeatSetpointMax() const;
+    int GetDefaultCoolSetpoint() const;
+    int GetDefaultHeatSetpoint() const;
+    bool IsSetpointRangeValid(int nCoolLow, int nCoolHigh, int nHeatLow, int nHeatHigh) const;
+    // The scale code (1 Celsius, 2 Fahrenheit) the IP thermostats agree on;
+    // 0 when none is known or two differ.
+    int GetCommonPovYilScale() const;
+    // The help page of the thermostat's model below the help site setting.
+    QString GetHelpUrl(uint32_t dwID) const;
+
+    // ---- File commands, names and notification (CJovDocFile.cpp)
+    bool IsLoaded() const { return m_bLoaded; }
+    int GetProjectKind() const { return m_nProjectKind; }
+    const QString& GetPathName() const { return m_strPathName; }
+    // Also names the document after the file (its name without extension).
+    void SetPathName(const QString& strPath);
+    const QString& GetTitle() const { return m_strTitle; }
+    void SetTitle(const QString& strTitle) { m_strTitle = strTitle; }
+
+    bool OnNewDocument();
+    // False when the file is missing, refused or unreadable; the document
+    // then keeps no path, so no later save can overwrite that file.
+    bool OnOpenDocument(const QString& strPath);
+    // False (after telling the user) when the file could not be written; the
+    // document then stays modified.
+    bool OnSaveDocument(const QString& strPath);
+    // Asks whether to save a modified document; false when the user cancelled
+    // or the save failed.
+    bool SaveModified();
+    // The framework's save: to the document's path, or through the save
+    // dialog when it has none.
+    bool DoFileSave();
+    bool DoSave(const QString& strPath);
+    void DeleteContents();
+    void OnCloseDocument();
+
+    // Writes the project file; false when it could not be written.
+    bool StoreProject(const QString& strPath);
+    // Refuses serial-controller (UTF-16) files; false when nothing was read.
+    bool RestoreProject(const QString& strPath);
+    // File > Import CSV.
+    void ImportCsv();
+
+    // The project file's name without folder and extension; empty when unsaved.
+    QString GetProjectTitle() const;
+    // The project file's folder, ending in "/"; empty when unsaved.
+    QString GetProjectFolder() const;
+
+    // ---- Controller schedule lists (CJovDocSchedules.cpp)
+    bool IsScheduleAttached(uint32_t dwOwnerID, uint32_t dwScheduleID) const;
+    bool AttachSchedule(uint32_t dwOwnerID, uint32_t dwScheduleID);
+    bool DetachSchedule(uint32_t dwOwnerID, uint32_t dwScheduleID);
+    bool GetSchedules(uint32_t dwOwnerID, std::vector<uint32_t>& ids) const;
+    bool ElementHasMultiEventSchedule(uint32_t dwOwnerID) const;
+    bool HasChangedSchedules() const;
+    void CountChangedSchedules(uint32_t dwControllerID, int& nControllerCount, int& nThermostatCount) const;
+    void CountChangedRelaySchedules(uint32_t dwRelayID, int& nCount) const;
+    void ClearScheduleChangedFlags();
+    // Controllers, controllers not established, relay modules, web relays,
+    // relays offline (always 0), controller schedules, thermostat schedules,
+    // relay-module schedules, a further count (always 0); returns the sum of
+    // the schedule counts.
+    int GetScheduleCounts(int& nControllers, int& nControllersDown, int& nRelays, int& nWebRelays,
+                          int& nRelaysDown, int& nControllerSchedules, int& nThermostatSchedules,
+                          int& nRelaySchedules, int& nOtherSchedules) const;
+    // One list per established controller and per relay module (with the
+    // flag, only those with changed schedules).
+    using ScheduleLists = std::map<uint32_t, std::vector<ScheduleListItem>>;
+    using VacationLists = std::map<uint32_t, std::vector<ScheduleVacationItem>>;
+    void BuildScheduleLists(ScheduleLists& lists, bool bChangedOnly, int& nTotal, int& nSecond) const;
+    // The due vacation events per KAZ controller and relay module; returns their number.
+    int BuildVacationLists(VacationLists& lists) const;
+    int GetControllerMaxStatCount(uint32_t dwControllerID) const;
+
 private:
     template <class T> T* Find(uint32_t dwID) const;
 
@@ -172,4 +262,7 @@ private:
     uint32_t m_dwLastID = 0;          // last issued element id
     int m_nProjectKind = 1;           // always 1: IP-thermostat projects
     std::map<uint32_t, std::unique_ptr<Elements::SDataHeader>> m_elements;
+
+    QString m_strPathName;            // the project file; empty when unsaved
+    QString m_strTitle;
 };
