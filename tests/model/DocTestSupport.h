@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/QtPrinters.h"
 #include "model/CElementDialogs.h"
 #include "model/CElementFactory.h"
 #include "model/CJovDoc.h"
