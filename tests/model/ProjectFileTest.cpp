@@ -553,6 +553,26 @@ TEST_F(ProjectFileTest, OpeningBeforeStartUpFinishedIsLeftToTheFrame)
     EXPECT_EQ(host.calls, QStringList({"post open " + Path("later.zantrelip")}));
 }
 
+TEST_F(ProjectFileTest, EmptyingAndNotifying)
+{
+    BuildEveryKind(doc, host);
+    host.calls.clear();
+    doc.DeleteContents();
+    EXPECT_EQ(host.calls, QStringList({"clear content"}));
+    EXPECT_EQ(doc.NewElementID(), 1u);   // ids start again from the contents
+
+    // While the program closes, the frame is not asked to empty its windows.
+    const bool bClosing = g_bClosing;
+    g_bClosing = true;
+    host.calls.clear();
+    doc.DeleteContents();
+    g_bClosing = bClosing;
+    EXPECT_TRUE(host.calls.isEmpty());
+
+    doc.NotifyViews(5, nullptr);
+    EXPECT_EQ(host.calls, QStringList({"notify 0x5"}));
+}
+
 TEST_F(ProjectFileTest, NamesOfTheProject)
 {
     EXPECT_EQ(doc.GetProjectTitle(), "");
