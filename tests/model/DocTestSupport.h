@@ -86,7 +86,8 @@ public:
     void PostOpenDocument(const QString& strPath) override { calls << QStringLiteral("post open ") + strPath; }
     void ClearContent() override { calls << QStringLiteral("clear content"); }
     void UpdateActiveViewStructures() override { calls << QStringLiteral("update view"); }
-    void NotifyViews(uint32_t dwID, const SCommandResult*) override { Record("notify", dwID); }
+    void OnCommandComplete(uint32_t dwID, const SCommandResult*) override { Record("views notified", dwID); }
+    void OnCommandResult(uint32_t dwID, const SCommandResult*) override { Record("table notified", dwID); }
 
     // The calls that begin with the prefix, in order.
     QStringList Calls(const QString& strPrefix) const { return calls.filter(QRegularExpression("^" + strPrefix)); }

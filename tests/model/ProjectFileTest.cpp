@@ -570,7 +570,7 @@ TEST_F(ProjectFileTest, EmptyingAndNotifying)
     EXPECT_TRUE(host.calls.isEmpty());
 
     doc.NotifyViews(5, nullptr);
-    EXPECT_EQ(host.calls, QStringList({"notify 0x5"}));
+    EXPECT_EQ(host.calls, QStringList({"views notified 0x5", "table notified 0x5"}));
 }
 
 TEST_F(ProjectFileTest, NamesOfTheProject)
