@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/PumpUntil.h"
+#include "platform/AsyncSocket.h"
+#include "sim/LineDevice.h"
+
+namespace {
+
+// Records every notification.
+class RecordingSocket : public plat::AsyncSocket
+{
+public:
+    std::vector<std::string> events;
+    std::vector<int> connectErrors;
+    bool readInHandler = false;
+    std::string received;
+
+    int Count(const std::string& name) const { return int(std::count(events.begin(), events.end(), name)); }
+    std::string Drain()
+    {
+        char buf[256];
+        std::string all;
+        int n;
+        while ((n = Receive(buf, sizeof(buf))) > 0)
+            all.append(buf, size_t(n));
+        return all;
+    }
+
+protected:
+    void OnConnect(int err) override
+    {
+        events.push_back("connect");
+        connectErrors.push_back(err);
+    }
+    void OnReceive(int) override
+    {
+        events.push_back("receive");
+        if (readInHandler)
+            received += Drain();
+    }
+    void OnSend(int) override { events.push_back("send"); }
+    void OnClose(int) override { events.push_back("close"); }
+};
+
+class AsyncSocketTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(device.Start()); }
+    void ConnectToDevice(RecordingSocket& s)
+    {
+        ASSERT_TRUE(s.Create(plat::FD_CONNECT));
+        const bool at_once = s.Connect("127.0.0.1", device.Port());
+        if (!at_once)
+            EXPECT_EQ(s.GetLastError(), plat::WSAEWOULDBLOCK);
+        ASSERT_TRUE(test::PumpUntil([&] { return s.Count("connect") == 1; }, 2000));
+        EXPECT_EQ(s.connectErrors.at(0), 0);
+        ASSERT_TRUE(s.AsyncSelect(plat::FD_READ | plat::FD_CLOSE));
+    }
+    sim::LineDevice device;
+};
+
+TEST_F(AsyncSocketTest, ConnectsSendsAndReceives)
+{
+    RecordingSocket s;
+    ConnectToDevice(s);
+    device.SetReply("HELLO", sim::Reply::Line("WORLD"));
+    const char line[] = "HELLO\r";
+    EXPECT_EQ(s.Send(line, 6), 6);
+    ASSERT_TRUE(test::PumpUntil([&] { return s.Count("receive") == 1; }, 2000));
+    EXPECT_EQ(s.Drain(), "WORLD\r\n");
+    EXPECT_EQ(device.Lines(), std::vector<std::string>{"HELLO"});
+}
+
+TEST_F(AsyncSocketTest, ReadNotificationReArmsOnlyAfterReceive)
+{
+    RecordingSocket s;
+    ConnectToDevice(s);
+    device.SendLine("ONE");
+    ASSERT_TRUE(test::PumpUntil([&] { return s.Count("receive") == 1; }, 2000));
+    device.SendLine("TWO");
+    test::PumpFor(150);
+    EXPECT_EQ(s.Count("receive"), 1) << "no second notification before a receive";
+    EXPECT_EQ(s.Drain(), "ONE\r\nTWO\r\n");
+    device.SendLine("THREE");
+    ASSERT_TRUE(test::PumpUntil([&] { return s.Count("receive") == 2; }, 2000));
+}
+
+TEST_F(AsyncSocketTest, RefusedConnectReportsTheError)
+{
+    device.StopListening();
+    test::PumpFor(20);
+    RecordingSocket s;
+    ASSERT_TRUE(s.Create(plat::FD_CONNECT));
+    const bool at_once = s.Connect("127.0.0.1", device.Port());
+    if (at_once || s.GetLastError() == plat::WSAEWOULDBLOCK) {
+        ASSERT_TRUE(test::PumpUntil([&] { return s.Count("connect") == 1; }, 2000));
+        EXPECT_EQ(s.connectErrors.at(0), ECONNREFUSED);
+    } else {
+        EXPECT_EQ(s.GetLastError(), ECONNREFUSED);
+    }
+}
+
+TEST_F(AsyncSocketTest, PeerCloseIsNotifiedAfterPendingData)
+{
+    RecordingSocket s;
+    s.readInHandler = true;
+    ConnectToDevice(s);
+    device.SendLine("BYE");
+    ASSERT_TRUE(test::PumpUntil([&] { return s.received == "BYE\r\n"; }, 2000));
+    device.CloseConnections();
+    ASSERT_TRUE(test::PumpUntil([&] { return s.Count("close") == 1; }, 2000));
+    char buf[16];
+    EXPECT_EQ(s.Receive(buf, sizeof(buf)), 0);
+}
+
+TEST_F(AsyncSocketTest, ClosedSocketRefusesIo)
+{
+    RecordingSocket s;
+    ConnectToDevice(s);
+    s.Close();
+    EXPECT_FALSE(s.IsValid());
+    char buf[4] = {'a', 'b', 'c', 'd'};
+    EXPECT_EQ(s.Send(buf, 4), -1);
+    EXPECT_EQ(s.Receive(buf, 4), -1);
+    // A new socket on the same object connects again.
+    s.events.clear();
+    s.connectErrors.clear();
+    ConnectToDevice(s);
+    EXPECT_TRUE(device.WaitForConnections(2, 2000));
+}
+
+TEST_F(AsyncSocketTest, HostNamesResolve)
+{
+    RecordingSocket s;
+    ASSERT_TRUE(s.Create(plat::FD_CONNECT));
+    s.Connect("localhost", device.Port());
+    ASSERT_TRUE(test::PumpUntil([&] { return s.Count("connect") == 1; }, 2000));
+    EXPECT_EQ(s.connectErrors.at(0), 0);
+}
+
+} // namespace
