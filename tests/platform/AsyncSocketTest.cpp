@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/PumpUntil.h"
+#include "common/Pump.h"
 #include "platform/AsyncSocket.h"
 #include "sim/LineDevice.h"
 

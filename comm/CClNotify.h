@@ -1,0 +1,26 @@
+#pragma once
+// The hidden window of a controller thread through which command requests
+// arrive: each routed command id is a message number; the request is the
+// payload. Created and destroyed on the controller thread.
+#include <QString>
+
+#include "platform/MessageTarget.h"
+
+class CController;
+
+class CClNotify : public plat::MessageTarget
+{
+public:
+    explicit CClNotify(CController* pController);
+    ~CClNotify() override;
+
+    QString GetWindowText() const;
+
+protected:
+    const plat::MessageMap* GetMessageMap() const override;
+
+private:
+    plat::LRESULT OnClwMessage(plat::UINT nMsg, plat::WPARAM wParam, plat::LPARAM lParam);
+
+    CController* m_pController;
+};

@@ -1,0 +1,426 @@
+#include "comm/CProxy.h"
+
+#include <QThread>
+
+#include "comm/CController.h"
+#include "comm/CLineController.h"
+#include "comm/CProxyConsole.h"
+#include "comm/ControllerMessages.h"
+#include "comm/SCommandRequest.h"
+#include "model/CJovDoc.h"
+#include "model/CJovDocHost.h"
+#include "model/ElementTypes.h"
+#include "model/SDataHeader.h"
+#include "platform/Message.h"
+#include "res/StringIds.h"
+#include "shell/CJovSettings.h"
+#include "shell/TraceEvent.h"
+#include "shell/TraceLog.h"
+
+CProxy* CProxy::s_pCurrent = nullptr;
+
+std::unique_ptr<CController> CreateControllerForType(uint32_t dwType)
+{
+    switch (dwType) {
+    case ET_CONTROLLER_RELAY:
+        return std::make_unique<CControllerRelay>();
+    default:
+        // KAZ, DAX and IP-thermostat controllers and web relays join here
+        // with their protocol classes.
+        return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- CProxyData
+
+CProxyData::CProxyData() = default;
+
+CProxyData::~CProxyData() = default;
+
+bool CProxyData::CreateConsole(const std::function<std::unique_ptr<CProxyConsole>(plat::HWND)>& fnFactory,
+                               plat::HWND hParent)
+{
+    if (!fnFactory)
+        return false;
+    pConsole = fnFactory(hParent);
+    if (!pConsole)
+        return false;
+    while (!lstBuffered.empty()) {
+        pConsole->AddEvent(std::move(lstBuffered.front()));
+        lstBuffered.pop_front();
+    }
+    return true;
+}
+
+void CProxyData::AddTrace(std::unique_ptr<TraceEvent> pEvent)
+{
+    if (pConsole) {
+        pConsole->AddEvent(std::move(pEvent));
+        return;
+    }
+    lstBuffered.push_back(std::move(pEvent));
+    if (lstBuffered.size() > MAX_BUFFERED)
+        lstBuffered.pop_front();
+}
+
+// -------------------------------------------------------------------- CProxy
+
+CProxy::CProxy(plat::HWND hMainWnd) : m_hMainWnd(hMainWnd), m_fnControllerFactory(&CreateControllerForType)
+{
+    if (!s_pCurrent)
+        s_pCurrent = this;
+}
+
+CProxy::~CProxy()
+{
+    FreeAllControllers();
+    for (auto& pController : m_abandoned) {
+        if (pController->Wait(6000))
+            pController.reset();
+        else
+            (void)pController.release(); // still running: it cannot be deleted, and is never killed
+    }
+    if (s_pCurrent == this)
+        s_pCurrent = nullptr;
+}
+
+CProxy& CProxy::Get()
+{
+    if (s_pCurrent)
+        return *s_pCurrent;
+    // No main frame: an idle proxy with no controllers, so every send is refused.
+    static CProxy* s_pIdle = [] {
+        static CProxy idle;
+        if (s_pCurrent == &idle)
+            s_pCurrent = nullptr;
+        return &idle;
+    }();
+    return *s_pIdle;
+}
+
+void CProxy::SetControllerFactory(ControllerFactory fnFactory)
+{
+    m_fnControllerFactory = fnFactory ? std::move(fnFactory) : ControllerFactory(&CreateControllerForType);
+}
+
+void CProxy::SetRootResolver(RootResolver fnResolver)
+{
+    m_fnRootResolver = std::move(fnResolver);
+}
+
+uint32_t CProxy::ResolveRoot(uint32_t dwID) const
+{
+    if (m_fnRootResolver)
+        return m_fnRootResolver(dwID);
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    if (!pDoc)
+        return 0;
+    if (CJovDocHost* pHost = pDoc->GetHost()) {
+        if (const uint32_t dwRoot = pHost->GetRootItemID(dwID))
+            return dwRoot;
+    }
+    return pDoc->GetRootID(dwID);
+}
+
+bool CProxy::BuildNewController(plat::DWORD dwID, uint16_t wMode, uint16_t wKind, const QString& strTarget,
+                                int nPort)
+{
+    if (dwID == 0) {
+        TraceLog(4, u"CProxy::BuildNewController()  cannot create new controller at dwID = %#x", dwID);
+        return false;
+    }
+    if (m_controllers.count(dwID)) {
+        TraceLog(4, u"CProxy::BuildNewController()  element already exists at dwID = %#x", dwID);
+        return false;
+    }
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const uint32_t dwType = pDoc ? pDoc->GetElementType(dwID) : 0;
+    switch (dwType) {
+    case ET_CONTROLLER_KAZ:
+    case ET_CONTROLLER_RELAY:
+    case ET_CONTROLLER_DAX:
+    case ET_POVYIL:
+    case ET_WEB_RELAY:
+        break;
+    default:
+        TraceLog(3, u"CProxy::BuildNewController()  unrecognized controller type %u", dwType);
+        return false;
+    }
+    std::unique_ptr<CController> pController = m_fnControllerFactory(dwType);
+    if (!pController) {
+        TraceLog(4, u"CProxy::BuildNewController()  unable to start controller thread for dwID = %#x", dwID);
+        return false;
+    }
+    if (!AssignMap(dwID, strTarget, nPort, std::move(pController))) {
+        TraceLog(4, u"CProxy::BuildNewController()  unrecoverable error creating new controller for dwID = %#x",
+                 dwID);
+        return false;
+    }
+    ControllerSetup(dwID, wMode, wKind, strTarget, nPort);
+    return true;
+}
+
+bool CProxy::AssignMap(plat::DWORD dwID, const QString& strTarget, int nPort, std::unique_ptr<CController> pController)
+{
+    if (!pController) {
+        TraceLog(4, u"CProxy::AssignMap()  pController is NULL");
+        return false;
+    }
+    auto pData = std::make_unique<CProxyData>();
+    pData->pController = std::move(pController);
+    pData->strTarget = strTarget;
+    pData->nPort = nPort;
+    CController* pThread = pData->pController.get();
+    m_controllers[dwID] = std::move(pData);
+    pThread->start(QThread::LowPriority);
+    return true;
+}
+
+bool CProxy::ControllerSetup(plat::DWORD dwID, uint16_t wMode, uint16_t wKind, const QString& strTarget, int nPort)
+{
+    const plat::DWORD idThread = GetThreadID(dwID);
+    bool bPosted = false;
+    for (int nAttempt = 0; nAttempt < 5 && !bPosted; ++nAttempt) {
+        auto pSetup = std::make_unique<SControllerSetup>();
+        pSetup->dwID = dwID;
+        pSetup->wMode = wMode;
+        pSetup->hMainWnd = m_hMainWnd;
+        bPosted = plat::PostThreadMessage(idThread, WMU_CONTROLLER_INIT, std::move(pSetup));
+        if (!bPosted) {
+            QThread::msleep(10);
+            TraceLog(3, u"CProxy::ControllerSetup()  Target Controller thread not ready!");
+        }
+    }
+    if (!bPosted)
+        return false;
+    auto pConnect = std::make_unique<SControllerConnect>();
+    pConnect->wKind = wKind;
+    pConnect->strTarget = strTarget;
+    pConnect->nPort = nPort;
+    plat::PostThreadMessage(idThread, WMU_CONTROLLER_CONNECT, std::move(pConnect));
+    return true;
+}
+
+CProxyData* CProxy::GetProxyData(plat::DWORD dwID)
+{
+    if (g_bClosing)
+        return nullptr;
+    auto it = m_controllers.find(dwID);
+    if (it == m_controllers.end()) {
+        TraceLog(4, u"CProxy::GetProxyData()  element does not exist at dwID = %#x", dwID);
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+bool CProxy::ControllerExists(plat::DWORD dwID) const
+{
+    return m_controllers.count(dwID) != 0;
+}
+
+plat::DWORD CProxy::GetThreadID(plat::DWORD dwID) const
+{
+    auto it = m_controllers.find(dwID);
+    if (it == m_controllers.end() || !it->second->pController)
+        return 0;
+    return it->second->pController->GetThreadId();
+}
+
+plat::HWND CProxy::GetNotifyWnd(plat::DWORD dwID)
+{
+    auto it = m_controllers.find(dwID);
+    CProxyData* pData = it == m_controllers.end() ? nullptr : it->second.get();
+    if (!pData || !pData->pController) {
+        TraceLog(4, u"CProxy::GetNotifyWnd()  unable to get notify window handle for dwID = %x; pData = 0x%08x",
+                 dwID, static_cast<unsigned>(reinterpret_cast<uintptr_t>(pData)));
+        return 0;
+    }
+    return pData->pController->GetNotifyWnd();
+}
+
+plat::Event* CProxy::GetAbortEvent(plat::DWORD dwID)
+{
+    auto it = m_controllers.find(dwID);
+    CProxyData* pData = it == m_controllers.end() ? nullptr : it->second.get();
+    if (!pData || !pData->pController) {
+        TraceLog(4, u"CProxy::GetAbortEvent()  unable to get abort event for dwID = %x; pData = 0x%08x", dwID,
+                 static_cast<unsigned>(reinterpret_cast<uintptr_t>(pData)));
+        return nullptr;
+    }
+    return &pData->pController->GetAbortEvent();
+}
+
+void CProxy::ReconnectController(plat::DWORD dwID)
+{
+    plat::PostThreadMessage(GetThreadID(dwID), WMU_CONTROLLER_RECONNECT);
+}
+
+void CProxy::DisconnectController(plat::DWORD dwID)
+{
+    plat::PostThreadMessage(GetThreadID(dwID), WMU_CONTROLLER_DISCONNECT);
+}
+
+bool CProxy::KillController(CProxyData* pData)
+{
+    if (!pData || !pData->pController) {
+        TraceLog(3, u"CProxy::KillController()  Controller object does not exist");
+        return false;
+    }
+    CController* pController = pData->pController.get();
+    // The stop comes first, so a command waiting on the line gives up at once
+    // and the thread reaches the quit message.
+    pController->GetAbortEvent().Stop();
+    pController->PostThreadMessage(WMU_CONTROLLER_QUIT);
+    if (!pController->Wait(6000)) {
+        TraceLog(4, u"CProxy::KillController()  controller thread %u did not end; left running",
+                 pController->GetThreadId());
+        m_abandoned.push_back(std::move(pData->pController));
+        return false;
+    }
+    const int nExitCode = pController->GetExitCode();
+    pData->pController.reset();
+    return nExitCode == 0;
+}
+
+bool CProxy::FreeController(plat::DWORD dwID)
+{
+    auto it = m_controllers.find(dwID);
+    if (it == m_controllers.end()) {
+        TraceLog(4, u"CProxy::FreeController()  element does not exist at dwID = %#x", dwID);
+        return false;
+    }
+    const bool bKilled = KillController(it->second.get());
+    m_controllers.erase(it);
+    if (!g_bClosing)
+        plat::PostMessage(m_hMainWnd, WMU_CONNECTION_STATUS, plat::WPARAM(dwID), plat::LPARAM(IDS_CONN_UNKNOWN));
+    return bKilled;
+}
+
+void CProxy::FreeAllControllers()
+{
+    for (auto& [dwID, pData] : m_controllers) {
+        KillController(pData.get());
+        if (!g_bClosing)
+            plat::PostMessage(m_hMainWnd, WMU_CONNECTION_STATUS, plat::WPARAM(dwID), plat::LPARAM(IDS_CONN_UNKNOWN));
+        pData.reset();
+    }
+    m_controllers.clear();
+}
+
+bool CProxy::ShowConsole(plat::DWORD dwID, int nCmdShow)
+{
+    auto it = m_controllers.find(dwID);
+    if (it == m_controllers.end())
+        return false;
+    CProxyData* pData = it->second.get();
+    if (!pData->pConsole) {
+        if (!pData->CreateConsole(m_fnConsoleFactory, m_hMainWnd))
+            return false;
+        pData->pConsole->SetElementID(dwID);
+        UpdateConsoleTitle(dwID);
+        ++m_nConsoles;
+        const int nStep = pData->pConsole->GetCascadeStep() * (m_nConsoles % 15);
+        pData->pConsole->OffsetBy(nStep, nStep);
+    }
+    return pData->pConsole->Show(nCmdShow);
+}
+
+void CProxy::UpdateConsoleTitles()
+{
+    for (const auto& entry : m_controllers)
+        UpdateConsoleTitle(entry.first);
+}
+
+void CProxy::UpdateConsoleTitle(plat::DWORD dwID)
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    Elements::SDataHeader* pElement = pDoc ? pDoc->GetElement(dwID) : nullptr;
+    auto it = m_controllers.find(dwID);
+    if (!pElement || it == m_controllers.end() || !it->second->pConsole)
+        return;
+    CProxyData* pData = it->second.get();
+    pData->pConsole->SetTitle(
+        plat::Format(u"Console log for %s  (%s : %d)", pElement->strName, pData->strTarget, pData->nPort));
+    pData->pConsole->SetLogFileName(plat::Format(u"%s.log", pElement->strName));
+}
+
+void CProxy::AddTrace(plat::DWORD dwID, int nKind, const QString& strText, const QString& strSource)
+{
+    auto it = m_controllers.find(dwID);
+    if (it == m_controllers.end())
+        return;
+    qsizetype nBegin = 0;
+    qsizetype nEnd = strText.size();
+    auto isTrim = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
+    while (nBegin < nEnd && isTrim(strText[nBegin]))
+        ++nBegin;
+    while (nEnd > nBegin && isTrim(strText[nEnd - 1]))
+        --nEnd;
+    if (nBegin == nEnd)
+        return;
+    std::unique_ptr<TraceEvent> pEvent = CreateTraceEvent(nKind, strSource, strText.mid(nBegin, nEnd - nBegin));
+    if (pEvent)
+        it->second->AddTrace(std::move(pEvent));
+}
+
+bool CProxy::InjectCommand(plat::DWORD dwID, std::unique_ptr<QString> pText)
+{
+    if (g_bClosing)
+        return false;
+    auto it = m_controllers.find(dwID);
+    if (it != m_controllers.end() && it->second->pController)
+        it->second->pController->PostThreadMessage(WMU_CONTROLLER_INJECT, std::move(pText));
+    return true;
+}
+
+int CProxy::SendCommand(int nCommand, plat::DWORD dwID, plat::HWND hReturnWnd, std::unique_ptr<SPovYilValue>&& pData)
+{
+    std::unique_ptr<SPovYilValue> pRecord = std::move(pData);
+    return SendCommand(nCommand, dwID, hReturnWnd, pRecord);
+}
+
+int CProxy::SendCommand(int nCommand, plat::DWORD dwID, plat::HWND hReturnWnd, std::unique_ptr<SPovYilValue>& pData)
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    if (g_bClosing || g_bWorkOffline || !pDoc || !pDoc->ElementExists(dwID))
+        return 0;
+
+    auto pRequest = std::make_unique<SCommandRequest>();
+    pRequest->nCommand = nCommand;
+    pRequest->hReturnWnd = hReturnWnd;
+    pRequest->dwID = dwID;
+    pRequest->nSequence = ++m_nSequence;
+
+    const uint32_t dwType = pDoc->GetElementType(dwID);
+    if (dwType == ET_CONTROLLER_KAZ || dwType == ET_CONTROLLER_RELAY)
+        pRequest->wAddress = pDoc->GetNetworkAddress(dwID);
+    else if (dwType == ET_THERMOSTAT)
+        pRequest->wAddress = pDoc->GetParentNetworkAddress(dwID);
+
+    uint32_t dwRoot;
+    if (dwType == ET_WEB_RELAY || dwType == ET_POVYIL)
+        dwRoot = dwID;
+    else if (dwType == ET_SCHEDULE_WEB_RELAY || (dwType >= ET_POVYIL_SCHEDULE && dwType <= ET_POVYIL_RELAY))
+        dwRoot = pDoc->GetParentID(dwID);
+    else
+        dwRoot = ResolveRoot(dwID);
+
+    Elements::STarget* pTarget = pDoc->GetTarget(dwRoot);
+    if (!pTarget || !pTarget->IsEstablished()) {
+        TraceLog(3, u"%S()  trying to send command %d for %#x to root element at %#x when connection not established",
+                 "CProxy::SendCommand", nCommand, dwID, dwRoot);
+        return 0;
+    }
+    const plat::HWND hNotify = GetNotifyWnd(dwRoot);
+    if (!plat::IsWindow(hNotify)) {
+        TraceLog(3, u"%S()  tried to send command %d to dwID = %#x when notify window does not exist",
+                 "CProxy::SendCommand", nCommand, dwID);
+        return 0;
+    }
+    const int nSequence = pRequest->nSequence;
+    pRequest->pData = std::move(pData);
+    if (!plat::PostMessage(hNotify, plat::UINT(nCommand), std::move(pRequest)))
+        return 0;
+    TraceLog(2, u"CProxy::SendCommand()  send command to dwID %#x on behalf of dwID %#x", dwRoot, dwID);
+    return nSequence;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Rules shared by every command: which ids a controller's notification window
+// takes, which lines carry a secret, and which texts may go on a line.
+#include <QString>
+#include <QStringView>
+
+constexpr int CMD_FIRST_ID = 40000;
+constexpr int CMD_LAST_ID = 40321;
+
+// True for the 234 command ids that travel as requests; mnemonic-only and
+// unassigned ids are false.
+bool IsRoutedCommand(int nCommand);
+
+// The copy of a line that may be shown or logged: a line of a command that
+// carries a secret (login, registration, mail server, Wi-Fi) keeps its text
+// up to the first comma, followed by "********". Every other line is unchanged.
+QString MaskSecrets(const QString& strLine);
+
+// False when the text holds a carriage return, a line feed or a NUL, which
+// would end the line early or add another.
+bool IsLineSafe(QStringView text);
