@@ -139,11 +139,16 @@ void CController::OnControllerInit(plat::WPARAM wParam)
     std::unique_ptr<SControllerSetup> setup = plat::TakePayload<SControllerSetup>(wParam);
     if (!setup)
         return;
-    m_hMainWnd = setup->hMainWnd;
-    m_dwID = setup->dwID;
-    m_wMode = setup->wMode;
+    ApplySetup(setup->dwID, setup->wMode, setup->hMainWnd);
     Log(1, u"CController::OnControllerInit()  Created new thread instance at 0x%08x",
         static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)));
+}
+
+void CController::ApplySetup(plat::DWORD dwID, uint16_t wMode, plat::HWND hMainWnd)
+{
+    m_dwID = dwID;
+    m_wMode = wMode;
+    m_hMainWnd = hMainWnd;
 }
 
 void CController::OnControllerConnect(plat::WPARAM wParam)

@@ -56,6 +56,9 @@ public:
     plat::Event& GetAbortEvent() { return m_abortEvent; }
     bool IsStopping() const { return m_abortEvent.IsStopped(); }
 
+    // What WMU_CONTROLLER_INIT hands over: the root's id, the connection mode
+    // and the main window that receives log, status and trace messages.
+    void ApplySetup(plat::DWORD dwID, uint16_t wMode, plat::HWND hMainWnd);
     plat::DWORD GetID() const { return m_dwID; }
     plat::HWND GetMainWnd() const { return m_hMainWnd; }
     uint16_t GetConnectionMode() const { return m_wMode; }

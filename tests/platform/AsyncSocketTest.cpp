@@ -55,8 +55,9 @@ protected:
     {
         ASSERT_TRUE(s.Create(plat::FD_CONNECT));
         const bool at_once = s.Connect("127.0.0.1", device.Port());
-        if (!at_once)
+        if (!at_once) {
             EXPECT_EQ(s.GetLastError(), plat::WSAEWOULDBLOCK);
+        }
         ASSERT_TRUE(test::PumpUntil([&] { return s.Count("connect") == 1; }, 2000));
         EXPECT_EQ(s.connectErrors.at(0), 0);
         ASSERT_TRUE(s.AsyncSelect(plat::FD_READ | plat::FD_CLOSE));

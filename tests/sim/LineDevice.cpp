@@ -236,27 +236,40 @@ void LineDevice::SendRaw(const std::string& bytes, int delayMs)
 
 void LineDevice::CloseConnections()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_requests.push_back([this] {
-            for (auto& c : m_connections)
-                CloseConnection(*c);
-        });
-    }
-    Wake();
+    RunOnThread([this] {
+        for (auto& c : m_connections)
+            CloseConnection(*c);
+    });
 }
 
 void LineDevice::StopListening()
 {
+    RunOnThread([this] {
+        if (m_listen >= 0)
+            ::close(m_listen);
+        m_listen = -1;
+    });
+}
+
+void LineDevice::RunOnThread(std::function<void()> fn)
+{
+    if (!m_thread.joinable()) {
+        fn();
+        return;
+    }
+    auto done = std::make_shared<bool>(false);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_requests.push_back([this] {
-            if (m_listen >= 0)
-                ::close(m_listen);
-            m_listen = -1;
+        m_requests.push_back([this, fn, done] {
+            fn();
+            std::lock_guard<std::mutex> lock(m_mutex);
+            *done = true;
+            m_changed.notify_all();
         });
     }
     Wake();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [&] { return *done; });
 }
 
 std::vector<std::string> LineDevice::Lines() const

@@ -73,6 +73,7 @@ public:
     void SendLine(const std::string& line, int delayMs = 0);
     void SendRaw(const std::string& bytes, int delayMs = 0);
     // Closes every open connection (TCP keeps listening; a pty is gone).
+    // Both return once done.
     void CloseConnections();
     // Stops accepting: later connects are refused.
     void StopListening();
@@ -104,6 +105,8 @@ private:
     struct Pending;
     void Run();
     void Wake();
+    // Runs fn on the simulator's thread and waits until it ran.
+    void RunOnThread(std::function<void()> fn);
     void AcceptAll();
     void ReadFrom(Connection& c);
     void Schedule(Connection& c, const Reply& reply);
