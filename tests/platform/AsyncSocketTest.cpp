@@ -61,8 +61,11 @@ protected:
         ASSERT_TRUE(test::PumpUntil([&] { return s.Count("connect") == 1; }, 2000));
         EXPECT_EQ(s.connectErrors.at(0), 0);
         ASSERT_TRUE(s.AsyncSelect(plat::FD_READ | plat::FD_CLOSE));
+        // The device sends only to connections it has accepted.
+        ASSERT_TRUE(device.WaitForConnections(++accepted, 2000));
     }
     sim::LineDevice device;
+    int accepted = 0;
 };
 
 TEST_F(AsyncSocketTest, ConnectsSendsAndReceives)

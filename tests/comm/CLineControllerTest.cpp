@@ -1,0 +1,265 @@
+// The command exchange of the line controller against the simulated line
+// device over loopback TCP. The test thread plays the controller thread.
+#include <QElapsedTimer>
+#include <chrono>
+#include <gtest/gtest.h>
+
+#include "comm/CommTestSupport.h"
+#include "comm/CLineInterface.h"
+#include "comm/ControllerMessages.h"
+#include "common/FrameRecorder.h"
+#include "common/Pump.h"
+#include "sim/LineDevice.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using test::FrameRecorder;
+
+constexpr int kDelay = 150;   // ResponseDelay
+constexpr int kInterval = 60; // RetryInterval
+
+class LineExchange : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(device.Start());
+        controller.ApplySetup(9, 1, frame.GetSafeHwnd());
+        ASSERT_EQ(controller.CreateInterface(CONN_KIND_RAW_TCP, QStringLiteral("127.0.0.1"), device.Port()), 1);
+        ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }, 3000));
+        frame.Clear();
+    }
+
+    struct Outcome
+    {
+        int nResult;
+        QString strReply;
+        int nSends;
+        int nPauses;
+        std::vector<int> remaining; // attempts remaining, as logged
+    };
+
+    Outcome Run(const QString& strCommand, int nFlags, int nAttempts)
+    {
+        device.ClearJournal();
+        frame.Clear();
+        Outcome o{};
+        const auto start = Clock::now();
+        o.nResult = controller.CommandResponse(strCommand, o.strReply, nFlags, -1, nAttempts);
+        const auto end = Clock::now();
+        test::PumpFor(30);
+        const auto journal = device.Journal();
+        o.nSends = int(journal.size());
+        // A pause follows an attempt that got no reply: its gap holds the
+        // reply time-out and the retry interval.
+        const auto silent = std::chrono::milliseconds(kDelay + kInterval - 20);
+        for (size_t i = 0; i < journal.size(); ++i) {
+            const auto next = i + 1 < journal.size() ? journal[i + 1].when : end;
+            if (next - journal[i].when >= silent)
+                ++o.nPauses;
+        }
+        (void)start;
+        for (const auto& l : frame.logs) {
+            const qsizetype at = l.strText.lastIndexOf(QStringLiteral("; "));
+            if (l.strText.endsWith(QStringLiteral("attempts remain")) && at > 0)
+                o.remaining.push_back(l.strText.mid(at + 2).section(QLatin1Char(' '), 0, 0).toInt());
+        }
+        return o;
+    }
+
+    test::CommSettings settings{kDelay, kInterval, 3, 6};
+    sim::LineDevice device;
+    FrameRecorder frame;
+    CLineController controller; // never started
+};
+
+struct ExchangeCase
+{
+    const char* name;
+    std::function<void(sim::LineDevice&)> script;
+    int nRetryCount; // the setting
+    int nFlags;
+    int nAttempts;   // the argument
+    int nSends;
+    int nPauses;
+    int nResult;
+    QString strReply;
+    std::vector<int> remaining;
+};
+
+TEST_F(LineExchange, RetriesAndResultsAsATable)
+{
+    using sim::Reply;
+    auto errorsThenOk = [](int nErrors) {
+        return [nErrors](sim::LineDevice& d) {
+            for (int i = 0; i < nErrors; ++i)
+                d.QueueReply(Reply::Line("ERROR"));
+            d.SetDefaultReply(Reply::Line("RAS1 OK"));
+        };
+    };
+    const ExchangeCase cases[] = {
+        {"silent device", [](sim::LineDevice&) {}, 3, 0, -1, 3, 3, 0, "", {2, 1, 0}},
+        {"error word every time", [](sim::LineDevice& d) { d.SetDefaultReply(Reply::Line("BAD COMMAND")); }, 3, 0, -1,
+         3, 0, 0, "BAD COMMAND", {2, 1, 0}},
+        {"error word inside the line",
+         [](sim::LineDevice& d) { d.SetDefaultReply(Reply::Line("<1RAS1:DEVICE NOT FOUND")); }, 3, 0, -1, 3, 0, 0,
+         "<1RAS1:DEVICE NOT FOUND", {2, 1, 0}},
+        {"error then OK",
+         [](sim::LineDevice& d) {
+             d.QueueReply(Reply::Line("READ ERROR"));
+             d.SetDefaultReply(Reply::Line("RAS1 OK"));
+         },
+         3, 0, -1, 2, 0, 1, "RAS1 OK", {2}},
+        {"error words in lower case are a reply",
+         [](sim::LineDevice& d) { d.SetDefaultReply(Reply::Line("bad command")); }, 3, 0, -1, 1, 0, 1, "bad command",
+         {}},
+        {"silent then a reply",
+         [](sim::LineDevice& d) {
+             d.QueueReply(Reply::Silence());
+             d.SetDefaultReply(Reply::Line("RAS1 OK"));
+         },
+         3, 0, -1, 2, 1, 1, "RAS1 OK", {2}},
+        {"reply split across writes", [](sim::LineDevice& d) { d.SetDefaultReply(Reply::Split({"RAS1 7", "2,70"}, 30)); },
+         3, 0, -1, 1, 0, 1, "RAS1 72,70", {}},
+        {"attempts 0 means 4095 (the device gives in after 60)", errorsThenOk(60), 3, 0, 0, 61, 0, 1, "RAS1 OK", {4094, 4093, 4092}},
+        {"RetryCount 0 means 4095 (the device gives in after 40)", errorsThenOk(40), 0, 0, -1, 41, 0, 1, "RAS1 OK", {4094, 4093}},
+        {"download count", [](sim::LineDevice& d) { d.SetDefaultReply(Reply::Line("ERROR")); }, 3,
+         CLineController::FLAG_DOWNLOAD, -1, 6, 0, 0, "ERROR", {5, 4, 3, 2, 1, 0}},
+        {"download flag with attempts given", [](sim::LineDevice& d) { d.SetDefaultReply(Reply::Line("ERROR")); }, 3,
+         CLineController::FLAG_DOWNLOAD, 2, 2, 0, 0, "ERROR", {1, 0}},
+        {"other flags change nothing", [](sim::LineDevice& d) { d.SetDefaultReply(Reply::Line("ERROR")); }, 3, 3, -1,
+         3, 0, 0, "ERROR", {2, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.ClearScript();
+        c.script(device);
+        g_nRetryCount = c.nRetryCount;
+        const Outcome o = Run(QStringLiteral("RAS1"), c.nFlags, c.nAttempts);
+        EXPECT_EQ(o.nSends, c.nSends);
+        EXPECT_EQ(o.nPauses, c.nPauses);
+        EXPECT_EQ(o.nResult, c.nResult);
+        EXPECT_EQ(o.strReply, c.strReply);
+        // Every failed attempt is logged; the first ones are compared.
+        EXPECT_EQ(int(o.remaining.size()), c.nSends - (c.nResult == 1 ? 1 : 0));
+        EXPECT_EQ(std::vector<int>(o.remaining.begin(), o.remaining.begin() + std::min(o.remaining.size(), c.remaining.size())),
+                  c.remaining);
+        for (const auto& line : device.Lines())
+            EXPECT_EQ(line, "RAS1");
+    }
+}
+
+TEST_F(LineExchange, LogsTheFailedAttemptsWithSecretsMasked)
+{
+    device.SetDefaultReply(sim::Reply::Line("WML1Dadmin,pw ERROR"));
+    QString strReply;
+    EXPECT_EQ(controller.CommandResponse(QStringLiteral("WML1Dadmin,pw"), strReply, 0, -1, 2), 0);
+    device.SetDefaultReply(sim::Reply::Silence());
+    EXPECT_EQ(controller.CommandResponse(QStringLiteral("WMES1Duser,pw,host,25,ON"), strReply, 0, -1, 1), 0);
+    test::PumpFor(30);
+    EXPECT_EQ(frame.CountLogs(QStringLiteral(
+                  "CLineController::CommandResponse()  comm error:  \"WML1Dadmin,********\" returns "
+                  "\"WML1Dadmin,********\"; 1 attempts remain")),
+              1);
+    EXPECT_EQ(frame.CountLogs(QStringLiteral("CLineController::CommandResponse()  no string found for command "
+                                             "\"WMES1Duser,********\"; 0 attempts remain")),
+              1);
+    for (const auto& l : frame.logs)
+        EXPECT_FALSE(l.strText.contains(QStringLiteral("pw"))) << l.strText.toStdString();
+    for (const auto& t : frame.traces)
+        EXPECT_FALSE(t.strText.contains(QStringLiteral(",pw"))) << t.strText.toStdString();
+    // The device still received the whole line.
+    EXPECT_EQ(device.Lines().front(), "WML1Dadmin,pw");
+    EXPECT_EQ(frame.TraceTexts(TRACE_TX).front(), QStringLiteral("WML1Dadmin,********"));
+    EXPECT_EQ(frame.TraceTexts(TRACE_RX).front(), QStringLiteral("WML1Dadmin,********"));
+}
+
+TEST_F(LineExchange, AnUnsolicitedLineIsNotTheNextReply)
+{
+    device.SendLine("ALARM 3");
+    ASSERT_TRUE(test::PumpUntil([&] { return frame.TraceTexts(TRACE_RXU).contains(QStringLiteral("ALARM 3")); }, 2000));
+    device.SetReply("RTS1", sim::Reply::Line("RTS1 CELSIUS"));
+    QString strReply;
+    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RTS1"), strReply), 1);
+    EXPECT_EQ(strReply, QStringLiteral("RTS1 CELSIUS"));
+    // Capture is off again after the exchange.
+    EXPECT_FALSE(controller.GetInterface()->GetCapture());
+    EXPECT_EQ(controller.GetInterface()->GetLineCount(), 0);
+}
+
+TEST_F(LineExchange, AFrameHoldingALineBreakIsNeverSent)
+{
+    QString strReply;
+    EXPECT_EQ(controller.CommandResponse(QStringLiteral("WMTN1DLobby\rWMRN1DREBOOT"), strReply), 0);
+    test::PumpFor(100);
+    EXPECT_EQ(device.LineCount(), 0u);
+    EXPECT_EQ(frame.CountLogs(QStringLiteral("refused to send")), 1);
+}
+
+TEST_F(LineExchange, StoppedOrClosingEndsTheExchangeAtOnce)
+{
+    g_nResponseDelay = 5000;
+    QString strReply;
+    g_bClosing = true;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), -2);
+    g_bClosing = false;
+    controller.GetAbortEvent().Stop();
+    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), -3);
+    EXPECT_LT(t.elapsed(), 100);
+    EXPECT_EQ(device.LineCount(), 0u) << "nothing is sent once stopped or closing";
+}
+
+TEST_F(LineExchange, ADroppedConnectionEndsTheExchange)
+{
+    device.SetReply("RAS1", sim::Reply::Close());
+    QString strReply;
+    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), -4);
+    EXPECT_EQ(device.LineCount(), 1u);
+    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), -4);
+    g_bWorkOffline = true;
+    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), -4) << "not connected is checked first";
+}
+
+struct ParseCase
+{
+    const char* command;
+    const char* reply;
+    bool bFound;
+    const char* value;
+};
+
+TEST_F(LineExchange, ParsesTheValueAfterTheEcho)
+{
+    const ParseCase cases[] = {
+        {"RAS1", "RAS1 72,70,HEAT  ", true, "72,70,HEAT"},
+        {"RSC", "<1RSC: 12:30:00", true, "12:30:00"},
+        {"RTS1", "RTS1:: \tCELSIUS\t ", true, "\tCELSIUS"},
+        {"RAS1", "RAS1", true, ""},
+        {"RAS1", "xxRAS1 5 RAS1 6", true, "5 RAS1 6"},
+        {"RAS1", "ras1 72", false, ""},
+        {"REV1", "OK", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        frame.Clear();
+        QString strValue = QStringLiteral("unchanged");
+        EXPECT_EQ(controller.ParseResponse(QString::fromLatin1(c.command), QString::fromLatin1(c.reply), strValue),
+                  c.bFound);
+        test::PumpFor(10);
+        if (c.bFound) {
+            EXPECT_EQ(strValue, QString::fromLatin1(c.value));
+            EXPECT_TRUE(frame.logs.empty());
+        } else {
+            EXPECT_EQ(strValue, QStringLiteral("unchanged"));
+            ASSERT_EQ(frame.logs.size(), 1u);
+            EXPECT_EQ(frame.logs[0].strText,
+                      QStringLiteral("CLineController::ParseResponse()  could not find original string \"%1\" in reply")
+                          .arg(QString::fromLatin1(c.command)));
+        }
+    }
+}
+
+} // namespace
