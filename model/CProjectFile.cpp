@@ -7,6 +7,9 @@
 #include <QSaveFile>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <utility>
+#include <vector>
 #include <tinyxml.h>
 
 #include "model/CElementFactory.h"
@@ -49,20 +52,20 @@ TiXmlElement* AppendElement(TiXmlNode* pParent, const char* pszName)
     return pParent->LinkEndChild(new TiXmlElement(pszName))->ToElement();
 }
 
-QString EncodedPassword(const QString& strPassword)
+QString EncodedPassword(const QString& strPassword, const QByteArray& key)
 {
-    const std::optional<QByteArray> hex = EncryptPassword(plat::ToCp1252(strPassword));
+    const std::optional<QByteArray> hex = EncryptPassword(plat::ToCp1252(strPassword), key);
     return hex ? QString::fromLatin1(*hex) : QString();
 }
 
 // The password a Password element holds; the record keeps its own when the
 // element is missing, empty or does not decode.
-void ReadPassword(const TiXmlElement* pParent, QString& strPassword)
+void ReadPassword(const TiXmlElement* pParent, const QByteArray& key, QString& strPassword)
 {
     QString strHex;
     if (!CProjectFile::ReadTextElement(pParent, "Password", strHex) || strHex.isEmpty())
         return;
-    if (const std::optional<QByteArray> clear = DecryptPassword(plat::ToCp1252(strHex)))
+    if (const std::optional<QByteArray> clear = DecryptPassword(plat::ToCp1252(strHex), key))
         strPassword = plat::FromCp1252(*clear);
 }
 
@@ -100,7 +103,35 @@ constexpr PageKind kPages[] = {
 
 // ---------------------------------------------------------------- writing
 
-void StorePovYil(const CJovDoc& doc, const SPovYilData& povyil, TiXmlElement* pLocation)
+// The document's children of each parent by type, in the document's order,
+// gathered in one pass: asking the document per element would scan the whole
+// store once per thermostat and page type.
+class ChildIndex
+{
+public:
+    explicit ChildIndex(const CJovDoc& doc)
+    {
+        std::vector<uint32_t> ids;
+        doc.GetElementsByType(ET_POVYIL | ET_POVYIL_PAGES | ET_CUSTOM_URL | ET_WEB_RELAY | ET_SCHEDULE_WEB_RELAY, ids);
+        for (uint32_t dwID : ids)
+            m_children[{doc.GetParentID(dwID), doc.GetElementType(dwID)}].push_back(dwID);
+    }
+
+    const std::vector<uint32_t>& Children(uint32_t dwParentID, uint32_t dwType) const
+    {
+        static const std::vector<uint32_t> none;
+        auto it = m_children.find({dwParentID, dwType});
+        return it == m_children.end() ? none : it->second;
+    }
+
+    static constexpr uint32_t ET_POVYIL_PAGES = 0x7FFE00;
+
+private:
+    std::map<std::pair<uint32_t, uint32_t>, std::vector<uint32_t>> m_children;
+};
+
+void StorePovYil(const CJovDoc& doc, const ChildIndex& index, const QByteArray& key, const SPovYilData& povyil,
+                 TiXmlElement* pLocation)
 {
     TiXmlElement* pElement = AppendElement(pLocation, "POVYIL");
     pElement->SetAttribute("ID", static_cast<int>(povyil.dwID));
@@ -111,13 +142,13 @@ void StorePovYil(const CJovDoc& doc, const SPovYilData& povyil, TiXmlElement* pL
     CProjectFile::WriteWordElement(pElement, "HttpPort", povyil.wHttpPort);
     CProjectFile::WriteTextElement(pElement, "MAC", povyil.strMac);
     CProjectFile::WriteTextElement(pElement, "Username", povyil.strUser);
-    CProjectFile::WriteTextElement(pElement, "Password", EncodedPassword(povyil.strPassword));
+    CProjectFile::WriteTextElement(pElement, "Password", EncodedPassword(povyil.strPassword, key));
 
-    std::vector<uint32_t> pages;
     for (const PageKind& page : kPages) {
         if (page.dwType == ET_POVYIL_REMOTE && povyil.nModelCode != 2)
             continue;
-        if (doc.GetChildren(povyil.dwID, page.dwType, pages) != 1)
+        const std::vector<uint32_t>& pages = index.Children(povyil.dwID, page.dwType);
+        if (pages.size() != 1)
             continue;
         TiXmlElement* pPage = AppendElement(pElement, page.pszElement);
         pPage->SetAttribute("ID", static_cast<int>(pages.front()));
@@ -125,7 +156,7 @@ void StorePovYil(const CJovDoc& doc, const SPovYilData& povyil, TiXmlElement* pL
     }
 }
 
-void StoreWebRelay(const CJovDoc& doc, const SWebRelayData& relay, TiXmlElement* pLocation)
+void StoreWebRelay(const CJovDoc& doc, const ChildIndex& index, const SWebRelayData& relay, TiXmlElement* pLocation)
 {
     TiXmlElement* pElement = AppendElement(pLocation, "WebRelay");
     pElement->SetAttribute("ID", static_cast<int>(relay.dwID));
@@ -155,16 +186,15 @@ void StoreWebRelay(const CJovDoc& doc, const SWebRelayData& relay, TiXmlElement*
     CProjectFile::WriteTextElement(pElement, "Timezone", relay.Timezone);
     CProjectFile::WriteBoolElement(pElement, "AdjustForDST", relay.AdjustForDST != 0);
 
-    std::vector<uint32_t> schedules;
-    doc.GetChildren(relay.dwID, ET_SCHEDULE_WEB_RELAY, schedules);
-    for (uint32_t dwScheduleID : schedules) {
+    for (uint32_t dwScheduleID : index.Children(relay.dwID, ET_SCHEDULE_WEB_RELAY)) {
         TiXmlElement* pSchedule = AppendElement(pElement, "WebRelaySchedule");
         pSchedule->SetAttribute("ID", static_cast<int>(dwScheduleID));
         CProjectFile::WriteTextElement(pSchedule, "Name", doc.GetElementName(dwScheduleID));
     }
 }
 
-void StoreLocation(const CJovDoc& doc, const SLocationData& location, TiXmlElement* pRoot)
+void StoreLocation(const CJovDoc& doc, const ChildIndex& index, const QByteArray& key, const SLocationData& location,
+                   TiXmlElement* pRoot)
 {
     TiXmlElement* pElement = AppendElement(pRoot, "Location");
     pElement->SetAttribute("ID", static_cast<int>(location.dwID));
@@ -172,16 +202,13 @@ void StoreLocation(const CJovDoc& doc, const SLocationData& location, TiXmlEleme
     CProjectFile::WriteTextElement(pElement, "Name", location.strName);
     CProjectFile::WriteTextElement(pElement, "Image", location.GetImageFileName());
     CProjectFile::WriteTextElement(pElement, "Username", location.strUser);
-    CProjectFile::WriteTextElement(pElement, "Password", EncodedPassword(location.strPassword));
+    CProjectFile::WriteTextElement(pElement, "Password", EncodedPassword(location.strPassword, key));
 
-    std::vector<uint32_t> ids;
-    doc.GetChildren(location.dwID, ET_POVYIL, ids);
-    for (uint32_t dwID : ids)
+    for (uint32_t dwID : index.Children(location.dwID, ET_POVYIL))
         if (const SPovYilData* pPovYil = doc.GetPovYilData(dwID))
-            StorePovYil(doc, *pPovYil, pElement);
+            StorePovYil(doc, index, key, *pPovYil, pElement);
 
-    doc.GetChildren(location.dwID, ET_CUSTOM_URL, ids);
-    for (uint32_t dwID : ids) {
+    for (uint32_t dwID : index.Children(location.dwID, ET_CUSTOM_URL)) {
         const SCustomUrlData* pUrl = doc.GetCustomUrlData(dwID);
         if (!pUrl)
             continue;
@@ -192,10 +219,9 @@ void StoreLocation(const CJovDoc& doc, const SLocationData& location, TiXmlEleme
         CProjectFile::WriteTextElement(pUrlElement, "Image", pUrl->GetImageFileName());
     }
 
-    doc.GetChildren(location.dwID, ET_WEB_RELAY, ids);
-    for (uint32_t dwID : ids)
+    for (uint32_t dwID : index.Children(location.dwID, ET_WEB_RELAY))
         if (const SWebRelayData* pRelay = doc.GetWebRelayData(dwID))
-            StoreWebRelay(doc, *pRelay, pElement);
+            StoreWebRelay(doc, index, *pRelay, pElement);
 }
 
 // ---------------------------------------------------------------- reading
@@ -225,7 +251,7 @@ void RestorePage(const TiXmlElement* pPovYil, const char* pszElement, uint32_t d
                  static_cast<int>(dwID));
 }
 
-void RestorePovYil(const TiXmlElement* pElement, uint32_t dwLocationID)
+void RestorePovYil(const TiXmlElement* pElement, const QByteArray& key, uint32_t dwLocationID)
 {
     bool bExpand = false;
     pElement->QueryBoolAttribute("expand", &bExpand);
@@ -245,7 +271,7 @@ void RestorePovYil(const TiXmlElement* pElement, uint32_t dwLocationID)
     CProjectFile::ReadWordElement(pElement, "HttpPort", pPovYil->wHttpPort);
     CProjectFile::ReadTextElement(pElement, "MAC", pPovYil->strMac);
     CProjectFile::ReadTextElement(pElement, "Username", pPovYil->strUser);
-    ReadPassword(pElement, pPovYil->strPassword);
+    ReadPassword(pElement, key, pPovYil->strPassword);
     if (!CElementFactory::AddPovYil(std::move(pPovYil)))
         TraceLog(4, u"CProjectFile::RestoreAll()  unable to add new POVYIL at dwID = %d", static_cast<int>(dwID));
 
@@ -359,7 +385,7 @@ void RestoreWebRelay(const TiXmlElement* pElement, uint32_t dwLocationID)
     Host().CreateMissingWebRelaySchedule(dwID);
 }
 
-void RestoreLocation(const TiXmlElement* pElement)
+void RestoreLocation(const TiXmlElement* pElement, const QByteArray& key)
 {
     bool bExpand = true;
     pElement->QueryBoolAttribute("expand", &bExpand);
@@ -370,14 +396,14 @@ void RestoreLocation(const TiXmlElement* pElement)
     CProjectFile::ReadTextElement(pElement, "Name", pLocation->strName);
     CProjectFile::ReadTextElement(pElement, "Image", pLocation->strImagePath);
     CProjectFile::ReadTextElement(pElement, "Username", pLocation->strUser);
-    ReadPassword(pElement, pLocation->strPassword);
+    ReadPassword(pElement, key, pLocation->strPassword);
     if (!HasFolderPart(pLocation->strImagePath))
         pLocation->strImagePath.prepend(GetDataFolder());
     if (!CElementFactory::AddLocation(std::move(pLocation)))
         TraceLog(4, u"CProjectFile::RestoreAll()  unable to add new location at dwID = %d", static_cast<int>(dwID));
 
     for (const TiXmlElement* p = pElement->FirstChildElement("POVYIL"); p; p = p->NextSiblingElement("POVYIL"))
-        RestorePovYil(p, dwID);
+        RestorePovYil(p, key, dwID);
     for (const TiXmlElement* p = pElement->FirstChildElement("CustomURL"); p; p = p->NextSiblingElement("CustomURL"))
         RestoreCustomUrl(p, dwID);
     for (const TiXmlElement* p = pElement->FirstChildElement("WebRelay"); p; p = p->NextSiblingElement("WebRelay"))
@@ -496,11 +522,13 @@ QByteArray CProjectFile::StoreAllToBytes()
     WriteTextElement(pRoot, "FileVersion", QStringLiteral("2"));
 
     if (const CJovDoc* pDoc = CJovDoc::GetDoc()) {
+        const ChildIndex index(*pDoc);
+        const QByteArray key = GetPasswordKey();
         std::vector<uint32_t> locations;
         pDoc->GetElementsByType(ET_LOCATION, locations);
         for (uint32_t dwID : locations)
             if (const SLocationData* pLocation = pDoc->GetLocationData(dwID))
-                StoreLocation(*pDoc, *pLocation, pRoot);
+                StoreLocation(*pDoc, index, key, *pLocation, pRoot);
     }
 
     // The printer of tinyxml's own file save, into memory, so the file can
@@ -542,7 +570,8 @@ bool CProjectFile::RestoreAll(const QString& strPath)
         return false;
     if (const TiXmlElement* pVersion = pRoot->FirstChildElement("FileVersion"))
         TraceLog(2, u"Restoring project file version %s", FromFileText(pVersion->GetText()));
+    const QByteArray key = GetPasswordKey();
     for (const TiXmlElement* p = pRoot->FirstChildElement("Location"); p; p = p->NextSiblingElement("Location"))
-        RestoreLocation(p);
+        RestoreLocation(p, key);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Profile.h"
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -19,10 +20,20 @@ int HexDigit(char c)
     return -1;
 }
 
-CBlowfishCipher MakeCipher(const QByteArray& key)
+// The key schedule costs far more than a password's few blocks, and a project
+// file holds a password per location and thermostat under one key: the
+// cipher of the last key is kept (per thread, as callers may be anywhere).
+const CBlowfishCipher& CipherFor(const QByteArray& key)
 {
-    return CBlowfishCipher(reinterpret_cast<const unsigned char*>(key.constData()),
-                           static_cast<std::size_t>(key.size()), 0, 0);
+    thread_local QByteArray cachedKey;
+    thread_local std::unique_ptr<CBlowfishCipher> pCipher;
+    if (!pCipher || key != cachedKey) {
+        pCipher.reset();
+        pCipher = std::make_unique<CBlowfishCipher>(reinterpret_cast<const unsigned char*>(key.constData()),
+                                                    static_cast<std::size_t>(key.size()), 0, 0);
+        cachedKey = key;
+    }
+    return *pCipher;
 }
 
 } // namespace
@@ -51,7 +62,7 @@ std::optional<QByteArray> EncryptPassword(const QByteArray& password, const QByt
     QByteArray buffer(m, '\0');
     std::copy_n(password.constData(), n, buffer.data());
     try {
-        MakeCipher(key).EncryptECB(reinterpret_cast<unsigned char*>(buffer.data()), static_cast<std::size_t>(m));
+        CipherFor(key).EncryptECB(reinterpret_cast<unsigned char*>(buffer.data()), static_cast<std::size_t>(m));
     } catch (const std::invalid_argument&) {
         return std::nullopt;
     }
@@ -82,7 +93,7 @@ std::optional<QByteArray> DecryptPassword(const QByteArray& hex, const QByteArra
         buffer[i] = static_cast<char>(nValue);
     }
     try {
-        MakeCipher(key).DecryptECB(reinterpret_cast<unsigned char*>(buffer.data()), static_cast<std::size_t>(k));
+        CipherFor(key).DecryptECB(reinterpret_cast<unsigned char*>(buffer.data()), static_cast<std::size_t>(k));
     } catch (const std::invalid_argument&) {
         return std::nullopt;
     }

@@ -15,9 +15,27 @@ bool StoreAt(std::vector<T>& entries, const T& entry, int32_t nEvent, int32_t nC
     return true;
 }
 
-QString EventName(const char16_t* format, int n)
+// Every events page starts with the same 82 names: made once and shared
+// (a project of a thousand thermostats builds a thousand pages on opening).
+struct DefaultNames
 {
-    return n == 0 ? QStringLiteral("Start Now") : QString::fromUtf16(format).arg(n);
+    DefaultNames()
+    {
+        calendar.push_back(QStringLiteral("Start Now"));
+        special.push_back(QStringLiteral("Start Now"));
+        for (int n = 1; n < SPovYilEventData::EVENT_COUNT; ++n) {
+            calendar.push_back(QStringLiteral("Calendar Event %1").arg(n));
+            special.push_back(QStringLiteral("Special Event %1").arg(n));
+        }
+    }
+    std::vector<QString> calendar;
+    std::vector<QString> special;
+};
+
+const DefaultNames& Names()
+{
+    static const DefaultNames names;
+    return names;
 }
 
 } // namespace
@@ -28,9 +46,10 @@ SPovYilEventData::SPovYilEventData(uint32_t id) : SDataHeader(id, QStringLiteral
     arrCalendarStatus.resize(EVENT_COUNT);
     arrSpecialEvents.resize(EVENT_COUNT);
     arrSpecialStatus.resize(EVENT_COUNT);
+    const DefaultNames& names = Names();
     for (int n = 0; n < EVENT_COUNT; ++n) {
-        arrCalendarEvents[n].strName = EventName(u"Calendar Event %1", n);
-        arrSpecialEvents[n].strName = EventName(u"Special Event %1", n);
+        arrCalendarEvents[n].strName = names.calendar[size_t(n)];
+        arrSpecialEvents[n].strName = names.special[size_t(n)];
         arrCalendarStatus[n].nEvent = n;
         arrSpecialStatus[n].nEvent = n;
         arrSpecialStatus[n].nModule = 0;
