@@ -2,6 +2,7 @@
 
 #include <QThread>
 
+#include "comm/CControllerDAX.h"
 #include "comm/CController.h"
 #include "comm/CLineController.h"
 #include "comm/CProxyConsole.h"
@@ -24,6 +25,9 @@ std::unique_ptr<CController> CreateControllerForType(uint32_t dwType)
     switch (dwType) {
     case ET_CONTROLLER_RELAY:
         return std::make_unique<CControllerRelay>();
+    case ET_CONTROLLER_DAX:
+    case ET_POVYIL:
+        return std::make_unique<CControllerDAX>();
     default:
         // KAZ, DAX and IP-thermostat controllers and web relays join here
         // with their protocol classes.

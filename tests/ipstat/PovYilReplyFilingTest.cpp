@@ -9,7 +9,7 @@
 
 #include "ipstat/PovYilCommand.h"
 #include "ipstat/PovYilReplyFiling.h"
-#include "ipstat/PovYilProject.h"
+#include "common/PovYilProject.h"
 #include "platform/Time.h"
 
 using namespace Elements;

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "ipstat/PovYilCommandIds.h"
-#include "ipstat/PovYilProject.h"
+#include "common/PovYilProject.h"
 #include "ipstat/PovYilReplyFiling.h"
 #include "platform/Time.h"
 
