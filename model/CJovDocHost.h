@@ -2,7 +2,8 @@
 // What the document needs of the program around it: the element tree, the
 // device tables, the proxy, the main frame and its views. The shell installs
 // the real one; without a host the document stands alone (tests, tools).
-// Every operation has a neutral default so a host implements only what it has.
+// Every operation has a default (neutral, or for the proxy operations the
+// program's proxy) so a host implements only what it has.
 #include <QString>
 #include <cstdint>
 
@@ -14,8 +15,9 @@ public:
     virtual ~CJovDocHost() = default;
 
     // Proxy: whether a controller thread runs for the element, and ending it.
-    virtual bool ControllerExists(uint32_t dwID) { return false; }
-    virtual void FreeController(uint32_t dwID) {}
+    // By default the program's proxy (CProxy::Get) answers.
+    virtual bool ControllerExists(uint32_t dwID);
+    virtual void FreeController(uint32_t dwID);
 
     // Tree: the element id of the top-level item above the element's item (the
     // element itself when it is top-level); 0 when it has no item.
@@ -30,11 +32,8 @@ public:
     virtual void RefreshAll() {}
 
     // Proxy: starts the controller thread of a connection root; true when it
-    // was requested.
-    virtual bool BuildNewController(uint32_t dwID, int nMode, uint16_t wKind, const QString& strTarget, int nPort)
-    {
-        return false;
-    }
+    // was requested. By default through the program's proxy.
+    virtual bool BuildNewController(uint32_t dwID, int nMode, uint16_t wKind, const QString& strTarget, int nPort);
 
     // Tree items, keyed by element id. A parent of 0 is the top level.
     virtual void InsertTreeItem(uint32_t dwID, uint32_t dwParentID) {}

@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 
+#include "comm/CController.h"
+#include "comm/CProxy.h"
 #include "model/Elements.h"
 #include "platform/MessageBox.h"
 #include "res/StringIds.h"
@@ -536,6 +538,24 @@ TEST_F(ElementFactoryTest, RemovingSchedules)
     CElementFactory::RemoveWebRelay(0x20);
     EXPECT_FALSE(doc.ElementExists(0x20));
     EXPECT_FALSE(doc.ElementExists(0x21));
+}
+
+TEST_F(ElementFactoryTest, AHostWithoutProxyOperationsUsesTheProgramsProxy)
+{
+    // A proxy that knows no controller class: a thread request is refused
+    // there, and says so.
+    CProxy proxy;
+    proxy.SetControllerFactory([](uint32_t) { return std::unique_ptr<CController>(); });
+    CJovDocHost plainHost;
+    doc.SetHost(&plainHost);
+    auto location = std::make_unique<SLocationData>(1);
+    ASSERT_TRUE(CElementFactory::AddLocation(std::move(location)));
+    auto stat = std::make_unique<SPovYilData>(2);
+    stat->dwParentID = 1;
+    EXPECT_TRUE(CElementFactory::AddPovYil(std::move(stat)));
+    EXPECT_TRUE(trace.lines.contains("4 CProxy::BuildNewController()  unable to start controller thread for dwID = 0x2"));
+    EXPECT_FALSE(plainHost.ControllerExists(2));
+    doc.SetHost(&host);
 }
 
 TEST_F(ElementFactoryTest, RefusedRecordsStopTheFlow)
