@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 #include <tinyxml.h>

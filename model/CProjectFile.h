@@ -2,11 +2,11 @@
 // The project file (".zantrelip", XML) and the CSV import of IP thermostats.
 // Stateless; user-interface thread only. The file declares UTF-8 but its text
 // is Windows-1252, as earlier versions wrote it.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
 class TiXmlElement;
-struct sockaddr_in;
 
 class CProjectFile
 {
