@@ -1,6 +1,8 @@
 #include "comm/CAsyncWinHttpDownloader.h"
 
-#include "common/TestEnvironment.h"
+#include "common/Pump.h"
+#include "platform/Message.h"
+#include "platform/MessageTarget.h"
 #include "sim/HttpSimServer.h"
 
 #include <QDir>
@@ -579,6 +581,80 @@ TEST_F(AsyncDownloaderTest, PathsAreEncodedForTheRequestLine)
     Run(d, QStringLiteral("connect.php?pstr=a b@x.org,p#w\u00e9"));
     EXPECT_EQ(m_server.RequestLines(),
               (std::vector<std::string>{"GET /connect.php?pstr=a%20b@x.org,p%23w%E9 HTTP/1.1"}));
+}
+
+// The way users hear of the end: a posted message to a window of their
+// thread, which then reads the collected answer.
+class PostingDownloader : public CAsyncWinHttpDownloader
+{
+public:
+    ~PostingDownloader() override { Close(); }
+    HRESULT OnRequestComplete(HRESULT hr, HINTERNET, std::uint32_t, void*, std::uint32_t) override
+    {
+        if (hr != S_OK)
+            ReleaseResources();
+        if (plat::IsWindow(m_hWnd) && m_nMessage)
+            plat::PostMessage(m_hWnd, m_nMessage, 0, plat::LPARAM(hr));
+        return S_OK;
+    }
+    plat::HWND m_hWnd = 0;
+    plat::UINT m_nMessage = 0;
+};
+
+class ReplyWindow : public plat::MessageTarget
+{
+public:
+    static constexpr plat::UINT kDone = plat::WM_APP + 0xB4;
+    explicit ReplyWindow(PostingDownloader& d)
+        : m_d(d)
+    {
+    }
+    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override
+    {
+        if (msg != kDone)
+            return MessageTarget::WindowProc(msg, wParam, lParam);
+        m_results.push_back(HRESULT(lParam));
+        m_bodies.push_back(m_d.GetMemoryResponse().toStdString());
+        m_bOnOwnThread = m_bOnOwnThread && std::this_thread::get_id() == m_thread;
+        return 0;
+    }
+    PostingDownloader& m_d;
+    std::thread::id m_thread = std::this_thread::get_id();
+    bool m_bOnOwnThread = true;
+    std::vector<HRESULT> m_results;
+    std::vector<std::string> m_bodies;
+};
+
+TEST_F(AsyncDownloaderTest, CompletionReachesTheOwnerAsAPostedMessage)
+{
+    m_server.SetHandler([](const HttpSimRequest& r) {
+        if (r.Path() == "/slow") {
+            HttpSimResponse stall;
+            stall.mode = HttpSimResponse::Mode::Stall;
+            return stall;
+        }
+        return HttpSimResponse::Text(200, "<remoteLogin/>", "text/xml");
+    });
+    PostingDownloader d;
+    ReplyWindow window(d);
+    d.m_hWnd = window.GetSafeHwnd();
+    d.m_nMessage = ReplyWindow::kDone;
+    ASSERT_EQ(d.Initialize(m_connection, QStringLiteral("connect.php?pstr=a,b")), S_OK);
+    ASSERT_EQ(d.SendRequest(), S_OK);
+    ASSERT_TRUE(test::PumpUntil([&] { return !window.m_results.empty(); }));
+    test::PumpFor(50);
+    EXPECT_EQ(window.m_results, (std::vector<HRESULT>{S_OK}));
+    EXPECT_EQ(window.m_bodies, (std::vector<std::string>{"<remoteLogin/>"}));
+    EXPECT_TRUE(window.m_bOnOwnThread);
+
+    // A request abandoned for the next one tells nothing.
+    d.ReleaseResources();
+    ASSERT_EQ(d.Initialize(m_connection, QStringLiteral("/slow")), S_OK);
+    ASSERT_EQ(d.SendRequest(), S_OK);
+    ASSERT_TRUE(m_server.WaitForRequests(2, 5000));
+    d.ReleaseResources();
+    test::PumpFor(100);
+    EXPECT_EQ(window.m_results.size(), 1u);
 }
 
 TEST(WinHttpHandles, RefuseBadInput)
