@@ -17,6 +17,10 @@ class QFile;
 // the shared HTTP thread; the transfer ends exactly once in OnRequestComplete,
 // which users override to post a message and do nothing else there.
 //
+// Progress: every notification passes OnWinHttpStatus first; a
+// HTTP_CALLBACK_STATUS_WRITE_COMPLETE carries the byte count of each piece
+// written, a READ_COMPLETE that of each piece read.
+//
 // Reuse: Close (or ReleaseResources), Initialize, SendRequest. Never call
 // Close, ReleaseResources or Initialize while holding GetLock().
 class CAsyncWinHttpDownloader : public CWinHttpRequest
