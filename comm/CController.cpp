@@ -2,6 +2,7 @@
 
 #include "comm/CClNotify.h"
 #include "comm/CDummyInterface.h"
+#include "comm/CHttpInterface.h"
 #include "comm/CInterface.h"
 #include "comm/CRawSocket.h"
 #include "comm/CTelnetSocket.h"
@@ -89,10 +90,12 @@ std::unique_ptr<CInterface> CController::MakeInterface(uint16_t wKind, bool& bKn
         return std::make_unique<CTelnetSocket>(this);
     case CONN_KIND_RAW_TCP:
         return std::make_unique<CRawSocket>(this);
+    case CONN_KIND_HTTP:
+        return std::make_unique<CHttpInterface>(this);
     case CONN_KIND_NONE:
         return nullptr;
     default:
-        // The serial, modem and HTTP kinds until their transports exist.
+        // The serial and modem kinds until their transports exist.
         bKnownKind = false;
         return nullptr;
     }

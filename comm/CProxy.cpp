@@ -6,6 +6,7 @@
 #include "comm/CController.h"
 #include "comm/CLineController.h"
 #include "comm/CProxyConsole.h"
+#include "comm/CWebRelay.h"
 #include "comm/ControllerMessages.h"
 #include "comm/SCommandRequest.h"
 #include "model/CJovDoc.h"
@@ -28,9 +29,10 @@ std::unique_ptr<CController> CreateControllerForType(uint32_t dwType)
     case ET_CONTROLLER_DAX:
     case ET_POVYIL:
         return std::make_unique<CControllerDAX>();
+    case ET_WEB_RELAY:
+        return std::make_unique<CWebRelay>();
     default:
-        // KAZ, DAX and IP-thermostat controllers and web relays join here
-        // with their protocol classes.
+        // KAZ controllers join here with their protocol class.
         return nullptr;
     }
 }

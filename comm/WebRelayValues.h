@@ -1,14 +1,16 @@
 #pragma once
+#include "ipstat/PovYilValue.h"
 #include "platform/Time.h"
 
 #include <QString>
 #include <cstdint>
 
-// Value records of the web relay commands (an SCommandRequest's pData). A
-// missing element of the relay's answer leaves its field as the sender made it.
+// Value records of the web relay commands (an SCommandRequest's pData, hence
+// the common value-record root). A missing element of the relay's answer
+// leaves its field as the sender made it.
 
 // CMD_WEBRELAY_DIAG (40032), read.
-struct SWebRelayDiagnostics
+struct SWebRelayDiagnostics : SPovYilValue
 {
     float fInternalTemp = 0;    // "internalTemp"
     float fInputVoltage = 0;    // "vin"
@@ -19,7 +21,7 @@ struct SWebRelayDiagnostics
 };
 
 // CMD_WEBRELAY_STATE (40033), read.
-struct SWebRelayState
+struct SWebRelayState : SPovYilValue
 {
     bool bInput1 = false;
     bool bInput2 = false;
@@ -35,7 +37,7 @@ struct SWebRelayState
 };
 
 // CMD_WEBRELAY_SET_RELAY (40034), written.
-struct SWebRelaySetRelay
+struct SWebRelaySetRelay : SPovYilValue
 {
     int nRelay = 1; // 1 or 2
     bool bState = false;
@@ -43,7 +45,7 @@ struct SWebRelaySetRelay
 using SWebRelaySwitch = SWebRelaySetRelay;
 
 // CMD_WEBRELAY_EVENT (40035) read, CMD_WEBRELAY_EVENT_SETUP (40036) written.
-struct SWebRelayEvent
+struct SWebRelayEvent : SPovYilValue
 {
     int nEvent = 0; // 0..41 relay 1, from 42 relay 2; six a day
     bool bActive = false;
@@ -55,7 +57,7 @@ struct SWebRelayEvent
 };
 
 // CMD_WEBRELAY_RTC_SETUP (40037), written.
-struct SWebRelayClock
+struct SWebRelayClock : SPovYilValue
 {
     plat::SYSTEMTIME stLocal; // the relay's local date and time
     int nUtcOffset = 0;       // hours

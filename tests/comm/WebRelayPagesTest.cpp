@@ -56,7 +56,11 @@ TEST(WebRelayEventDayBit, SixEventsADayMondayFirst)
 
 TEST_F(WebRelayPagesTest, RequestLinesByteForByte)
 {
-    SWebRelaySetRelay on{2, true};
+    SWebRelaySetRelay on;
+    on.nRelay = 2;
+    on.bState = true;
+    SWebRelaySetRelay off;
+    off.nRelay = 1;
     SWebRelayEvent write47;
     write47.nEvent = 47;
     write47.bActive = true;
@@ -85,7 +89,7 @@ TEST_F(WebRelayPagesTest, RequestLinesByteForByte)
         {PagePath(QStringLiteral("diagnostics.xml")), "GET /diagnostics.xml HTTP/1.1"},
         {PagePath(QStringLiteral("state.xml")), "GET /state.xml HTTP/1.1"},
         {SetRelayPath(QStringLiteral("state.xml"), on), "GET /state.xml?relay2State=1 HTTP/1.1"},
-        {SetRelayPath(QStringLiteral("state.xml"), SWebRelaySetRelay{1, false}),
+        {SetRelayPath(QStringLiteral("state.xml"), off),
          "GET /state.xml?relay1State=0 HTTP/1.1"},
         {EventPagePath(QStringLiteral("eventX.xml"), 17), "GET /event17.xml HTTP/1.1"},
         {EventSetupPath(QStringLiteral("eventSetup.srv"), write47),
