@@ -5,6 +5,8 @@
 #include "comm/CHttpInterface.h"
 #include "comm/CInterface.h"
 #include "comm/CRawSocket.h"
+#include "comm/CSerialModem.h"
+#include "comm/CSerialPort.h"
 #include "comm/CTelnetSocket.h"
 #include "comm/ControllerMessages.h"
 #include "comm/SCommandRequest.h"
@@ -86,6 +88,10 @@ std::unique_ptr<CInterface> CController::MakeInterface(uint16_t wKind, bool& bKn
     switch (wKind) {
     case CONN_KIND_DUMMY:
         return std::make_unique<CDummyInterface>(this);
+    case CONN_KIND_SERIAL:
+        return std::make_unique<CSerialPort>(this);
+    case CONN_KIND_MODEM:
+        return std::make_unique<CSerialModem>(this);
     case CONN_KIND_TELNET:
         return std::make_unique<CTelnetSocket>(this);
     case CONN_KIND_RAW_TCP:
@@ -95,7 +101,6 @@ std::unique_ptr<CInterface> CController::MakeInterface(uint16_t wKind, bool& bKn
     case CONN_KIND_NONE:
         return nullptr;
     default:
-        // The serial and modem kinds until their transports exist.
         bKnownKind = false;
         return nullptr;
     }
