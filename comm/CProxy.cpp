@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include "comm/CControllerDAX.h"
+#include "comm/CControllerKAZ.h"
 #include "comm/CController.h"
 #include "comm/CLineController.h"
 #include "comm/CProxyConsole.h"
@@ -24,6 +25,8 @@ CProxy* CProxy::s_pCurrent = nullptr;
 std::unique_ptr<CController> CreateControllerForType(uint32_t dwType)
 {
     switch (dwType) {
+    case ET_CONTROLLER_KAZ:
+        return std::make_unique<CControllerKAZ>();
     case ET_CONTROLLER_RELAY:
         return std::make_unique<CControllerRelay>();
     case ET_CONTROLLER_DAX:
@@ -32,7 +35,6 @@ std::unique_ptr<CController> CreateControllerForType(uint32_t dwType)
     case ET_WEB_RELAY:
         return std::make_unique<CWebRelay>();
     default:
-        // KAZ controllers join here with their protocol class.
         return nullptr;
     }
 }

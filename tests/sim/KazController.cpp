@@ -83,6 +83,16 @@ const char* ModeWord(char c)
 
 KazController::KazController()
 {
+    Reset();
+}
+
+void KazController::Reset()
+{
+    Lock lock(m_mutex);
+    m_units.clear();
+    m_faults.clear();
+    m_frames.clear();
+    m_hook = nullptr;
     KazUnit& owner = m_units[1];
     owner.stats[1] = KazThermostat();
     owner.stats[2] = KazThermostat();
@@ -144,6 +154,12 @@ void KazController::AddFault(KazFault fault)
     m_faults.push_back(std::move(fault));
 }
 
+void KazController::SetFrameHook(std::function<void(const std::string&)> hook)
+{
+    Lock lock(m_mutex);
+    m_hook = std::move(hook);
+}
+
 void KazController::ClearFaults()
 {
     Lock lock(m_mutex);
@@ -179,6 +195,10 @@ const KazFault* KazController::TakeFault(const std::string& mnemonic)
         KazFault& f = m_faults[i];
         if (!f.mnemonic.empty() && f.mnemonic != mnemonic)
             continue;
+        if (f.after > 0) {
+            --f.after;
+            return nullptr;
+        }
         static thread_local KazFault taken;
         taken = f;
         if (f.count > 0 && --f.count == 0)
@@ -192,6 +212,8 @@ std::vector<std::string> KazController::OnLine(const std::string& line)
 {
     Lock lock(m_mutex);
     m_frames.push_back(line);
+    if (m_hook)
+        m_hook(line);
     Frame f;
     if (!ParseFrame(line, f))
         return {"BAD COMMAND"};

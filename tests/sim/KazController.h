@@ -7,6 +7,7 @@
 // parameters ":" data while echo is on, the data alone while it is off.
 // Thermostat numbers travel with their decimal digits read as hexadecimal
 // (thermostat 25 is sent as 37); the state below keeps plain numbers.
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -91,6 +92,7 @@ struct KazFault
     std::string mnemonic;
     int count = 1;                 // frames it applies to; -1 without end
     std::string word = "BAD COMMAND";
+    int after = 0;                 // matching frames let through first
 };
 
 class KazController
@@ -102,6 +104,10 @@ public:
     // The answer to one received line: no line (silence) or one line,
     // without its terminator.
     std::vector<std::string> OnLine(const std::string& line);
+    // Back to the state of construction; faults, frames and hook cleared.
+    void Reset();
+    // Called with every frame before it is answered (on the answering thread).
+    void SetFrameHook(std::function<void(const std::string&)> hook);
 
     // Test access. While a device thread may be answering, hold Mutex() when
     // touching a unit's state.
@@ -139,6 +145,7 @@ private:
     std::map<int, KazUnit> m_units;
     std::vector<KazFault> m_faults;
     std::vector<std::string> m_frames;
+    std::function<void(const std::string&)> m_hook;
 };
 
 } // namespace sim
