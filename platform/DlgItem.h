@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// Controls of a dialog or form are found by their numeric id, which each
+// control carries as its objectName ("1045").
+namespace plat {
+
+constexpr int BST_UNCHECKED = 0;
+constexpr int BST_CHECKED = 1;
+constexpr int BST_INDETERMINATE = 2;
+
+// The control's id; 0 when its objectName is not a number.
+int GetDlgCtrlID(const QWidget* pWnd);
+void SetDlgCtrlID(QWidget* pWnd, int nID);
+
+// The first descendant of pRoot with that id; null when none.
+QWidget* GetDlgItem(const QWidget* pRoot, int nID);
+
+// Text of labels, edits, buttons, group boxes, combo boxes and text edits.
+void SetWindowText(QWidget* pWnd, const QString& strText);
+QString GetWindowText(const QWidget* pWnd);
+
+void SetDlgItemText(QWidget* pRoot, int nID, const QString& strText);
+QString GetDlgItemText(const QWidget* pRoot, int nID);
+void SetDlgItemInt(QWidget* pRoot, int nID, int nValue);
+// The text read as a number by the C runtime's rule; 0 when no control.
+int GetDlgItemInt(const QWidget* pRoot, int nID);
+
+void CheckDlgButton(QWidget* pRoot, int nID, int nCheck);
+int IsDlgButtonChecked(const QWidget* pRoot, int nID);
+
+void EnableDlgItem(QWidget* pRoot, int nID, bool bEnable);
+
+} // namespace plat

@@ -1,0 +1,24 @@
+#pragma once
+// The program's pictures, drawn by the program itself (no image files), by
+// the resource ids the views and bars use.
+#include <QPixmap>
+#include <QString>
+
+constexpr unsigned IDB_STATUS = 160;        // 7 status images, 15 x 15: grey, green, yellow, red, blue, violet ball, warning
+constexpr unsigned IDB_TREE = 305;          // 18 tree images, 16 x 16
+constexpr unsigned IDB_SHORTCUTS = 307;     // 8 shortcut bar images, 48 x 48
+constexpr unsigned IDB_SPLASH = 396;        // the splash picture
+constexpr unsigned IDB_BULLHORN = 501;      // 501 to 509: named custom web page icons, 16 x 16
+constexpr unsigned IDB_SPRINKLER = 509;
+
+namespace res {
+
+// The picture of an id; a strip of equal images side by side for the lists.
+// A null pixmap for an unknown id.
+QPixmap LoadBitmap(unsigned nID);
+// The image of a strip; a null pixmap when out of range.
+QPixmap StripImage(const QPixmap& strip, int nImageSize, int nIndex);
+// The program's window icon.
+QPixmap ProgramIcon(int nSize);
+
+} // namespace res

@@ -1,0 +1,57 @@
+#include "shell/CMonitorBarController.h"
+
+#include "model/CJovDoc.h"
+#include "res/StringIds.h"
+#include "shell/TraceLog.h"
+
+void CMonitorBarControllerListCtrl::InsertColumns()
+{
+    for (unsigned nKey = IDS_COL_CTRL_NAME; nKey <= IDS_COL_CTRL_LAST_QUERY; ++nKey)
+        InsertColumn(nKey);
+}
+
+QString CMonitorBarControllerListCtrl::GetItemText(std::uintptr_t nData, int nKey) const
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    if (!pDoc || nKey != static_cast<int>(IDS_COL_CTRL_NAME))
+        return {};
+    return pDoc->GetElementName(static_cast<uint32_t>(nData));
+}
+
+int CMonitorBarControllerListCtrl::GetItemImage(std::uintptr_t) const
+{
+    return IMAGE_GREY;
+}
+
+CMonitorBarController::CMonitorBarController(QWidget* pParent)
+    : CMonitorBar(&m_list, QStringLiteral("Controllers"), BAR_ID, pParent)
+{
+    OnCreate(IDC_LIST, QStringLiteral("ControllerBarStatPos"), IDS_COL_CTRL_NAME);
+}
+
+bool CMonitorBarController::AddController(uint32_t dwID)
+{
+    m_list.InsertItem(m_list.GetItemCount(), dwID);
+    m_list.Resort();
+    return true;
+}
+
+void CMonitorBarController::RemoveController(uint32_t dwID)
+{
+    const int nRow = FindRow(dwID);
+    if (nRow < 0) {
+        TraceLog(3, u"CMonitorBarController::RemoveController()  No entry found for dwID = %#x", dwID);
+        return;
+    }
+    m_list.DeleteItem(nRow);
+}
+
+void CMonitorBarController::OnConnectionEstablished(uint32_t dwID)
+{
+    RedrawRow(dwID);
+}
+
+void CMonitorBarController::OnConnectionStatusChange(uint32_t dwID, int)
+{
+    RedrawRow(dwID);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The list of a device table: one row per element (item value = element id),
+// a status image per row, and the column layout kept in a profile section.
+#include <QString>
+
+#include "shell/CHidingListCtrl.h"
+
+class CMonitorBarListCtrl : public CHidingListCtrl
+{
+public:
+    // Status images.
+    static constexpr int IMAGE_GREY = 0;
+    static constexpr int IMAGE_GREEN = 1;
+    static constexpr int IMAGE_YELLOW = 2;
+    static constexpr int IMAGE_RED = 3;
+    static constexpr int IMAGE_BLUE = 4;
+    static constexpr int IMAGE_VIOLET = 5;
+    static constexpr int IMAGE_WARNING = 6;
+
+    explicit CMonitorBarListCtrl(QWidget* pParent = nullptr);
+    // Saves the layout to the kept section.
+    ~CMonitorBarListCtrl() override;
+
+    // Styles, the table's columns, the saved layout (an empty section keeps
+    // none) and the status images.
+    void Initialize(const QString& strSection);
+    virtual void InsertColumns() = 0;
+
+    void SortByColumn(int nKey);
+    // Sorts again, ascending, by the current sort column.
+    void Resort();
+    int FindItemByData(std::uintptr_t nData) const;
+
+    QString GetSection() const { return m_strSection; }
+
+private:
+    QString m_strSection;
+};

@@ -1,0 +1,244 @@
+#include "views/CRightView.h"
+
+#include "platform/CmdUI.h"
+#include "platform/DlgItem.h"
+#include "platform/MessageMap.h"
+#include "shell/CJovSettings.h"
+#include "shell/ShellMessages.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextEdit>
+
+namespace {
+
+// A click on the form's background takes the focus away from an edit field.
+class CRightViewForm : public QWidget
+{
+public:
+    explicit CRightViewForm(CRightView* pView)
+        : m_pView(pView)
+    {
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* pEvent) override
+    {
+        QWidget::mousePressEvent(pEvent);
+        m_pView->setFocus(Qt::MouseFocusReason);
+    }
+
+private:
+    CRightView* m_pView;
+};
+
+} // namespace
+
+CRightView::CRightView(unsigned nIDTemplate, QWidget* pParent)
+    : QScrollArea(pParent)
+    , m_nIDTemplate(nIDTemplate)
+    , m_pForm(new CRightViewForm(this))
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setWidget(m_pForm);
+}
+
+CRightView::~CRightView() = default;
+
+PLAT_MESSAGE_MAP(CRightView, plat::MessageTarget,
+    plat::On(WM_KICKIDLE, &CRightView::OnKickIdle))
+
+void CRightView::ClearView()
+{
+}
+
+void CRightView::UpdateView(bool bFull)
+{
+    if (bFull) {
+        horizontalScrollBar()->setValue(0);
+        verticalScrollBar()->setValue(0);
+    }
+}
+
+void CRightView::OnCommandComplete(uint32_t, const SCommandResult*)
+{
+}
+
+void CRightView::UpdateStructures()
+{
+}
+
+void CRightView::StartRefresh()
+{
+}
+
+void CRightView::StopRefresh()
+{
+}
+
+bool CRightView::IsBusy()
+{
+    return false;
+}
+
+void CRightView::OnUpdate(QObject*, intptr_t lHint, void*)
+{
+    if (lHint == -1) {
+        SetAllowChanges(g_bAllowChanges);
+        if (dwID != 0)
+            UpdateView(true);
+    } else if (lHint != 0 && static_cast<uint32_t>(lHint) == dwID) {
+        UpdateView(false);
+    }
+}
+
+bool CRightView::OnCmdMsg(unsigned nID)
+{
+    switch (nID) {
+    case ID_EDIT_CUT: OnEditCut(); return true;
+    case ID_EDIT_COPY: OnEditCopy(); return true;
+    case ID_EDIT_PASTE: OnEditPaste(); return true;
+    default: return false;
+    }
+}
+
+bool CRightView::OnUpdateCmdUI(plat::CCmdUI& cmdUI)
+{
+    switch (cmdUI.m_nID) {
+    case ID_EDIT_CUT:
+    case ID_EDIT_COPY:
+    case ID_EDIT_PASTE:
+        OnUpdateEditCommand(cmdUI);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CRightView::OnEditCut()
+{
+    SendEditCommand(ID_EDIT_CUT);
+}
+
+void CRightView::OnEditCopy()
+{
+    SendEditCommand(ID_EDIT_COPY);
+}
+
+void CRightView::OnEditPaste()
+{
+    SendEditCommand(ID_EDIT_PASTE);
+}
+
+QWidget* CRightView::GetFocusedEdit()
+{
+    QWidget* pFocus = QApplication::focusWidget();
+    if (auto* pCombo = qobject_cast<QComboBox*>(pFocus))
+        return pCombo->isEditable() ? pCombo->lineEdit() : nullptr;
+    if (qobject_cast<QLineEdit*>(pFocus) || qobject_cast<QPlainTextEdit*>(pFocus)
+        || qobject_cast<QTextEdit*>(pFocus))
+        return pFocus;
+    return nullptr;
+}
+
+void CRightView::SendEditCommand(unsigned nID)
+{
+    QWidget* pEdit = GetFocusedEdit();
+    if (!pEdit)
+        return;
+    auto act = [nID](auto* p) {
+        if (nID == ID_EDIT_CUT)
+            p->cut();
+        else if (nID == ID_EDIT_COPY)
+            p->copy();
+        else if (nID == ID_EDIT_PASTE)
+            p->paste();
+    };
+    if (auto* p = qobject_cast<QLineEdit*>(pEdit))
+        act(p);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(pEdit))
+        act(p);
+    else if (auto* p = qobject_cast<QTextEdit*>(pEdit))
+        act(p);
+}
+
+void CRightView::OnUpdateEditCommand(plat::CCmdUI& cmdUI)
+{
+    QWidget* pEdit = GetFocusedEdit();
+    if (!pEdit) {
+        cmdUI.Enable(false);
+        return;
+    }
+    if (cmdUI.m_nID == ID_EDIT_PASTE) {
+        const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+        cmdUI.Enable(pData && pData->hasText());
+        return;
+    }
+    bool bSelection = false;
+    if (auto* p = qobject_cast<QLineEdit*>(pEdit))
+        bSelection = p->hasSelectedText();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(pEdit))
+        bSelection = p->textCursor().hasSelection();
+    else if (auto* p = qobject_cast<QTextEdit*>(pEdit))
+        bSelection = p->textCursor().hasSelection();
+    cmdUI.Enable(bSelection);
+}
+
+plat::LRESULT CRightView::OnKickIdle(plat::WPARAM wParam, plat::LPARAM lParam)
+{
+    // Controls without an update handler keep their state.
+    const auto controls = m_pForm->findChildren<QWidget*>();
+    for (QWidget* pControl : controls) {
+        const int nID = plat::GetDlgCtrlID(pControl);
+        if (nID <= 0)
+            continue;
+        plat::CCmdUI cmdUI(static_cast<unsigned>(nID));
+        if (!OnUpdateCmdUI(cmdUI) || !cmdUI.m_bHandled)
+            continue;
+        pControl->setEnabled(cmdUI.m_bEnabled);
+        if (cmdUI.m_bCheckSet)
+            if (auto* pButton = qobject_cast<QAbstractButton*>(pControl))
+                pButton->setChecked(cmdUI.m_nCheck == 1);
+        if (cmdUI.m_bTextSet)
+            plat::SetWindowText(pControl, cmdUI.m_strText);
+    }
+    for (QWidget* pChild : controls) {
+        if (auto* pTarget = dynamic_cast<plat::MessageTarget*>(pChild))
+            plat::SendMessage(pTarget->GetSafeHwnd(), WM_KICKIDLE, wParam, lParam);
+    }
+    return 0;
+}
+
+QWidget* CRightView::GetDlgItem(int nID) const
+{
+    return plat::GetDlgItem(this, nID);
+}
+
+void CRightView::SetDlgItemText(int nID, const QString& strText)
+{
+    plat::SetDlgItemText(this, nID, strText);
+}
+
+QString CRightView::GetDlgItemText(int nID) const
+{
+    return plat::GetDlgItemText(this, nID);
+}
+
+void CRightView::CheckDlgButton(int nID, int nCheck)
+{
+    plat::CheckDlgButton(this, nID, nCheck);
+}
+
+int CRightView::IsDlgButtonChecked(int nID) const
+{
+    return plat::IsDlgButtonChecked(this, nID);
+}

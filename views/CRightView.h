@@ -1,0 +1,83 @@
+#pragma once
+// Base of every right-hand view: shows one element, found by its id, and is
+// driven by the frame, the tree and the document through the view contract
+// below, in the orders the main frame keeps.
+#include <QScrollArea>
+#include <cstdint>
+
+#include "platform/MessageTarget.h"
+
+struct SCommandResult;
+
+namespace plat {
+class CCmdUI;
+}
+
+class CRightView : public QScrollArea, public plat::MessageTarget
+{
+public:
+    // Standard edit command ids served for the focused edit field.
+    static constexpr unsigned ID_EDIT_COPY = 57634;
+    static constexpr unsigned ID_EDIT_CUT = 57635;
+    static constexpr unsigned ID_EDIT_PASTE = 57637;
+
+    explicit CRightView(unsigned nIDTemplate, QWidget* pParent = nullptr);
+    ~CRightView() override;
+
+    // The view contract.
+    virtual void ClearView();
+    virtual void SetAllowChanges(bool bAllow) = 0;
+    // Every override calls this first: a full update scrolls the form back to
+    // its origin.
+    virtual void UpdateView(bool bFull);
+    virtual void OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult);
+    virtual bool IsViewDirty() = 0;
+    virtual void UpdateStructures();
+    virtual void StartRefresh();
+    virtual void StopRefresh();
+    virtual bool IsBusy();
+
+    // The document's update of all views: -1 everything, else one element id.
+    void OnUpdate(QObject* pSender, intptr_t lHint, void* pHint);
+
+    // Commands routed to the view first (the Edit menu's Cut, Copy, Paste and
+    // whatever a derived view adds); true when handled.
+    virtual bool OnCmdMsg(unsigned nID);
+    virtual bool OnUpdateCmdUI(plat::CCmdUI& cmdUI);
+
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void SendEditCommand(unsigned nID);
+    void OnUpdateEditCommand(plat::CCmdUI& cmdUI);
+    // The focused edit field (a line edit, an editable combo box's edit, a
+    // text edit); null when the focus is elsewhere.
+    static QWidget* GetFocusedEdit();
+
+    unsigned GetTemplateID() const { return m_nIDTemplate; }
+    // The form on which the derived view puts its controls.
+    QWidget* GetForm() const { return m_pForm; }
+    // The splitter's pane id while the view is shown, 0 while hidden.
+    int GetDlgCtrlID() const { return m_nCtrlID; }
+    void SetDlgCtrlID(int nID) { m_nCtrlID = nID; }
+
+    QWidget* GetDlgItem(int nID) const;
+    void SetDlgItemText(int nID, const QString& strText);
+    QString GetDlgItemText(int nID) const;
+    void CheckDlgButton(int nID, int nCheck);
+    int IsDlgButtonChecked(int nID) const;
+
+    // The element shown; 0 = none. Set only by the frame's show handler.
+    uint32_t dwID = 0;
+
+protected:
+    const plat::MessageMap* GetMessageMap() const override;
+    // Updates the state of the view's own controls, then passes the idle
+    // message to every descendant that takes messages.
+    plat::LRESULT OnKickIdle(plat::WPARAM wParam, plat::LPARAM lParam);
+
+private:
+    unsigned m_nIDTemplate;
+    int m_nCtrlID = 0;
+    QWidget* m_pForm;
+};
