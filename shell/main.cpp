@@ -1,8 +1,7 @@
 #include <QApplication>
-#include <QMainWindow>
 #include <unistd.h>
 
-#include "shell/CJovSettings.h"
+#include "shell/CJovApp.h"
 
 int main(int argc, char** argv)
 {
@@ -10,15 +9,11 @@ int main(int argc, char** argv)
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Zantrel-IP"));
-    QApplication::setApplicationName(QStringLiteral("Corvane"));
-    CJovSettings::LoadSettings();
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zantrel-IP Corvane"));
-    window.resize(1024, 700);
-    window.show();
-    const int rc = app.exec();
-    // The settings go back to the profile when the main window has closed.
-    CJovSettings::SaveSettings();
-    return rc;
+    CJovApp theApp;
+    if (!theApp.InitInstance(QApplication::arguments())) {
+        theApp.ExitInstance();
+        return 1;
+    }
+    app.exec();
+    return theApp.ExitInstance();
 }

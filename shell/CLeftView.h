@@ -1,0 +1,97 @@
+#pragma once
+// The element tree: one item per element of the project, under its parent.
+// Items hold only the element id; their text and image are fetched from the
+// document whenever the tree paints. Selecting an item shows its element in
+// the right-hand pane.
+#include <QIcon>
+#include <QString>
+#include <QTreeView>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class CMainFrame;
+class CLeftViewModel;
+class QStandardItem;
+
+class CLeftView : public QTreeView
+{
+public:
+    using HTREEITEM = QStandardItem*;
+
+    explicit CLeftView(CMainFrame* pFrame, QWidget* pParent = nullptr);
+    ~CLeftView() override;
+
+    // Building and maintenance.
+    void BuildTreeFromDocument();
+    HTREEITEM InsertItem(uint32_t dwID, uint32_t dwParentID);
+    void DeleteItem(uint32_t dwID);
+    void DeleteSchedule(uint32_t dwScheduleID, uint32_t dwOwnerID);
+    void DeleteAllTreeItems();
+    void CreateMissingPovYilPages(uint32_t dwID);
+    void CreateMissingWebRelaySchedule(uint32_t dwID);
+    // Children by element type, smallest first.
+    void SortChildren(uint32_t dwID);
+    void AddCustomImage(const QString& strPath);
+    // Drops schedule ids the document does not know from the owner's list.
+    void FilterValidSchedules(uint32_t dwOwnerID);
+
+    // Queries.
+    HTREEITEM GetItemByID(uint32_t dwID) const;
+    uint32_t GetItemID(HTREEITEM hItem) const;
+    uint32_t GetSelectedID() const;
+    uint32_t GetParentItemID(HTREEITEM hItem) const;
+    uint32_t GetParentID(uint32_t dwID) const;
+    uint32_t GetRootItemID(uint32_t dwID) const;
+    bool IsSameRootAsSelection(uint32_t dwID) const;
+    uint32_t GetOwningPovYil(uint32_t dwID) const;
+    uint32_t GetOwningController(uint32_t dwID) const;
+    int GetControllerThermostats(uint32_t dwControllerID, std::vector<uint32_t>& ids) const;
+    int CountChildrenOfType(uint32_t dwID, uint32_t dwMask) const;
+    int GetDescendantControllersAndRelays(uint32_t dwID, std::vector<uint32_t>& ids) const;
+    bool IsItemExpanded(uint32_t dwID) const;
+    // Element ids of the item's children, in their order.
+    std::vector<uint32_t> GetChildIDs(uint32_t dwID) const;
+    int GetItemCount() const;
+
+    // Selection and expansion.
+    void SelectItemByID(uint32_t dwID);
+    void ShowInTree(uint32_t dwID);
+    void ExpandItemByID(uint32_t dwID);
+    void CollapseItemByID(uint32_t dwID);
+    void ExpandAll(HTREEITEM hItem);
+    void CollapseAll(HTREEITEM hItem);
+
+    // What the tree shows for an element: its image index (-1 none) and its
+    // text. dwParentID is the element of the item's parent.
+    int GetElementImage(uint32_t dwID, uint32_t dwParentID) const;
+    QIcon GetImage(int nIndex) const;
+    // The view index that shows an element, -1 when none may be shown.
+    static int GetRightViewIndex(uint32_t dwID, uint32_t dwParentID);
+
+    bool IsDeletingAll() const { return m_bDeletingAll; }
+
+private:
+    friend class CLeftViewModel;
+
+    HTREEITEM FindItem(uint32_t dwID) const;
+    HTREEITEM FindChild(HTREEITEM hParent, uint32_t dwID) const;
+    QModelIndex IndexOf(HTREEITEM hItem) const;
+    HTREEITEM ItemOf(const QModelIndex& index) const;
+    HTREEITEM TopLevelOf(HTREEITEM hItem) const;
+    void SetExpanded(HTREEITEM hItem, bool bExpand, bool bRecursive);
+
+    void OnCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    void OnTvnSelchanging(HTREEITEM hOld);
+    void OnTvnSelchanged(HTREEITEM hNew);
+    void OnItemExpandedOrCollapsed();
+    void SendShowRightView(int nIndex, uint32_t dwID);
+
+    CMainFrame* m_pFrame;
+    CLeftViewModel* m_pModel;
+    std::vector<QIcon> m_images;
+    std::map<QString, int> m_imageNames;
+    bool m_bDeletingAll = false;
+    // Expanding or collapsing by the program, which leaves the document alone.
+    int m_nProgrammatic = 0;
+};

@@ -1,0 +1,621 @@
+#include "shell/CMainFrame.h"
+
+#include "dialogs/CCheckForUpdatesDlg.h"
+#include "model/CElementFactory.h"
+#include "model/CJovDoc.h"
+#include "model/ElementTypes.h"
+#include "model/SControllerData.h"
+#include "model/SPovYilData.h"
+#include "model/SWebRelayData.h"
+#include "model/Utilities.h"
+#include "platform/CmdUI.h"
+#include "platform/Format.h"
+#include "platform/MessageBox.h"
+#include "platform/MessageMap.h"
+#include "platform/Profile.h"
+#include "platform/SystemInfo.h"
+#include "shell/CJovApp.h"
+#include "shell/CJovDialogBar.h"
+#include "shell/CJovSettings.h"
+#include "shell/CJovStatusBar.h"
+#include "shell/CLeftView.h"
+#include "shell/CMonitorBarController.h"
+#include "shell/CMonitorBarPovYil.h"
+#include "shell/CMonitorBarRelay.h"
+#include "shell/CMonitorBarStat.h"
+#include "shell/CMultiViewSplitterWnd.h"
+#include "shell/CShellDocHost.h"
+#include "shell/RightViewTable.h"
+#include "shell/ServiceAddresses.h"
+#include "shell/ShellMessages.h"
+#include "shell/TraceLog.h"
+#include "res/Bitmaps.h"
+#include "views/CRightView.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QDockWidget>
+#include <QMimeData>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+CMainFrame* g_pMainFrame = nullptr;
+
+// Frame commands (the rest of the menu's commands are handled elsewhere or
+// not yet, and show disabled).
+constexpr unsigned ID_FILE_SAVE = 57603;
+constexpr unsigned ID_FILE_SAVE_AS = 57604;
+constexpr unsigned ID_FILE_WORK_OFFLINE = 171;
+constexpr unsigned ID_VIEW_POVYIL_TABLE = 182;
+constexpr unsigned ID_VIEW_RELAY_TABLE = 38010;
+constexpr unsigned ID_VIEW_SHORTCUT_BAR = 38009;
+constexpr unsigned ID_VIEW_CONTROLLER_TABLE = 38011;
+constexpr unsigned ID_VIEW_STAT_TABLE = 178;
+constexpr unsigned ID_VIEW_STATUS_BAR = 59393;
+constexpr unsigned ID_VIEW_DIAGNOSTIC_LOG = 146;
+
+const QString kBarState = QStringLiteral("BarState");
+
+} // namespace
+
+CMainFrame::CMainFrame(CJovDoc* pDoc)
+    : m_pDoc(pDoc)
+    , m_pHost(std::make_unique<CShellDocHost>(this))
+{
+    setObjectName(QStringLiteral("CMainFrame"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAcceptDrops(true);
+    if (m_pDoc)
+        m_pDoc->SetHost(m_pHost.get());
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (g_pMainFrame == this)
+        g_pMainFrame = nullptr;
+    if (GetTraceSink() == &m_log)
+        SetTraceSink(nullptr);
+    if (m_pDoc && m_pDoc->GetHost() == m_pHost.get())
+        m_pDoc->SetHost(nullptr);
+    // The tables save their layouts while the frame still stands.
+    delete m_pSplitter;
+    m_pSplitter = nullptr;
+    m_pLeftView = nullptr;
+}
+
+CMainFrame* CMainFrame::GetMainFrame()
+{
+    return g_pMainFrame;
+}
+
+PLAT_MESSAGE_MAP(CMainFrame, plat::MessageTarget,
+    plat::On(WMU_JOV_READY, &CMainFrame::OnJovReady),
+    plat::On(WMU_CLOSE_FRAME, &CMainFrame::OnCloseFrame),
+    plat::On(WMU_CLEAR_CONTENT, &CMainFrame::OnClearContent),
+    plat::On(WMU_OPEN_DOCUMENT, &CMainFrame::OnOpenDocumentMessage),
+    plat::On(WMU_SHOW_RIGHT_VIEW, &CMainFrame::OnShowRightView),
+    plat::On(WM_KICKIDLE, &CMainFrame::OnKickIdle))
+
+// ---------------------------------------------------------------- creation
+
+bool CMainFrame::Create()
+{
+    g_pMainFrame = this;
+    SetTraceSink(&m_log);
+    if (!OnCreateClient())
+        return false;
+    return OnCreate();
+}
+
+bool CMainFrame::OnCreate()
+{
+    setWindowIcon(QIcon(res::ProgramIcon(32)));
+    // Toolbar 128: created, never shown.
+    m_pToolBar = new QToolBar(QStringLiteral("Standard"), this);
+    m_pToolBar->setObjectName(QString::number(AFX_IDW_TOOLBAR));
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    m_pShortcutBar = new CJovDialogBar(this);
+    m_pShortcutBar->SetCommandHandler([this](unsigned nID) { OnCmdMsg(nID); });
+    addToolBar(Qt::TopToolBarArea, m_pShortcutBar);
+    m_pStatusBar = new CJovStatusBar(this);
+    setStatusBar(m_pStatusBar);
+
+    m_pControllerBar = new CMonitorBarController(this);
+    m_pRelayBar = new CMonitorBarRelay(this);
+    m_pStatBar = new CMonitorBarStat(this);
+    m_pPovYilBar = new CMonitorBarPovYil(this);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+    for (CMonitorBar* pBar : std::initializer_list<CMonitorBar*>{m_pControllerBar, m_pRelayBar, m_pStatBar, m_pPovYilBar})
+        addDockWidget(Qt::BottomDockWidgetArea, pBar, Qt::Vertical);
+
+    if (IsBarStateValid(kBarState)) {
+        LoadBarState(kBarState);
+    } else {
+        m_pControllerBar->hide();
+        m_pRelayBar->hide();
+        m_pStatBar->hide();
+        m_pPovYilBar->show();
+    }
+    m_pToolBar->hide();
+
+    g_nClockSyncSource = plat::GetProfileString(u"General", u"ClockSyncSource", QStringLiteral("PC")) == u"PC"
+                             ? 38281
+                             : 38282;
+    CJovApp::ShowSplash(this, false);
+    plat::PostMessage(GetSafeHwnd(), WMU_JOV_READY);
+    return true;
+}
+
+bool CMainFrame::OnCreateClient()
+{
+    m_pSplitter = new CMultiViewSplitterWnd(0, this);
+    m_pLeftView = new CLeftView(this);
+    if (!m_pSplitter->Create(m_pLeftView, nullptr, true, AFX_IDW_PANE_FIRST)) {
+        delete m_pLeftView;
+        m_pLeftView = nullptr;
+        return false;
+    }
+    for (const SRightViewClass& viewClass : g_rightViewClasses)
+        m_pSplitter->AddView(viewClass.pfnCreate);
+    m_pSplitter->ShowView(0);
+    m_pSplitter->SetColumnInfo(0, TREE_WIDTH, TREE_MIN_WIDTH);
+    setCentralWidget(m_pSplitter);
+    return true;
+}
+
+// ---------------------------------------------------------------- views
+
+CLeftView* CMainFrame::GetLeftView() const
+{
+    return m_pLeftView;
+}
+
+CRightView* CMainFrame::GetActiveRightView() const
+{
+    CRightView* pView = m_pSplitter ? dynamic_cast<CRightView*>(m_pSplitter->GetPane(0, 1)) : nullptr;
+    if (!pView)
+        TraceLog(4, u"CMainFrame::GetActiveRightView()  CMultiViewSplitterWnd::GetPane() returns NULL");
+    return pView;
+}
+
+plat::LRESULT CMainFrame::OnShowRightView(plat::WPARAM wParam, plat::LPARAM lParam)
+{
+    if (CRightView* pOld = GetActiveRightView()) {
+        pOld->StopRefresh();
+        pOld->ClearView();
+    }
+    m_pSplitter->ShowView(static_cast<int>(wParam));
+    if (CRightView* pNew = GetActiveRightView()) {
+        pNew->ClearView();
+        pNew->dwID = static_cast<uint32_t>(lParam);
+        pNew->UpdateView(true);
+        pNew->StartRefresh();
+    }
+    return 0;
+}
+
+void CMainFrame::AddTraceEvent(int nLevel, const QString& strText, const QString& strSource)
+{
+    m_log.AddTraceEvent(nLevel, strText, strSource);
+}
+
+void CMainFrame::RedrawAll()
+{
+    if (m_pLeftView)
+        m_pLeftView->viewport()->update();
+    for (CMonitorBar* pBar : std::initializer_list<CMonitorBar*>{m_pControllerBar, m_pRelayBar, m_pStatBar, m_pPovYilBar})
+        if (pBar)
+            pBar->Invalidate();
+    if (CRightView* pView = GetActiveRightView())
+        pView->viewport()->update();
+    m_pHost->UpdateConsoleTitles();
+}
+
+void CMainFrame::RefreshAll()
+{
+    for (int i = 0; m_pSplitter && i < m_pSplitter->GetViewCount(); ++i)
+        m_pSplitter->GetView(i)->OnUpdate(nullptr, -1, nullptr);
+    RedrawAll();
+}
+
+void CMainFrame::ClearContent()
+{
+    if (m_pLeftView)
+        m_pLeftView->DeleteAllTreeItems();
+    if (m_pSplitter)
+        m_pSplitter->ShowView(0);
+    for (CMonitorBar* pBar : std::initializer_list<CMonitorBar*>{m_pControllerBar, m_pRelayBar, m_pStatBar, m_pPovYilBar})
+        if (pBar)
+            pBar->DeleteAllRows();
+    if (m_pStatBar)
+        m_pStatBar->ResetRoundRobin();
+    m_pHost->FreeAllControllers();
+}
+
+plat::LRESULT CMainFrame::OnClearContent()
+{
+    ClearContent();
+    return 0;
+}
+
+void CMainFrame::ApplyPollingSettings()
+{
+    m_pControllerBar->SetPolling(g_bControllerPollingEnable, g_nControllerPollingInterval);
+    m_pRelayBar->SetPolling(g_bRelayPollingEnable, g_nRelayPollingInterval);
+    m_pStatBar->SetPolling(g_bThermostatPollingEnable, g_nThermostatPollingInterval);
+    m_pPovYilBar->SetPolling(g_bThermostatPollingEnable, g_nThermostatPollingInterval);
+}
+
+void CMainFrame::EnableVacationTimer(bool bOn)
+{
+    if (bOn)
+        SetTimer(TIMER_VACATION, VACATION_PERIOD_MS);
+    else
+        KillTimer(TIMER_VACATION);
+}
+
+void CMainFrame::OnTimer(plat::UINT_PTR nIDEvent)
+{
+    if (nIDEvent == TIMER_VACATION)
+        m_pHost->CheckVacationSchedules();
+}
+
+void CMainFrame::SetWorkOffline(bool bOffline)
+{
+    g_bWorkOffline = bOffline;
+    if (bOffline) {
+        m_pHost->FreeAllControllers();
+        if (m_pDoc)
+            m_pDoc->ResetAllElements();
+        if (CRightView* pView = GetActiveRightView())
+            pView->ClearView();
+        for (CMonitorBar* pBar : std::initializer_list<CMonitorBar*>{m_pControllerBar, m_pRelayBar, m_pStatBar, m_pPovYilBar})
+            pBar->Invalidate();
+    } else if (m_pDoc) {
+        std::vector<uint32_t> ids;
+        m_pDoc->GetElementsByType(ET_CONTROLLER_KAZ | ET_CONTROLLER_DAX | ET_WEB_RELAY | ET_POVYIL, ids);
+        for (uint32_t dwID : ids) {
+            if (auto* pKaz = m_pDoc->GetControllerKazData(dwID))
+                CElementFactory::BuildControllerConnection(*pKaz);
+            else if (auto* pDax = m_pDoc->GetControllerDaxData(dwID))
+                CElementFactory::BuildControllerConnection(*pDax);
+            else if (auto* pRelay = m_pDoc->GetWebRelayData(dwID))
+                CElementFactory::BuildWebRelayConnection(*pRelay);
+            else if (auto* pPovYil = m_pDoc->GetPovYilData(dwID))
+                CElementFactory::BuildPovYilConnection(*pPovYil);
+        }
+    }
+    RefreshAll();
+}
+
+// ---------------------------------------------------------------- start-up
+
+plat::LRESULT CMainFrame::OnJovReady()
+{
+    TraceLog(1, u"%S()  %s", "CMainFrame::DisplayBuildInfo", plat::Format(u"Build type: %s %s", u"Release", u"Unicode"));
+    CheckForSufficientDiskSpace();
+    ApplyPollingSettings();
+    EnableVacationTimer(true);
+    const QString strDataFolder = GetDataFolder();
+    if (!QDir(strDataFolder).exists())
+        QDir().mkpath(strDataFolder);
+    QString strConnection;
+    if (plat::InternetGetConnectedState(strConnection)) {
+        TraceLog(1, u"%S()  connected to the internet using \"%s\"", "CMainFrame::OnJovReady", strConnection);
+        const QString strFeed = GetUpdateFeedAddress();
+        if (strFeed.isEmpty()) {
+            TraceLog(1, u"%S()  no update feed is configured; the update check is skipped", "CMainFrame::OnJovReady");
+        } else {
+            TraceLog(2, u"%S()  checking for new version at %s", "CMainFrame::OnJovReady", strFeed);
+            auto* pDlg = new CCheckForUpdatesDlg;
+            pDlg->Create();
+            pDlg->SetSilent(true);
+            pDlg->StartCheck();
+        }
+    } else {
+        TraceLog(1, u"%S()  not connected to the internet", "CMainFrame::OnJovReady");
+    }
+    g_bReady = true;
+    return 0;
+}
+
+bool CMainFrame::CheckForSufficientDiskSpace()
+{
+    plat::DiskSpace space;
+    if (!plat::GetDiskFreeSpaceEx(GetDataFolder(), space)) {
+        TraceLog(4, u"CMainFrame::CheckForSufficientDiskSpace()  unable to get free space (error = %lu)", errno);
+        return false;
+    }
+    constexpr std::uint64_t kMegabyte = 1048576;
+    TraceLog(1,
+             u"CMainFrame::CheckForSufficientDiskSpace()  userfree = %I64u MB  sysfree = %I64u MB  total = %I64u MB  "
+             u"required = %d MB",
+             space.nUserFree / kMegabyte, space.nTotalFree / kMegabyte, space.nTotal / kMegabyte, REQUIRED_DISK_MB);
+    if (space.nUserFree < static_cast<std::uint64_t>(REQUIRED_DISK_MB) * kMegabyte) {
+        plat::MessageBox(this,
+                         plat::Format(u"The system is critically low on disk space!\nThe hard disk has only %I64u MB "
+                                      u"free, but at least %d MB is required for normal operation.",
+                                      space.nUserFree / kMegabyte, REQUIRED_DISK_MB),
+                         QStringLiteral("Disk Free Space Warning"), plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- opening
+
+plat::LRESULT CMainFrame::OnOpenDocumentMessage(plat::WPARAM wParam)
+{
+    std::unique_ptr<QString> pPath = plat::TakePayload<QString>(wParam);
+    if (pPath)
+        OpenDocument(*pPath);
+    return 0;
+}
+
+void CMainFrame::OpenDocument(const QString& strPath)
+{
+    if (CJovApp* pApp = CJovApp::GetApp())
+        pApp->OpenDocumentFile(strPath);
+    else if (m_pDoc)
+        m_pDoc->OnOpenDocument(strPath);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* pEvent)
+{
+    if (pEvent->mimeData()->hasUrls())
+        pEvent->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* pEvent)
+{
+    const auto urls = pEvent->mimeData()->urls();
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile()) {
+            pEvent->acceptProposedAction();
+            OpenDocument(url.toLocalFile());
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- closing
+
+void CMainFrame::closeEvent(QCloseEvent* pEvent)
+{
+    if (m_bDestroyed) {
+        pEvent->accept();
+        return;
+    }
+    // The window goes only through the close sequence.
+    pEvent->ignore();
+    OnClose();
+}
+
+void CMainFrame::OnClose()
+{
+    if (m_pDoc && m_pDoc->HasChangedSchedules()) {
+        const int nAnswer = plat::MessageBox(this,
+                                             QStringLiteral("Schedules have changed since last downloaded to the "
+                                                            "controller.\n\nAre you sure you want to quit without "
+                                                            "sending schedules?"),
+                                             QString(), plat::MB_YESNO | plat::MB_ICONEXCLAMATION);
+        if (nAnswer == plat::IDNO)
+            return;
+    }
+    CRightView* pView = GetActiveRightView();
+    if (pView && m_pDoc && pView->IsViewDirty())
+        m_pDoc->SetModifiedFlag();
+    g_bClosing = true;
+    CJovSettings::SaveSettings();
+    plat::PostMessage(GetSafeHwnd(), WMU_CLOSE_FRAME);
+}
+
+plat::LRESULT CMainFrame::OnCloseFrame()
+{
+    KillTimer(TIMER_VACATION);
+    // The framework's close: ask to save, then close the document and the window.
+    if (!m_pDoc || m_pDoc->SaveModified()) {
+        if (m_pDoc)
+            m_pDoc->OnCloseDocument();
+        DestroyWindow();
+    } else {
+        // Cancelled: the program goes on, and so do the vacation checks.
+        EnableVacationTimer(true);
+    }
+    g_bClosing = false;
+    return 0;
+}
+
+void CMainFrame::DestroyWindow()
+{
+    if (m_bDestroyed)
+        return;
+    SaveBarState(kBarState);
+    SaveWindowPlacement();
+    // The destroy handler: the splitter saves its panes as it goes.
+    if (m_pLeftView)
+        m_pLeftView->DeleteAllTreeItems();
+    delete m_pSplitter;
+    m_pSplitter = nullptr;
+    m_pLeftView = nullptr;
+    m_bDestroyed = true;
+    KillTimer(TIMER_VACATION);
+    close();
+}
+
+// ---------------------------------------------------------------- bar state
+
+QList<QWidget*> CMainFrame::AllBars() const
+{
+    QList<QWidget*> bars;
+    for (QToolBar* pBar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+        bars.append(pBar);
+    for (QDockWidget* pBar : findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        bars.append(pBar);
+    return bars;
+}
+
+void CMainFrame::SaveBarState(const QString& strSection)
+{
+    QStringList ids;
+    for (QWidget* pBar : AllBars())
+        ids.append(pBar->objectName());
+    plat::WriteProfileString(strSection, u"Bars", ids.join(u','));
+    plat::WriteProfileBinary(strSection, u"State", saveState());
+}
+
+bool CMainFrame::IsBarStateValid(const QString& strSection)
+{
+    const QStringList ids = plat::GetProfileString(strSection, u"Bars").split(u',', Qt::SkipEmptyParts);
+    if (ids.isEmpty() || plat::GetProfileBinary(strSection, u"State").isEmpty())
+        return false;
+    QStringList ours;
+    for (QWidget* pBar : AllBars())
+        ours.append(pBar->objectName());
+    for (const QString& strID : ids)
+        if (!ours.contains(strID))
+            return false;
+    return true;
+}
+
+bool CMainFrame::LoadBarState(const QString& strSection)
+{
+    return restoreState(plat::GetProfileBinary(strSection, u"State"));
+}
+
+// ---------------------------------------------------------------- commands
+
+bool CMainFrame::OnCmdMsg(unsigned nID)
+{
+    if (CRightView* pView = m_pSplitter ? dynamic_cast<CRightView*>(m_pSplitter->GetPane(0, 1)) : nullptr)
+        if (pView->OnCmdMsg(nID))
+            return true;
+    if (OnFrameCommand(nID))
+        return true;
+    if (CJovApp* pApp = CJovApp::GetApp())
+        return pApp->OnCmdMsg(nID);
+    return false;
+}
+
+void CMainFrame::UpdateCmdUI(plat::CCmdUI& cmdUI)
+{
+    if (CRightView* pView = m_pSplitter ? dynamic_cast<CRightView*>(m_pSplitter->GetPane(0, 1)) : nullptr)
+        if (pView->OnUpdateCmdUI(cmdUI))
+            return;
+    if (OnFrameUpdateCmdUI(cmdUI))
+        return;
+    if (CJovApp* pApp = CJovApp::GetApp(); pApp && pApp->OnUpdateCmdUI(cmdUI))
+        return;
+    // A command nobody handles is disabled.
+    cmdUI.Enable(HasCommandHandler(cmdUI.m_nID));
+}
+
+bool CMainFrame::HasCommandHandler(unsigned nID) const
+{
+    switch (nID) {
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_FILE_WORK_OFFLINE:
+    case ID_VIEW_POVYIL_TABLE:
+    case ID_VIEW_RELAY_TABLE:
+    case ID_VIEW_SHORTCUT_BAR:
+    case ID_VIEW_CONTROLLER_TABLE:
+    case ID_VIEW_STAT_TABLE:
+    case ID_VIEW_STATUS_BAR:
+    case ID_VIEW_DIAGNOSTIC_LOG:
+        return true;
+    default: {
+        CJovApp* pApp = CJovApp::GetApp();
+        return pApp && pApp->HasCommandHandler(nID);
+    }
+    }
+}
+
+void CMainFrame::ToggleBar(QWidget* pBar)
+{
+    pBar->setVisible(!pBar->isVisible());
+}
+
+bool CMainFrame::OnFrameCommand(unsigned nID)
+{
+    switch (nID) {
+    case ID_FILE_SAVE:
+        if (m_pDoc)
+            m_pDoc->DoFileSave();
+        return true;
+    case ID_FILE_SAVE_AS:
+        if (m_pDoc)
+            m_pDoc->DoSave(QString());
+        return true;
+    case ID_FILE_WORK_OFFLINE: SetWorkOffline(!g_bWorkOffline); return true;
+    case ID_VIEW_POVYIL_TABLE: ToggleBar(m_pPovYilBar); return true;
+    case ID_VIEW_RELAY_TABLE: ToggleBar(m_pRelayBar); return true;
+    case ID_VIEW_SHORTCUT_BAR: ToggleBar(m_pShortcutBar); return true;
+    case ID_VIEW_CONTROLLER_TABLE: ToggleBar(m_pControllerBar); return true;
+    case ID_VIEW_STAT_TABLE: ToggleBar(m_pStatBar); return true;
+    case ID_VIEW_STATUS_BAR: ToggleBar(m_pStatusBar); return true;
+    case ID_VIEW_DIAGNOSTIC_LOG: return true;
+    default: return false;
+    }
+}
+
+void CMainFrame::UpdateWorkOffline(plat::CCmdUI& cmdUI)
+{
+    cmdUI.SetCheck(g_bWorkOffline ? 1 : 0);
+    m_pShortcutBar->SetOffline(g_bWorkOffline);
+    m_pStatusBar->SetWorkingOffline(g_bWorkOffline);
+}
+
+bool CMainFrame::OnFrameUpdateCmdUI(plat::CCmdUI& cmdUI)
+{
+    switch (cmdUI.m_nID) {
+    case ID_FILE_SAVE: cmdUI.Enable(m_pDoc && m_pDoc->IsModified()); return true;
+    case ID_FILE_WORK_OFFLINE: UpdateWorkOffline(cmdUI); return true;
+    case ID_VIEW_POVYIL_TABLE:
+        cmdUI.SetCheck(m_pPovYilBar->isVisible());
+        m_pShortcutBar->SetPovYilTableTip(m_pPovYilBar->isVisible());
+        return true;
+    case ID_VIEW_RELAY_TABLE:
+        cmdUI.SetCheck(m_pRelayBar->isVisible());
+        m_pShortcutBar->SetRelayTableTip(m_pRelayBar->isVisible());
+        return true;
+    case ID_VIEW_CONTROLLER_TABLE:
+        cmdUI.SetCheck(m_pControllerBar->isVisible());
+        m_pShortcutBar->SetControllerTableTip(m_pControllerBar->isVisible());
+        return true;
+    case ID_VIEW_STAT_TABLE:
+        cmdUI.SetCheck(m_pStatBar->isVisible());
+        m_pShortcutBar->SetStatTableTip(m_pStatBar->isVisible());
+        return true;
+    case ID_VIEW_SHORTCUT_BAR: cmdUI.SetCheck(m_pShortcutBar->isVisible()); return true;
+    case ID_VIEW_STATUS_BAR: cmdUI.SetCheck(m_pStatusBar->isVisible()); return true;
+    case ID_VIEW_DIAGNOSTIC_LOG: cmdUI.Enable(true); return true;
+    default: return false;
+    }
+}
+
+void CMainFrame::UpdateShortcutBar()
+{
+    if (!m_pShortcutBar)
+        return;
+    for (QToolButton* pButton : m_pShortcutBar->findChildren<QToolButton*>()) {
+        bool bOk = false;
+        const unsigned nID = pButton->objectName().toUInt(&bOk);
+        if (!bOk)
+            continue;
+        plat::CCmdUI cmdUI(nID);
+        UpdateCmdUI(cmdUI);
+        pButton->setEnabled(cmdUI.m_bEnabled);
+        if (cmdUI.m_bCheckSet)
+            pButton->setChecked(cmdUI.m_nCheck == 1);
+    }
+}
+
+plat::LRESULT CMainFrame::OnKickIdle(plat::WPARAM wParam, plat::LPARAM lParam)
+{
+    UpdateShortcutBar();
+    if (CRightView* pView = m_pSplitter ? dynamic_cast<CRightView*>(m_pSplitter->GetPane(0, 1)) : nullptr)
+        plat::SendMessage(pView->GetSafeHwnd(), WM_KICKIDLE, wParam, lParam);
+    return 0;
+}

@@ -1,0 +1,146 @@
+#pragma once
+// The program's only top-level window: menus and bars, the four device
+// tables, the splitter with the element tree and the right-hand views. It
+// receives the private messages of controller threads, views and dialogs,
+// runs the start-up sequence once it exists, drives the vacation timer and
+// closes the program in a fixed order.
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <set>
+
+#include "platform/MessageTarget.h"
+#include "shell/CFrameLog.h"
+
+class CJovDoc;
+class CLeftView;
+class CRightView;
+class CMultiViewSplitterWnd;
+class CJovStatusBar;
+class CJovDialogBar;
+class CMonitorBar;
+class CMonitorBarController;
+class CMonitorBarRelay;
+class CMonitorBarStat;
+class CMonitorBarPovYil;
+class CShellDocHost;
+class QMenuBar;
+class QToolBar;
+
+namespace plat {
+class CCmdUI;
+}
+
+class CMainFrame : public QMainWindow, public plat::MessageTarget
+{
+public:
+    static constexpr plat::UINT_PTR TIMER_VACATION = 10042;
+    static constexpr plat::UINT VACATION_PERIOD_MS = 15000;
+    static constexpr int AFX_IDW_TOOLBAR = 0xE800;
+    static constexpr int AFX_IDW_STATUS_BAR = 0xE801;
+    static constexpr int AFX_IDW_REBAR = 0xE804;
+    static constexpr int AFX_IDW_PANE_FIRST = 0xE900;
+    static constexpr int TREE_WIDTH = 200;
+    static constexpr int TREE_MIN_WIDTH = 20;
+    // Free space below which the start-up warns, in megabytes.
+    static constexpr int REQUIRED_DISK_MB = 10;
+
+    explicit CMainFrame(CJovDoc* pDoc);
+    ~CMainFrame() override;
+
+    // Creates bars, tables and the client area, shows the splash and posts
+    // WMU_JOV_READY; false when a part could not be created.
+    bool Create();
+
+    // The main window of the program; null before it is created.
+    static CMainFrame* GetMainFrame();
+
+    CJovDoc* GetDocument() const { return m_pDoc; }
+    CLeftView* GetLeftView() const;
+    CRightView* GetActiveRightView() const;
+    CMultiViewSplitterWnd* GetSplitter() const { return m_pSplitter; }
+    CJovStatusBar* GetStatusBar() const { return m_pStatusBar; }
+    CJovDialogBar* GetShortcutBar() const { return m_pShortcutBar; }
+    QToolBar* GetToolBar() const { return m_pToolBar; }
+    CMonitorBarController* GetControllerBar() const { return m_pControllerBar; }
+    CMonitorBarRelay* GetRelayBar() const { return m_pRelayBar; }
+    CMonitorBarStat* GetStatBar() const { return m_pStatBar; }
+    CMonitorBarPovYil* GetPovYilBar() const { return m_pPovYilBar; }
+    CFrameLog& GetLog() { return m_log; }
+
+    void AddTraceEvent(int nLevel, const QString& strText, const QString& strSource);
+    void SetWorkOffline(bool bOffline);
+    void RedrawAll();
+    void RefreshAll();
+    void ClearContent();
+    void ApplyPollingSettings();
+    void EnableVacationTimer(bool bOn);
+    // The menu bar built from the menu table, with the bars' button images.
+    QMenuBar* BuildOwnerDrawMenu();
+
+    // Docking layout in the profile.
+    bool IsBarStateValid(const QString& strSection);
+    void SaveBarState(const QString& strSection);
+    bool LoadBarState(const QString& strSection);
+    // Window placement in the profile.
+    void SaveWindowPlacement();
+    bool RestoreWindowPlacement();
+    bool CheckForSufficientDiskSpace();
+
+    // Commands: the shown view first, then the frame, then the application.
+    // True when one of them handled it.
+    bool OnCmdMsg(unsigned nID);
+    void UpdateCmdUI(plat::CCmdUI& cmdUI);
+    bool HasCommandHandler(unsigned nID) const;
+
+    // The close sequence's steps (WM_CLOSE, WMU_CLOSE_FRAME, destruction).
+    void OnClose();
+    plat::LRESULT OnCloseFrame();
+    void DestroyWindow();
+    bool IsDestroyed() const { return m_bDestroyed; }
+
+    // Message handlers.
+    plat::LRESULT OnJovReady();
+    plat::LRESULT OnShowRightView(plat::WPARAM wParam, plat::LPARAM lParam);
+
+    // Test hook: the document of the open action of WMU_OPEN_DOCUMENT.
+    void OpenDocument(const QString& strPath);
+
+protected:
+    const plat::MessageMap* GetMessageMap() const override;
+    void OnTimer(plat::UINT_PTR nIDEvent) override;
+    void closeEvent(QCloseEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
+
+private:
+    bool OnCreate();
+    bool OnCreateClient();
+    void UpdateWorkOffline(plat::CCmdUI& cmdUI);
+    void ToggleBar(QWidget* pBar);
+    bool OnFrameCommand(unsigned nID);
+    bool OnFrameUpdateCmdUI(plat::CCmdUI& cmdUI);
+    void UpdateShortcutBar();
+    QList<QWidget*> AllBars() const;
+
+    plat::LRESULT OnOpenDocumentMessage(plat::WPARAM wParam);
+    plat::LRESULT OnClearContent();
+    plat::LRESULT OnKickIdle(plat::WPARAM wParam, plat::LPARAM lParam);
+
+    CJovDoc* m_pDoc;
+    std::unique_ptr<CShellDocHost> m_pHost;
+    CFrameLog m_log;
+    bool m_bTechSupport = false;
+    CJovStatusBar* m_pStatusBar = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+    CJovDialogBar* m_pShortcutBar = nullptr;
+    CMonitorBarController* m_pControllerBar = nullptr;
+    CMonitorBarRelay* m_pRelayBar = nullptr;
+    CMonitorBarStat* m_pStatBar = nullptr;
+    CMonitorBarPovYil* m_pPovYilBar = nullptr;
+    CMultiViewSplitterWnd* m_pSplitter = nullptr;
+    CLeftView* m_pLeftView = nullptr;
+    std::set<uint32_t> m_refreshQueue;
+    bool m_bDestroyed = false;
+};
