@@ -69,11 +69,10 @@ QString Key(QStringView section, QStringView entry)
 
 } // namespace
 
-int GetProfileInt(QStringView section, QStringView entry, int def)
+namespace {
+
+int IntValue(const QVariant& v, int def)
 {
-    std::lock_guard lock(g_mutex);
-    Store store;
-    const QVariant v = store->value(Key(section, entry));
     if (!v.isValid())
         return def;
     if (v.typeId() == QMetaType::Int)
@@ -83,6 +82,33 @@ int GetProfileInt(QStringView section, QStringView entry, int def)
     bool ok = false;
     const int n = v.toString().trimmed().toInt(&ok, 10);
     return ok ? n : def;
+}
+
+} // namespace
+
+int GetProfileInt(QStringView section, QStringView entry, int def)
+{
+    std::lock_guard lock(g_mutex);
+    Store store;
+    return IntValue(store->value(Key(section, entry)), def);
+}
+
+std::map<QString, int> GetProfileSectionInts(QStringView section)
+{
+    std::lock_guard lock(g_mutex);
+    Store store;
+    store->beginGroup(section.toString());
+    std::map<QString, int> values;
+    const QStringList keys = store->childKeys();
+    for (const QString& key : keys) {
+        const QVariant v = store->value(key);
+        bool ok = v.typeId() == QMetaType::Int;
+        if (!ok)
+            v.toString().trimmed().toInt(&ok, 10);
+        if (ok)
+            values[key] = IntValue(v, 0);
+    }
+    return values;
 }
 
 QString GetProfileString(QStringView section, QStringView entry, const QString& def)
@@ -111,6 +137,15 @@ bool WriteProfileInt(QStringView section, QStringView entry, int value)
     std::lock_guard lock(g_mutex);
     Store store;
     store->setValue(Key(section, entry), value);
+    return store.Commit();
+}
+
+bool WriteProfileInts(QStringView section, const std::vector<std::pair<QString, int>>& values)
+{
+    std::lock_guard lock(g_mutex);
+    Store store;
+    for (const auto& [entry, value] : values)
+        store->setValue(Key(section, entry), value);
     return store.Commit();
 }
 

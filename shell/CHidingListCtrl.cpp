@@ -378,17 +378,23 @@ void CHidingListCtrl::CheckSavedLayout(const QString& strSection)
 void CHidingListCtrl::LoadColumns(const QString& strSection)
 {
     CheckSavedLayout(strSection);
+    // The section is read once; an absent or unreadable value takes its default.
+    const std::map<QString, int> saved = plat::GetProfileSectionInts(strSection);
+    auto value = [&saved](int nKey, const char16_t* pszName, int nDefault) {
+        const auto it = saved.find(Entry(nKey, pszName));
+        return it == saved.end() ? nDefault : it->second;
+    };
     setUpdatesEnabled(false);
     for (int nIndex = GetShownColumnCount() - 1; nIndex >= 0; --nIndex) {
         const int nKey = GetColumnKey(nIndex);
-        SetColumnWidth(nIndex, plat::GetProfileInt(strSection, Entry(nKey, u"cx"), 100));
-        if (plat::GetProfileInt(strSection, Entry(nKey, u"bVisible"), 1) != 1)
+        SetColumnWidth(nIndex, value(nKey, u"cx", 100));
+        if (value(nKey, u"bVisible", 1) != 1)
             ShowColumn(nKey, false);
     }
     const int n = GetShownColumnCount();
     std::vector<int> order(static_cast<size_t>(n), 0);
     for (int nIndex = 0; nIndex < n; ++nIndex) {
-        const int nPos = plat::GetProfileInt(strSection, Entry(GetColumnKey(nIndex), u"iOrder"), nIndex);
+        const int nPos = value(GetColumnKey(nIndex), u"iOrder", nIndex);
         if (nPos >= 0 && nPos < n)
             order[static_cast<size_t>(nPos)] = nIndex;
     }
@@ -400,14 +406,16 @@ void CHidingListCtrl::SaveColumns(const QString& strSection) const
 {
     std::vector<int> keys;
     GetColumnKeys(keys);
+    std::vector<std::pair<QString, int>> values;
     for (int nKey : keys) {
         LVCOLUMN column;
         column.mask = LVCF_WIDTH | LVCF_ORDER;
         GetColumnInfo(nKey, column, false);
-        plat::WriteProfileInt(strSection, Entry(nKey, u"cx"), column.cx);
-        plat::WriteProfileInt(strSection, Entry(nKey, u"iOrder"), column.iOrder);
-        plat::WriteProfileInt(strSection, Entry(nKey, u"bVisible"), IsColumnVisible(nKey) ? 1 : 0);
+        values.emplace_back(Entry(nKey, u"cx"), column.cx);
+        values.emplace_back(Entry(nKey, u"iOrder"), column.iOrder);
+        values.emplace_back(Entry(nKey, u"bVisible"), IsColumnVisible(nKey) ? 1 : 0);
     }
+    plat::WriteProfileInts(strSection, values);
 }
 
 int CHidingListCtrl::GetItemCount() const

@@ -254,6 +254,9 @@ void CLeftView::BuildTreeFromDocument()
     DeleteAllTreeItems();
     if (!pDoc)
         return;
+    // Building the tree is no edit of the project, though it adds the pages
+    // a thermostat lacks: the document keeps its modified state.
+    const bool bWasModified = pDoc->IsModified();
     constexpr uint32_t kAllButSchedules = 0xFFFFFFFFu & ~ET_SCHEDULE;
     std::vector<uint32_t> pending;
     pDoc->GetElementsByType(kAllButSchedules, pending);
@@ -302,6 +305,7 @@ void CLeftView::BuildTreeFromDocument()
     ExpandAll(nullptr);
     if (m_pModel->rowCount() > 0)
         setCurrentIndex(m_pModel->index(0, 0));
+    pDoc->SetModifiedFlag(bWasModified);
 }
 
 void CLeftView::FilterValidSchedules(uint32_t dwOwnerID)

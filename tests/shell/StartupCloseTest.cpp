@@ -1,0 +1,324 @@
+// Start-up of the application and its frame, and the close sequence.
+#include "ShellTestSupport.h"
+
+#include "common/QtPrinters.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QDockWidget>
+#include <QToolButton>
+
+#include "model/SScheduleData.h"
+#include "model/SThermostatData.h"
+#include "model/SControllerData.h"
+#include "model/Utilities.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "shell/CJovDialogBar.h"
+#include "shell/CJovStatusBar.h"
+#include "shell/CMonitorBarController.h"
+#include "shell/CMonitorBarPovYil.h"
+#include "shell/CMonitorBarRelay.h"
+#include "shell/CMonitorBarStat.h"
+#include "shell/CMultiViewSplitterWnd.h"
+#include "shell/CSplashScreenEx.h"
+#include "shell/ShellMessages.h"
+
+namespace {
+
+using StartupTest = stest::ShellTest;
+using CloseTest = stest::ShellTest;
+
+const QString kUnsentOnQuit = QStringLiteral(
+    "Schedules have changed since last downloaded to the controller.\n\nAre you sure you want to quit without "
+    "sending schedules?");
+const QString kUnsentOnContinue = QStringLiteral(
+    "Schedules have changed since last sending to the controller.\n\nAre you sure you want to continue without "
+    "sending schedules?");
+
+// A KAZ controller with one changed schedule: the document then holds
+// schedules not yet sent.
+void AddUnsentSchedule(CJovDoc& doc)
+{
+    Elements::SControllerKazData kaz(doc.NewElementID());
+    kaz.strName = QStringLiteral("Plant");
+    ASSERT_TRUE(doc.AddControllerKaz(kaz));
+    Elements::SScheduleData schedule(doc.NewElementID());
+    schedule.strName = QStringLiteral("Weekdays");
+    schedule.bChanged = 1;
+    schedule.nKind = 1;
+    ASSERT_TRUE(doc.AddSchedule(schedule));
+    ASSERT_TRUE(doc.AttachSchedule(kaz.dwID, schedule.dwID));
+    ASSERT_TRUE(doc.HasChangedSchedules());
+}
+
+} // namespace
+
+TEST_F(StartupTest, SplashShowsThenTheReadySequenceRunsOnceSettingsAreLoaded)
+{
+    CJovApp::SetSplashTime(CJovApp::SPLASH_TIME_MS);
+    QDir(GetDataFolder()).removeRecursively();
+    CMainFrame* pFrame = Start({}, false);
+    ASSERT_NE(pFrame, nullptr);
+
+    // The frame's creation showed the splash and posted WMU_JOV_READY; the
+    // application loaded the settings after that, before the message runs.
+    const QList<CSplashScreenEx*> splashes = CSplashScreenEx::Instances();
+    ASSERT_EQ(splashes.size(), 1);
+    EXPECT_EQ(splashes[0]->GetTimeout(), 2000u);
+    EXPECT_EQ(splashes[0]->GetStyle(), CSplashScreenEx::CSS_FADEOUT | CSplashScreenEx::CSS_SHADOW
+                                           | CSplashScreenEx::CSS_CENTERSCREEN);
+    EXPECT_TRUE(splashes[0]->GetText1().startsWith(QStringLiteral("Version ")));
+    EXPECT_FALSE(g_bReady);
+    EXPECT_FALSE(pFrame->IsTimerSet(CMainFrame::TIMER_VACATION));
+    EXPECT_TRUE(g_bWorkOffline);   // loaded: a first start works offline
+
+    ASSERT_TRUE(test::PumpUntil([] { return bool(g_bReady); }));
+    EXPECT_EQ(m_log.value(0), QStringLiteral("CMainFrame::DisplayBuildInfo()  Build type: Release Unicode"));
+    EXPECT_TRUE(m_log.value(1).startsWith(
+        QStringLiteral("CMainFrame::CheckForSufficientDiskSpace()  userfree = 51200 MB  sysfree = 51200 MB  total = "
+                       "102400 MB  required = 10 MB")));
+    EXPECT_TRUE(Logged(QStringLiteral("CMainFrame::OnJovReady()  not connected to the internet")));
+    EXPECT_TRUE(pFrame->IsTimerSet(CMainFrame::TIMER_VACATION));
+    EXPECT_TRUE(QDir(GetDataFolder()).exists());
+    // First start: polling is off on every table.
+    EXPECT_FALSE(pFrame->GetControllerBar()->IsPolling());
+    EXPECT_FALSE(pFrame->GetRelayBar()->IsPolling());
+    EXPECT_FALSE(pFrame->GetStatBar()->IsPolling());
+    EXPECT_FALSE(pFrame->GetPovYilBar()->IsPolling());
+    EXPECT_EQ(pFrame->GetPovYilBar()->GetPollingInterval(), 60);
+
+    // The idle update shows the offline state on the bars.
+    m_pApp->OnIdle(0);
+    EXPECT_EQ(pFrame->GetStatusBar()->GetPaneText(2), QStringLiteral("Working Offline"));
+    QToolButton* pOffline = pFrame->GetShortcutBar()->GetButton(CJovDialogBar::ID_FILE_WORK_OFFLINE);
+    EXPECT_EQ(pOffline->toolTip(), QStringLiteral("Currently Offline"));
+    EXPECT_TRUE(pOffline->isChecked());
+    // The splash is still up; it would close by itself after its time.
+    EXPECT_EQ(CSplashScreenEx::Instances().size(), 1);
+}
+
+TEST_F(StartupTest, SplashClosesByItselfAndAboutWaitsForAClick)
+{
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_TRUE(test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); }, 3000));
+    m_pApp->OnCmdMsg(CJovApp::ID_APP_ABOUT);
+    ASSERT_EQ(CSplashScreenEx::Instances().size(), 1);
+    CSplashScreenEx* pAbout = CSplashScreenEx::Instances()[0];
+    EXPECT_EQ(pAbout->GetTimeout(), 0u);
+    test::PumpFor(60);
+    ASSERT_EQ(CSplashScreenEx::Instances().size(), 1);
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(pAbout, &click);
+    EXPECT_TRUE(test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); }, 2000));
+}
+
+TEST_F(StartupTest, PollingSettingsOfTheProfileReachTheTables)
+{
+    plat::WriteProfileInt(u"Intervals", u"ThermostatPollingEnable", 1);
+    plat::WriteProfileInt(u"Intervals", u"ThermostatPollingInterval", 30);
+    plat::WriteProfileInt(u"Intervals", u"RelayPollingEnable", 1);
+    plat::WriteProfileInt(u"Intervals", u"ControllerPollingInterval", 30);   // below its range: 60
+    plat::WriteProfileInt(u"General", u"WorkOffline", 0);
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_FALSE(g_bWorkOffline);
+    EXPECT_TRUE(pFrame->GetPovYilBar()->IsPolling());
+    EXPECT_TRUE(pFrame->GetStatBar()->IsPolling());
+    EXPECT_EQ(pFrame->GetPovYilBar()->GetPollingInterval(), 30);
+    EXPECT_TRUE(pFrame->GetRelayBar()->IsPolling());
+    EXPECT_FALSE(pFrame->GetControllerBar()->IsPolling());
+    EXPECT_EQ(pFrame->GetControllerBar()->GetPollingInterval(), 60);
+}
+
+TEST_F(StartupTest, LowDiskSpaceWarnsOnceBelowTenMegabytes)
+{
+    struct Case { std::uint64_t nFree; bool bWarned; };
+    const Case cases[] = {{10380902, true}, {10485760, false}};   // 9.9 MB and 10 MB
+    for (const Case& c : cases) {
+        plat::script::Reset();
+        plat::DiskSpace space;
+        space.nUserFree = space.nTotalFree = c.nFree;
+        space.nTotal = 1ull << 34;
+        plat::script::SetDiskFreeSpace(space);
+        if (c.bWarned)
+            plat::script::PushMessageBoxAnswer(plat::IDOK);
+        g_bReady = false;
+        ASSERT_NE(Start(), nullptr);
+        const auto& boxes = plat::script::MessageBoxes();
+        if (c.bWarned) {
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_EQ(boxes[0].strText, QStringLiteral("The system is critically low on disk space!\nThe hard disk "
+                                                       "has only 9 MB free, but at least 10 MB is required for "
+                                                       "normal operation."));
+            EXPECT_EQ(boxes[0].strCaption, QStringLiteral("Disk Free Space Warning"));
+            EXPECT_EQ(boxes[0].nType & plat::MB_ICONMASK, plat::MB_ICONEXCLAMATION);
+        } else {
+            EXPECT_TRUE(boxes.isEmpty());
+        }
+        m_pApp.reset();
+    }
+}
+
+TEST_F(StartupTest, ProjectNamedOnTheCommandLineOpensAfterStartUp)
+{
+    // A project written by a first run.
+    const QString strPath = m_dir.filePath(QStringLiteral("Sample.zantrelip"));
+    {
+        ASSERT_NE(Start(), nullptr);
+        AddSampleProject();
+        ASSERT_TRUE(Doc()->DoSave(strPath));
+        m_pApp.reset();
+        g_bReady = false;
+    }
+    CMainFrame* pFrame = Start({strPath}, false);
+    ASSERT_NE(pFrame, nullptr);
+    // First an empty project, while the start-up sequence is still queued.
+    EXPECT_TRUE(Doc()->GetPathName().isEmpty());
+    EXPECT_EQ(pFrame->GetLeftView()->GetItemCount(), 0);
+    ASSERT_TRUE(test::PumpUntil([this] { return !Doc()->GetPathName().isEmpty(); }));
+    EXPECT_TRUE(g_bReady);
+    EXPECT_EQ(Doc()->GetPathName(), strPath);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(pFrame->windowTitle(), QStringLiteral("Sample - Zantrel-IP Corvane"));
+    EXPECT_GT(pFrame->GetLeftView()->GetItemCount(), 20);
+    EXPECT_EQ(m_pApp->GetRecentFiles().value(0), strPath);
+}
+
+TEST_F(CloseTest, UnsentSchedulesQuestionNoKeepsTheWindowOpen)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    AddUnsentSchedule(*Doc());
+    plat::script::PushMessageBoxAnswer(plat::IDNO);
+    pFrame->close();
+    test::PumpFor(20);
+    ASSERT_EQ(plat::script::MessageBoxes().size(), 1);
+    EXPECT_EQ(plat::script::MessageBoxes()[0].strText, kUnsentOnQuit);
+    EXPECT_EQ(plat::script::MessageBoxes()[0].nType, plat::MB_YESNO | plat::MB_ICONEXCLAMATION);
+    EXPECT_FALSE(g_bClosing);
+    EXPECT_FALSE(pFrame->IsDestroyed());
+    EXPECT_TRUE(pFrame->isVisible());
+    EXPECT_TRUE(pFrame->IsTimerSet(CMainFrame::TIMER_VACATION));
+}
+
+TEST_F(CloseTest, ExitAsksBothQuestionsThenSavesSettingsAndLayout)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    AddUnsentSchedule(*Doc());
+    Doc()->SetModifiedFlag(false);
+    g_nRetryCount = 7;
+    plat::script::PushMessageBoxAnswer(plat::IDYES);   // continue without sending
+    plat::script::PushMessageBoxAnswer(plat::IDYES);   // quit without sending
+    m_pApp->OnCmdMsg(CJovApp::ID_APP_EXIT);
+    // The first step has run: the flag is up and the second step is queued.
+    EXPECT_TRUE(g_bClosing);
+    ASSERT_TRUE(test::PumpUntil([pFrame] { return pFrame->IsDestroyed(); }, 2000));
+    EXPECT_FALSE(g_bClosing);
+    const auto& boxes = plat::script::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].strText, kUnsentOnContinue);
+    EXPECT_EQ(boxes[1].strText, kUnsentOnQuit);
+    EXPECT_EQ(plat::GetProfileInt(u"Intervals", u"RetryCount", 0), 7);
+    EXPECT_FALSE(plat::GetProfileString(u"BarState", u"Bars").isEmpty());
+    EXPECT_EQ(plat::GetProfileBinary(u"Settings", u"OldMFPosB").size(), 44);
+    EXPECT_FALSE(plat::GetProfileString(u"SplitterWnd", u"Panes_0").isEmpty());
+    EXPECT_FALSE(pFrame->IsTimerSet(CMainFrame::TIMER_VACATION));
+}
+
+TEST_F(CloseTest, CancelAtTheSaveQuestionKeepsTheProgramAndItsVacationChecks)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    AddSampleProject();
+    Doc()->SetModifiedFlag(true);
+    plat::script::PushMessageBoxAnswer(plat::IDCANCEL);
+    pFrame->close();
+    ASSERT_TRUE(test::PumpUntil([] { return !plat::script::MessageBoxes().isEmpty(); }, 2000));
+    test::PumpFor(10);
+    EXPECT_TRUE(plat::script::MessageBoxes()[0].strText.startsWith(
+        QStringLiteral("Changes to the project and/or tree positions have been made.")));
+    EXPECT_FALSE(pFrame->IsDestroyed());
+    EXPECT_FALSE(g_bClosing);
+    EXPECT_TRUE(pFrame->IsTimerSet(CMainFrame::TIMER_VACATION));
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_GT(pFrame->GetLeftView()->GetItemCount(), 0);
+}
+
+TEST_F(CloseTest, DirtyViewMarksTheDocumentSoTheSaveQuestionFollows)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    QStringList calls;
+    static QStringList* s_pCalls = nullptr;
+    s_pCalls = &calls;
+    const int nIndex = pFrame->GetSplitter()->AddView(
+        [](QWidget* p) -> CRightView* { return new stest::RecordingView(s_pCalls, p); });
+    static_cast<stest::RecordingView*>(pFrame->GetSplitter()->GetView(nIndex))->m_bDirty = true;
+    Doc()->SetModifiedFlag(false);
+    plat::script::PushMessageBoxAnswer(plat::IDNO);    // do not save
+    pFrame->close();
+    ASSERT_TRUE(test::PumpUntil([pFrame] { return pFrame->IsDestroyed(); }, 2000));
+    ASSERT_EQ(plat::script::MessageBoxes().size(), 1);
+    EXPECT_EQ(plat::script::MessageBoxes()[0].strText,
+              QStringLiteral("Changes to the project and/or tree positions have been made.\n\nSave changes Untitled?"));
+}
+
+TEST_F(CloseTest, BarLayoutIsRestoredOnlyWhenEveryBarStillExists)
+{
+    // A first run shows the relay table too and saves the layout.
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    pFrame->GetRelayBar()->show();
+    pFrame->GetPovYilBar()->hide();
+    pFrame->DestroyWindow();
+    m_pApp.reset();
+    g_bReady = false;
+
+    pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_TRUE(pFrame->GetRelayBar()->isVisibleTo(pFrame));
+    EXPECT_FALSE(pFrame->GetPovYilBar()->isVisibleTo(pFrame));
+    EXPECT_FALSE(pFrame->GetToolBar()->isVisibleTo(pFrame));
+    pFrame->DestroyWindow();
+    m_pApp.reset();
+    g_bReady = false;
+
+    // A saved bar the frame no longer has voids the whole layout.
+    const QString strBars = plat::GetProfileString(u"BarState", u"Bars");
+    plat::WriteProfileString(u"BarState", u"Bars", strBars + QStringLiteral(",59428"));
+    pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_TRUE(pFrame->GetPovYilBar()->isVisibleTo(pFrame));
+    EXPECT_FALSE(pFrame->GetRelayBar()->isVisibleTo(pFrame));
+    EXPECT_FALSE(pFrame->GetControllerBar()->isVisibleTo(pFrame));
+    EXPECT_FALSE(pFrame->GetStatBar()->isVisibleTo(pFrame));
+    EXPECT_TRUE(pFrame->GetShortcutBar()->isVisibleTo(pFrame));
+    EXPECT_FALSE(pFrame->GetToolBar()->isVisibleTo(pFrame));
+}
+
+TEST_F(CloseTest, FileCommandsAskTheUnsentSchedulesQuestionFirst)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    AddUnsentSchedule(*Doc());
+    Doc()->SetModifiedFlag(false);
+    // No: nothing happens; Yes: an empty project replaces the open one.
+    for (unsigned nID : {CJovApp::ID_FILE_NEW, CJovApp::ID_FILE_CLOSE_PROJECT, CJovApp::ID_FILE_OPEN}) {
+        plat::script::Reset();
+        plat::script::PushMessageBoxAnswer(plat::IDNO);
+        m_pApp->OnCmdMsg(nID);
+        ASSERT_EQ(plat::script::MessageBoxes().size(), 1) << nID;
+        EXPECT_EQ(plat::script::MessageBoxes()[0].strText, kUnsentOnContinue);
+        EXPECT_TRUE(plat::script::FileDialogs().isEmpty());
+        EXPECT_TRUE(Doc()->HasChangedSchedules());
+    }
+    plat::script::Reset();
+    plat::script::PushMessageBoxAnswer(plat::IDYES);
+    m_pApp->OnCmdMsg(CJovApp::ID_FILE_CLOSE_PROJECT);
+    EXPECT_FALSE(Doc()->HasChangedSchedules());
+    EXPECT_EQ(pFrame->GetLeftView()->GetItemCount(), 0);
+}
