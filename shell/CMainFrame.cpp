@@ -137,6 +137,8 @@ bool CMainFrame::OnCreate()
         m_pRelayBar->hide();
         m_pStatBar->hide();
         m_pPovYilBar->show();
+        // The tables start low, leaving the tree and the views the room.
+        resizeDocks({m_pControllerBar, m_pRelayBar, m_pStatBar, m_pPovYilBar}, {150, 150, 150, 150}, Qt::Vertical);
     }
     m_pToolBar->hide();
 

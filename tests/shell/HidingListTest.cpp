@@ -1,0 +1,236 @@
+// The device tables' list: hiding and showing columns, the column layout in
+// the profile, the header menu; and the splitter and the status bar.
+#include <gtest/gtest.h>
+
+#include "common/QtPrinters.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+#include "platform/PopupMenu.h"
+#include "platform/Profile.h"
+#include "platform/UiScript.h"
+#include "shell/CJovStatusBar.h"
+#include "shell/CMonitorBarListCtrl.h"
+#include "shell/CMultiViewSplitterWnd.h"
+#include "views/CRightViewNone.h"
+
+namespace {
+
+// Five columns keyed 38240 to 38244; rows named by their item value.
+class TestList : public CMonitorBarListCtrl
+{
+public:
+    void InsertColumns() override
+    {
+        for (unsigned nKey = 38240; nKey <= 38244; ++nKey)
+            InsertColumn(nKey);
+    }
+    QString GetItemText(std::uintptr_t nData, int nKey) const override
+    {
+        return nKey == 38240 ? QStringLiteral("row %1").arg(nData) : QString::number(nKey);
+    }
+};
+
+class HidingListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        plat::SetProfileFile(m_dir.filePath(QStringLiteral("Corvane.conf")));
+    }
+    void TearDown() override { plat::SetProfileFile(QString()); }
+
+    static std::vector<int> Keys(const CHidingListCtrl& list)
+    {
+        std::vector<int> keys;
+        list.GetColumnKeys(keys);
+        return keys;
+    }
+
+    // Keys of the shown columns by display position.
+    static std::vector<int> DisplayOrder(const CHidingListCtrl& list)
+    {
+        std::vector<int> keys;
+        for (int nIndex : list.GetColumnOrderArray())
+            keys.push_back(list.GetColumnKey(nIndex));
+        return keys;
+    }
+
+    QTemporaryDir m_dir;
+    const QString m_strSection = QStringLiteral("TestBarPos");
+};
+
+} // namespace
+
+TEST_F(HidingListTest, LayoutRoundTripsThroughTheProfile)
+{
+    {
+        TestList list;
+        list.Initialize(m_strSection);
+        // No saved layout: every column 100 wide, shown, in insertion order.
+        EXPECT_EQ(DisplayOrder(list), std::vector<int>({38240, 38241, 38242, 38243, 38244}));
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(list.GetColumnWidth(i), 100);
+        list.SetColumnWidth(list.FindColumn(38242), 155);
+        list.horizontalHeader()->moveSection(list.horizontalHeader()->visualIndex(list.FindColumn(38244)), 1);
+        ASSERT_TRUE(list.ShowColumn(38243, false));
+        EXPECT_FALSE(list.ShowColumn(38243, false));
+        EXPECT_EQ(Keys(list), std::vector<int>({38240, 38241, 38242, 38244, 38243}));
+    }   // the layout is saved as the list goes
+
+    EXPECT_EQ(plat::GetProfileInt(m_strSection, u"item38242_cx", 0), 155);
+    EXPECT_EQ(plat::GetProfileInt(m_strSection, u"item38243_bVisible", -1), 0);
+    EXPECT_EQ(plat::GetProfileInt(m_strSection, u"item38244_iOrder", -1), 1);
+
+    TestList list;
+    list.Initialize(m_strSection);
+    EXPECT_FALSE(list.IsColumnVisible(38243));
+    EXPECT_EQ(list.GetShownColumnCount(), 4);
+    EXPECT_EQ(list.GetColumnCount(), 5);
+    EXPECT_EQ(list.GetColumnWidth(list.FindColumn(38242)), 155);
+    EXPECT_EQ(DisplayOrder(list), std::vector<int>({38240, 38244, 38241, 38242}));
+
+    // Showing the hidden column puts it back at its former display position.
+    ASSERT_TRUE(list.ShowColumn(38243, true));
+    EXPECT_EQ(DisplayOrder(list), std::vector<int>({38240, 38244, 38241, 38243, 38242}));
+    EXPECT_EQ(list.GetColumnWidth(list.FindColumn(38243)), 100);
+}
+
+TEST_F(HidingListTest, SavedLayoutWithAnotherColumnCountIsDiscarded)
+{
+    plat::WriteProfileInt(m_strSection, u"item38240_iOrder", 4);
+    plat::WriteProfileInt(m_strSection, u"item38241_cx", 250);
+    plat::WriteProfileInt(m_strSection, u"item38241_bVisible", 0);
+    TestList list;
+    list.Initialize(m_strSection);
+    EXPECT_TRUE(plat::GetProfileEntries(m_strSection).isEmpty());
+    EXPECT_EQ(list.GetShownColumnCount(), 5);
+    EXPECT_EQ(list.GetColumnWidth(list.FindColumn(38241)), 100);
+    EXPECT_EQ(DisplayOrder(list), std::vector<int>({38240, 38241, 38242, 38243, 38244}));
+}
+
+TEST_F(HidingListTest, OrderValuesOutOfRangeAreIgnoredAndWidthsStayAboveTheMinimum)
+{
+    // A full layout (five orders) with one order out of range and a tiny width.
+    for (int nKey = 38240; nKey <= 38244; ++nKey)
+        plat::WriteProfileInt(m_strSection, QStringLiteral("item%1_iOrder").arg(nKey), 38244 - nKey);
+    plat::WriteProfileInt(m_strSection, u"item38242_iOrder", 9);
+    plat::WriteProfileInt(m_strSection, u"item38240_cx", 12);
+    TestList list;
+    list.Initialize(m_strSection);
+    EXPECT_EQ(list.GetColumnWidth(list.FindColumn(38240)), CHidingListCtrl::MIN_COLUMN_WIDTH);
+    // Positions 4, 3, 1 and 0 are claimed; the unclaimed position 2 holds its
+    // default (the first column, which then takes that place), and the column
+    // with the bad value follows the others.
+    EXPECT_EQ(DisplayOrder(list), std::vector<int>({38244, 38243, 38240, 38241, 38242}));
+    list.SetColumnWidth(1, 5);
+    EXPECT_EQ(list.GetColumnWidth(1), CHidingListCtrl::MIN_COLUMN_WIDTH);
+}
+
+TEST_F(HidingListTest, HeaderMenuTogglesColumnsButNeverTheFirst)
+{
+    TestList list;
+    list.Initialize(QString());
+    list.ShowColumn(38242, false);
+    plat::script::PushPopupMenuChoice(38242);
+    list.OnHeaderContextMenu(QPoint(5, 5));
+    ASSERT_EQ(plat::script::PopupMenus().size(), 1);
+    const auto& items = plat::script::PopupMenus()[0].items;
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items[0].nId, 38240);
+    EXPECT_FALSE(items[0].bEnabled);
+    EXPECT_TRUE(items[0].bChecked);
+    EXPECT_EQ(items[4].nId, 38242);
+    EXPECT_FALSE(items[4].bChecked);
+    EXPECT_TRUE(list.IsColumnVisible(38242));
+
+    plat::script::PushPopupMenuChoice(38241);
+    list.OnHeaderContextMenu(QPoint(5, 5));
+    EXPECT_FALSE(list.IsColumnVisible(38241));
+    // Without a section nothing was written.
+    EXPECT_TRUE(plat::GetProfileEntries(m_strSection).isEmpty());
+}
+
+TEST_F(HidingListTest, RowsSortByTheNameColumnAndKeepTheirItemValues)
+{
+    TestList list;
+    list.Initialize(QString());
+    for (std::uintptr_t n : {3u, 1u, 2u})
+        list.InsertItem(list.GetItemCount(), n);
+    list.SortByColumn(38240);
+    EXPECT_EQ(list.GetItemData(0), 1u);
+    EXPECT_EQ(list.GetItemData(2), 3u);
+    list.Sort(list.GetSortColumn(), false);
+    EXPECT_EQ(list.GetItemData(0), 3u);
+    list.Resort();
+    EXPECT_EQ(list.GetItemData(0), 1u);
+    EXPECT_EQ(list.FindItemByData(2), 1);
+    EXPECT_EQ(list.FindItemByData(9), -1);
+    EXPECT_EQ(list.model()->data(list.model()->index(1, 0)).toString(), QStringLiteral("row 2"));
+    // Hiding the sorted column forgets the sort; the rows stay.
+    list.ShowColumn(38241, false);
+    EXPECT_EQ(list.GetItemCount(), 3);
+}
+
+TEST(SplitterTest, ViewsAreAddedShownOneAtATimeAndWrap)
+{
+    QTemporaryDir dir;
+    plat::SetProfileFile(dir.filePath(QStringLiteral("Corvane.conf")));
+    {
+        CMultiViewSplitterWnd splitter;
+        ASSERT_TRUE(splitter.Create(new QWidget, nullptr, true, 0xE900));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(splitter.AddView([](QWidget* p) -> CRightView* { return new CRightViewNone(p); }), i);
+        splitter.ShowView(0);
+        EXPECT_EQ(splitter.GetView(0)->GetDlgCtrlID(), 0xE900);
+        for (int i = 1; i < 4; ++i)
+            EXPECT_EQ(splitter.GetView(i)->GetDlgCtrlID(), 0);
+        EXPECT_EQ(splitter.GetPane(0, 1), splitter.GetView(0));
+        splitter.ShowView(3);
+        splitter.ShowView(-1);
+        EXPECT_EQ(splitter.GetCurrentView(), 0);
+        splitter.ShowView(-1);
+        EXPECT_EQ(splitter.GetCurrentView(), 1);
+        splitter.resize(1024, 600);
+        splitter.SetColumnInfo(0, 200, 20);
+    }
+    // The pane sizes go to the profile as the splitter is destroyed.
+    const QStringList panes = plat::GetProfileString(u"SplitterWnd", u"Panes_0").split(u' ');
+    ASSERT_EQ(panes.size(), 4);
+    EXPECT_EQ(panes[0], QStringLiteral("-1"));
+    EXPECT_EQ(panes[1], QStringLiteral("200"));
+    EXPECT_EQ(panes[2], QStringLiteral("-1"));
+    plat::SetProfileFile(QString());
+}
+
+TEST(StatusBarTest, ProgressAndWorkingState)
+{
+    CJovStatusBar bar;
+    QProgressBar* pProgress = bar.GetProgress();
+    bar.StepProgress(1);
+    EXPECT_FALSE(pProgress->isVisibleTo(&bar));
+    EXPECT_EQ(pProgress->maximum(), 0);
+
+    bar.AddProgressRange(3);
+    bar.AddProgressRange(3);
+    EXPECT_TRUE(pProgress->isVisibleTo(&bar));
+    EXPECT_EQ(pProgress->maximum(), 6);
+    for (int i = 0; i < 5; ++i)
+        bar.StepProgress(1);
+    EXPECT_EQ(pProgress->value(), 5);
+    EXPECT_TRUE(pProgress->isVisibleTo(&bar));
+    bar.StepProgress(1);
+    EXPECT_FALSE(pProgress->isVisibleTo(&bar));
+    EXPECT_EQ(pProgress->maximum(), 0);
+    EXPECT_EQ(pProgress->value(), 0);
+
+    EXPECT_EQ(bar.GetPaneText(2), QString());
+    bar.SetWorkingOffline(true);
+    EXPECT_EQ(bar.GetPaneText(2), QStringLiteral("Working Offline"));
+    bar.SetWorkingOffline(false);
+    EXPECT_EQ(bar.GetPaneText(2), QStringLiteral("Working Online"));
+}
