@@ -1,5 +1,7 @@
 #include "shell/CMainFrame.h"
 
+#include "comm/CProxy.h"
+#include "comm/ControllerMessages.h"
 #include "dialogs/CCheckForUpdatesDlg.h"
 #include "model/CElementFactory.h"
 #include "model/CJovDoc.h"
@@ -62,6 +64,7 @@ const QString kBarState = QStringLiteral("BarState");
 
 CMainFrame::CMainFrame(CJovDoc* pDoc)
     : m_pDoc(pDoc)
+    , m_pProxy(std::make_unique<CProxy>(GetSafeHwnd()))
     , m_pHost(std::make_unique<CShellDocHost>(this))
 {
     setObjectName(QStringLiteral("CMainFrame"));
@@ -96,6 +99,12 @@ PLAT_MESSAGE_MAP(CMainFrame, plat::MessageTarget,
     plat::On(WMU_CLEAR_CONTENT, &CMainFrame::OnClearContent),
     plat::On(WMU_OPEN_DOCUMENT, &CMainFrame::OnOpenDocumentMessage),
     plat::On(WMU_SHOW_RIGHT_VIEW, &CMainFrame::OnShowRightView),
+    plat::On(WMU_LOG_MESSAGE, &CMainFrame::OnLogMessage),
+    plat::On(WMU_CONTROLLER_CONNECTED, &CMainFrame::OnControllerConnected),
+    plat::On(WMU_CONNECTION_STATUS, &CMainFrame::OnConnectionStatus),
+    plat::On(WMU_SHOW_CONSOLE, &CMainFrame::OnShowConsole),
+    plat::On(WMU_TRACE_LINE, &CMainFrame::OnTraceLine),
+    plat::On(WMU_INJECT_COMMAND, &CMainFrame::OnInjectCommand),
     plat::On(WM_KICKIDLE, &CMainFrame::OnKickIdle))
 
 // ---------------------------------------------------------------- creation
@@ -212,7 +221,7 @@ void CMainFrame::RedrawAll()
             pBar->Invalidate();
     if (CRightView* pView = GetActiveRightView())
         pView->viewport()->update();
-    m_pHost->UpdateConsoleTitles();
+    m_pProxy->UpdateConsoleTitles();
 }
 
 void CMainFrame::RefreshAll()
@@ -233,7 +242,7 @@ void CMainFrame::ClearContent()
             pBar->DeleteAllRows();
     if (m_pStatBar)
         m_pStatBar->ResetRoundRobin();
-    m_pHost->FreeAllControllers();
+    m_pProxy->FreeAllControllers();
 }
 
 plat::LRESULT CMainFrame::OnClearContent()
@@ -268,7 +277,7 @@ void CMainFrame::SetWorkOffline(bool bOffline)
 {
     g_bWorkOffline = bOffline;
     if (bOffline) {
-        m_pHost->FreeAllControllers();
+        m_pProxy->FreeAllControllers();
         if (m_pDoc)
             m_pDoc->ResetAllElements();
         if (CRightView* pView = GetActiveRightView())
@@ -343,6 +352,63 @@ bool CMainFrame::CheckForSufficientDiskSpace()
                          QStringLiteral("Disk Free Space Warning"), plat::MB_OK | plat::MB_ICONEXCLAMATION);
     }
     return true;
+}
+
+// ---------------------------------------------------------------- controller threads
+
+plat::LRESULT CMainFrame::OnLogMessage(plat::WPARAM wParam)
+{
+    if (std::unique_ptr<SLogMessage> pLog = plat::TakePayload<SLogMessage>(wParam))
+        m_log.OnLogMessage(pLog->nLevel, pLog->strText, pLog->dwID);
+    return 0;
+}
+
+plat::LRESULT CMainFrame::OnControllerConnected(plat::WPARAM wParam)
+{
+    const auto dwID = static_cast<uint32_t>(wParam);
+    switch (m_pDoc ? m_pDoc->GetElementType(dwID) : 0) {
+    case ET_CONTROLLER_KAZ: m_pControllerBar->OnConnectionEstablished(dwID); break;
+    case ET_WEB_RELAY: m_pRelayBar->OnConnectionEstablished(dwID); break;
+    case ET_POVYIL: m_pPovYilBar->OnConnectionEstablished(dwID); break;
+    default: break;
+    }
+    return 0;
+}
+
+plat::LRESULT CMainFrame::OnConnectionStatus(plat::WPARAM wParam, plat::LPARAM lParam)
+{
+    const auto dwID = static_cast<uint32_t>(wParam);
+    if (g_bClosing || !m_pDoc || !m_pDoc->ElementExists(dwID))
+        return 0;
+    const int nStatus = static_cast<int>(lParam);
+    switch (m_pDoc->GetElementType(dwID)) {
+    case ET_CONTROLLER_KAZ:
+    case ET_CONTROLLER_DAX: m_pControllerBar->OnConnectionStatusChange(dwID, nStatus); break;
+    case ET_WEB_RELAY: m_pRelayBar->OnConnectionStatusChange(dwID, nStatus); break;
+    case ET_POVYIL: m_pPovYilBar->OnConnectionStatusChange(dwID, nStatus); break;
+    default: break;
+    }
+    return 0;
+}
+
+plat::LRESULT CMainFrame::OnShowConsole(plat::WPARAM wParam, plat::LPARAM lParam)
+{
+    m_pProxy->ShowConsole(static_cast<plat::DWORD>(wParam), static_cast<int>(lParam));
+    return 0;
+}
+
+plat::LRESULT CMainFrame::OnTraceLine(plat::WPARAM wParam)
+{
+    if (std::unique_ptr<STraceLine> pLine = plat::TakePayload<STraceLine>(wParam))
+        m_pProxy->AddTrace(pLine->dwID, pLine->nKind, pLine->strText, QString());
+    return 0;
+}
+
+plat::LRESULT CMainFrame::OnInjectCommand(plat::WPARAM wParam, plat::LPARAM lParam)
+{
+    // The proxy owns the text from here on.
+    m_pProxy->InjectCommand(static_cast<plat::DWORD>(lParam), plat::TakePayload<QString>(wParam));
+    return 0;
 }
 
 // ---------------------------------------------------------------- opening

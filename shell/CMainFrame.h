@@ -25,6 +25,7 @@ class CMonitorBarRelay;
 class CMonitorBarStat;
 class CMonitorBarPovYil;
 class CShellDocHost;
+class CProxy;
 class QMenuBar;
 class QToolBar;
 
@@ -57,6 +58,7 @@ public:
     static CMainFrame* GetMainFrame();
 
     CJovDoc* GetDocument() const { return m_pDoc; }
+    CProxy& GetProxy() const { return *m_pProxy; }
     CLeftView* GetLeftView() const;
     CRightView* GetActiveRightView() const;
     CMultiViewSplitterWnd* GetSplitter() const { return m_pSplitter; }
@@ -125,10 +127,17 @@ private:
     QList<QWidget*> AllBars() const;
 
     plat::LRESULT OnOpenDocumentMessage(plat::WPARAM wParam);
+    plat::LRESULT OnLogMessage(plat::WPARAM wParam);
+    plat::LRESULT OnControllerConnected(plat::WPARAM wParam);
+    plat::LRESULT OnConnectionStatus(plat::WPARAM wParam, plat::LPARAM lParam);
+    plat::LRESULT OnShowConsole(plat::WPARAM wParam, plat::LPARAM lParam);
+    plat::LRESULT OnTraceLine(plat::WPARAM wParam);
+    plat::LRESULT OnInjectCommand(plat::WPARAM wParam, plat::LPARAM lParam);
     plat::LRESULT OnClearContent();
     plat::LRESULT OnKickIdle(plat::WPARAM wParam, plat::LPARAM lParam);
 
     CJovDoc* m_pDoc;
+    std::unique_ptr<CProxy> m_pProxy;
     std::unique_ptr<CShellDocHost> m_pHost;
     CFrameLog m_log;
     bool m_bTechSupport = false;

@@ -19,29 +19,7 @@ CShellDocHost::CShellDocHost(CMainFrame* pFrame)
 {
 }
 
-// ---------------------------------------------------------------- proxy
-
-bool CShellDocHost::ControllerExists(uint32_t)
-{
-    return false;
-}
-
-void CShellDocHost::FreeController(uint32_t)
-{
-}
-
-bool CShellDocHost::BuildNewController(uint32_t, int, uint16_t, const QString&, int)
-{
-    return false;
-}
-
-void CShellDocHost::FreeAllControllers()
-{
-}
-
-void CShellDocHost::UpdateConsoleTitles()
-{
-}
+// ---------------------------------------------------------------- vacation scheduler
 
 void CShellDocHost::CheckVacationSchedules()
 {

@@ -92,6 +92,19 @@ TEST_F(ProfileTest, EntriesOfASectionAndItsRemoval)
     EXPECT_EQ(plat::GetProfileString(u"Other", u"Keep"), "yes");
 }
 
+TEST_F(ProfileTest, SeveralIntegersOfASectionInOneWriteAndOneRead)
+{
+    WriteFile("[Columns]\nitem00001_cx= 40 \nitem00001_name=abc\nitem00002_cx=99999999999\n");
+    EXPECT_TRUE(plat::WriteProfileInts(u"Columns", {{"item00003_cx", 75}, {"item00003_iOrder", -1}}));
+    const std::map<QString, int> values = plat::GetProfileSectionInts(u"Columns");
+    // Values that do not read as whole numbers are left out, as a single read
+    // would take its default for them.
+    const std::map<QString, int> expected = {{"item00001_cx", 40}, {"item00003_cx", 75}, {"item00003_iOrder", -1}};
+    EXPECT_EQ(values, expected);
+    EXPECT_EQ(plat::GetProfileInt(u"Columns", u"item00003_cx", 0), 75);
+    EXPECT_TRUE(plat::GetProfileSectionInts(u"Absent").empty());
+}
+
 TEST_F(ProfileTest, UnparsableFileGivesDefaultsALogLineAndIsKeptAside)
 {
     const QByteArray broken("[Intervals]\nRetryCount=7\n[General\nWorkOffline=0\n");

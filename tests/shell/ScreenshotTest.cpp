@@ -1,8 +1,8 @@
 // Saves a picture of the main window with a small sample project, for the
 // README. Runs only when CORVANE_SCREENSHOT names the file to write, for
-// example under Xvfb:
-//   CORVANE_SCREENSHOT=docs/screenshot.png QT_QPA_PLATFORM=xcb \
-//     xvfb-run -a -s "-screen 0 1400x900x24" build/test/tests/test_shell --gtest_filter='Screenshot*'
+// example under Xvfb (one command line):
+//   CORVANE_SCREENSHOT=docs/screenshot.png QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1400x900x24"
+//   build/test/tests/test_shell --gtest_filter='Screenshot*'
 #include "ShellTestSupport.h"
 
 #include <QPixmap>
