@@ -759,15 +759,21 @@ HttpRequestObject* AsRequest(HINTERNET h)
     return h && h->kind == HttpHandleObject::Kind::Request ? static_cast<HttpRequestObject*>(h) : nullptr;
 }
 
-void DestroyHandle(HINTERNET h)
+// Closes the handle held in slot and clears the slot. A request is first cut
+// off on the HTTP thread, and the slot cleared there, so a callback running
+// meanwhile still finds its handle and nothing runs after.
+void DestroyHandle(HINTERNET& slot)
 {
+    HINTERNET h = slot;
     HttpRequestObject* pRequest = AsRequest(h);
     if (!pRequest) {
+        slot = nullptr;
         delete h;
         return;
     }
     HttpEngine& engine = HttpEngine::Instance();
     if (engine.IsEngineThread()) {
+        slot = nullptr;
         pRequest->MarkClosed();
         // Deleted at the engine's next safe point: the caller may be inside
         // this exchange's own callbacks.
@@ -777,9 +783,10 @@ void DestroyHandle(HINTERNET h)
         });
         return;
     }
-    engine.Invoke([pRequest] {
+    engine.Invoke([pRequest, &slot] {
         pRequest->MarkClosed();
         HttpEngine::Instance().Remove(pRequest->Easy());
+        slot = nullptr;
     });
     delete pRequest;
 }
@@ -817,9 +824,7 @@ HRESULT CWinHttpHandle::Close()
 {
     if (!m_hHandle)
         return S_FALSE;
-    HINTERNET h = m_hHandle;
-    m_hHandle = nullptr;
-    DestroyHandle(h);
+    DestroyHandle(m_hHandle);
     return S_OK;
 }
 

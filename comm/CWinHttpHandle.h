@@ -63,7 +63,8 @@ constexpr std::uint32_t HTTP_AUTH_SCHEME_NEGOTIATE = 16;
 // its own callbacks, the request instead ends right after that callback with
 // OnRequestComplete (the cancellation code), unless that callback ended it.
 // A derived class whose callbacks use its own members must Close() in its own
-// destructor, before those members go.
+// destructor, before those members go. A completion that ran just before
+// Close may still have its posted message on the way.
 class CWinHttpHandle
 {
 public:
