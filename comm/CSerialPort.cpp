@@ -9,6 +9,20 @@ CSerialPort::CSerialPort(CController* pOwner) : CLineInterface(pOwner) {}
 
 CSerialPort::~CSerialPort() = default;
 
+int CSerialPort::Open(const QString& strPort, unsigned nInQueue, unsigned nOutQueue, bool bStartListener)
+{
+    const int nError = CSerialEx::Open(strPort, nInQueue, nOutQueue, bStartListener);
+    if (nError == 0)
+        m_bConnected = true;
+    return nError;
+}
+
+void CSerialPort::Close()
+{
+    CSerialEx::Close();
+    m_bConnected = false;
+}
+
 bool CSerialPort::OpenPort(const char* pszFunction, int nPort)
 {
     if (nPort == 0)

@@ -15,6 +15,11 @@ public:
     explicit CSerialPort(CController* pOwner);
     ~CSerialPort() override;
 
+    // An open port carries data: the line counts as connected until closed,
+    // also when it was opened without ConnectTarget (the wizard's modem test).
+    int Open(const QString& strPort, unsigned nInQueue = 0, unsigned nOutQueue = 0, bool bStartListener = true) override;
+    void Close() override;
+
     // Opens COM<nPort> at 9600 8-N-1 without handshaking; 1 connected, 0 failed.
     int ConnectTarget(const QString& strTarget, int nPort) override;
     int CloseTarget() override;

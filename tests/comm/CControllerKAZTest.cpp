@@ -560,3 +560,29 @@ TEST(KazThreadTest, StatusReadOverAModemOnTheControllersThread)
 }
 
 } // namespace
+
+namespace {
+
+// A controller behind a terminal server speaks the same frames over loopback TCP.
+TEST(KazTcpTest, FramesOverRawTcp)
+{
+    test::CommSettings settings{300, 40, 3, 6};
+    sim::KazControllerDevice device(sim::LineDevice::Transport::Tcp);
+    ASSERT_TRUE(device.Start());
+    test::FrameRecorder frame;
+    CControllerKAZ controller; // never started
+    controller.ApplySetup(1, 1, frame.GetSafeHwnd());
+    ASSERT_EQ(controller.CreateInterface(CONN_KIND_RAW_TCP, QStringLiteral("127.0.0.1"), device.Port()), 1);
+    ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }, 3000));
+
+    SCommandRequest req;
+    req.nCommand = int(CMD_RTS);
+    req.wAddress = 1;
+    req.pData = std::make_unique<SKazScale>();
+    controller.ProcessCommand(req);
+    EXPECT_EQ(req.nResult, 1);
+    EXPECT_EQ(Describe(req.pData.get()), "scale 38103");
+    EXPECT_EQ(device.Kaz().Frames(), (Frames{">1RTS"}));
+}
+
+} // namespace

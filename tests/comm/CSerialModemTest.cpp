@@ -176,3 +176,28 @@ TEST_F(ModemTest, ConnectedModemCarriesTheControllersLines)
 }
 
 } // namespace
+
+namespace {
+
+// The controller wizard's modem test: a modem line without an owner, opened,
+// written and read directly.
+TEST_F(ModemTest, LineWithoutAnOwnerOpensWritesReadsAndCloses)
+{
+    CSerialModem modem(nullptr);
+    ASSERT_EQ(modem.Open(QStringLiteral("COM5")), 0);
+    ASSERT_EQ(modem.Setup(9600, 8, plat::SerialPort::EParNone, plat::SerialPort::EStop1), 0);
+    ASSERT_EQ(modem.SetupHandshaking(plat::SerialPort::EHandshakeHardware), 0);
+    modem.SetCapture(true);
+    const QByteArray at = "ATZ\r";
+    EXPECT_EQ(modem.WriteBytes(reinterpret_cast<const uint8_t*>(at.constData()), int(at.size())), 4);
+    QString strLine;
+    ASSERT_EQ(modem.ReadLine(strLine, 1000), 1);
+    EXPECT_EQ(strLine, QStringLiteral("ATZ")) << "the modem echoes";
+    ASSERT_EQ(modem.ReadLine(strLine, 1000), 1);
+    EXPECT_EQ(strLine, QStringLiteral("OK"));
+    modem.Close();
+    EXPECT_FALSE(modem.IsOpen());
+    EXPECT_FALSE(modem.IsConnected());
+}
+
+} // namespace
