@@ -137,90 +137,126 @@ protected:
     QTemporaryDir m_dir;
 };
 
+// One row per way a transfer can end. Every row ends exactly once.
 struct OutcomeCase
 {
     const char* name;
-    std::function<void(HttpSimServer&)> serve;
+    std::function<HttpSimResponse(const HttpSimRequest&)> answer;
+    std::function<void(HttpSimServer&)> demand; // credentials the server asks for
     std::function<void(CAsyncWinHttpDownloader&)> configure;
+    bool bViaProxy;      // the server stands in for a proxy
+    std::string partial; // download file resumed from this content; empty: collected in memory
     HRESULT hr;
     std::uint32_t nLastStatus;
-    std::size_t nRequests;
+    std::int64_t nContentLength; // as held at the end of a transfer that read a body
+    std::string result;          // collected body, or the download file afterwards
+    std::vector<std::string> requestLines;
+    std::function<void(const std::vector<HttpSimRequest>&)> check;
 };
 
 TEST_F(AsyncDownloaderTest, OutcomesEndOnceEach)
 {
     const std::string body = Pattern(20000);
+    const std::string partial = body.substr(0, 12345);
+    auto plain = [&](const HttpSimRequest&) { return HttpSimResponse::Text(200, body, "text/plain"); };
+    auto login = [](const char* user, const char* password) {
+        return [=](CAsyncWinHttpDownloader& d) {
+            d.m_strServerUsername = QString::fromLatin1(user);
+            d.m_strServerPassword = QString::fromLatin1(password);
+        };
+    };
+    auto proxyLogin = [](const char* password) {
+        return [=](CAsyncWinHttpDownloader& d) {
+            d.m_strProxyUsername = QStringLiteral("pu");
+            d.m_strProxyPassword = QString::fromLatin1(password);
+        };
+    };
+    const std::string get = "GET /data.bin HTTP/1.1";
+    const std::string getViaProxy = "GET http://relay.invalid:8080/data.bin HTTP/1.1";
     const std::vector<OutcomeCase> cases = {
         {"no content length",
-         [&](HttpSimServer& s) {
-             s.SetHandler([&](const HttpSimRequest&) {
-                 HttpSimResponse r = HttpSimResponse::Text(200, body, "text/plain");
-                 r.bContentLength = false;
-                 return r;
-             });
+         [&](const HttpSimRequest&) {
+             HttpSimResponse r = HttpSimResponse::Text(200, body, "text/plain");
+             r.bContentLength = false;
+             return r;
          },
-         {}, S_OK, 200, 1},
+         {}, {}, false, "", S_OK, 200, -1, body, {get}, {}},
         {"several slow packets",
-         [&](HttpSimServer& s) {
-             s.SetHandler([&](const HttpSimRequest&) {
-                 HttpSimResponse r = HttpSimResponse::Text(200, body, "text/plain");
-                 r.nPieceSize = 3000;
-                 r.nPieceDelayMs = 10;
-                 return r;
-             });
+         [&](const HttpSimRequest&) {
+             HttpSimResponse r = HttpSimResponse::Text(200, body, "text/plain");
+             r.nPieceSize = 3000;
+             r.nPieceDelayMs = 10;
+             return r;
          },
-         {}, S_OK, 200, 1},
-        {"401 answered with the right password",
-         [&](HttpSimServer& s) {
-             s.RequireServerBasic("admin", "right");
-             s.SetHandler([&](const HttpSimRequest&) { return HttpSimResponse::Text(200, body); });
-         },
-         [](CAsyncWinHttpDownloader& d) {
-             d.m_strServerUsername = QStringLiteral("admin");
-             d.m_strServerPassword = QStringLiteral("right");
-         },
-         S_OK, 200, 2},
-        {"401 twice",
-         [&](HttpSimServer& s) {
-             s.RequireServerBasic("admin", "right");
-             s.SetHandler([&](const HttpSimRequest&) { return HttpSimResponse::Text(200, body); });
-         },
-         [](CAsyncWinHttpDownloader& d) {
-             d.m_strServerUsername = QStringLiteral("admin");
-             d.m_strServerPassword = QStringLiteral("wrong");
-         },
-         kLoginFailure, 401, 2},
-        {"401 offering no known scheme",
-         [&](HttpSimServer& s) { s.RequireServerBasic("admin", "right", "Bearer realm=\"x\""); },
-         [](CAsyncWinHttpDownloader& d) {
-             d.m_strServerUsername = QStringLiteral("admin");
-             d.m_strServerPassword = QStringLiteral("right");
-         },
-         kLoginFailure, 0, 1},
-        {"other status",
-         [&](HttpSimServer& s) {
-             s.SetHandler([&](const HttpSimRequest&) { return HttpSimResponse::Text(404, "<html>gone</html>"); });
-         },
-         {}, kInvalidHeader, 404, 1},
+         {}, {}, false, "", S_OK, 200, 20000, body, {get}, {}},
+        {"401 answered with the right password", plain,
+         [](HttpSimServer& s) { s.RequireServerBasic("admin", "right"); }, login("admin", "right"), false, "", S_OK,
+         200, 20000, body, {get, get},
+         [](const std::vector<HttpSimRequest>& r) {
+             EXPECT_FALSE(r[0].HasHeader("Authorization"));
+             EXPECT_EQ(r[1].Header("Authorization"), HttpSimServer::BasicCredentials("admin", "right"));
+         }},
+        {"401 twice", plain, [](HttpSimServer& s) { s.RequireServerBasic("admin", "right"); },
+         login("admin", "wrong"), false, "", kLoginFailure, 401, 0, "", {get, get}, {}},
+        {"401 offering no known scheme", plain,
+         [](HttpSimServer& s) { s.RequireServerBasic("admin", "right", "Bearer realm=\"x\""); },
+         login("admin", "right"), false, "", kLoginFailure, 0, 0, "", {get}, {}},
+        {"407 answered", plain, [](HttpSimServer& s) { s.RequireProxyBasic("pu", "pp"); }, proxyLogin("pp"), true,
+         "", S_OK, 200, 20000, body, {getViaProxy, getViaProxy},
+         [](const std::vector<HttpSimRequest>& r) {
+             EXPECT_FALSE(r[0].HasHeader("Proxy-Authorization"));
+             EXPECT_EQ(r[1].Header("Proxy-Authorization"), HttpSimServer::BasicCredentials("pu", "pp"));
+         }},
+        {"407 twice", plain, [](HttpSimServer& s) { s.RequireProxyBasic("pu", "pp"); }, proxyLogin("wrong"), true,
+         "", kLoginFailure, 407, 0, "", {getViaProxy, getViaProxy}, {}},
+        {"other status", [](const HttpSimRequest&) { return HttpSimResponse::Text(404, "<html>gone</html>"); }, {},
+         {}, false, "", kInvalidHeader, 404, 0, "", {get}, {}},
         {"connection closed without an answer",
-         [&](HttpSimServer& s) {
-             s.SetHandler([&](const HttpSimRequest&) {
-                 HttpSimResponse r;
-                 r.mode = HttpSimResponse::Mode::Close;
-                 return r;
-             });
+         [](const HttpSimRequest&) {
+             HttpSimResponse r;
+             r.mode = HttpSimResponse::Mode::Close;
+             return r;
          },
-         {}, HRESULT_FROM_WIN32(HTTP_ERROR_INVALID_SERVER_RESPONSE), 0, 1},
+         {}, {}, false, "", HRESULT_FROM_WIN32(HTTP_ERROR_INVALID_SERVER_RESPONSE), 0, 0, "", {get}, {}},
+        {"range honoured", [&](const HttpSimRequest& r) { return HttpSimServer::ServeContent(r, body, true); }, {},
+         {}, false, partial, S_OK, 206, 20000 - 12345, body, {get},
+         [](const std::vector<HttpSimRequest>& r) { EXPECT_EQ(r[0].Header("Range"), "bytes=12345-"); }},
+        {"resume answered 200 restarts the file",
+         [&](const HttpSimRequest& r) { return HttpSimServer::ServeContent(r, body, false); }, {}, {}, false,
+         partial, S_OK, 200, 20000, body, {get},
+         [](const std::vector<HttpSimRequest>& r) { EXPECT_EQ(r[0].Header("Range"), "bytes=12345-"); }},
+        {"failed resume keeps the partial file",
+         [](const HttpSimRequest&) { return HttpSimResponse::Text(503, "busy"); }, {}, {}, false, partial,
+         kInvalidHeader, 503, 0, partial, {get}, {}},
     };
     for (const OutcomeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        HttpSimServer server;
-        c.serve(server);
+        HttpSimServer server(c.answer);
+        if (c.demand)
+            c.demand(server);
+        CWinHttpSession session;
+        if (c.bViaProxy) {
+            ASSERT_EQ(session.Open(QStringLiteral("Corvane test"), CWinHttpSession::ACCESS_NAMED_PROXY,
+                                   QStringLiteral("127.0.0.1:%1").arg(server.Port())),
+                      S_OK);
+        } else {
+            ASSERT_EQ(session.Open(QStringLiteral("Corvane test")), S_OK);
+        }
         CWinHttpConnection connection;
-        ASSERT_EQ(connection.Connect(m_session, QStringLiteral("127.0.0.1"), server.Port()), S_OK);
+        if (c.bViaProxy)
+            ASSERT_EQ(connection.Connect(session, QStringLiteral("relay.invalid"), 8080), S_OK);
+        else
+            ASSERT_EQ(connection.Connect(session, QStringLiteral("127.0.0.1"), server.Port()), S_OK);
         RecordingDownloader d;
         if (c.configure)
             c.configure(d);
+        const QString file = TempPath(QStringLiteral("resume.bin"));
+        if (!c.partial.empty()) {
+            // Bytes past the offset are cut before anything is written.
+            WriteFile(file, c.partial + "garbage that is not part of the object");
+            d.m_strFileToDownloadTo = file;
+            d.m_nResumeOffset = c.partial.size();
+        }
         ASSERT_EQ(d.Initialize(connection, QStringLiteral("/data.bin")), S_OK);
         ASSERT_EQ(d.SendRequest(), S_OK);
         ASSERT_TRUE(d.WaitForCompletion());
@@ -228,32 +264,15 @@ TEST_F(AsyncDownloaderTest, OutcomesEndOnceEach)
         EXPECT_EQ(d.Completions(), 1);
         EXPECT_EQ(d.m_hr, c.hr);
         EXPECT_EQ(d.m_nLastStatus, c.nLastStatus);
-        EXPECT_EQ(server.Requests().size(), c.nRequests);
         if (c.hr == S_OK)
-            EXPECT_EQ(d.m_body, body);
-        else
-            EXPECT_TRUE(d.m_body.empty());
+            EXPECT_EQ(d.m_nContentLength, c.nContentLength);
+        EXPECT_EQ(c.partial.empty() ? d.m_body : ReadFile(file), c.result);
+        if (!c.partial.empty())
+            EXPECT_TRUE(d.m_body.empty()); // the body went to the file
+        EXPECT_EQ(server.RequestLines(), c.requestLines);
+        if (c.check && server.Requests().size() == c.requestLines.size())
+            c.check(server.Requests());
     }
-}
-
-TEST_F(AsyncDownloaderTest, AnswerWithoutLengthKeepsLengthUnknown)
-{
-    m_server.SetHandler([](const HttpSimRequest&) {
-        HttpSimResponse r = HttpSimResponse::Text(200, Pattern(30000), "text/plain");
-        r.bContentLength = false;
-        return r;
-    });
-    RecordingDownloader d;
-    Run(d, QStringLiteral("/nolength"));
-    EXPECT_EQ(d.m_hr, S_OK);
-    EXPECT_EQ(d.m_nContentLength, -1);
-    EXPECT_EQ(d.m_body, Pattern(30000));
-
-    m_server.SetHandler([](const HttpSimRequest&) { return HttpSimResponse::Text(200, Pattern(30000)); });
-    RecordingDownloader known;
-    Run(known, QStringLiteral("/withlength"));
-    EXPECT_EQ(known.m_nContentLength, 30000);
-    EXPECT_EQ(known.m_body, Pattern(30000));
 }
 
 TEST_F(AsyncDownloaderTest, CredentialsGoOnlyAfterTheChallengeUnlessBasicIsPreset)
@@ -283,87 +302,6 @@ TEST_F(AsyncDownloaderTest, CredentialsGoOnlyAfterTheChallengeUnlessBasicIsPrese
     EXPECT_EQ(requests[0].Header("Authorization"), HttpSimServer::BasicCredentials("admin", "qobu"));
     EXPECT_EQ(requests[0].Header("User-Agent"), "Corvane test");
     EXPECT_EQ(basic.m_hr, S_OK);
-}
-
-TEST_F(AsyncDownloaderTest, ProxyChallengeIsAnsweredOnce)
-{
-    // The simulator stands in for a proxy: requests reach it in absolute form.
-    CWinHttpSession viaProxy;
-    ASSERT_EQ(viaProxy.Open(QStringLiteral("Corvane test"), CWinHttpSession::ACCESS_NAMED_PROXY,
-                            QStringLiteral("127.0.0.1:%1").arg(m_server.Port())),
-              S_OK);
-    CWinHttpConnection connection;
-    ASSERT_EQ(connection.Connect(viaProxy, QStringLiteral("relay.invalid"), 8080), S_OK);
-    m_server.RequireProxyBasic("pu", "pp");
-    m_server.SetHandler([](const HttpSimRequest&) { return HttpSimResponse::Text(200, "through"); });
-
-    for (const char* password : {"pp", "wrong"}) {
-        SCOPED_TRACE(password);
-        m_server.ClearRequests();
-        RecordingDownloader d;
-        d.m_strProxyUsername = QStringLiteral("pu");
-        d.m_strProxyPassword = QString::fromLatin1(password);
-        ASSERT_EQ(d.Initialize(connection, QStringLiteral("/x.xml")), S_OK);
-        ASSERT_EQ(d.SendRequest(), S_OK);
-        ASSERT_TRUE(d.WaitForCompletion());
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        EXPECT_EQ(d.Completions(), 1);
-        const auto requests = m_server.Requests();
-        ASSERT_EQ(requests.size(), 2u);
-        EXPECT_EQ(requests[0].strRequestLine, "GET http://relay.invalid:8080/x.xml HTTP/1.1");
-        EXPECT_FALSE(requests[0].HasHeader("Proxy-Authorization"));
-        EXPECT_EQ(requests[1].Header("Proxy-Authorization"),
-                  HttpSimServer::BasicCredentials("pu", password));
-        if (std::string(password) == "pp") {
-            EXPECT_EQ(d.m_hr, S_OK);
-            EXPECT_EQ(d.m_body, "through");
-        } else {
-            EXPECT_EQ(d.m_hr, kLoginFailure);
-            EXPECT_EQ(d.m_nLastStatus, 407u);
-        }
-    }
-}
-
-TEST_F(AsyncDownloaderTest, ResumeFollowsTheServersAnswer)
-{
-    const std::string content = Pattern(50000);
-    const std::string partial = content.substr(0, 12345);
-    struct ResumeCase
-    {
-        const char* name;
-        bool bHonourRange;
-        int nFailStatus; // 0: serve the content
-        HRESULT hr;
-        std::uint32_t nStatus;
-        std::string file;
-    };
-    const std::vector<ResumeCase> cases = {
-        {"range honoured", true, 0, S_OK, 206, content},
-        {"resume answered 200 restarts the file", false, 0, S_OK, 200, content},
-        {"failed resume keeps the partial file", true, 503, kInvalidHeader, 503, partial},
-    };
-    for (const ResumeCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_server.ClearRequests();
-        m_server.SetHandler([&](const HttpSimRequest& r) {
-            return c.nFailStatus ? HttpSimResponse::Text(c.nFailStatus, "busy")
-                                 : HttpSimServer::ServeContent(r, content, c.bHonourRange);
-        });
-        const QString file = TempPath(QStringLiteral("resume.bin"));
-        // Bytes past the offset are cut before anything is written.
-        WriteFile(file, partial + "garbage that is not part of the object");
-        RecordingDownloader d;
-        d.m_strFileToDownloadTo = file;
-        d.m_nResumeOffset = partial.size();
-        Run(d, QStringLiteral("/firmware.img"));
-        EXPECT_EQ(d.Completions(), 1);
-        EXPECT_EQ(d.m_hr, c.hr);
-        EXPECT_EQ(d.m_nLastStatus, c.nStatus);
-        ASSERT_EQ(m_server.Requests().size(), 1u);
-        EXPECT_EQ(m_server.Requests()[0].Header("Range"), "bytes=12345-");
-        EXPECT_EQ(ReadFile(file), c.file);
-        EXPECT_TRUE(d.m_body.empty()); // the body went to the file
-    }
 }
 
 TEST_F(AsyncDownloaderTest, FailedPlainDownloadDeletesItsFile)
