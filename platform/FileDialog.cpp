@@ -67,6 +67,7 @@ QString GetFileName(const FileDialogParams& p)
     dlg.setAcceptMode(p.bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(p.bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(p.strDefaultExt); // applied before the replace question
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, p.bNoOverwritePrompt);
     if (dlg.exec() != QDialog::Accepted)
         return QString();
     return dlg.selectedFiles().value(0);

@@ -17,6 +17,7 @@ struct FileDialogParams
     QString strFilter;
     QString strInitialPath;      // folder, file name or both
     QString strDefaultExt;       // added to a typed name without extension ("log", no dot)
+    bool bNoOverwritePrompt = false; // save dialog: an existing file is taken without asking
 };
 
 struct ShownFileDialog
