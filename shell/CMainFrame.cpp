@@ -27,6 +27,7 @@
 #include "shell/CMonitorBarStat.h"
 #include "shell/CMultiViewSplitterWnd.h"
 #include "shell/CShellDocHost.h"
+#include "shell/CTraceConsoleLog.h"
 #include "shell/RightViewTable.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/ShellMessages.h"
@@ -72,6 +73,8 @@ CMainFrame::CMainFrame(CJovDoc* pDoc)
     setAcceptDrops(true);
     if (m_pDoc)
         m_pDoc->SetHost(m_pHost.get());
+    // Console windows float over the frame; the proxy owns them.
+    m_pProxy->SetConsoleFactory([this](plat::HWND) { return std::make_unique<CTraceConsoleLog>(this); });
 }
 
 CMainFrame::~CMainFrame()
