@@ -2,6 +2,8 @@
 
 #include "comm/CProxy.h"
 #include "comm/ControllerMessages.h"
+#include "comm/SCommandRequest.h"
+#include "ipstat/PovYilValue.h"
 #include "dialogs/CCheckForUpdatesDlg.h"
 #include "model/CElementFactory.h"
 #include "model/CJovDoc.h"
@@ -33,6 +35,7 @@
 #include "shell/ShellMessages.h"
 #include "shell/TraceLog.h"
 #include "res/Bitmaps.h"
+#include "res/StringIds.h"
 #include "views/CRightView.h"
 
 #include <QCloseEvent>
@@ -61,12 +64,14 @@ constexpr unsigned ID_VIEW_DIAGNOSTIC_LOG = 146;
 
 const QString kBarState = QStringLiteral("BarState");
 
+
 } // namespace
 
 CMainFrame::CMainFrame(CJovDoc* pDoc)
     : m_pDoc(pDoc)
     , m_pProxy(std::make_unique<CProxy>(GetSafeHwnd()))
     , m_pHost(std::make_unique<CShellDocHost>(this))
+    , m_pVacationManager(std::make_unique<CVacationManager>(static_cast<CVacationHost*>(this)))
 {
     setObjectName(QStringLiteral("CMainFrame"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -108,6 +113,8 @@ PLAT_MESSAGE_MAP(CMainFrame, plat::MessageTarget,
     plat::On(WMU_SHOW_CONSOLE, &CMainFrame::OnShowConsole),
     plat::On(WMU_TRACE_LINE, &CMainFrame::OnTraceLine),
     plat::On(WMU_INJECT_COMMAND, &CMainFrame::OnInjectCommand),
+    // Replies to the vacation scheduler's commands, which name the frame as reply window.
+    plat::OnEach({CMD_WDM, CMD_WAS, CMD_WCS}, &CMainFrame::OnVacationReply),
     plat::On(WM_KICKIDLE, &CMainFrame::OnKickIdle))
 
 // ---------------------------------------------------------------- creation
@@ -273,7 +280,7 @@ void CMainFrame::EnableVacationTimer(bool bOn)
 void CMainFrame::OnTimer(plat::UINT_PTR nIDEvent)
 {
     if (nIDEvent == TIMER_VACATION)
-        m_pHost->CheckVacationSchedules();
+        m_pVacationManager->CheckVacationSchedules();
 }
 
 void CMainFrame::SetWorkOffline(bool bOffline)
@@ -302,6 +309,31 @@ void CMainFrame::SetWorkOffline(bool bOffline)
         }
     }
     RefreshAll();
+}
+
+int CMainFrame::SendCommand(int nCommand, std::uint32_t dwID, std::unique_ptr<SPovYilValue> pData)
+{
+    return m_pProxy->SendCommand(nCommand, dwID, GetSafeHwnd(), pData);
+}
+
+void CMainFrame::UpdateAllViews(std::uint32_t dwHint)
+{
+    for (int i = 0; m_pSplitter && i < m_pSplitter->GetViewCount(); ++i)
+        m_pSplitter->GetView(i)->OnUpdate(nullptr, static_cast<intptr_t>(dwHint), nullptr);
+}
+
+plat::LRESULT CMainFrame::OnVacationReply(plat::UINT nMsg, plat::WPARAM wParam, plat::LPARAM)
+{
+    std::unique_ptr<SCommandRequest> pRequest = plat::TakePayload<SCommandRequest>(wParam);
+    if (!pRequest)
+        return 0;
+    switch (nMsg) {
+    case CMD_WDM: m_pVacationManager->OnCmd_WDM(std::move(pRequest)); break;
+    case CMD_WAS: m_pVacationManager->OnCmd_WAS(std::move(pRequest)); break;
+    case CMD_WCS: m_pVacationManager->OnCmd_WCS(std::move(pRequest)); break;
+    default: break;
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------- start-up

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "platform/MessageTarget.h"
+#include "comm/CVacationManager.h"
 #include "shell/CFrameLog.h"
 
 class CJovDoc;
@@ -33,7 +34,7 @@ namespace plat {
 class CCmdUI;
 }
 
-class CMainFrame : public QMainWindow, public plat::MessageTarget
+class CMainFrame : public QMainWindow, public plat::MessageTarget, private CVacationHost
 {
 public:
     static constexpr plat::UINT_PTR TIMER_VACATION = 10042;
@@ -59,6 +60,7 @@ public:
 
     CJovDoc* GetDocument() const { return m_pDoc; }
     CProxy& GetProxy() const { return *m_pProxy; }
+    CVacationManager& GetVacationManager() const { return *m_pVacationManager; }
     CLeftView* GetLeftView() const;
     CRightView* GetActiveRightView() const;
     CMultiViewSplitterWnd* GetSplitter() const { return m_pSplitter; }
@@ -72,12 +74,12 @@ public:
     CFrameLog& GetLog() { return m_log; }
 
     void AddTraceEvent(int nLevel, const QString& strText, const QString& strSource);
-    void SetWorkOffline(bool bOffline);
+    void SetWorkOffline(bool bOffline) override;
     void RedrawAll();
     void RefreshAll();
     void ClearContent();
     void ApplyPollingSettings();
-    void EnableVacationTimer(bool bOn);
+    void EnableVacationTimer(bool bOn) override;
     // The menu bar built from the menu table, with the bars' button images.
     QMenuBar* BuildOwnerDrawMenu();
 
@@ -117,6 +119,11 @@ protected:
     void dropEvent(QDropEvent* pEvent) override;
 
 private:
+    // The vacation scheduler's needs of its frame.
+    int SendCommand(int nCommand, std::uint32_t dwID, std::unique_ptr<SPovYilValue> pData) override;
+    void UpdateAllViews(std::uint32_t dwHint) override;
+    plat::LRESULT OnVacationReply(plat::UINT nMsg, plat::WPARAM wParam, plat::LPARAM lParam);
+
     bool OnCreate();
     bool OnCreateClient();
     void UpdateWorkOffline(plat::CCmdUI& cmdUI);
@@ -139,6 +146,7 @@ private:
     CJovDoc* m_pDoc;
     std::unique_ptr<CProxy> m_pProxy;
     std::unique_ptr<CShellDocHost> m_pHost;
+    std::unique_ptr<CVacationManager> m_pVacationManager;
     CFrameLog m_log;
     bool m_bTechSupport = false;
     CJovStatusBar* m_pStatusBar = nullptr;

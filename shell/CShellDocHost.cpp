@@ -19,12 +19,6 @@ CShellDocHost::CShellDocHost(CMainFrame* pFrame)
 {
 }
 
-// ---------------------------------------------------------------- vacation scheduler
-
-void CShellDocHost::CheckVacationSchedules()
-{
-}
-
 // ---------------------------------------------------------------- tree
 
 uint32_t CShellDocHost::GetRootItemID(uint32_t dwID)
