@@ -15,6 +15,7 @@
 #include "model/Utilities.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/OpenUrl.h"
 #include "shell/CJovDialogBar.h"
 #include "shell/CJovStatusBar.h"
 #include "shell/CMonitorBarController.h"
@@ -72,6 +73,14 @@ TEST_F(StartupTest, SplashShowsThenTheReadySequenceRunsOnceSettingsAreLoaded)
     EXPECT_TRUE(splashes[0]->GetText1().startsWith(QStringLiteral("Version ")));
     EXPECT_FALSE(g_bReady);
     EXPECT_FALSE(pFrame->IsTimerSet(CMainFrame::TIMER_VACATION));
+    // All 32 right-hand views exist; the empty one shows, the rest wait hidden.
+    CMultiViewSplitterWnd* pSplitter = pFrame->GetSplitter();
+    ASSERT_EQ(pSplitter->GetViewCount(), 32);
+    EXPECT_EQ(pSplitter->GetCurrentView(), 0);
+    EXPECT_EQ(pSplitter->GetView(0)->GetDlgCtrlID(), CMainFrame::AFX_IDW_PANE_FIRST);
+    for (int i = 1; i < 32; ++i)
+        EXPECT_EQ(pSplitter->GetView(i)->GetDlgCtrlID(), 0) << i;
+    EXPECT_EQ(pSplitter->sizes().value(0), CMainFrame::TREE_WIDTH);
     EXPECT_TRUE(g_bWorkOffline);   // loaded: a first start works offline
 
     ASSERT_TRUE(test::PumpUntil([] { return bool(g_bReady); }));
@@ -321,4 +330,46 @@ TEST_F(CloseTest, FileCommandsAskTheUnsentSchedulesQuestionFirst)
     m_pApp->OnCmdMsg(CJovApp::ID_FILE_CLOSE_PROJECT);
     EXPECT_FALSE(Doc()->HasChangedSchedules());
     EXPECT_EQ(pFrame->GetLeftView()->GetItemCount(), 0);
+}
+
+TEST_F(StartupTest, HelpCommandsSayWhatStopsThem)
+{
+    ASSERT_NE(Start(), nullptr);
+    struct Case { unsigned nID; bool bModified; QString strConnection; QString strHomePage; QString strText; QString strCaption; };
+    const Case cases[] = {
+        {CJovApp::ID_HELP_CHECK_UPDATES, true, QStringLiteral("eth0"), QString(),
+         QStringLiteral("Please save your changes to the open project before\nchecking for updates."),
+         QStringLiteral("Check For Updates")},
+        {CJovApp::ID_HELP_CHECK_UPDATES, false, QString(), QString(),
+         QStringLiteral("You are not connected to the Internet.\nPlease connect to the Internet to check for updates."),
+         QStringLiteral("Not Connected")},
+        {CJovApp::ID_HELP_CHECK_UPDATES, false, QStringLiteral("eth0"), QString(),
+         QStringLiteral("No update feed is configured, so no check for updates can be made."),
+         QStringLiteral("Check For Updates")},
+        {CJovApp::ID_HELP_HOME_PAGE, false, QString(), QString(), QStringLiteral("No home page address is configured."),
+         QStringLiteral("Internet Error")},
+        {CJovApp::ID_HELP_HOME_PAGE, false, QString(), QStringLiteral("https://home.invalid/"),
+         QStringLiteral("Failed to launch web browser for address \"https://home.invalid/\"\nerror code = 0\nThe desktop "
+                        "could not open the address."),
+         QStringLiteral("Internet Error")},
+    };
+    for (const Case& c : cases) {
+        plat::script::Reset();
+        Doc()->SetModifiedFlag(c.bModified);
+        plat::script::SetInternetConnection(c.strConnection);
+        plat::WriteProfileString(u"Services", u"HomePage", c.strHomePage);
+        plat::script::PushMessageBoxAnswer(plat::IDOK);
+        plat::script::PushOpenUrlResult(false);
+        m_pApp->OnCmdMsg(c.nID);
+        ASSERT_EQ(plat::script::MessageBoxes().size(), 1) << c.strText.toStdString();
+        EXPECT_EQ(plat::script::MessageBoxes()[0].strText, c.strText);
+        EXPECT_EQ(plat::script::MessageBoxes()[0].strCaption, c.strCaption);
+    }
+    plat::script::Reset();
+    EXPECT_TRUE(Logged(QStringLiteral("CJovApp::OnHelpCheckforupdates()  connected to the internet using \"eth0\"")));
+    // A home page that opens says nothing.
+    plat::script::PushOpenUrlResult(true);
+    m_pApp->OnCmdMsg(CJovApp::ID_HELP_HOME_PAGE);
+    EXPECT_TRUE(plat::script::MessageBoxes().isEmpty());
+    EXPECT_EQ(plat::script::OpenedUrls(), QStringList({QStringLiteral("https://home.invalid/")}));
 }
