@@ -48,6 +48,9 @@ TEST(KazSimulatorTest, AnswersFramesWithTheirEcho)
         {">1ROS0", "<1ROS0:37"},
         {">1ROS37", "<1ROS37:YES"},
         {">1RTC0", "<1RTC0:EMPTY"},
+        {">1WMC0CD70", "<1WMC0CD70:OK"},                               // thermostat 0: all of them
+        {">1RAS1", "<1RAS1:72,45,COOL,AUTO,DAY,70,80,68,62,Y1,1"},
+        {">1RAS37", "<1RAS37:66,45,COOL,AUTO,DAY,70,80,68,62,Y1,1"},
         {">1XYZ", "<1XYZ:BAD COMMAND"},
         {">7REV", "<silence>"},                                        // nobody at address 7
         {"garbage", "BAD COMMAND"},

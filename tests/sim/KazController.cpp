@@ -423,6 +423,17 @@ bool KazController::AnswerItemWrite(KazUnit& u, const std::string& params, std::
         data = "BAD COMMAND";
         return false;
     }
+    // Thermostat 0 stands for every thermostat on the controller.
+    if (wire == 0) {
+        bool ok = !u.stats.empty();
+        for (auto& [n, stat] : u.stats) {
+            std::string each = std::to_string(PlainToWire(n)) + p;
+            ok = AnswerItemWrite(u, each, data) && ok;
+        }
+        if (!ok)
+            data = "BAD COMMAND";
+        return ok;
+    }
     const auto it = u.stats.find(WireToPlain(wire));
     if (it == u.stats.end()) {
         data = "DEVICE NOT FOUND";
