@@ -123,7 +123,7 @@ int CLineInterface::ReadLine(QString& strLine, int nTimeout)
             }
             continue;
         }
-        nWait = WaitForAbort(20);
+        nWait = WaitForInput(20);
     }
     return CMD_RESULT_FAILED;
 }
@@ -175,6 +175,11 @@ bool CLineInterface::SetCapture(bool bCapture)
 void CLineInterface::ClearLines()
 {
     m_lines.clear();
+}
+
+int CLineInterface::WaitForInput(int nMilliseconds)
+{
+    return WaitForAbort(nMilliseconds);
 }
 
 int CLineInterface::WaitForAbort(int nMilliseconds)

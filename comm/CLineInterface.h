@@ -54,6 +54,9 @@ public:
     int GetLineCount() const { return int(m_lines.size()); }
     // 1 waited, -2 the application is closing, -3 the owner's abort event fired.
     int WaitForAbort(int nMilliseconds);
+    // The wait between two looks for a reply line: as WaitForAbort, but a
+    // transport that can tell when input arrives ends it early then.
+    virtual int WaitForInput(int nMilliseconds);
 
 protected:
     bool m_bCapture = false;

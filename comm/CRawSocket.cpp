@@ -1,8 +1,11 @@
 #include "comm/CRawSocket.h"
 
+#include <QElapsedTimer>
 #include <cstring>
 
+#include "comm/CController.h"
 #include "comm/ControllerMessages.h"
+#include "comm/SCommandRequest.h"
 #include "platform/Cp1252.h"
 #include "platform/Format.h"
 #include "res/StringIds.h"
@@ -144,6 +147,28 @@ int CRawSocket::PollInput()
 {
     OnReceive(0);
     return CLineInterface::PollInput();
+}
+
+int CRawSocket::WaitForInput(int nMilliseconds)
+{
+    if (!IsValid() || !m_pOwner)
+        return WaitForAbort(nMilliseconds);
+    // The abort event cannot be polled with the socket: look at it between
+    // short socket waits, so a stop still ends the wait within 10 ms.
+    QElapsedTimer timer;
+    timer.start();
+    plat::Event& abort = m_pOwner->GetAbortEvent();
+    for (;;) {
+        if (g_bClosing)
+            return CMD_RESULT_CLOSING;
+        if (abort.Wait(0) != plat::Event::WaitResult::TimedOut)
+            return CMD_RESULT_ABORTED;
+        const qint64 nLeft = nMilliseconds - timer.elapsed();
+        if (nLeft <= 0)
+            return 1;
+        if (WaitReadable(int(qMin<qint64>(nLeft, 10))))
+            return 1;
+    }
 }
 
 int CRawSocket::WriteBytes(const uint8_t* pBytes, int nCount)

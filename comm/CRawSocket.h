@@ -19,6 +19,8 @@ public:
     int GetInput(QString& strInput) override;
     int PollInput() override;
     int WriteBytes(const uint8_t* pBytes, int nCount) override;
+    // Ends as soon as the socket has something to read.
+    int WaitForInput(int nMilliseconds) override;
 
     // Notifications of the socket and of the line interface alike.
     void OnReceive(int nErrorCode) override;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -214,6 +215,18 @@ int AsyncSocket::Send(const void* buffer, int length)
             d->writeNotifier.setEnabled(true);
     }
     return static_cast<int>(n);
+}
+
+bool AsyncSocket::WaitReadable(int nMilliseconds) const
+{
+    if (d->fd < 0)
+        return false;
+    pollfd p{d->fd, POLLIN, 0};
+    int rc;
+    do {
+        rc = ::poll(&p, 1, nMilliseconds);
+    } while (rc < 0 && errno == EINTR);
+    return rc > 0;
 }
 
 bool AsyncSocket::ShutDown(int how)

@@ -46,6 +46,10 @@ public:
     // Bytes written (possibly fewer than asked); -1 on error.
     int Send(const void* buffer, int length);
 
+    // Waits up to nMilliseconds for data (or a close) to read; true when
+    // there is some. No notification is given or used up.
+    bool WaitReadable(int nMilliseconds) const;
+
     // how: 0 receive, 1 send, 2 both.
     bool ShutDown(int how = 2);
     void Close();
