@@ -8,32 +8,9 @@
 #include <cstdint>
 #include <memory>
 
-class CElementDialogs;
+#include "model/ElementsFwd.h"
 
-namespace Elements {
-struct SControllerKazData;
-struct SControllerDaxData;
-struct SWebRelayData;
-struct SThermostatData;
-struct SScheduleData;
-struct SScheduleWebRelayData;
-struct SLocationData;
-struct SCustomUrlData;
-struct SPovYilData;
-struct SPovYilScheduleData;
-struct SPovYilVacationData;
-struct SPovYilEventData;
-struct SPovYilWeatherbugData;
-struct SPovYilConfigBasicData;
-struct SPovYilDipSwitchesData;
-struct SPovYilAlertsData;
-struct SPovYilAlertDelaysData;
-struct SPovYilEmailData;
-struct SPovYilNetworkData;
-struct SPovYilDateTimeData;
-struct SPovYilRemoteData;
-struct SPovYilRelayData;
-} // namespace Elements
+class CElementDialogs;
 
 class CElementFactory
 {

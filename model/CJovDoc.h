@@ -7,40 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "model/ElementsFwd.h"
+
 class CJovDocHost;
 struct SCommandResult;
 struct ScheduleListItem;
 struct ScheduleVacationItem;
-
-namespace Elements {
-struct SDataHeader;
-struct STarget;
-struct SControllerData;
-struct SControllerKazData;
-struct SControllerDaxData;
-struct SControllerRelayData;
-struct SWebRelayData;
-struct SThermostatData;
-struct SScheduleData;
-struct SScheduleWebRelayData;
-struct SLocationData;
-struct SCustomUrlData;
-struct SPovYilData;
-struct SPovYilScheduleData;
-struct SPovYilVacationData;
-struct SPovYilEventData;
-struct SPovYilWeatherbugData;
-struct SPovYilConfigBasicData;
-struct SPovYilDipSwitchesData;
-struct SPovYilAlertsData;
-struct SPovYilAlertDelaysData;
-struct SPovYilEmailData;
-struct SPovYilNetworkData;
-struct SPovYilDateTimeData;
-struct SPovYilGraphData;
-struct SPovYilRemoteData;
-struct SPovYilRelayData;
-} // namespace Elements
 
 class CJovDoc
 {
