@@ -39,6 +39,30 @@ QString Dotted(const sockaddr_in& addr)
     return QString::fromLatin1(inet_ntoa(addr.sin_addr));
 }
 
+// A controller goes from its table, its tree and the targets; its thread
+// goes first when it has one of its own.
+void RemoveController(CJovDoc& doc, uint32_t dwID, bool bOwnThread)
+{
+    CJovDocHost& host = Host();
+    if (bOwnThread)
+        host.FreeController(dwID);
+    host.RemoveTableRow(CJovDocHost::Table::Controller, dwID);
+    host.DeleteTreeItem(dwID, 0);
+    doc.RemoveTarget(dwID);
+}
+
+// An element with a table row and no children of its own.
+void RemoveTableLeaf(CJovDocHost::Table table, uint32_t dwID)
+{
+    CJovDoc* pDoc = Doc();
+    if (!pDoc)
+        return;
+    CJovDocHost& host = Host();
+    host.RemoveTableRow(table, dwID);
+    host.DeleteTreeItem(dwID, 0);
+    pDoc->RemoveElement(dwID);
+}
+
 bool RefusedOffline(const char* pszFunction, uint32_t dwID)
 {
     if (!g_bWorkOffline)
@@ -273,13 +297,9 @@ void CElementFactory::RemoveControllerKaz(uint32_t dwID)
     CJovDoc* pDoc = Doc();
     if (!pDoc)
         return;
-    CJovDocHost& host = Host();
-    if (const Elements::SControllerKazData* pKaz = pDoc->GetControllerKazData(dwID))
-        if (pKaz->dwLineOwnerID == 0 && pKaz->wConnectionKind != 0)
-            host.FreeController(dwID);
-    host.RemoveTableRow(CJovDocHost::Table::Controller, dwID);
-    host.DeleteTreeItem(dwID, 0);
-    pDoc->RemoveTarget(dwID);
+    // A secondary controller rides on its line owner's thread.
+    const Elements::SControllerKazData* pKaz = pDoc->GetControllerKazData(dwID);
+    RemoveController(*pDoc, dwID, pKaz && pKaz->dwLineOwnerID == 0 && pKaz->wConnectionKind != 0);
 }
 
 void CElementFactory::RemoveControllerDax(uint32_t dwID)
@@ -287,35 +307,18 @@ void CElementFactory::RemoveControllerDax(uint32_t dwID)
     CJovDoc* pDoc = Doc();
     if (!pDoc)
         return;
-    CJovDocHost& host = Host();
-    if (const Elements::SControllerDaxData* pDax = pDoc->GetControllerDaxData(dwID))
-        if (pDax->wConnectionKind != 0)
-            host.FreeController(dwID);
-    host.RemoveTableRow(CJovDocHost::Table::Controller, dwID);
-    host.DeleteTreeItem(dwID, 0);
-    pDoc->RemoveTarget(dwID);
+    const Elements::SControllerDaxData* pDax = pDoc->GetControllerDaxData(dwID);
+    RemoveController(*pDoc, dwID, pDax && pDax->wConnectionKind != 0);
 }
 
 void CElementFactory::RemoveControllerRelay(uint32_t dwID)
 {
-    CJovDoc* pDoc = Doc();
-    if (!pDoc)
-        return;
-    CJovDocHost& host = Host();
-    host.RemoveTableRow(CJovDocHost::Table::Relay, dwID);
-    host.DeleteTreeItem(dwID, 0);
-    pDoc->RemoveElement(dwID);
+    RemoveTableLeaf(CJovDocHost::Table::Relay, dwID);
 }
 
 void CElementFactory::RemoveThermostat(uint32_t dwID)
 {
-    CJovDoc* pDoc = Doc();
-    if (!pDoc)
-        return;
-    CJovDocHost& host = Host();
-    host.RemoveTableRow(CJovDocHost::Table::Thermostat, dwID);
-    host.DeleteTreeItem(dwID, 0);
-    pDoc->RemoveElement(dwID);
+    RemoveTableLeaf(CJovDocHost::Table::Thermostat, dwID);
 }
 
 void CElementFactory::RemoveWebRelay(uint32_t dwID)
