@@ -27,6 +27,23 @@ std::unique_ptr<T> NewPage(CJovDoc& doc, uint32_t dwParentID)
     return pPage;
 }
 
+// The wizard's controller record under a new id; that id once the document
+// took it, else 0.
+template <class T>
+uint32_t AddWizardController(CJovDoc& doc, T& record, bool (*pfnAdd)(const T&), const char* pszKind)
+{
+    record.dwID = doc.NewElementID();
+    if (pfnAdd(record)) {
+        TraceLog(2, u"%S()  adding new %S element for dwID = %#x", "CElementFactory::SetupNewController", pszKind,
+                 record.dwID);
+        Host().ShowInTree(record.dwID);
+        return record.dwID;
+    }
+    TraceLog(4, u"%S()  unable to add new %S element at dwID = %#x", "CElementFactory::SetupNewController", pszKind,
+             record.dwID);
+    return 0;
+}
+
 } // namespace
 
 uint32_t CElementFactory::SetupNewLocation()
@@ -124,27 +141,10 @@ uint32_t CElementFactory::SetupNewController(uint32_t dwLineOwnerID)
     }
     if (GetDialogs().RunCtrlWizard(wizard) != CElementDialogs::ID_WIZFINISH)
         return 0;
-    if (wizard.nControllerType == 1) {
-        wizard.kaz.dwID = pDoc->NewElementID();
-        if (AddControllerKaz(wizard.kaz)) {
-            TraceLog(2, u"%S()  adding new KAZ element for dwID = %#x", "CElementFactory::SetupNewController",
-                     wizard.kaz.dwID);
-            Host().ShowInTree(wizard.kaz.dwID);
-            return wizard.kaz.dwID;
-        }
-        TraceLog(4, u"%S()  unable to add new KAZ element at dwID = %#x", "CElementFactory::SetupNewController",
-                 wizard.kaz.dwID);
-    } else if (wizard.nControllerType == 16) {
-        wizard.dax.dwID = pDoc->NewElementID();
-        if (AddControllerDax(wizard.dax)) {
-            TraceLog(2, u"%S()  adding new DAX element for dwID = %#x", "CElementFactory::SetupNewController",
-                     wizard.dax.dwID);
-            Host().ShowInTree(wizard.dax.dwID);
-            return wizard.dax.dwID;
-        }
-        TraceLog(4, u"%S()  unable to add new DAX element at dwID = %#x", "CElementFactory::SetupNewController",
-                 wizard.dax.dwID);
-    }
+    if (wizard.nControllerType == 1)
+        return AddWizardController(*pDoc, wizard.kaz, &CElementFactory::AddControllerKaz, "KAZ");
+    if (wizard.nControllerType == 16)
+        return AddWizardController(*pDoc, wizard.dax, &CElementFactory::AddControllerDax, "DAX");
     return 0;
 }
 
