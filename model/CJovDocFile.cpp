@@ -31,6 +31,19 @@ QString ProjectPathForCsv(const QString& strCsvPath)
     return strPath + kProjectExtension;
 }
 
+// After a load or an import every IP thermostat has its standard pages, and
+// the table shows the new set in order.
+void CompletePovYilPages(const CJovDoc& doc, CJovDocHost* pHost)
+{
+    if (!pHost)
+        return;
+    std::vector<uint32_t> povyils;
+    doc.GetElementsByType(ET_POVYIL, povyils);
+    for (uint32_t dwID : povyils)
+        pHost->CreateMissingPovYilPages(dwID);
+    pHost->SortPovYilTable();
+}
+
 } // namespace
 
 void CJovDoc::SetPathName(const QString& strPath)
@@ -111,13 +124,7 @@ bool CJovDoc::RestoreProject(const QString& strPath)
     const bool bRead = CProjectFile::RestoreAll(strPath);
     if (!bRead)
         plat::AfxMessageBox(plat::Format(u"Unable to open file \"%s\"", strPath), plat::MB_ICONEXCLAMATION);
-    if (m_pHost) {
-        std::vector<uint32_t> povyils;
-        GetElementsByType(ET_POVYIL, povyils);
-        for (uint32_t dwID : povyils)
-            m_pHost->CreateMissingPovYilPages(dwID);
-        m_pHost->SortPovYilTable();
-    }
+    CompletePovYilPages(*this, m_pHost);
     GetMaxElementID();
     return bRead;
 }
@@ -220,11 +227,5 @@ void CJovDoc::ImportCsv()
         SetPathName(strProject);
     }
     SetModifiedFlag();
-    if (m_pHost) {
-        std::vector<uint32_t> povyils;
-        GetElementsByType(ET_POVYIL, povyils);
-        for (uint32_t dwID : povyils)
-            m_pHost->CreateMissingPovYilPages(dwID);
-        m_pHost->SortPovYilTable();
-    }
+    CompletePovYilPages(*this, m_pHost);
 }
