@@ -285,29 +285,18 @@ HRESULT CAsyncWinHttpDownloader::OnSendComplete(HINTERNET, std::uint32_t, void*,
 
 HRESULT CAsyncWinHttpDownloader::OnProxyAuthRequired()
 {
-    std::lock_guard lock(m_lock);
-    if (m_dwLastStatusCode == 407)
-        return HRESULT_FROM_WIN32(HTTP_ERROR_LOGIN_FAILURE);
-    std::uint32_t dwSupported = 0, dwFirst = 0, dwTarget = 0;
-    HRESULT hr = QueryAuthSchemes(dwSupported, dwFirst, dwTarget);
-    if (FAILED(hr))
-        return hr;
-    const std::uint32_t dwScheme = ChooseAuthScheme(dwSupported, dwFirst, dwTarget);
-    if (!dwScheme)
-        return HRESULT_FROM_WIN32(HTTP_ERROR_LOGIN_FAILURE);
-    m_dwProxyPreferredScheme = dwScheme;
-    hr = ApplyCredentials(dwScheme, dwFirst, HTTP_AUTH_TARGET_PROXY);
-    if (FAILED(hr))
-        return hr;
-    m_dwLastStatusCode = 407;
-    RewindUpload();
-    return CWinHttpRequest::SendRequest(BuildRequestHeaders(), m_lpOptional, m_dwOptionalLength, GetUploadLength());
+    return AnswerAuthChallenge(407, HTTP_AUTH_TARGET_PROXY);
 }
 
 HRESULT CAsyncWinHttpDownloader::OnServerAuthRequired()
 {
+    return AnswerAuthChallenge(401, HTTP_AUTH_TARGET_SERVER);
+}
+
+HRESULT CAsyncWinHttpDownloader::AnswerAuthChallenge(std::uint32_t dwStatusCode, std::uint32_t dwAuthTarget)
+{
     std::lock_guard lock(m_lock);
-    if (m_dwLastStatusCode == 401)
+    if (m_dwLastStatusCode == dwStatusCode)
         return HRESULT_FROM_WIN32(HTTP_ERROR_LOGIN_FAILURE);
     std::uint32_t dwSupported = 0, dwFirst = 0, dwTarget = 0;
     HRESULT hr = QueryAuthSchemes(dwSupported, dwFirst, dwTarget);
@@ -316,15 +305,19 @@ HRESULT CAsyncWinHttpDownloader::OnServerAuthRequired()
     const std::uint32_t dwScheme = ChooseAuthScheme(dwSupported, dwFirst, dwTarget);
     if (!dwScheme)
         return HRESULT_FROM_WIN32(HTTP_ERROR_LOGIN_FAILURE);
-    hr = ApplyCredentials(dwScheme, dwFirst, HTTP_AUTH_TARGET_SERVER);
+    const bool bProxy = dwAuthTarget == HTTP_AUTH_TARGET_PROXY;
+    if (bProxy)
+        m_dwProxyPreferredScheme = dwScheme;
+    hr = ApplyCredentials(dwScheme, dwFirst, dwAuthTarget);
     if (FAILED(hr))
         return hr;
-    if (m_dwProxyPreferredScheme) {
+    // The resend must get past the proxy again as well.
+    if (!bProxy && m_dwProxyPreferredScheme) {
         hr = ApplyCredentials(m_dwProxyPreferredScheme, dwFirst, HTTP_AUTH_TARGET_PROXY);
         if (FAILED(hr))
             return hr;
     }
-    m_dwLastStatusCode = 401;
+    m_dwLastStatusCode = dwStatusCode;
     RewindUpload();
     return CWinHttpRequest::SendRequest(BuildRequestHeaders(), m_lpOptional, m_dwOptionalLength, GetUploadLength());
 }

@@ -101,6 +101,9 @@ public:
 protected:
     // Starts the body of an upload again before a resend.
     void RewindUpload();
+    // A 401 or 407 is answered once, with the best scheme offered and then a
+    // resend; the same challenge again means the credentials were refused.
+    plat::HRESULT AnswerAuthChallenge(std::uint32_t dwStatusCode, std::uint32_t dwAuthTarget);
     // ReleaseResources without cancelling.
     void DropResources();
 
