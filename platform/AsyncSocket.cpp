@@ -20,6 +20,9 @@ struct AsyncSocket::Impl
     int lastError = 0;
     bool connecting = false;
     bool connected = false;
+    // A connect failed: Linux will not connect this socket again, while the
+    // callers may try again, as other socket layers allow.
+    bool spent = false;
     // Cleared when the socket is destroyed, so a notification handler that
     // deleted its own socket does not touch it afterwards.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
@@ -69,6 +72,7 @@ AsyncSocket::AsyncSocket() : d(std::make_unique<Impl>())
             if (::getsockopt(s.fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0)
                 err = errno;
             s.connected = err == 0;
+            s.spent = err != 0;
             s.ArmRead(true);
             if (s.events & FD_CONNECT)
                 OnConnect(err);
@@ -110,6 +114,7 @@ bool AsyncSocket::Create(long events)
     d->events = events;
     d->connected = false;
     d->connecting = false;
+    d->spent = false;
     d->lastError = 0;
     d->readNotifier.setSocket(fd);
     d->writeNotifier.setSocket(fd);
@@ -149,6 +154,8 @@ bool AsyncSocket::Connect(const QString& host, int port)
         d->lastError = EINVAL;
         return false;
     }
+    if (d->spent && !Create(d->events))
+        return false;
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<uint16_t>(port));
@@ -171,6 +178,7 @@ bool AsyncSocket::Connect(const QString& host, int port)
     } while (rc != 0 && errno == EINTR);
     if (rc != 0 && errno != EINPROGRESS) {
         d->SetError(errno);
+        d->spent = true;
         return false;
     }
     // Completion is reported through OnConnect in both cases, as callers expect.

@@ -190,3 +190,22 @@ TEST(ControllerInterface, KindsWithoutATransport)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TransportTest, AFailedConnectCanBeTriedAgainOnTheSameSocket)
+{
+    // The device is off when the program starts, and answers later.
+    sim::LineDevice later;
+    ASSERT_TRUE(later.Start());
+    device.StopListening();
+    controller.CreateInterface(CONN_KIND_RAW_TCP, QStringLiteral("127.0.0.1"), device.Port());
+    ASSERT_TRUE(test::PumpUntil([&] { return LastStatus() == IDS_CONN_DISCONNECTED; }, 2000));
+    frame.Clear();
+    EXPECT_EQ(controller.GetInterface()->ConnectTarget(QStringLiteral("127.0.0.1"), later.Port()), 1);
+    ASSERT_TRUE(WaitConnected());
+    EXPECT_EQ(frame.StatusCodes(), (std::vector<int>{IDS_CONN_PENDING, IDS_CONN_ESTABLISHED}));
+    EXPECT_TRUE(later.WaitForConnections(1, 1000));
+}
+
+} // namespace
