@@ -89,6 +89,25 @@ bool ReadHoursMinutes(QStringView field, int& nHours, int& nMinutes)
     return true;
 }
 
+bool ReadDaysHoursMinutes(QStringView field, int& nDays, int& nHours, int& nMinutes)
+{
+    qsizetype i = 0;
+    int v[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0) {
+            if (i >= field.size() || field[i] != u':')
+                return false;
+            ++i;
+        }
+        if (!ScanInt(field, i, v[k]))
+            return false;
+    }
+    nDays = v[0];
+    nHours = v[1];
+    nMinutes = v[2];
+    return true;
+}
+
 bool ReadDuration(QStringView field, int& nMinutes)
 {
     int h = 0;
@@ -198,6 +217,22 @@ bool ReadTimeOfDay(QStringView text, plat::COleDateTime& dt)
     return true;
 }
 
+plat::COleDateTime DeviceDateTimeOrInvalid(QStringView date, QStringView time)
+{
+    plat::COleDateTime dt(0.0, plat::COleDateTime::invalid);
+    if (ReadDeviceDateTime(date, time, dt))
+        dt.SetStatus(plat::COleDateTime::valid);
+    return dt;
+}
+
+plat::COleDateTime TimeOfDayOrInvalid(QStringView text)
+{
+    plat::COleDateTime dt(0.0, plat::COleDateTime::invalid);
+    if (ReadTimeOfDay(text, dt))
+        dt.SetStatus(plat::COleDateTime::valid);
+    return dt;
+}
+
 QString DeviceDateTimeText(const plat::COleDateTime& dt)
 {
     plat::SYSTEMTIME st;
@@ -218,6 +253,83 @@ QString TimeOfDayText(const plat::COleDateTime& dt)
 QString CleanText(const QString& strText)
 {
     return CleanLoginText(strText);
+}
+
+QString OnOff(bool bOn)
+{
+    return bOn ? QStringLiteral("ON") : QStringLiteral("OFF");
+}
+
+QString YesNo(bool bYes)
+{
+    return bYes ? QStringLiteral("YES") : QStringLiteral("NO");
+}
+
+double ReadDecimal(QStringView field)
+{
+    // Only the prefix the C runtime would take, converted in the C locale.
+    qsizetype i = 0;
+    SkipBlanks(field, i);
+    const qsizetype start = i;
+    auto digits = [&] {
+        qsizetype from = i;
+        while (i < field.size() && field[i] >= u'0' && field[i] <= u'9')
+            ++i;
+        return i - from;
+    };
+    if (i < field.size() && (field[i] == u'+' || field[i] == u'-'))
+        ++i;
+    qsizetype n = digits();
+    if (i < field.size() && field[i] == u'.') {
+        ++i;
+        n += digits();
+    }
+    if (n == 0)
+        return 0.0;
+    qsizetype end = i;
+    if (i < field.size() && (field[i] == u'e' || field[i] == u'E')) {
+        ++i;
+        if (i < field.size() && (field[i] == u'+' || field[i] == u'-'))
+            ++i;
+        if (digits() > 0)
+            end = i;
+    }
+    bool ok = false;
+    double value = field.mid(start, end - start).toString().toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+bool ModuleClockText(const plat::COleDateTime& dt, QString& strText)
+{
+    plat::SYSTEMTIME st;
+    if (dt.GetStatus() != plat::COleDateTime::valid || !plat::VariantTimeToSystemTime(dt.m_dt, st) ||
+        st.wYear < 2000 || st.wYear > 2099)
+        return false;
+    strText = plat::Format(u"%02u-%02u-%02u,%02u:%02u:%02u", unsigned(st.wYear - 2000), unsigned(st.wMonth),
+                           unsigned(st.wDay), unsigned(st.wHour), unsigned(st.wMinute), unsigned(st.wSecond));
+    return true;
+}
+
+plat::COleDateTime LocalNow()
+{
+    plat::SYSTEMTIME st;
+    plat::GetLocalTime(st);
+    double value = 0;
+    plat::SystemTimeToVariantTime(st, value);
+    return plat::COleDateTime(value);
+}
+
+plat::COleDateTime ReplacementTime(int nDays, int nHours, bool bRound)
+{
+    constexpr double kMinute = 1.0 / 1440.0;
+    double value = LocalNow().m_dt + nDays + nHours / 24.0;
+    plat::SYSTEMTIME st;
+    if (bRound && plat::VariantTimeToSystemTime(value, st))
+        value -= (st.wMinute % 10) * kMinute;
+    // Back through the calendar so the value is exactly a whole second.
+    if (plat::VariantTimeToSystemTime(value, st))
+        plat::SystemTimeToVariantTime(st, value);
+    return plat::COleDateTime(value);
 }
 
 } // namespace dax

@@ -32,6 +32,9 @@ QString WithComma(const QString& strLetter);
 bool ReadHoursMinutes(QStringView field, int& nHours, int& nMinutes);
 // Minutes from "h:m", or false with nMinutes untouched.
 bool ReadDuration(QStringView field, int& nMinutes);
+// Reads "%d:%d:%d" (days, hours, minutes) as the C library's scanner does;
+// false, values untouched, unless all three were read.
+bool ReadDaysHoursMinutes(QStringView field, int& nDays, int& nHours, int& nMinutes);
 // "%d:%02d" of minutes ÷ 60 and minutes mod 60.
 QString DurationText(int nMinutes);
 
@@ -44,6 +47,9 @@ bool ReadDeviceDateTime(QStringView date, QStringView time, plat::COleDateTime& 
 bool ParseDateTime(QStringView text, plat::COleDateTime& dt);
 // A time of day alone ("06:30", "6:30:15"); the date part stays 0.
 bool ReadTimeOfDay(QStringView text, plat::COleDateTime& dt);
+// The same, but a text that does not parse gives an invalid value (day 0).
+plat::COleDateTime DeviceDateTimeOrInvalid(QStringView date, QStringView time);
+plat::COleDateTime TimeOfDayOrInvalid(QStringView text);
 // "%04u-%02u-%02u,%02u:%02u" (date, then hours and minutes); ",," when the
 // value is not a valid date and time.
 QString DeviceDateTimeText(const plat::COleDateTime& dt);
@@ -52,5 +58,25 @@ QString TimeOfDayText(const plat::COleDateTime& dt);
 
 // White space at both ends and every comma removed.
 QString CleanText(const QString& strText);
+
+// The switch and flag words of writes.
+QString OnOff(bool bOn);   // "ON" / "OFF"
+QString YesNo(bool bYes);  // "YES" / "NO"
+
+// A decimal number by the C runtime's rule (leading blanks, sign, digits, a
+// point and more digits, an exponent; 0 when there is none).
+double ReadDecimal(QStringView field);
+
+// The module clock of a write: "%02u-%02u-%02u,%02u:%02u:%02u" with the year
+// less 2000. False (text untouched) for a date that is not valid or whose year
+// has no two-digit form.
+bool ModuleClockText(const plat::COleDateTime& dt, QString& strText);
+
+// The current local time as a date-time value.
+plat::COleDateTime LocalNow();
+// What a date that did not parse is replaced by: the current local time plus
+// the days and hours given, then, when bRound, moved back to a whole ten
+// minutes (the seconds are kept).
+plat::COleDateTime ReplacementTime(int nDays, int nHours, bool bRound);
 
 } // namespace dax

@@ -1,0 +1,158 @@
+// Basic configuration: temperature scale, fan and override timers, setpoint
+// limits, balance points, DIP switches and the site information.
+#include <initializer_list>
+#include <utility>
+
+#include "comm/PovYilCommandSteps.h"
+
+namespace dax {
+namespace {
+
+int RTS(CommandLine& line, SPovYilInt& rec)
+{
+    return ReadValue(line, ReadFrame(u"RTS", rec.nModule), NoEcho::Passes, [&](const QString& v) {
+        rec.nValue = IsWord(v, u"Celsius") ? 1 : IsWord(v, u"Fahrenheit") ? 2 : 0;
+    });
+}
+
+// The thermostat answers with the name of the scale it now uses; an unknown
+// code sends no letter and expects no word, which no reply matches.
+int WTS(CommandLine& line, SPovYilInt& rec)
+{
+    const char16_t* letter = rec.nValue == 1 ? u"C" : rec.nValue == 2 ? u"F" : u"";
+    const char16_t* word = rec.nValue == 1 ? u"CELSIUS" : rec.nValue == 2 ? u"FAHRENHEIT" : u"";
+    int nResult = Send(line, plat::Format(u"WTS%dD%s", rec.nModule, letter));
+    if (nResult != 1)
+        return nResult;
+    return *word && IsWord(line.Reply(), word) ? 1 : 0;
+}
+
+int ReadNumberValue(CommandLine& line, const char16_t* mnemonic, SPovYilInt& rec)
+{
+    return ReadValue(line, ReadFrame(mnemonic, rec.nModule), NoEcho::Passes,
+                     [&](const QString& v) { rec.nValue = ReadNumber(v); });
+}
+
+int RRT(CommandLine& line, SPovYilInt& rec)
+{
+    return ReadNumberValue(line, u"RRT", rec);
+}
+
+int WRT(CommandLine& line, SPovYilInt& rec)
+{
+    return Send(line, plat::Format(u"WRT%dD%u", rec.nModule, unsigned(rec.nValue)));
+}
+
+int ROP(CommandLine& line, SPovYilInt& rec)
+{
+    return ReadNumberValue(line, u"ROP", rec);
+}
+
+int WOP(CommandLine& line, SPovYilInt& rec)
+{
+    return Send(line, plat::Format(u"WOP%dD%u", rec.nModule, unsigned(rec.nValue)));
+}
+
+int ROU(CommandLine& line, SPovYilFlag& rec)
+{
+    return ReadValue(line, ReadFrame(u"ROU", rec.nModule), NoEcho::Passes,
+                     [&](const QString& v) { rec.bFlag = IsWord(v, u"ON"); });
+}
+
+int WOU(CommandLine& line, SPovYilFlag& rec)
+{
+    return Send(line, WriteFrame(u"WOU", rec.nModule, OnOff(rec.bFlag)));
+}
+
+// Lines that stand alone: each one's failure loses only its own value, and
+// the last line's result is the command's.
+int ReadEachNumber(CommandLine& line, int nModule, std::initializer_list<std::pair<const char16_t*, int32_t*>> lines)
+{
+    int nResult = 0;
+    for (const auto& [mnemonic, pValue] : lines) {
+        ReadReply r = Read(line, ReadFrame(mnemonic, nModule));
+        if (r.nResult == 1 && r.bEcho)
+            *pValue = ReadNumber(r.strValue);
+        nResult = r.nResult;
+    }
+    return nResult;
+}
+
+int WriteEachNumber(CommandLine& line, int nModule, std::initializer_list<std::pair<const char16_t*, int32_t>> lines)
+{
+    int nResult = 0;
+    for (const auto& [mnemonic, nValue] : lines)
+        nResult = Send(line, plat::Format(u"%s%dD%d", mnemonic, nModule, nValue));
+    return nResult;
+}
+
+int RCL(CommandLine& line, SPovYilSetpointRanges& rec)
+{
+    return ReadEachNumber(line, rec.nModule,
+                          {{u"RCL", &rec.nCoolLow}, {u"RCH", &rec.nCoolHigh}, {u"RHL", &rec.nHeatLow},
+                           {u"RHH", &rec.nHeatHigh}});
+}
+
+int WCL(CommandLine& line, SPovYilSetpointRanges& rec)
+{
+    return WriteEachNumber(line, rec.nModule,
+                           {{u"WCL", rec.nCoolLow}, {u"WCH", rec.nCoolHigh}, {u"WHL", rec.nHeatLow},
+                            {u"WHH", rec.nHeatHigh}});
+}
+
+int RBL(CommandLine& line, SPovYilBalancePoints& rec)
+{
+    ReadEachNumber(line, rec.nModule, {{u"RBL", &rec.nLowBalance}, {u"RBH", &rec.nHighBalance}});
+    ReadReply r = Read(line, ReadFrame(u"RBS", rec.nModule));
+    if (r.nResult == 1 && r.bEcho)
+        rec.strThirdBalance = r.strValue;
+    return r.nResult;
+}
+
+int WBL(CommandLine& line, SPovYilBalancePoints& rec)
+{
+    return WriteEachNumber(line, rec.nModule, {{u"WBL", rec.nLowBalance}, {u"WBH", rec.nHighBalance}});
+}
+
+int RDC(CommandLine& line, SPovYilDipSwitches& rec)
+{
+    return ReadFields(line, ReadFrame(u"RDC", rec.nModule), NoEcho::Passes, 8, [&](const QStringList& f) {
+        for (int i = 0; i < 8; ++i)
+            rec.bSwitches[i] = ReadNumber(f[i]) != 0;
+    });
+}
+
+int RMTST(CommandLine& line, SPovYilSiteInfo& rec)
+{
+    return ReadFields(line, ReadFrame(u"RMTST", rec.nModule), NoEcho::Passes, 7, [&](const QStringList& f) {
+        QString* texts[] = {&rec.strSiteName, &rec.strAddress, &rec.strCity,   &rec.strState,
+                            &rec.strZip,      &rec.strCountry, &rec.strContact};
+        for (int i = 0; i < 7; ++i)
+            *texts[i] = f[i];
+    });
+}
+
+// The texts are cleaned in the record itself, so the page shows what was sent.
+int WMTST(CommandLine& line, SPovYilSiteInfo& rec)
+{
+    QString* texts[] = {&rec.strSiteName, &rec.strAddress, &rec.strCity,   &rec.strState,
+                        &rec.strZip,      &rec.strCountry, &rec.strContact};
+    for (QString* text : texts)
+        *text = CleanText(*text);
+    return CheckOk(line, WriteFrame(u"WMTST", rec.nModule,
+                                    plat::Format(u"%s,%s,%s,%s,%s,%s,%s", rec.strSiteName, rec.strAddress,
+                                                 rec.strCity, rec.strState, rec.strZip, rec.strCountry,
+                                                 rec.strContact)));
+}
+
+const CommandEntry g_entries[] = {
+    DAX_COMMAND_ENTRY(RTS), DAX_COMMAND_ENTRY(WTS), DAX_COMMAND_ENTRY(RRT),   DAX_COMMAND_ENTRY(WRT),
+    DAX_COMMAND_ENTRY(ROP), DAX_COMMAND_ENTRY(WOP), DAX_COMMAND_ENTRY(ROU),   DAX_COMMAND_ENTRY(WOU),
+    DAX_COMMAND_ENTRY(RCL), DAX_COMMAND_ENTRY(WCL), DAX_COMMAND_ENTRY(RBL),   DAX_COMMAND_ENTRY(WBL),
+    DAX_COMMAND_ENTRY(RDC), DAX_COMMAND_ENTRY(RMTST), DAX_COMMAND_ENTRY(WMTST),
+};
+
+} // namespace
+} // namespace dax
+
+DAX_COMMAND_TABLE(ConfigCommandTable, g_entries)

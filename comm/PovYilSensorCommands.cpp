@@ -1,0 +1,151 @@
+// Peripheral inputs and outputs: remote sensor names and readings, the source
+// of the humidity reading, the auxiliary relay, and the damper,
+// dehumidification and humidification set-ups.
+#include <utility>
+
+#include "comm/PovYilCommandSteps.h"
+
+namespace dax {
+namespace {
+
+// The six sensors, in the order their lines are sent.
+struct SensorLine
+{
+    const char16_t* read;
+    const char16_t* write;
+    QString SPovYilRemoteNames::*name;
+};
+const SensorLine kSensorLines[] = {
+    {u"RRIN", u"WRIN", &SPovYilRemoteNames::strIndoor}, {u"RRON", u"WRON", &SPovYilRemoteNames::strOutdoor},
+    {u"RRHN", u"WRHN", &SPovYilRemoteNames::strHumidity}, {u"RRSN", u"WRSN", &SPovYilRemoteNames::strAux1},
+    {u"RRRN", u"WRRN", &SPovYilRemoteNames::strAux2},     {u"RRXN", u"WRXN", &SPovYilRemoteNames::strAux3},
+};
+
+// Every line is asked; names whose line failed stay as they were.
+int RRIN(CommandLine& line, SPovYilRemoteNames& rec)
+{
+    for (const SensorLine& s : kSensorLines) {
+        ReadReply r = Read(line, ReadFrame(s.read, rec.nModule));
+        if (r.nResult == 1 && r.bEcho)
+            rec.*s.name = r.strValue;
+    }
+    return 1;
+}
+
+// Stops at the first name refused; the names before it are already written.
+int WRIN(CommandLine& line, SPovYilRemoteNames& rec)
+{
+    for (const SensorLine& s : kSensorLines) {
+        int nResult = CheckOk(line, WriteFrame(s.write, rec.nModule, rec.*s.name));
+        if (nResult != 1)
+            return nResult;
+    }
+    return 1;
+}
+
+int RRA(CommandLine& line, SPovYilRemoteReadings& rec)
+{
+    return ReadFields(line, ReadFrame(u"RRA", rec.nModule), NoEcho::Passes, 7, [&](const QStringList& f) {
+        for (int i = 0; i < 7; ++i)
+            rec.strReadings[size_t(i)] = f[i];
+    });
+}
+
+int RRHSS(CommandLine& line, SPovYilFlag& rec)
+{
+    return ReadValue(line, ReadFrame(u"RRHSS", rec.nModule), NoEcho::Passes,
+                     [&](const QString& v) { rec.bFlag = IsWord(v, u"INTERNAL"); });
+}
+
+int RMRF(CommandLine& line, SPovYilText& rec)
+{
+    return ReadValue(line, ReadFrame(u"RMRF", rec.nModule), NoEcho::Passes,
+                     [&](const QString& v) { rec.strText = v; });
+}
+
+int WMRF(CommandLine& line, SPovYilText& rec)
+{
+    return CheckOk(line, WriteFrame(u"WMRF", rec.nModule, rec.strText));
+}
+
+// The state may carry more text after the word.
+int RMRLS(CommandLine& line, SPovYilFlag& rec)
+{
+    return ReadValue(line, ReadFrame(u"RMRLS", rec.nModule), NoEcho::Passes,
+                     [&](const QString& v) { rec.bFlag = IsWord(QStringView(v).left(2), u"ON"); });
+}
+
+int WMRLS(CommandLine& line, SPovYilFlag& rec)
+{
+    return Send(line, WriteFrame(u"WMRLS", rec.nModule, OnOff(rec.bFlag)));
+}
+
+// The damper runs while occupied ("OCC", kept as 0) or so many minutes an hour.
+int RMDS(CommandLine& line, SPovYilDamperSetup& rec)
+{
+    return ReadFields(line, ReadFrame(u"RMDS", rec.nModule), NoEcho::Passes, 5, [&](const QStringList& f) {
+        rec.nMode = IsWord(f[0], u"OCC") ? 0 : ReadNumber(f[0]);
+        rec.nOutdoorTempMax = ReadNumber(f[1]);
+        rec.nOutdoorTempMin = ReadNumber(f[2]);
+        rec.nOutdoorHumidityMax = ReadNumber(f[3]);
+        rec.nOutdoorHumidityMin = ReadNumber(f[4]);
+    });
+}
+
+int WMDS(CommandLine& line, SPovYilDamperSetup& rec)
+{
+    const QString strMode = rec.nMode == 0 ? QStringLiteral("OCC") : QString::number(rec.nMode);
+    return CheckOk(line, plat::Format(u"WMDS%dD%s,%d,%d,%d,%d", rec.nModule, strMode, rec.nOutdoorTempMax,
+                                      rec.nOutdoorTempMin, rec.nOutdoorHumidityMax, rec.nOutdoorHumidityMin));
+}
+
+// Dehumidification and humidification differ only in their mnemonic and in
+// the words for working independently or with the cooling or heating.
+int ReadHumidity(CommandLine& line, const char16_t* mnemonic, const char16_t* independent,
+                 SPovYilHumidityControl& rec)
+{
+    return ReadFields(line, ReadFrame(mnemonic, rec.nModule), NoEcho::Passes, 3, [&](const QStringList& f) {
+        rec.bIndependent = IsWord(f[0], independent);
+        rec.nSetpoint = ReadNumber(f[1]);
+        rec.nVariance = ReadNumber(f[2]);
+    });
+}
+
+int WriteHumidity(CommandLine& line, const char16_t* mnemonic, const char16_t* independent, const char16_t* with,
+                  SPovYilHumidityControl& rec)
+{
+    return CheckOk(line, plat::Format(u"%s%dD%s,%d,%d", mnemonic, rec.nModule, rec.bIndependent ? independent : with,
+                                      rec.nSetpoint, rec.nVariance));
+}
+
+int RMDHS(CommandLine& line, SPovYilHumidityControl& rec)
+{
+    return ReadHumidity(line, u"RMDHS", u"IC", rec);
+}
+
+int WMDHS(CommandLine& line, SPovYilHumidityControl& rec)
+{
+    return WriteHumidity(line, u"WMDHS", u"IC", u"WC", rec);
+}
+
+int RMHS(CommandLine& line, SPovYilHumidityControl& rec)
+{
+    return ReadHumidity(line, u"RMHS", u"IH", rec);
+}
+
+int WMHS(CommandLine& line, SPovYilHumidityControl& rec)
+{
+    return WriteHumidity(line, u"WMHS", u"IH", u"WH", rec);
+}
+
+const CommandEntry g_entries[] = {
+    DAX_COMMAND_ENTRY(RRIN),  DAX_COMMAND_ENTRY(WRIN),  DAX_COMMAND_ENTRY(RRA),  DAX_COMMAND_ENTRY(RRHSS),
+    DAX_COMMAND_ENTRY(RMRF),  DAX_COMMAND_ENTRY(WMRF),  DAX_COMMAND_ENTRY(RMRLS), DAX_COMMAND_ENTRY(WMRLS),
+    DAX_COMMAND_ENTRY(RMDS),  DAX_COMMAND_ENTRY(WMDS),  DAX_COMMAND_ENTRY(RMDHS), DAX_COMMAND_ENTRY(WMDHS),
+    DAX_COMMAND_ENTRY(RMHS),  DAX_COMMAND_ENTRY(WMHS),
+};
+
+} // namespace
+} // namespace dax
+
+DAX_COMMAND_TABLE(SensorCommandTable, g_entries)

@@ -1,0 +1,149 @@
+// Watching and steering a running thermostat: control writes, override timer,
+// schedule position, humidity, name, LEDs and the plain on/off pair. The
+// status and version reads are the controller's own.
+#include <initializer_list>
+
+#include "comm/PovYilCommandSteps.h"
+#include "model/PovYilCodes.h"
+
+namespace dax {
+namespace {
+
+// A composite write: each line only after the one before gave 1; the replies'
+// texts do not matter.
+int SendEach(CommandLine& line, std::initializer_list<QString> lines)
+{
+    for (const QString& strLine : lines) {
+        int nResult = Send(line, strLine);
+        if (nResult != 1)
+            return nResult;
+    }
+    return 1;
+}
+
+int WAS(CommandLine& line, SPovYilThermostatControl& rec)
+{
+    const int m = rec.nModule;
+    return SendEach(line, {plat::Format(u"WMS%dD%s", m, ModeLetter(rec.nMode)),
+                           plat::Format(u"WFM%dD%s", m, FanLetter(rec.nFan)),
+                           plat::Format(u"WOC%dD%d", m, rec.nCoolSetpoint),
+                           plat::Format(u"WOH%dD%d", m, rec.nHeatSetpoint)});
+}
+
+int WNMS(CommandLine& line, SPovYilThermostatControl& rec)
+{
+    const int m = rec.nModule;
+    return SendEach(line, {plat::Format(u"WNMS%dD%s", m, ModeLetter(rec.nMode)),
+                           plat::Format(u"WNFM%dD%s", m, FanLetter(rec.nFan)),
+                           plat::Format(u"WNCD%dD%d", m, rec.nCoolSetpoint),
+                           plat::Format(u"WNHD%dD%d", m, rec.nHeatSetpoint)});
+}
+
+int WOS(CommandLine& line, SPovYilThermostatControl& rec)
+{
+    return CheckOk(line, plat::Format(u"WOS%dD%s,%s,%d,%d", rec.nModule, ModeLetter(rec.nMode), FanLetter(rec.nFan),
+                                      rec.nCoolSetpoint, rec.nHeatSetpoint));
+}
+
+// The day code (or "MAN") and, in its last character, the running period.
+int RCS(CommandLine& line, SPovYilTextDigit& rec)
+{
+    return ReadValue(line, ReadFrame(u"RCS", rec.nModule), NoEcho::Fails, [&](const QString& v) {
+        rec.strText = v.left(v.isEmpty() ? 0 : v.size() - 1);
+        rec.nDigit = ReadNumber(QStringView(v).right(v.isEmpty() ? 0 : 1));
+    });
+}
+
+int RMOH(CommandLine& line, SPovYilInt& rec)
+{
+    return ReadValue(line, ReadFrame(u"RMOH", rec.nModule), NoEcho::Passes,
+                     [&](const QString& v) { rec.nValue = ReadNumber(v); });
+}
+
+int RNS(CommandLine& line, SPovYilFlag& rec)
+{
+    return ReadValue(line, ReadFrame(u"RNS", rec.nModule), NoEcho::Fails,
+                     [&](const QString& v) { rec.bFlag = IsWord(v, u"ON"); });
+}
+
+int WNS(CommandLine& line, SPovYilFlag& rec)
+{
+    return Send(line, plat::Format(u"WNS%dD%d", rec.nModule, rec.bFlag ? 1 : 0));
+}
+
+// Override time left; anything but "h:m" is no time left.
+int ROR(CommandLine& line, SPovYilInt& rec)
+{
+    rec.nValue = 0;
+    return ReadValue(line, ReadFrame(u"ROR", rec.nModule), NoEcho::Fails,
+                     [&](const QString& v) { ReadDuration(v, rec.nValue); });
+}
+
+int WOR(CommandLine& line, SPovYilInt& rec)
+{
+    return Send(line, plat::Format(u"WOR%dD%02u:%02u", rec.nModule, unsigned(rec.nValue / 60),
+                                   unsigned(rec.nValue % 60)));
+}
+
+// All three LEDs are asked even when one fails; the last one's result counts.
+int RLR(CommandLine& line, SPovYilLedStates& rec)
+{
+    rec.bRed = rec.bYellow = rec.bGreen = 0;
+    auto led = [&](const char16_t* mnemonic, uint8_t& bOn) {
+        ReadReply r = Read(line, ReadFrame(mnemonic, rec.nModule));
+        if (r.nResult == 1 && r.bEcho && IsWord(r.strValue, u"ON"))
+            bOn = 1;
+        return r.nResult;
+    };
+    led(u"RLR", rec.bRed);
+    led(u"RLY", rec.bYellow);
+    return led(u"RLG", rec.bGreen);
+}
+
+// A malformed green pair ends the read; a failed one does not.
+int RMTG(CommandLine& line, SPovYilLedNames& rec)
+{
+    ReadReply green = Read(line, ReadFrame(u"RMTG", rec.nModule));
+    if (green.nResult == 1 && green.bEcho) {
+        QStringList f = SplitFields(green.strValue);
+        if (f.size() != 2)
+            return 0;
+        rec.strGreen1 = f[0];
+        rec.strGreen2 = f[1];
+    }
+    return ReadFields(line, ReadFrame(u"RMTY", rec.nModule), NoEcho::Fails, 2, [&](const QStringList& f) {
+        rec.strYellow1 = f[0];
+        rec.strYellow2 = f[1];
+    });
+}
+
+int WMTG(CommandLine& line, SPovYilLedNames& rec)
+{
+    int nResult = CheckOk(line, plat::Format(u"WMTY%dD%s,%s", rec.nModule, rec.strYellow1, rec.strYellow2));
+    if (nResult != 1)
+        return nResult;
+    return CheckOk(line, plat::Format(u"WMTG%dD%s,%s", rec.nModule, rec.strGreen1, rec.strGreen2));
+}
+
+int RMTN(CommandLine& line, SPovYilText& rec)
+{
+    return ReadValue(line, ReadFrame(u"RMTN", rec.nModule), NoEcho::Fails,
+                     [&](const QString& v) { rec.strText = v; });
+}
+
+int WMTN(CommandLine& line, SPovYilText& rec)
+{
+    return CheckOk(line, WriteFrame(u"WMTN", rec.nModule, rec.strText));
+}
+
+const CommandEntry g_entries[] = {
+    DAX_COMMAND_ENTRY(WAS),  DAX_COMMAND_ENTRY(WNMS), DAX_COMMAND_ENTRY(WOS),  DAX_COMMAND_ENTRY(RCS),
+    DAX_COMMAND_ENTRY(RMOH), DAX_COMMAND_ENTRY(RNS),  DAX_COMMAND_ENTRY(WNS),  DAX_COMMAND_ENTRY(ROR),
+    DAX_COMMAND_ENTRY(WOR),  DAX_COMMAND_ENTRY(RLR),  DAX_COMMAND_ENTRY(RMTG), DAX_COMMAND_ENTRY(WMTG),
+    DAX_COMMAND_ENTRY(RMTN), DAX_COMMAND_ENTRY(WMTN),
+};
+
+} // namespace
+} // namespace dax
+
+DAX_COMMAND_TABLE(StatusCommandTable, g_entries)
