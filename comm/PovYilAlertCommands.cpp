@@ -38,7 +38,7 @@ bool IsPlainRepeat(const AlertSubject& s)
 template <class Rec>
 int ReadSettings(CommandLine& line, const AlertSubject& s, Rec& rec)
 {
-    return ReadFields(line, plat::Format(u"%s%d", Mnemonic(u"RA", s, u""), rec.nModule), NoEcho::Passes, 6,
+    return ReadFields(line, Frame(u"%s%d", Mnemonic(u"RA", s, u""), rec.nModule), NoEcho::Passes, 6,
                       [&](const QStringList& f) {
         rec.nRecipient = TextToAccessLevel(f[0]);
         if constexpr (std::is_same_v<Rec, SPovYilAlertSettings>)
@@ -58,36 +58,36 @@ int WriteSettings(CommandLine& line, const AlertSubject& s, Rec& rec)
         strThreshold = QString::number(rec.nThreshold);
     QString strRepeat;
     switch (s.variant) {
-    case AlertVariant::PlainRepeat2: strRepeat = plat::Format(u"%02d", rec.nRepeatInterval); break;
-    case AlertVariant::PlainRepeat: strRepeat = plat::Format(u"%d", rec.nRepeatInterval); break;
+    case AlertVariant::PlainRepeat2: strRepeat = Frame(u"%02d", rec.nRepeatInterval); break;
+    case AlertVariant::PlainRepeat: strRepeat = Frame(u"%d", rec.nRepeatInterval); break;
     default: strRepeat = DurationText(rec.nRepeatInterval); break;
     }
-    const QString data = plat::Format(u"%s,%s,%s,%s,%s,%s", AccessLevelToText(rec.nRecipient), strThreshold,
+    const QString data = Frame(u"%s,%s,%s,%s,%s,%s", AccessLevelToText(rec.nRecipient), strThreshold,
                                       YesNo(rec.bEmail), YesNo(rec.bTextMessage), YesNo(rec.bRepeat), strRepeat);
-    return CheckOk(line, plat::Format(u"%s%dD%s", Mnemonic(u"WA", s, u""), rec.nModule, data));
+    return CheckOk(line, Frame(u"%s%dD%s", Mnemonic(u"WA", s, u""), rec.nModule, data));
 }
 
 int ReadTrigger(CommandLine& line, const AlertSubject& s, SPovYilDateTime& rec)
 {
-    return ReadFields(line, plat::Format(u"%s%d", Mnemonic(u"RA", s, u"S"), rec.nModule), NoEcho::Passes, 2,
+    return ReadFields(line, Frame(u"%s%d", Mnemonic(u"RA", s, u"S"), rec.nModule), NoEcho::Passes, 2,
                       [&](const QStringList& f) { rec.dtValue = DeviceDateTimeOrInvalid(f[0], f[1]); });
 }
 
 int Reset(CommandLine& line, const AlertSubject& s, SPovYilText& rec)
 {
-    return CheckWord(line, plat::Format(u"%s%dD%s", Mnemonic(u"WA", s, u"S"), rec.nModule, rec.strText), u"RESET");
+    return CheckWord(line, Frame(u"%s%dD%s", Mnemonic(u"WA", s, u"S"), rec.nModule, rec.strText), u"RESET");
 }
 
 int ReadDelay(CommandLine& line, const AlertSubject& s, SPovYilInt& rec)
 {
-    return ReadValue(line, plat::Format(u"%s%d", Mnemonic(u"RA", s, u"D"), rec.nModule), NoEcho::Passes,
+    return ReadValue(line, Frame(u"%s%d", Mnemonic(u"RA", s, u"D"), rec.nModule), NoEcho::Passes,
                      [&](const QString& v) { rec.nValue = ReadNumber(v); });
 }
 
 // The thermostat echoes the delay it took; that is what the record keeps.
 int WriteDelay(CommandLine& line, const AlertSubject& s, SPovYilInt& rec)
 {
-    int nResult = Send(line, plat::Format(u"%s%dD%d", Mnemonic(u"WA", s, u"D"), rec.nModule, rec.nValue));
+    int nResult = Send(line, Frame(u"%s%dD%d", Mnemonic(u"WA", s, u"D"), rec.nModule, rec.nValue));
     QString strValue;
     if (nResult == 1 && line.ParseResponse(strValue))
         rec.nValue = ReadNumber(strValue);

@@ -42,7 +42,7 @@ int RMTS(CommandLine& line, SPovYilTimeServer& rec)
 
 int WMTS(CommandLine& line, SPovYilTimeServer& rec)
 {
-    return CheckOk(line, plat::Format(u"WMTS%dD%s,%s", rec.nModule, rec.strServer, OnOff(rec.bEnabled)));
+    return CheckOk(line, Frame(u"WMTS%dD%s,%s", rec.nModule, rec.strServer, OnOff(rec.bEnabled)));
 }
 
 int RMTSS(CommandLine& line, SPovYilText& rec)
@@ -65,7 +65,7 @@ int RMTD(CommandLine& line, SPovYilInt& rec)
 int WMTD(CommandLine& line, SPovYilInt& rec)
 {
     const char16_t* word = rec.nValue == 1 ? u"AM-PM" : rec.nValue == 2 ? u"24HR" : u"";
-    return CheckOk(line, plat::Format(u"WMTD%dD%s", rec.nModule, word));
+    return CheckOk(line, Frame(u"WMTD%dD%s", rec.nModule, word));
 }
 
 // The only date read that fails on a date it cannot read; the record then

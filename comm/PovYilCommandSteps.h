@@ -113,14 +113,35 @@ inline int CheckOk(CommandLine& line, const QString& strLine)
 // A write whose reply must hold "OK" somewhere (case counts).
 int CheckContainsOk(CommandLine& line, const QString& strLine);
 
+namespace detail {
+// The formatter ends a text at its first NUL; a NUL inside a field becomes a
+// line feed here, so the line is refused whole instead of going out cut short.
+inline QString Guard(const QString& s)
+{
+    return s.contains(QChar(u'\0')) ? QString(s).replace(QChar(u'\0'), QChar(u'\n')) : s;
+}
+template <class T>
+const T& Guard(const T& value)
+{
+    return value;
+}
+} // namespace detail
+
+// A command line from its printf-style form; every frame is built here.
+template <class... A>
+QString Frame(QStringView format, const A&... args)
+{
+    return plat::Format(format, detail::Guard(args)...);
+}
+
 // Frames: the mnemonic, the module number and, for writes, "D" and the data.
 inline QString ReadFrame(const char16_t* mnemonic, int nModule)
 {
-    return plat::Format(u"%s%d", mnemonic, nModule);
+    return Frame(u"%s%d", mnemonic, nModule);
 }
 inline QString WriteFrame(const char16_t* mnemonic, int nModule, const QString& strData)
 {
-    return plat::Format(u"%s%dD%s", mnemonic, nModule, strData);
+    return Frame(u"%s%dD%s", mnemonic, nModule, strData);
 }
 
 } // namespace dax

@@ -21,7 +21,7 @@ int WTS(CommandLine& line, SPovYilInt& rec)
 {
     const char16_t* letter = rec.nValue == 1 ? u"C" : rec.nValue == 2 ? u"F" : u"";
     const char16_t* word = rec.nValue == 1 ? u"CELSIUS" : rec.nValue == 2 ? u"FAHRENHEIT" : u"";
-    int nResult = Send(line, plat::Format(u"WTS%dD%s", rec.nModule, letter));
+    int nResult = Send(line, Frame(u"WTS%dD%s", rec.nModule, letter));
     if (nResult != 1)
         return nResult;
     return *word && IsWord(line.Reply(), word) ? 1 : 0;
@@ -40,7 +40,7 @@ int RRT(CommandLine& line, SPovYilInt& rec)
 
 int WRT(CommandLine& line, SPovYilInt& rec)
 {
-    return Send(line, plat::Format(u"WRT%dD%u", rec.nModule, unsigned(rec.nValue)));
+    return Send(line, Frame(u"WRT%dD%u", rec.nModule, unsigned(rec.nValue)));
 }
 
 int ROP(CommandLine& line, SPovYilInt& rec)
@@ -50,7 +50,7 @@ int ROP(CommandLine& line, SPovYilInt& rec)
 
 int WOP(CommandLine& line, SPovYilInt& rec)
 {
-    return Send(line, plat::Format(u"WOP%dD%u", rec.nModule, unsigned(rec.nValue)));
+    return Send(line, Frame(u"WOP%dD%u", rec.nModule, unsigned(rec.nValue)));
 }
 
 int ROU(CommandLine& line, SPovYilFlag& rec)
@@ -82,7 +82,7 @@ int WriteEachNumber(CommandLine& line, int nModule, std::initializer_list<std::p
 {
     int nResult = 0;
     for (const auto& [mnemonic, nValue] : lines)
-        nResult = Send(line, plat::Format(u"%s%dD%d", mnemonic, nModule, nValue));
+        nResult = Send(line, Frame(u"%s%dD%d", mnemonic, nModule, nValue));
     return nResult;
 }
 
@@ -140,7 +140,7 @@ int WMTST(CommandLine& line, SPovYilSiteInfo& rec)
     for (QString* text : texts)
         *text = CleanText(*text);
     return CheckOk(line, WriteFrame(u"WMTST", rec.nModule,
-                                    plat::Format(u"%s,%s,%s,%s,%s,%s,%s", rec.strSiteName, rec.strAddress,
+                                    Frame(u"%s,%s,%s,%s,%s,%s,%s", rec.strSiteName, rec.strAddress,
                                                  rec.strCity, rec.strState, rec.strZip, rec.strCountry,
                                                  rec.strContact)));
 }

@@ -59,18 +59,18 @@ int RMNS(CommandLine& line, SPovYilNetworkSettings& rec)
 int WMNS(CommandLine& line, SPovYilNetworkSettings& rec)
 {
     const int m = rec.nModule;
-    int nResult = CheckOk(line, plat::Format(u"WMNS%dD%u,%u,ENABLE", m, unsigned(rec.wHttpPort),
+    int nResult = CheckOk(line, Frame(u"WMNS%dD%u,%u,ENABLE", m, unsigned(rec.wHttpPort),
                                              unsigned(rec.wApiPort)));
     if (nResult != 1)
         return nResult;
-    nResult = CheckOk(line, plat::Format(u"WMRS%dD%s,%s,%s,%s,%s", m, rec.strIpAddress, rec.strGateway,
+    nResult = CheckOk(line, Frame(u"WMRS%dD%s,%s,%s,%s,%s", m, rec.strIpAddress, rec.strGateway,
                                          rec.strSubnetMask, rec.strDns1, rec.strDns2));
     if (nResult != 1)
         return nResult;
     nResult = CheckOk(line, WriteFrame(u"WMND", m, OnOff(rec.bDhcp)));
     if (nResult != 1)
         return nResult;
-    Send(line, plat::Format(u"WMRN%dDREBOOT", m), kRebootTimeoutMs, 1);
+    Send(line, Frame(u"WMRN%dDREBOOT", m), kRebootTimeoutMs, 1);
     return 1;
 }
 
@@ -85,7 +85,7 @@ int RMWS(CommandLine& line, SPovYilWifiSettings& rec)
 
 int WMWS(CommandLine& line, SPovYilWifiSettings& rec)
 {
-    return CheckOk(line, plat::Format(u"WMWS%dD%s,%s,%s", rec.nModule, rec.strSsid,
+    return CheckOk(line, Frame(u"WMWS%dD%s,%s,%s", rec.nModule, rec.strSsid,
                                       WifiSecurityToText(rec.nSecurity), rec.strPassPhrase));
 }
 
@@ -107,7 +107,7 @@ int WMES(CommandLine& line, SPovYilSmtp& rec)
     rec.strPassword = CleanText(rec.strPassword);
     rec.strServer = CleanText(rec.strServer);
     return CheckOk(line, WriteFrame(u"WMES", rec.nModule,
-                                    plat::Format(u"%s,%s,%s,%d,%s", rec.strUser, rec.strPassword, rec.strServer,
+                                    Frame(u"%s,%s,%s,%d,%s", rec.strUser, rec.strPassword, rec.strServer,
                                                  rec.nPort, OnOff(rec.bSsl))));
 }
 
@@ -138,7 +138,7 @@ int WMUS(CommandLine& line, SPovYilUserContact& rec)
 {
     rec.strEmail = CleanText(rec.strEmail);
     rec.strTextAddress = CleanText(rec.strTextAddress);
-    return CheckOk(line, WriteFrame(u"WMUS", rec.nModule, plat::Format(u"%s,%s", rec.strEmail, rec.strTextAddress)));
+    return CheckOk(line, WriteFrame(u"WMUS", rec.nModule, Frame(u"%s,%s", rec.strEmail, rec.strTextAddress)));
 }
 
 int RMCS(CommandLine& line, SPovYilContractorContact& rec)
@@ -156,7 +156,7 @@ int WMCS(CommandLine& line, SPovYilContractorContact& rec)
     for (QString* text : {&rec.strCompany, &rec.strPhone, &rec.strEmail, &rec.strTextAddress})
         *text = CleanText(*text);
     return CheckOk(line, WriteFrame(u"WMCS", rec.nModule,
-                                    plat::Format(u"%s,%s,%s,%s", rec.strCompany, rec.strPhone, rec.strEmail,
+                                    Frame(u"%s,%s,%s,%s", rec.strCompany, rec.strPhone, rec.strEmail,
                                                  rec.strTextAddress)));
 }
 
@@ -183,9 +183,9 @@ int RMTE(CommandLine& line, SPovYilCloudLogin& rec)
 int WMTE(CommandLine& line, SPovYilCloudLogin& rec)
 {
     if (rec.bHashed)
-        return CheckOk(line, plat::Format(u"WMTES%dD%s,%S", rec.nModule, LoginDigestUser(rec.strUser),
+        return CheckOk(line, Frame(u"WMTES%dD%s,%S", rec.nModule, LoginDigestUser(rec.strUser),
                                           LoginDigest(rec.strUser, rec.strPassword)));
-    return CheckOk(line, plat::Format(u"WMTE%dD%s,%s", rec.nModule, CleanText(rec.strUser),
+    return CheckOk(line, Frame(u"WMTE%dD%s,%s", rec.nModule, CleanText(rec.strUser),
                                       CleanText(rec.strPassword)));
 }
 
@@ -204,7 +204,7 @@ int RCCS(CommandLine& line, SPovYilCloudServer& rec)
 
 int WCCS(CommandLine& line, SPovYilCloudServer& rec)
 {
-    return CheckContainsOk(line, plat::Format(u"WCCS%dD%s,%d", rec.nModule, rec.strServer, rec.nPort));
+    return CheckContainsOk(line, Frame(u"WCCS%dD%s,%d", rec.nModule, rec.strServer, rec.nPort));
 }
 
 int RCCT(CommandLine& line, SPovYilCloudTiming& rec)
@@ -217,7 +217,7 @@ int RCCT(CommandLine& line, SPovYilCloudTiming& rec)
 
 int WCCT(CommandLine& line, SPovYilCloudTiming& rec)
 {
-    return CheckContainsOk(line, plat::Format(u"WCCT%dD%d,%d", rec.nModule, rec.nInterval, rec.nTimeout));
+    return CheckContainsOk(line, Frame(u"WCCT%dD%d,%d", rec.nModule, rec.nInterval, rec.nTimeout));
 }
 
 const CommandEntry g_entries[] = {

@@ -29,7 +29,7 @@ QString PlanLetters(int nMode, int nFan)
 
 int RSCH(CommandLine& line, SPovYilSchedulePeriod& rec)
 {
-    return ReadFields(line, plat::Format(u"R%d%s%d", rec.nPeriod, rec.strDay, rec.nModule), NoEcho::Fails, 7,
+    return ReadFields(line, Frame(u"R%d%s%d", rec.nPeriod, rec.strDay, rec.nModule), NoEcho::Fails, 7,
                       [&](const QStringList& f) {
                           rec.nMode = TextToMode(f[0]);
                           rec.nFan = TextToFanMode(f[1]);
@@ -43,7 +43,7 @@ int RSCH(CommandLine& line, SPovYilSchedulePeriod& rec)
 
 int WSCH(CommandLine& line, SPovYilSchedulePeriod& rec)
 {
-    return Send(line, plat::Format(u"W%d%s%dD%s,%s,%s,%s,%s,%u,%u", rec.nPeriod, rec.strDay, rec.nModule,
+    return Send(line, Frame(u"W%d%s%dD%s,%s,%s,%s,%s,%u,%u", rec.nPeriod, rec.strDay, rec.nModule,
                                    PlanModeLetter(rec.nMode), FanLetter(rec.nFan), rec.bOccupied ? u"O" : u"U",
                                    rec.bEnabled ? u"A" : u"I", TimeOfDayText(rec.dtStart),
                                    unsigned(rec.nCoolSetpoint), unsigned(rec.nHeatSetpoint)));
@@ -51,7 +51,7 @@ int WSCH(CommandLine& line, SPovYilSchedulePeriod& rec)
 
 int RR(CommandLine& line, SPovYilRelayEvent& rec)
 {
-    return ReadFields(line, plat::Format(u"RR%d%s%d", rec.nEvent, rec.strDay, rec.nModule), NoEcho::Fails, 4,
+    return ReadFields(line, Frame(u"RR%d%s%d", rec.nEvent, rec.strDay, rec.nModule), NoEcho::Fails, 4,
                       [&](const QStringList& f) {
                           rec.bEnabled = IsWord(f[0], u"ACT");
                           rec.dtTime = TimeOfDayOrInvalid(f[1]);
@@ -62,14 +62,14 @@ int RR(CommandLine& line, SPovYilRelayEvent& rec)
 
 int WR(CommandLine& line, SPovYilRelayEvent& rec)
 {
-    return Send(line, plat::Format(u"WR%d%s%dD%s,%s,%s,%0.1f", rec.nEvent, rec.strDay, rec.nModule,
+    return Send(line, Frame(u"WR%d%s%dD%s,%s,%s,%0.1f", rec.nEvent, rec.strDay, rec.nModule,
                                    rec.bEnabled ? u"A" : u"I", TimeOfDayText(rec.dtTime), rec.strAction,
                                    double(rec.fPulse)));
 }
 
 int RMCA_E(CommandLine& line, CalendarEvent& rec)
 {
-    return ReadFields(line, plat::Format(u"RMCA%02dE%d", rec.nEvent, rec.nModule), NoEcho::Fails, 5,
+    return ReadFields(line, Frame(u"RMCA%02dE%d", rec.nEvent, rec.nModule), NoEcho::Fails, 5,
                       [&](const QStringList& f) {
                           rec.strName = f[0];
                           rec.bPresent = 1;
@@ -85,7 +85,7 @@ int RMCA_E(CommandLine& line, CalendarEvent& rec)
 
 int ReadEventSettings(CommandLine& line, const char16_t* mnemonic, SPovYilEventSettings& rec)
 {
-    return ReadFields(line, plat::Format(u"%s%02dP%d", mnemonic, rec.nEvent, rec.nModule), NoEcho::Fails, 4,
+    return ReadFields(line, Frame(u"%s%02dP%d", mnemonic, rec.nEvent, rec.nModule), NoEcho::Fails, 4,
                       [&](const QStringList& f) {
                           rec.nMode = TextToMode(f[0]);
                           rec.nFan = TextToFanMode(f[1]);
@@ -96,19 +96,19 @@ int ReadEventSettings(CommandLine& line, const char16_t* mnemonic, SPovYilEventS
 
 int ReadEventStatus(CommandLine& line, const char16_t* mnemonic, SPovYilEventStatus& rec)
 {
-    return ReadValue(line, plat::Format(u"%s%02dS%d", mnemonic, rec.nEvent, rec.nModule), NoEcho::Passes,
+    return ReadValue(line, Frame(u"%s%02dS%d", mnemonic, rec.nEvent, rec.nModule), NoEcho::Passes,
                      [&](const QString& v) { rec.nStatus = IsWord(v, u"Enabled") ? 1 : 0; });
 }
 
 int WriteEventSettings(CommandLine& line, const char16_t* mnemonic, SPovYilEventSettings& rec)
 {
-    return Send(line, plat::Format(u"%s%02dP%dD%s%d,%d", mnemonic, rec.nEvent, rec.nModule,
+    return Send(line, Frame(u"%s%02dP%dD%s%d,%d", mnemonic, rec.nEvent, rec.nModule,
                                    PlanLetters(rec.nMode, rec.nFan), rec.nCoolSetpoint, rec.nHeatSetpoint));
 }
 
 int WriteEventStatus(CommandLine& line, const char16_t* mnemonic, SPovYilEventStatus& rec)
 {
-    return Send(line, plat::Format(u"%s%02dS%dD%s", mnemonic, rec.nEvent, rec.nModule,
+    return Send(line, Frame(u"%s%02dS%dD%s", mnemonic, rec.nEvent, rec.nModule,
                                    rec.nStatus ? u"ENABLED" : u"RESET"));
 }
 
@@ -124,7 +124,7 @@ int RMCA_S(CommandLine& line, SPovYilEventStatus& rec)
 
 int RMSP_E(CommandLine& line, SpecialEvent& rec)
 {
-    return ReadFields(line, plat::Format(u"RMSP%02dE%d", rec.nEvent, rec.nModule), NoEcho::Fails, 4,
+    return ReadFields(line, Frame(u"RMSP%02dE%d", rec.nEvent, rec.nModule), NoEcho::Fails, 4,
                       [&](const QStringList& f) {
                           rec.strName = f[0];
                           rec.bPresent = 1;
@@ -149,7 +149,7 @@ int RMSP_S(CommandLine& line, SPovYilEventStatus& rec)
 int WMCA_E(CommandLine& line, CalendarEvent& rec)
 {
     rec.bPresent = 1;
-    return Send(line, plat::Format(u"WMCA%02dE%dD%s,%s%s", rec.nEvent, rec.nModule, rec.strName,
+    return Send(line, Frame(u"WMCA%02dE%dD%s,%s%s", rec.nEvent, rec.nModule, rec.strName,
                                    StartText(rec.dtStart), DeviceDateTimeText(rec.dtEnd)));
 }
 
@@ -166,7 +166,7 @@ int WMCA_S(CommandLine& line, SPovYilEventStatus& rec)
 int WMSP_E(CommandLine& line, SpecialEvent& rec)
 {
     rec.bPresent = 1;
-    return Send(line, plat::Format(u"WMSP%02dE%dD%s,%s%s", rec.nEvent, rec.nModule, rec.strName,
+    return Send(line, Frame(u"WMSP%02dE%dD%s,%s%s", rec.nEvent, rec.nModule, rec.strName,
                                    StartText(rec.dtStart), DurationText(rec.nDuration)));
 }
 
@@ -192,7 +192,7 @@ int RMVP(CommandLine& line, SPovYilVacationSettings& rec)
 
 int WMVP(CommandLine& line, SPovYilVacationSettings& rec)
 {
-    return Send(line, plat::Format(u"WMVP%dD%s%d,%d", rec.nModule, PlanLetters(rec.nMode, rec.nFan),
+    return Send(line, Frame(u"WMVP%dD%s%d,%d", rec.nModule, PlanLetters(rec.nMode, rec.nFan),
                                    rec.nCoolSetpoint, rec.nHeatSetpoint));
 }
 

@@ -95,7 +95,7 @@ int RMDS(CommandLine& line, SPovYilDamperSetup& rec)
 int WMDS(CommandLine& line, SPovYilDamperSetup& rec)
 {
     const QString strMode = rec.nMode == 0 ? QStringLiteral("OCC") : QString::number(rec.nMode);
-    return CheckOk(line, plat::Format(u"WMDS%dD%s,%d,%d,%d,%d", rec.nModule, strMode, rec.nOutdoorTempMax,
+    return CheckOk(line, Frame(u"WMDS%dD%s,%d,%d,%d,%d", rec.nModule, strMode, rec.nOutdoorTempMax,
                                       rec.nOutdoorTempMin, rec.nOutdoorHumidityMax, rec.nOutdoorHumidityMin));
 }
 
@@ -114,7 +114,7 @@ int ReadHumidity(CommandLine& line, const char16_t* mnemonic, const char16_t* in
 int WriteHumidity(CommandLine& line, const char16_t* mnemonic, const char16_t* independent, const char16_t* with,
                   SPovYilHumidityControl& rec)
 {
-    return CheckOk(line, plat::Format(u"%s%dD%s,%d,%d", mnemonic, rec.nModule, rec.bIndependent ? independent : with,
+    return CheckOk(line, Frame(u"%s%dD%s,%d,%d", mnemonic, rec.nModule, rec.bIndependent ? independent : with,
                                       rec.nSetpoint, rec.nVariance));
 }
 

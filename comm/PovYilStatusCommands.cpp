@@ -24,24 +24,24 @@ int SendEach(CommandLine& line, std::initializer_list<QString> lines)
 int WAS(CommandLine& line, SPovYilThermostatControl& rec)
 {
     const int m = rec.nModule;
-    return SendEach(line, {plat::Format(u"WMS%dD%s", m, ModeLetter(rec.nMode)),
-                           plat::Format(u"WFM%dD%s", m, FanLetter(rec.nFan)),
-                           plat::Format(u"WOC%dD%d", m, rec.nCoolSetpoint),
-                           plat::Format(u"WOH%dD%d", m, rec.nHeatSetpoint)});
+    return SendEach(line, {Frame(u"WMS%dD%s", m, ModeLetter(rec.nMode)),
+                           Frame(u"WFM%dD%s", m, FanLetter(rec.nFan)),
+                           Frame(u"WOC%dD%d", m, rec.nCoolSetpoint),
+                           Frame(u"WOH%dD%d", m, rec.nHeatSetpoint)});
 }
 
 int WNMS(CommandLine& line, SPovYilThermostatControl& rec)
 {
     const int m = rec.nModule;
-    return SendEach(line, {plat::Format(u"WNMS%dD%s", m, ModeLetter(rec.nMode)),
-                           plat::Format(u"WNFM%dD%s", m, FanLetter(rec.nFan)),
-                           plat::Format(u"WNCD%dD%d", m, rec.nCoolSetpoint),
-                           plat::Format(u"WNHD%dD%d", m, rec.nHeatSetpoint)});
+    return SendEach(line, {Frame(u"WNMS%dD%s", m, ModeLetter(rec.nMode)),
+                           Frame(u"WNFM%dD%s", m, FanLetter(rec.nFan)),
+                           Frame(u"WNCD%dD%d", m, rec.nCoolSetpoint),
+                           Frame(u"WNHD%dD%d", m, rec.nHeatSetpoint)});
 }
 
 int WOS(CommandLine& line, SPovYilThermostatControl& rec)
 {
-    return CheckOk(line, plat::Format(u"WOS%dD%s,%s,%d,%d", rec.nModule, ModeLetter(rec.nMode), FanLetter(rec.nFan),
+    return CheckOk(line, Frame(u"WOS%dD%s,%s,%d,%d", rec.nModule, ModeLetter(rec.nMode), FanLetter(rec.nFan),
                                       rec.nCoolSetpoint, rec.nHeatSetpoint));
 }
 
@@ -68,7 +68,7 @@ int RNS(CommandLine& line, SPovYilFlag& rec)
 
 int WNS(CommandLine& line, SPovYilFlag& rec)
 {
-    return Send(line, plat::Format(u"WNS%dD%d", rec.nModule, rec.bFlag ? 1 : 0));
+    return Send(line, Frame(u"WNS%dD%d", rec.nModule, rec.bFlag ? 1 : 0));
 }
 
 // Override time left; anything but "h:m" is no time left.
@@ -81,7 +81,7 @@ int ROR(CommandLine& line, SPovYilInt& rec)
 
 int WOR(CommandLine& line, SPovYilInt& rec)
 {
-    return Send(line, plat::Format(u"WOR%dD%02u:%02u", rec.nModule, unsigned(rec.nValue / 60),
+    return Send(line, Frame(u"WOR%dD%02u:%02u", rec.nModule, unsigned(rec.nValue / 60),
                                    unsigned(rec.nValue % 60)));
 }
 
@@ -119,10 +119,10 @@ int RMTG(CommandLine& line, SPovYilLedNames& rec)
 
 int WMTG(CommandLine& line, SPovYilLedNames& rec)
 {
-    int nResult = CheckOk(line, plat::Format(u"WMTY%dD%s,%s", rec.nModule, rec.strYellow1, rec.strYellow2));
+    int nResult = CheckOk(line, Frame(u"WMTY%dD%s,%s", rec.nModule, rec.strYellow1, rec.strYellow2));
     if (nResult != 1)
         return nResult;
-    return CheckOk(line, plat::Format(u"WMTG%dD%s,%s", rec.nModule, rec.strGreen1, rec.strGreen2));
+    return CheckOk(line, Frame(u"WMTG%dD%s,%s", rec.nModule, rec.strGreen1, rec.strGreen2));
 }
 
 int RMTN(CommandLine& line, SPovYilText& rec)

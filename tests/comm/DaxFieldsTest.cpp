@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "comm/DaxFields.h"
+#include "common/QtPrinters.h"
 #include "platform/Time.h"
 
 TEST(DaxFields, NumbersTemperaturesAndWords)
@@ -113,4 +114,110 @@ TEST(DaxFields, DeviceDatesAndTimes)
     EXPECT_LT(tod.m_dt, 1.0);
     EXPECT_FALSE(dax::ReadTimeOfDay(u"6.30", tod));
     EXPECT_FALSE(dax::ReadTimeOfDay(u"25:00", tod));
+}
+
+TEST(DaxFields, WordsOfWrites)
+{
+    EXPECT_EQ(dax::OnOff(true), u"ON");
+    EXPECT_EQ(dax::OnOff(false), u"OFF");
+    EXPECT_EQ(dax::YesNo(true), u"YES");
+    EXPECT_EQ(dax::YesNo(false), u"NO");
+}
+
+TEST(DaxFields, DecimalsByTheRuntimeRule)
+{
+    struct Case
+    {
+        const char16_t* text;
+        double value;
+    } cases[] = {
+        {u"2.5", 2.5}, {u" -1.25x", -1.25}, {u"3", 3.0},  {u".5", 0.5},  {u"5.", 5.0},   {u"+7.0s", 7.0},
+        {u"abc", 0.0}, {u"", 0.0},          {u".", 0.0},  {u"1e2", 100}, {u"1e", 1.0},   {u"2,5", 2.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(dax::ReadDecimal(c.text), c.value) << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(DaxFields, ColonNumbers)
+{
+    struct Case
+    {
+        const char16_t* text;
+        bool ok;
+        int days, hours, minutes;
+    } cases[] = {
+        {u"2:3:15", true, 2, 3, 15}, {u"0:0:0", true, 0, 0, 0}, {u" 1: 2: 3", true, 1, 2, 3},
+        {u"2:3", false, -1, -1, -1}, {u"2:3:", false, -1, -1, -1}, {u"a:b:c", false, -1, -1, -1},
+        {u"", false, -1, -1, -1},
+    };
+    for (const auto& c : cases) {
+        int d = -1, h = -1, m = -1;
+        EXPECT_EQ(dax::ReadDaysHoursMinutes(c.text, d, h, m), c.ok) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(d, c.days);
+        EXPECT_EQ(h, c.hours);
+        EXPECT_EQ(m, c.minutes);
+    }
+}
+
+TEST(DaxFields, ModuleClockAndParsedOrInvalid)
+{
+    struct Case
+    {
+        const char16_t* when; // nullptr: an invalid date-time
+        const char16_t* text; // nullptr: no two-digit-year form
+    } cases[] = {
+        {u"2024-03-05 14:07:09", u"24-03-05,14:07:09"},
+        {u"2009-12-31 23:59:00", u"09-12-31,23:59:00"},
+        {u"2000-01-01 00:00:00", u"00-01-01,00:00:00"},
+        {u"2099-12-31 23:59:59", u"99-12-31,23:59:59"},
+        {u"1999-12-31 23:59:59", nullptr},
+        {u"2100-01-01 00:00:00", nullptr},
+        {nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        plat::COleDateTime dt(0.0, plat::COleDateTime::invalid);
+        if (c.when) {
+            ASSERT_TRUE(dax::ParseDateTime(c.when, dt));
+        }
+        QString text = u"untouched"_qs;
+        EXPECT_EQ(dax::ModuleClockText(dt, text), c.text != nullptr);
+        EXPECT_EQ(text, c.text ? QString::fromUtf16(c.text) : u"untouched"_qs);
+    }
+
+    plat::COleDateTime dt = dax::DeviceDateTimeOrInvalid(u"24-03-05", u"14:07");
+    EXPECT_EQ(dt.GetStatus(), plat::COleDateTime::valid);
+    EXPECT_EQ(Text(dt), u"2024-03-05 14:07:00");
+    dt = dax::DeviceDateTimeOrInvalid(u"24-03-05", u"");
+    EXPECT_EQ(dt.GetStatus(), plat::COleDateTime::invalid);
+    EXPECT_EQ(dt.m_dt, 0.0);
+    EXPECT_EQ(dax::TimeOfDayOrInvalid(u"7:05").GetStatus(), plat::COleDateTime::valid);
+    EXPECT_EQ(dax::TimeOfDayText(dax::TimeOfDayOrInvalid(u"7:05")), u"07:05");
+    EXPECT_EQ(dax::TimeOfDayOrInvalid(u"7h05").GetStatus(), plat::COleDateTime::invalid);
+}
+
+// What an unreadable date becomes: the local time moved on, then back to a
+// whole ten minutes with the seconds kept.
+TEST(DaxFields, ReplacementTimes)
+{
+    struct Case
+    {
+        std::int64_t now;
+        int days, hours;
+        bool round;
+        const char16_t* expect;
+    } cases[] = {
+        {1715336853, 0, 1, true, u"2024-05-10 11:20:33"},  // 10:27:33
+        {1715336853, 1, 0, true, u"2024-05-11 10:20:33"},
+        {1715336853, 0, 0, false, u"2024-05-10 10:27:33"},
+        {1715336853, 30, 0, true, u"2024-06-09 10:20:33"},
+        {1715337005, 0, 1, true, u"2024-05-10 11:30:05"},  // 10:30:05 stays on its ten minutes
+        {1735689599, 0, 1, true, u"2025-01-01 00:50:59"},  // 23:59:59 on new year's eve
+    };
+    for (const auto& c : cases) {
+        plat::SetNowOverride(c.now);
+        plat::COleDateTime dt = dax::ReplacementTime(c.days, c.hours, c.round);
+        EXPECT_EQ(dt.GetStatus(), plat::COleDateTime::valid);
+        EXPECT_EQ(Text(dt), QString::fromUtf16(c.expect));
+    }
+    plat::ClearNowOverride();
 }

@@ -10,6 +10,7 @@ namespace sim {
 const char* const kModeLetters = "A=AUTO|C=COOL|H=HEAT|E=EHEAT|O=OFF";
 const char* const kFanLetters = "A=AUTO|O=ON";
 const char* const kYear2 = "yy";
+const char* const kHoursMinutes = "h:mm";
 
 PovYilRow Read(std::string mnemonic, std::vector<PovYilField> fields)
 {
@@ -84,6 +85,13 @@ std::string Encode(const char* codec, const std::string& word)
             return word.substr(2);
         return word;
     }
+    if (std::string(codec) == kHoursMinutes) {
+        if (word.empty() || !std::all_of(word.begin(), word.end(), IsDigit))
+            return word;
+        int minutes = std::stoi(word);
+        std::string mm = std::to_string(minutes % 60);
+        return std::to_string(minutes / 60) + ":" + (mm.size() < 2 ? "0" : "") + mm;
+    }
     for (const std::string& pair : Split(codec, '|')) {
         auto eq = pair.find('=');
         if (eq != std::string::npos && pair.substr(0, eq) == word)
@@ -97,7 +105,27 @@ std::string BaseName(const char* reg)
     std::string r = reg;
     if (!r.empty() && r.back() == '?')
         r.pop_back();
+    if (!r.empty() && r.front() == '~')
+        r.erase(0, 1);
     return r;
+}
+
+bool Omissible(const PovYilField& field)
+{
+    return field.reg[0] == '~';
+}
+
+// A letter the field's codec knows ("A" of "A=AUTO|C=COOL").
+bool IsCodecKey(const char* codec, const std::string& word)
+{
+    if (!codec)
+        return false;
+    for (const std::string& pair : Split(codec, '|')) {
+        auto eq = pair.find('=');
+        if (eq != std::string::npos && pair.substr(0, eq) == word)
+            return true;
+    }
+    return false;
 }
 
 bool Optional(const char* reg)
@@ -234,14 +262,28 @@ std::string PovYilThermostat::StoreWrite(const Frame& f, bool& ok)
     std::vector<std::string> parts = fields.size() == 1 ? std::vector<std::string>{f.data} : Split(f.data, ',');
     if (fields.empty())
         parts.clear();
-    ok = parts.size() == fields.size();
+    while (parts.size() > fields.size() && parts.back().empty())
+        parts.pop_back();
+    // Which part each field takes: letter fields left out give their place up.
+    std::vector<int> take(fields.size(), -1);
+    size_t missing = parts.size() < fields.size() ? fields.size() - parts.size() : 0;
+    size_t j = 0;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (missing > 0 && Omissible(fields[i]) && !(j < parts.size() && IsCodecKey(fields[i].codec, parts[j]))) {
+            --missing;
+            continue;
+        }
+        if (j < parts.size())
+            take[i] = int(j++);
+    }
+    ok = j == parts.size() && missing == 0;
     if (!ok)
         return {};
     std::vector<std::string> stored;
     for (size_t i = 0; i < fields.size(); ++i) {
-        if (std::string(fields[i].reg) == "-")
+        if (std::string(fields[i].reg) == "-" || take[i] < 0)
             continue;
-        std::string v = Encode(fields[i].codec, parts[i]);
+        std::string v = Encode(fields[i].codec, parts[size_t(take[i])]);
         Set(Key(fields[i], f), v);
         stored.push_back(v);
     }

@@ -11,10 +11,16 @@ namespace sim {
 // One value of a command: the register it is kept in and how a written word
 // becomes the word a read returns.
 //   reg:   register name; "name?" marks an optional last field that a read
-//          leaves out while it is empty; "-" a written field that is dropped.
+//          leaves out while it is empty; "~name" a letter field that a write
+//          may leave out altogether (with its comma): when a write has fewer
+//          fields than the row, such a field takes the next one only when it
+//          is one of its codec's letters; "-" a written field that is dropped.
 //   codec: nullptr keeps the word; "yy" turns a four-digit year date
 //          (2024-03-05) into the two-digit form the reads return (24-03-05);
+//          "h:mm" turns minutes into hours and minutes (90 -> 1:30);
 //          "A=AUTO|C=COOL" maps words, others pass unchanged.
+// A write may carry empty fields beyond the row's count (an empty date pair
+// written as ",,"); they are ignored.
 struct PovYilField
 {
     const char* reg;
@@ -62,6 +68,7 @@ PovYilRow Write(std::string mnemonic, std::vector<PovYilField> fields);
 extern const char* const kModeLetters; // A C H E O -> AUTO COOL HEAT EHEAT OFF
 extern const char* const kFanLetters;  // A O -> AUTO ON
 extern const char* const kYear2;       // "yy"
+extern const char* const kHoursMinutes; // "h:mm"
 
 // What goes back for one received line.
 struct PovYilResponse
