@@ -49,11 +49,13 @@ void CControllerDAX::ProcessCommand(SCommandRequest& req)
     case CMD_##name:                    \
         req.nResult = Cmd_##name(req);  \
         return;
+#define METHOD_S METHOD_M
 #define METHOD__(name)
 #define POVYIL_COMMAND(id, name, wire, form, record, element, filing, method) METHOD_##method(name)
 #include "ipstat/PovYilCommands.inc"
 #undef POVYIL_COMMAND
 #undef METHOD_M
+#undef METHOD_S
 #undef METHOD__
     default:
         req.nResult = 0; // no method: nothing is sent

@@ -16,13 +16,16 @@ public:
     bool OnConnected() override;
 
 private:
-    // The methods the catalogue marks as present.
+    // The methods the catalogue marks as present: its own (M, here) and those
+    // that run the command set (S, comm/CControllerDAXCommandSet.cpp).
 #define METHOD_M(name) int Cmd_##name(SCommandRequest& req);
+#define METHOD_S METHOD_M
 #define METHOD__(name)
 #define POVYIL_COMMAND(id, name, wire, form, record, element, filing, method) METHOD_##method(name)
 #include "ipstat/PovYilCommands.inc"
 #undef POVYIL_COMMAND
 #undef METHOD_M
+#undef METHOD_S
 #undef METHOD__
 
     // Sends one line through CommandResponse and leaves the reply in the

@@ -92,6 +92,7 @@ int CLineInterface::WriteLine(const QString& strLine)
     if (g_bWorkOffline)
         return CMD_RESULT_OFFLINE;
     PostTrace(MaskSecrets(strLine), TRACE_TX);
+    m_strLastWritten = strLine;
     const QByteArray bytes = plat::ToCp1252(strLine + QLatin1Char('\r'));
     const int nWritten = WriteBytes(reinterpret_cast<const uint8_t*>(bytes.constData()), int(bytes.size()));
     return nWritten == bytes.size() ? CMD_RESULT_DONE : CMD_RESULT_FAILED;
@@ -132,7 +133,7 @@ void CLineInterface::TakeLine(const QString& strLine)
 {
     if (strLine.isEmpty())
         return;
-    PostTrace(MaskSecrets(strLine), m_bCapture ? TRACE_RX : TRACE_RXU);
+    PostTrace(MaskReply(m_strLastWritten, strLine), m_bCapture ? TRACE_RX : TRACE_RXU);
     if (m_bCapture) {
         m_lines.append(strLine);
         if (m_lines.size() > MAX_QUEUED_LINES)

@@ -65,6 +65,9 @@ protected:
 
 private:
     void TakeLine(const QString& strLine);
+
+    // What follows a line that carries a secret is masked as its reply.
+    QString m_strLastWritten;
 };
 
 // Trims carriage returns, line feeds and blanks from both ends.

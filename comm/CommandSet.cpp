@@ -48,6 +48,17 @@ QString MaskSecrets(const QString& strLine)
     return strLine;
 }
 
+QString MaskReply(const QString& strCommand, const QString& strReply)
+{
+    const QString strMasked = MaskSecrets(strReply);
+    const bool bReadsSecret = strCommand.startsWith(QLatin1Char('R'), Qt::CaseInsensitive) &&
+                              MaskSecrets(strCommand + QLatin1Char(',')) != strCommand + QLatin1Char(',');
+    if (strMasked != strReply || !bReadsSecret)
+        return strMasked;
+    const qsizetype comma = strReply.indexOf(QLatin1Char(','));
+    return comma < 0 ? strReply : strReply.left(comma + 1) + QStringLiteral("********");
+}
+
 bool IsLineSafe(QStringView text)
 {
     for (QChar c : text) {

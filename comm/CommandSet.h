@@ -15,6 +15,11 @@ bool IsRoutedCommand(int nCommand);
 // carries a secret (login, registration, mail server, Wi-Fi) keeps its text
 // up to the first comma, followed by "********". Every other line is unchanged.
 QString MaskSecrets(const QString& strLine);
+// The copy of a line received after the command line: masked as MaskSecrets
+// does, and also after its first comma when the command reads a secret (mail
+// server, Wi-Fi, registration), so a reply that does not repeat the command
+// shows no secret either. Replies to the logins ("OK,USER,YES") stay readable.
+QString MaskReply(const QString& strCommand, const QString& strReply);
 
 // False when the text holds a carriage return, a line feed or a NUL, which
 // would end the line early or add another.

@@ -6,6 +6,7 @@
 namespace {
 
 #define METHOD_M true
+#define METHOD_S true
 #define METHOD__ false
 const PovYilCommandInfo g_commands[] = {
 #define POVYIL_COMMAND(id, name, wire, form, record, element, filing, method) \

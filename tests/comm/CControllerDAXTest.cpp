@@ -276,8 +276,9 @@ TEST_F(DaxFixture, RebootDropsTheConnectionAndSucceeds)
 
 TEST_F(DaxFixture, ClosedConnectionAndCommandsWithoutMethod)
 {
-    // An id whose method is not there yet answers 0 and sends nothing.
-    auto req = link->Run(CMD_RTS, std::make_unique<SPovYilInt>());
+    // An id the thermostat has no method for (a serial controller's) answers 0
+    // and sends nothing.
+    auto req = link->Run(40001, std::make_unique<SPovYilInt>());
     ASSERT_NE(req, nullptr);
     EXPECT_EQ(req->nResult, 0);
     EXPECT_TRUE(link->Received().isEmpty());
@@ -312,6 +313,12 @@ TEST_F(DaxFixture, EveryIdSendsItsFrameOrAnswersZero)
     make[id] = [] { return std::unique_ptr<SPovYilValue>(new record()); };
 #include "ipstat/PovYilCommands.inc"
 #undef POVYIL_COMMAND
+    // The default date (1899) has no two-digit year; a clock of this century goes out.
+    make[CMD_WMCL] = [] {
+        auto rec = std::make_unique<SPovYilDateTime>();
+        rec->dtValue = plat::COleDateTime(45356.5); // 2024-03-05 12:00
+        return std::unique_ptr<SPovYilValue>(std::move(rec));
+    };
     Sim([](PovYilThermostat& t) { t.Forget("WMRN"); }); // no restart in the middle of the run
 
     int n = 0;

@@ -61,3 +61,29 @@ TEST(CommandSet, LinesMayNotHoldLineBreaksOrNul)
 }
 
 } // namespace
+
+// A reply that does not repeat a secret-reading command is masked all the same.
+TEST(CommandSet, MasksRepliesToSecretReadsWithoutTheirEcho)
+{
+    struct Case
+    {
+        const char16_t* command;
+        const char16_t* reply;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {u"RMES1", u"user,pw,smtp.example.org,25,ON", u"user,********"},
+        {u"RMES1", u"RMES1: user,pw,smtp.example.org,25,ON", u"RMES1: user,********"},
+        {u"RMWS1", u"home,WPA2,phrase", u"home,********"},
+        {u"RMTE1", u"me@example.org,pw", u"me@example.org,********"},
+        {u"RMTE1", u"pw", u"pw"},       // no comma: nothing after one to hide
+        {u"WMLS1Dadmin,abc=", u"OK,USER,YES", u"OK,USER,YES"},
+        {u"WMES1Duser,pw,s,25,ON", u"OK", u"OK"},
+        {u"RAS1", u"72,70,HEAT", u"72,70,HEAT"},
+        {u"RMTN1", u"RMES1: a,b", u"RMES1: a,********"},
+        {u"", u"x,y", u"x,y"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MaskReply(QString::fromUtf16(c.command), QString::fromUtf16(c.reply)), QString::fromUtf16(c.shown))
+            << QString::fromUtf16(c.reply).toStdString();
+}

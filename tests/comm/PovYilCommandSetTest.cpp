@@ -12,9 +12,17 @@
 #include "PovYilRecordText.h"
 #include "common/QtPrinters.h"
 #include "PovYilSimLine.h"
+#include <QCryptographicHash>
+#include <functional>
+
+#include "comm/ControllerMessages.h"
 #include "comm/PovYilAlertSubjects.h"
 #include "comm/PovYilCommandLine.h"
+#include "common/PovYilLink.h"
+#include "common/Pump.h"
 #include "ipstat/PovYilCommand.h"
+#include "model/CJovDoc.h"
+#include "model/SPovYilData.h"
 #include "platform/Time.h"
 
 namespace {
@@ -727,5 +735,130 @@ TEST_F(PovYilCommandSet, LineBreaksInFieldsAreNeverSent)
         EXPECT_TRUE(line.Logs()[0].contains(u"not sent")) << line.Logs()[0].toStdString();
         EXPECT_FALSE(line.Logs()[0].contains(u"secret"));
         EXPECT_FALSE(line.Logs()[0].contains(u"pa"));
+    }
+}
+
+namespace {
+
+constexpr plat::DWORD kStat = 21;
+
+// The same commands through the proxy, the controller thread and loopback TCP.
+struct CommandSetLink : testing::Test
+{
+    CJovDoc doc;
+    std::unique_ptr<test::PovYilLink> link;
+
+    void SetUp() override
+    {
+        plat::SetNowOverride(kNow);
+        CJovDoc::SetDoc(&doc);
+        ASSERT_TRUE(doc.AddElement(std::make_unique<Elements::SPovYilData>(kStat)));
+        link = std::make_unique<test::PovYilLink>(kStat);
+        ASSERT_TRUE(link->Connect());
+    }
+    void TearDown() override
+    {
+        link.reset();
+        CJovDoc::SetDoc(nullptr);
+        plat::ClearNowOverride();
+    }
+    // Runs the command on a fresh thermostat; the reboot is refused so the
+    // connection stays.
+    std::unique_ptr<SCommandRequest> Run(int id, const char* in, const std::function<void(PovYilThermostat&)>& setup)
+    {
+        link->server.With([&](PovYilThermostat& t) {
+            t.Reset();
+            t.Forget("WMRN");
+            if (setup)
+                setup(t);
+            return 0;
+        });
+        link->ClearReceived();
+        return link->Run(id, Record(id, in));
+    }
+};
+
+} // namespace
+
+TEST_F(CommandSetLink, RoundTripsThroughTheControllerThread)
+{
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(Name(c.id) + " " + (c.in ? c.in : "") + " " + (c.regs ? c.regs : ""));
+        auto req = Run(c.id, c.in, [&](PovYilThermostat& t) {
+            SetRegisters(t, c.regs);
+            if (c.fault)
+                c.fault(t);
+        });
+        ASSERT_NE(req, nullptr);
+        EXPECT_EQ(req->nResult, c.result);
+        EXPECT_EQ(link->Received().join(u" | "), QString::fromUtf8(c.sent));
+        EXPECT_EQ(RecordText(*req->pData), QString::fromUtf8(c.out));
+        if (c.back) {
+            link->server.With([](PovYilThermostat& t) {
+                t.ClearFaults();
+                return 0;
+            });
+            auto back = link->Run(c.back, Record(c.back, c.backIn));
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->nResult, 1);
+            EXPECT_EQ(RecordText(*back->pData), QString::fromUtf8(c.backOut)) << "read back with " << Name(c.back);
+        }
+    }
+}
+
+// The lines of the mail server, Wi-Fi and registration commands carry secrets:
+// no copy of them in a trace or a log shows what follows the first comma,
+// neither on success nor in the logs of failed attempts and missing echoes.
+TEST_F(CommandSetLink, SecretsNeverReachTracesOrLogs)
+{
+    const std::string digest =
+        QCryptographicHash::hash("me@example.com:Pw-Cloud-7", QCryptographicHash::Sha256).toBase64().toStdString();
+    struct Case
+    {
+        int id;
+        const char* in;
+        const char* regs;
+        std::string line;  // the line the thermostat receives
+        const char* shown; // what its traces show
+    } cases[] = {
+        {CMD_WMES, "mailuser|Pw-Mail-7|smtp.example.com|465|1", nullptr,
+         "WMES1Dmailuser,Pw-Mail-7,smtp.example.com,465,ON", "WMES1Dmailuser,********"},
+        {CMD_RMES, nullptr, "smtp.password=Pw-Mail-7", "RMES1", "RMES1"},
+        {CMD_WMWS, "Office|6|Pw-Wifi-7", nullptr, "WMWS1DOffice,WPA2,Pw-Wifi-7", "WMWS1DOffice,********"},
+        {CMD_RMWS, nullptr, "wifi.pass=Pw-Wifi-7", "RMWS1", "RMWS1"},
+        {CMD_WMTE, "me@example.com|Pw-Cloud-7|0", nullptr, "WMTE1Dme@example.com,Pw-Cloud-7",
+         "WMTE1Dme@example.com,********"},
+        {CMD_WMTE, "me@example.com|Pw-Cloud-7|1", nullptr, "WMTES1Dme@example.com," + digest,
+         "WMTES1Dme@example.com,********"},
+        {CMD_RMTE, nullptr, "cloud.password=Pw-Cloud-7", "RMTE1", "RMTE1"},
+    };
+    for (const Case& c : cases) {
+        // Answered; an error word once; no echo; an error that echoes the line
+        // (and, for reads, the secret) every time.
+        const std::string echoed = c.line + (c.regs ? ": x,Pw-7 ERROR" : " ERROR");
+        const PovYilFault faults[] = {PovYilFault::MakeWord("OK"), PovYilFault::MakeWord("ERROR"),
+                                      PovYilFault::MakeNoEcho(), PovYilFault::MakeWord(echoed)};
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(Name(c.id) + " " + (c.in ? c.in : "") + " fault " + std::to_string(k));
+            link->frame.Clear();
+            auto req = Run(c.id, c.in, [&](PovYilThermostat& t) {
+                SetRegisters(t, c.regs);
+                if (k > 0 || !c.regs) // reads answer with their registers
+                    t.Inject("", faults[k], k == 1 ? 1 : -1);
+            });
+            ASSERT_NE(req, nullptr);
+            EXPECT_EQ(link->Received().value(0).toStdString(), c.line);
+            ASSERT_TRUE(test::PumpUntil([&] { return !link->frame.TraceTexts(TRACE_TX).isEmpty(); }));
+            test::PumpFor(50);
+            EXPECT_TRUE(link->frame.TraceTexts(TRACE_TX).contains(QString::fromUtf8(c.shown)));
+            for (const auto& t : link->frame.traces) {
+                EXPECT_FALSE(t.strText.contains(u"Pw-")) << t.strText.toStdString();
+                EXPECT_FALSE(t.strText.contains(QString::fromStdString(digest))) << t.strText.toStdString();
+            }
+            for (const auto& l : link->frame.logs) {
+                EXPECT_FALSE(l.strText.contains(u"Pw-")) << l.strText.toStdString();
+                EXPECT_FALSE(l.strText.contains(QString::fromStdString(digest))) << l.strText.toStdString();
+            }
+        }
     }
 }

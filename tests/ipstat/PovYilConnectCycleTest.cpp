@@ -146,13 +146,17 @@ TEST(PovYilConnectCycle, ValidDataLeadsToTheFirstReads)
     EXPECT_TRUE(c.th->setPending.empty());
     EXPECT_TRUE(c.basic->setPending.empty());
 
-    // On the wire: the commands whose line protocol is in place; the others
-    // come back unsent with result 0 until their methods exist.
+    // On the wire, in the order the agent asked.
     const QStringList lines = link.Received();
-    ASSERT_EQ(lines.size(), 4);
+    ASSERT_EQ(lines.size(), 25);
     EXPECT_TRUE(lines[0].startsWith(u"WMLS1Dadmin,"));
-    EXPECT_EQ(lines.mid(1), (QStringList{u"REV1"_qs, u"RDS1"_qs, u"RAS1"_qs}));
-    EXPECT_EQ(c.ResultOf(CMD_RMTN), 0);
+    EXPECT_EQ(lines.mid(1), (QStringList{u"REV1"_qs,  u"RDS1"_qs,  u"RMTN1"_qs, u"RTS1"_qs,  u"RMTD1"_qs,
+                                         u"RCL1"_qs,  u"RCH1"_qs,  u"RHL1"_qs,  u"RHH1"_qs,  u"RMNS1"_qs,
+                                         u"RDC1"_qs,  u"RMTG1"_qs, u"RMTY1"_qs, u"RRIN1"_qs, u"RRON1"_qs,
+                                         u"RRHN1"_qs, u"RRSN1"_qs, u"RRRN1"_qs, u"RRXN1"_qs, u"RRA1"_qs,
+                                         u"RLR1"_qs,  u"RLY1"_qs,  u"RLG1"_qs,  u"RAS1"_qs}));
+    for (int id : kFirstReads)
+        EXPECT_EQ(c.ResultOf(id), 1) << id;
 
     // The next valid check asks for the live values only.
     c.notices.clear();

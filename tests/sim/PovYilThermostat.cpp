@@ -192,6 +192,15 @@ void PovYilThermostat::Inject(const std::string& mnemonic, PovYilFault fault, in
     m_faults.push_back({mnemonic, std::move(fault), times});
 }
 
+void PovYilThermostat::Reset()
+{
+    m_regs.clear();
+    m_faults.clear();
+    m_forgotten.clear();
+    m_journal.clear();
+    m_echoSep = ": ";
+}
+
 PovYilThermostat::Frame PovYilThermostat::Recognise(const std::string& line) const
 {
     for (const PovYilRow& row : m_rows) {

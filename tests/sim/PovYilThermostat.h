@@ -126,6 +126,9 @@ public:
     void Forget(const std::string& mnemonic);
 
     void Inject(const std::string& mnemonic, PovYilFault fault, int times = 1); // times < 0: always
+    // Back to power-on: registers, faults, forgotten commands and journal
+    // cleared (the credentials stay).
+    void Reset();
     void ClearFaults() { m_faults.clear(); }
 
     // Text between an echoed line and its value.
