@@ -485,11 +485,15 @@ std::vector<Subject> CommandSet(bool reads)
         const Case* c = FirstCase(id);
         out.push_back({id, Record(id, c ? c->in : nullptr)});
         if (!c && !reads) {
-            // Alert writes without a case of their own: a plausible record.
-            SetRecordText(*out.back().rec, u"RESET"_qs);
-            SetRecordText(*out.back().rec, u"15"_qs);
-            SetRecordText(*out.back().rec, u"1|1|0|1|30"_qs);
-            SetRecordText(*out.back().rec, u"1|80|1|0|1|30"_qs);
+            // Alert writes without a case of their own: a plausible record of
+            // whichever shape the command carries.
+            for (QString text : {u"RESET"_qs, u"15"_qs, u"1|1|0|1|30"_qs, u"1|80|1|0|1|30"_qs}) {
+                std::unique_ptr<SPovYilValue> rec = MakeRecord(id);
+                if (SetRecordText(*rec, text)) {
+                    out.back().rec = std::move(rec);
+                    break;
+                }
+            }
         }
     }
     return out;

@@ -175,10 +175,20 @@ struct Reader
         return in[i++];
     }
     void operator()(QString& s) { s = Next(); }
-    void operator()(float& f) { f = Next().toFloat(); }
+    void operator()(float& f)
+    {
+        bool good = false;
+        f = Next().toFloat(&good);
+        ok = ok && good;
+    }
     void operator()(plat::COleDateTime& dt) { ok = ParseDate(Next(), dt) && ok; }
     template <class N>
-    void operator()(N& n) { n = static_cast<N>(Next().toLongLong()); }
+    void operator()(N& n)
+    {
+        bool good = false;
+        n = static_cast<N>(Next().toLongLong(&good));
+        ok = ok && good;
+    }
 };
 
 // Calls f with the record as its own type.
