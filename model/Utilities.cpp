@@ -76,3 +76,14 @@ QImage LoadImageFile(const QString& strPath)
     reader.setDecideFormatFromContent(true);
     return reader.read();
 }
+
+QString CsvField(const QString& strField)
+{
+    const bool bQuote = strField.contains(u',') || strField.contains(u'"') || strField.contains(u'\r')
+                        || strField.contains(u'\n');
+    if (!bQuote)
+        return strField;
+    QString strQuoted = strField;
+    strQuoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + strQuoted + u'"';
+}

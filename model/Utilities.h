@@ -25,3 +25,7 @@ QString SanitiseFileName(const QString& strName);
 // Decodes the file by its content (BMP, GIF, JPEG, PNG ...); a null image when
 // it cannot be read or is no image.
 QImage LoadImageFile(const QString& strPath);
+// One field of a CSV line as RFC 4180 asks: quoted, with inner quotes
+// doubled, when it holds a comma, a double quote, a CR or an LF; otherwise
+// unchanged.
+QString CsvField(const QString& strField);

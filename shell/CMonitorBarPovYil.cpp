@@ -1,9 +1,168 @@
 #include "shell/CMonitorBarPovYil.h"
 
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "comm/CProxy.h"
+#include "dialogs/CCredentialsDlg.h"
+#include "ipstat/SCommandResult.h"
+#include "model/CElementFactory.h"
 #include "model/CJovDoc.h"
+#include "model/PovYilCodes.h"
+#include "model/SLocationData.h"
+#include "model/SPovYilConfigBasicData.h"
 #include "model/SPovYilData.h"
+#include "model/SPovYilEventData.h"
+#include "model/SPovYilRelayData.h"
+#include "model/SPovYilRemoteData.h"
+#include "model/SPovYilVacationData.h"
+#include "model/TimeTexts.h"
+#include "platform/BalloonTip.h"
+#include "platform/Format.h"
+#include "platform/Message.h"
+#include "platform/MessageMap.h"
+#include "platform/ModalDialog.h"
+#include "platform/PopupMenu.h"
+#include "platform/Wtoi.h"
 #include "res/StringIds.h"
+#include "shell/CInjectCommandDlg.h"
+#include "shell/CJovSettings.h"
+#include "shell/CLeftView.h"
+#include "shell/CMainFrame.h"
+#include "shell/ShellMessages.h"
 #include "shell/TraceLog.h"
+
+using Elements::SPovYilData;
+
+namespace {
+
+CJovDoc* Doc()
+{
+    return CJovDoc::GetDoc();
+}
+
+SPovYilData* Stat(uint32_t dwID)
+{
+    CJovDoc* pDoc = Doc();
+    return pDoc ? pDoc->GetPovYilData(dwID) : nullptr;
+}
+
+CLeftView* Tree()
+{
+    CMainFrame* pFrame = CMainFrame::GetMainFrame();
+    return pFrame ? pFrame->GetLeftView() : nullptr;
+}
+
+plat::HWND MainWnd()
+{
+    CMainFrame* pFrame = CMainFrame::GetMainFrame();
+    return pFrame ? pFrame->GetSafeHwnd() : CProxy::Get().GetMainWnd();
+}
+
+// The page of the thermostat of that type; 0 when it has none.
+uint32_t Page(uint32_t dwStat, uint32_t dwType)
+{
+    CJovDoc* pDoc = Doc();
+    return pDoc ? pDoc->GetChild(dwStat, dwType) : 0;
+}
+
+const SPovYilLedNames* LedNames(const SPovYilData& stat)
+{
+    const auto* pBasic = Doc()->GetPovYilConfigBasicData(Page(stat.dwID, ET_POVYIL_CONFIG_BASIC));
+    return pBasic ? pBasic->pLedNames.get() : nullptr;
+}
+
+const SPovYilRemoteReadings* RemoteReadings(const SPovYilData& stat)
+{
+    const auto* pRemote = Doc()->GetPovYilRemoteData(Page(stat.dwID, ET_POVYIL_REMOTE));
+    return pRemote ? pRemote->pReadings.get() : nullptr;
+}
+
+// "On" or "Off" for an LED whose second name is "OFF"; blank otherwise.
+QString LedText(const SPovYilData& stat, bool bGreen)
+{
+    const SPovYilLedNames* pNames = LedNames(stat);
+    if (!stat.pLedStates || !pNames)
+        return {};
+    const QString& strSecond = bGreen ? pNames->strGreen2 : pNames->strYellow2;
+    if (strSecond.compare(u"OFF", Qt::CaseInsensitive) != 0)
+        return {};
+    const uint8_t bOn = bGreen ? stat.pLedStates->bGreen : stat.pLedStates->bYellow;
+    return bOn ? QStringLiteral("On") : QStringLiteral("Off");
+}
+
+QString OccupancyText(const QString& strReading)
+{
+    if (strReading == u"0")
+        return QStringLiteral("OCC");
+    if (strReading == u"1")
+        return QStringLiteral("UNOCC");
+    return {};
+}
+
+bool IsRemoteKey(int nKey)
+{
+    return nKey >= int(IDS_COL_STAT_REMOTE_INDOOR) && nKey <= int(IDS_COL_STAT_CLK);
+}
+
+// Columns that show "--" while a logged-in thermostat's data are not valid.
+bool IsDashedKey(int nKey)
+{
+    switch (nKey) {
+    case IDS_COL_STAT_INDOOR:
+    case IDS_COL_STAT_OUTDOOR:
+    case IDS_COL_STAT_MODE:
+    case IDS_COL_STAT_FAN:
+    case IDS_COL_STAT_OVERRIDE:
+    case IDS_COL_STAT_LED1:
+    case IDS_COL_STAT_LED2:
+    case IDS_COL_STAT_ACTIVE_STAGE:
+    case IDS_COL_STAT_STAGES_ON:
+    case IDS_COL_STAT_COOL:
+    case IDS_COL_STAT_HEAT:
+    case IDS_COL_STAT_RECOVERY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Columns blank while the thermostat has no status yet.
+bool IsStatusKey(int nKey)
+{
+    switch (nKey) {
+    case IDS_COL_STAT_INDOOR:
+    case IDS_COL_STAT_OUTDOOR:
+    case IDS_COL_STAT_MODE:
+    case IDS_COL_STAT_FAN:
+    case IDS_COL_STAT_OVERRIDE:
+    case IDS_COL_STAT_ACTIVE_STAGE:
+    case IDS_COL_STAT_STAGES_ON:
+    case IDS_COL_STAT_COOL:
+    case IDS_COL_STAT_HEAT:
+    case IDS_COL_STAT_RECOVERY:
+    case IDS_COL_STAT_LAST_QUERY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <class T>
+int Compare(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the list
+
+CMonitorBarPovYilListCtrl::CMonitorBarPovYilListCtrl(CMonitorBarPovYil* pBar)
+    : CMonitorBarListCtrl(pBar)
+    , m_pBar(pBar)
+{
+}
 
 void CMonitorBarPovYilListCtrl::InsertColumns()
 {
@@ -18,37 +177,253 @@ void CMonitorBarPovYilListCtrl::InsertColumns()
 
 QString CMonitorBarPovYilListCtrl::GetItemText(std::uintptr_t nData, int nKey) const
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
-    const auto dwID = static_cast<uint32_t>(nData);
-    const Elements::SPovYilData* pStat = pDoc ? pDoc->GetPovYilData(dwID) : nullptr;
+    const SPovYilData* pStat = Stat(static_cast<uint32_t>(nData));
     if (!pStat)
         return {};
+    const SPovYilData& stat = *pStat;
     switch (nKey) {
-    case IDS_COL_STAT_NAME: return pStat->strName;
-    case IDS_COL_STAT_LOCATION: return pDoc->GetElementName(pStat->dwParentID);
+    case IDS_COL_STAT_NAME:
+        return stat.strName;
+    case IDS_COL_STAT_LOCATION:
+        return Doc()->GetElementName(stat.dwParentID);
     case IDS_COL_STAT_ONLINE:
-        if (pStat->nModelCode == 1)
+        if (stat.nModelCode == 1)
             return QStringLiteral("Unsupported model");
-        switch (pStat->nLoginState) {
+        switch (stat.nLoginState) {
         case 1: return QStringLiteral("Login Pending");
         case 2: return QStringLiteral("Bad Credentials");
         case 3: return QStringLiteral("No Response");
         case 4: return QStringLiteral("Yes");
         default: return QStringLiteral("No");
         }
+    default:
+        break;
+    }
+
+    const bool bInvalid = stat.nLoginState == 4 && !stat.bDataValid;
+    if (bInvalid && IsDashedKey(nKey))
+        return QStringLiteral("--");
+    if (IsRemoteKey(nKey)) {
+        if (bInvalid || (stat.nModelCode != 2 && !stat.bHumidity))
+            return {};
+        const SPovYilRemoteReadings* pReadings = RemoteReadings(stat);
+        if (!pReadings)
+            return {};
+        const size_t nIndex = size_t(nKey - int(IDS_COL_STAT_REMOTE_INDOOR));
+        return nKey == int(IDS_COL_STAT_CLK) ? OccupancyText(pReadings->strReadings[6])
+                                             : pReadings->strReadings[nIndex];
+    }
+    if (nKey == int(IDS_COL_STAT_LED1))
+        return LedText(stat, true);
+    if (nKey == int(IDS_COL_STAT_LED2))
+        return LedText(stat, false);
+
+    const SPovYilStatus* pStatus = stat.GetCurrentStatus();
+    if (!pStatus || !IsStatusKey(nKey))
+        return {};
+    const SPovYilStatus& st = *pStatus;
+    switch (nKey) {
+    case IDS_COL_STAT_INDOOR:
+        return st.nIndoorTemp == SPovYilStatus::NO_READING ? QStringLiteral("--") : QString::number(st.nIndoorTemp);
+    case IDS_COL_STAT_OUTDOOR:
+        return st.nOutdoorTemp == SPovYilStatus::NO_READING || st.nOutdoorTemp == -54
+                   ? QStringLiteral("--")
+                   : QString::number(st.nOutdoorTemp);
+    case IDS_COL_STAT_COOL: return QString::number(st.nCoolSetpoint);
+    case IDS_COL_STAT_HEAT: return QString::number(st.nHeatSetpoint);
+    case IDS_COL_STAT_MODE: return ModeToText(st.nMode);
+    case IDS_COL_STAT_FAN: return FanModeToText(st.nFan);
+    case IDS_COL_STAT_OVERRIDE: return st.bOverride ? QStringLiteral("Active") : QStringLiteral("Inactive");
+    case IDS_COL_STAT_RECOVERY: return st.bRecovery ? QStringLiteral("Active") : QStringLiteral("Inactive");
+    case IDS_COL_STAT_ACTIVE_STAGE: return ChangeoverToText(st.nChangeover);
+    case IDS_COL_STAT_STAGES_ON: return QString::number(st.nStage);
+    case IDS_COL_STAT_LAST_QUERY: return FormatLocaleDateTime(st.tTime);
     default: return {};
     }
 }
 
-int CMonitorBarPovYilListCtrl::GetItemImage(std::uintptr_t) const
+int CMonitorBarPovYilListCtrl::GetItemImage(std::uintptr_t nData) const
 {
-    return IMAGE_GREY;
+    const SPovYilData* pStat = Stat(static_cast<uint32_t>(nData));
+    if (!pStat)
+        return IMAGE_GREY;
+    if (pStat->nModelCode == 1)
+        return IMAGE_RED;
+    switch (pStat->nConnectionStatus) {
+    case IDS_CONN_DISCONNECTED: return IMAGE_RED;
+    case IDS_CONN_PENDING: return IMAGE_YELLOW;
+    case IDS_CONN_ESTABLISHED:
+        switch (pStat->nLoginState) {
+        case 1: return IMAGE_BLUE;
+        case 2: return IMAGE_VIOLET;
+        case 4: return pStat->nFailureScore != 0 ? IMAGE_WARNING : IMAGE_GREEN;
+        default: return IMAGE_GREY;
+        }
+    default:
+        return IMAGE_GREY;
+    }
 }
+
+int CMonitorBarPovYilListCtrl::OnCompareItems(std::uintptr_t nData1, std::uintptr_t nData2, int nColumn) const
+{
+    const SPovYilData* p1 = Stat(static_cast<uint32_t>(nData1));
+    const SPovYilData* p2 = Stat(static_cast<uint32_t>(nData2));
+    if (!p1 || !p2)
+        return 0;
+    const int nKey = GetColumnKey(nColumn);
+    if (nKey == int(IDS_COL_STAT_NAME))
+        return p1->strName.compare(p2->strName, Qt::CaseInsensitive);
+    if (nKey == int(IDS_COL_STAT_LOCATION))
+        return Doc()->GetElementName(p1->dwParentID).compare(Doc()->GetElementName(p2->dwParentID),
+                                                             Qt::CaseInsensitive);
+
+    const SPovYilStatus* s1 = p1->GetCurrentStatus();
+    const SPovYilStatus* s2 = p2->GetCurrentStatus();
+    if (!s1 || !s2)
+        return Compare(s1 == nullptr, s2 == nullptr);
+
+    if (nKey == int(IDS_COL_STAT_LED1) || nKey == int(IDS_COL_STAT_LED2)) {
+        if (p1->pLedStates && p2->pLedStates) {
+            const bool bGreen = nKey == int(IDS_COL_STAT_LED1);
+            return bGreen ? int(p1->pLedStates->bGreen) - int(p2->pLedStates->bGreen)
+                          : int(p1->pLedStates->bYellow) - int(p2->pLedStates->bYellow);
+        }
+        return Compare(p1->pLedStates == nullptr, p2->pLedStates == nullptr);
+    }
+    if (IsRemoteKey(nKey)) {
+        const SPovYilRemoteReadings* r1 = RemoteReadings(*p1);
+        const SPovYilRemoteReadings* r2 = RemoteReadings(*p2);
+        if (r1 && r2) {
+            const size_t nIndex = size_t(nKey - int(IDS_COL_STAT_REMOTE_INDOOR));
+            return Compare(plat::_wtoi(r1->strReadings[nIndex]), plat::_wtoi(r2->strReadings[nIndex]));
+        }
+        return Compare(r1 == nullptr, r2 == nullptr);
+    }
+    switch (nKey) {
+    case IDS_COL_STAT_ONLINE: return Compare(p1->nLoginState, p2->nLoginState);
+    case IDS_COL_STAT_INDOOR: return Compare(s1->nIndoorTemp, s2->nIndoorTemp);
+    case IDS_COL_STAT_OUTDOOR: return Compare(s1->nOutdoorTemp, s2->nOutdoorTemp);
+    case IDS_COL_STAT_COOL: return Compare(s1->nCoolSetpoint, s2->nCoolSetpoint);
+    case IDS_COL_STAT_HEAT: return Compare(s1->nHeatSetpoint, s2->nHeatSetpoint);
+    case IDS_COL_STAT_MODE: return Compare(s1->nMode, s2->nMode);
+    case IDS_COL_STAT_FAN: return Compare(s1->nFan, s2->nFan);
+    case IDS_COL_STAT_OVERRIDE: return Compare(s1->bOverride != 0, s2->bOverride != 0);
+    case IDS_COL_STAT_RECOVERY: return Compare(s1->bRecovery != 0, s2->bRecovery != 0);
+    case IDS_COL_STAT_ACTIVE_STAGE: return Compare(s1->nChangeover, s2->nChangeover);
+    case IDS_COL_STAT_STAGES_ON: return Compare(s1->nStage, s2->nStage);
+    case IDS_COL_STAT_LAST_QUERY: return Compare(s1->tTime, s2->tTime);
+    default: return 0;
+    }
+}
+
+QString CMonitorBarPovYilListCtrl::GetStatusText(const SPovYilData& stat)
+{
+    QString strText;
+    switch (stat.nConnectionStatus) {
+    case IDS_CONN_DISCONNECTED: strText = QStringLiteral("Disconnected\n"); break;
+    case IDS_CONN_PENDING: strText = QStringLiteral("Connection Pending\n"); break;
+    case IDS_CONN_ESTABLISHED: strText = QStringLiteral("Connected\n"); break;
+    default: break;
+    }
+    if (!strText.isEmpty())
+        strText += stat.bDataValid ? QStringLiteral("Data is valid\n\n") : QStringLiteral("Data is NOT valid\n\n");
+    if (!stat.strModel.isEmpty())
+        strText += QStringLiteral("Model ") + stat.strModel + u'\n';
+    if (!stat.strFirmware.isEmpty())
+        strText += QStringLiteral("Firmware ") + stat.strFirmware + u'\n';
+    if (stat.nFailureScore > 0)
+        strText += QStringLiteral("\nComm errors\n");
+    return strText;
+}
+
+QPoint CMonitorBarPovYilListCtrl::GetStatusImageCentre(int nRow) const
+{
+    const QRect rc = visualRect(model()->index(nRow, 0));
+    const int nMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return QPoint(rc.left() + nMargin + iconSize().width() / 2, rc.center().y());
+}
+
+bool CMonitorBarPovYilListCtrl::IsOnStatusImage(int nRow, const QPoint& pt) const
+{
+    if (nRow < 0 || nRow >= GetItemCount())
+        return false;
+    const QPoint ptCentre = GetStatusImageCentre(nRow);
+    const int nHalf = iconSize().width() / 2 + 1;
+    return std::abs(pt.x() - ptCentre.x()) <= nHalf && std::abs(pt.y() - ptCentre.y()) <= nHalf;
+}
+
+void CMonitorBarPovYilListCtrl::OnLButtonDown(const QPoint& pt)
+{
+    const int nRow = indexAt(pt).row();
+    const uint32_t dwID = nRow >= 0 ? static_cast<uint32_t>(GetItemData(nRow)) : 0;
+    const SPovYilData* pStat = Stat(dwID);
+    if (!pStat) {
+        TraceLog(4, u"%S()  unable to get element at dwID = %#x at nIndex = %d",
+                 "CMonitorBarPovYilListCtrl::OnLButtonDown", dwID, nRow);
+        return;
+    }
+    plat::BalloonTipParams params;
+    params.pAnchor = viewport();
+    params.ptAnchor = GetStatusImageCentre(nRow);
+    params.strTitle = QStringLiteral("Status");
+    params.strText = GetStatusText(*pStat);
+    params.icon = plat::BalloonIcon::Information;
+    plat::ShowBalloonTip(params);
+}
+
+void CMonitorBarPovYilListCtrl::OnDoubleClick(const QPoint& pt)
+{
+    const int nRow = indexAt(pt).row();
+    if (nRow < 0 || IsOnStatusImage(nRow, pt))
+        return;
+    if (CLeftView* pTree = Tree())
+        pTree->ShowInTree(static_cast<uint32_t>(GetItemData(nRow)));
+}
+
+void CMonitorBarPovYilListCtrl::mousePressEvent(QMouseEvent* pEvent)
+{
+    const QPoint pt = pEvent->position().toPoint();
+    if (pEvent->button() == Qt::LeftButton && IsOnStatusImage(indexAt(pt).row(), pt)) {
+        OnLButtonDown(pt);
+        pEvent->accept();
+        return;
+    }
+    CMonitorBarListCtrl::mousePressEvent(pEvent);
+}
+
+void CMonitorBarPovYilListCtrl::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton) {
+        OnDoubleClick(pEvent->position().toPoint());
+        pEvent->accept();
+        return;
+    }
+    CMonitorBarListCtrl::mouseDoubleClickEvent(pEvent);
+}
+
+// ---------------------------------------------------------------- the bar
 
 CMonitorBarPovYil::CMonitorBarPovYil(QWidget* pParent)
     : CMonitorBar(&m_list, QStringLiteral("Thermostats"), BAR_ID, pParent)
+    , m_list(this)
+    , m_copyEngine(m_agent)
 {
     OnCreate(IDC_LIST, QStringLiteral("MonitorBarPovYilPos"), IDS_COL_STAT_NAME);
+    m_agent.m_hWnd = GetSafeHwnd();
+    SetTimer(TIMER_RECONNECT, RECONNECT_PERIOD_MS);
+    m_list.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pt) { OnContextMenu(pt); });
+}
+
+CMonitorBarPovYil::~CMonitorBarPovYil() = default;
+
+plat::LRESULT CMonitorBarPovYil::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam)
+{
+    if (msg >= 40000 && msg <= 40500 && m_agent.OnMessage(msg, wParam))
+        return 1;
+    if (msg == WMU_ASK_CREDENTIALS)
+        return OnAskCredentials(wParam);
+    return CMonitorBar::WindowProc(msg, wParam, lParam);
 }
 
 bool CMonitorBarPovYil::AddStat(uint32_t dwID)
@@ -65,19 +440,366 @@ void CMonitorBarPovYil::RemoveStat(uint32_t dwID)
         return;
     }
     m_list.DeleteItem(nRow);
-}
-
-void CMonitorBarPovYil::OnCommandResult(uint32_t dwID, const SCommandResult*)
-{
-    RedrawRow(dwID);
+    Invalidate();
 }
 
 void CMonitorBarPovYil::OnConnectionEstablished(uint32_t dwID)
 {
+    if (SPovYilData* pStat = Stat(dwID))
+        pStat->nFailureScore = 0;
+    SendLogin(dwID);
+}
+
+void CMonitorBarPovYil::OnConnectionStatusChange(uint32_t dwID, int nStatus)
+{
+    if (SPovYilData* pStat = Stat(dwID))
+        pStat->nConnectionStatus = nStatus;
     RedrawRow(dwID);
 }
 
-void CMonitorBarPovYil::OnConnectionStatusChange(uint32_t dwID, int)
+int CMonitorBarPovYil::SendLogin(uint32_t dwID)
+{
+    SPovYilData* pStat = Stat(dwID);
+    if (!pStat) {
+        TraceLog(4, u"CMonitorBarPovYil::SendLogin()  no element exists for dwID = %#x", dwID);
+        return 0;
+    }
+    pStat->nLoginState = 1;
+    RedrawRow(dwID);
+    auto pLogin = std::make_unique<SPovYilLogin>();
+    pLogin->strUser = pStat->strUser;
+    pLogin->strPassword = pStat->strPassword;
+    return m_agent.Write<CMD_WML>(dwID, pLogin); // a refused record is freed here
+}
+
+void CMonitorBarPovYil::Subscribe(plat::HWND hWnd)
+{
+    m_subscribers.insert(hWnd);
+}
+
+void CMonitorBarPovYil::Unsubscribe(plat::HWND hWnd)
+{
+    m_subscribers.erase(hWnd);
+}
+
+void CMonitorBarPovYil::CopyPages(uint32_t dwSource, const std::vector<uint32_t>& targets)
+{
+    m_copyEngine.CopyPages(dwSource, targets);
+}
+
+void CMonitorBarPovYil::CancelCopies()
+{
+    m_copyEngine.Cancel();
+}
+
+// ---------------------------------------------------------------- replies
+
+void CMonitorBarPovYil::OnCommandResult(uint32_t dwID, const SCommandResult* pResult)
+{
+    if (!pResult)
+        return;
+    CLeftView* pTree = Tree();
+    const uint32_t dwOwner = pTree ? pTree->GetOwningPovYil(dwID) : 0;
+    if (SPovYilData* pOwner = Stat(dwOwner)) {
+        if (pResult->nResult == 1) {
+            if (pOwner->nFailureScore > 0) {
+                --pOwner->nFailureScore;
+                RedrawRow(dwOwner);
+            }
+        } else {
+            pOwner->nFailureScore += FAILURE_STEP;
+            RedrawRow(dwOwner);
+            if (pOwner->nFailureScore >= FAILURE_LIMIT) {
+                pOwner->nFailureScore = 0;
+                // The thermostat's connection, also when the failing replies were its pages'.
+                CProxy::Get().DisconnectController(dwOwner);
+            }
+        }
+    }
+
+    m_copyEngine.OnCommandComplete(dwID, pResult);
+
+    // A copy, so a subscriber that leaves while it is told cannot upset the walk.
+    const std::set<plat::HWND> subscribers = m_subscribers;
+    for (plat::HWND hWnd : subscribers)
+        if (m_subscribers.count(hWnd))
+            plat::SendMessage(hWnd, WMU_POVYIL_RESULT, plat::WPARAM(dwID),
+                              plat::LPARAM(reinterpret_cast<std::intptr_t>(pResult)));
+
+    switch (pResult->nCmd) {
+    case CMD_RAS:
+        RedrawRow(dwID);
+        if (pResult->nResult == 1)
+            WriteDataLog(dwID);
+        break;
+    case CMD_REV:
+        OnReadVersion(dwID, pResult);
+        break;
+    case CMD_WML:
+        OnWriteModuleLogin(dwID, pResult);
+        break;
+    case CMD_RDS:
+        OnReadDataStatus(dwID, pResult);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMonitorBarPovYil::OnWriteModuleLogin(uint32_t dwID, const SCommandResult* pResult)
 {
     RedrawRow(dwID);
+    SPovYilData* pStat = Stat(dwID);
+    if (!pStat)
+        return;
+    if (pResult->nResult != 1) {
+        TraceLog(3, u"CMonitorBarPovYil::OnWriteModuleLogin()  No response from thermostat during login");
+        CProxy::Get().DisconnectController(dwID);
+    }
+    if (pStat->nLoginState == 4) {
+        m_agent.Read<CMD_REV>(dwID);
+    } else if (pStat->nLoginState == 2) {
+        // Not inside the fan-out: the dialog runs from the bar's own queue,
+        // once per thermostat at a time.
+        if (m_credentialsAsked.insert(dwID).second)
+            plat::PostMessage(GetSafeHwnd(), WMU_ASK_CREDENTIALS, plat::WPARAM(dwID));
+    }
+}
+
+plat::LRESULT CMonitorBarPovYil::OnAskCredentials(plat::WPARAM wParam)
+{
+    const auto dwID = static_cast<uint32_t>(wParam);
+    const SPovYilData* pStat = Stat(dwID);
+    if (!pStat || pStat->nLoginState != 2 || g_bClosing) {
+        m_credentialsAsked.erase(dwID);
+        return 0;
+    }
+    CCredentialsDlg dlg(this);
+    dlg.m_strStatName = pStat->strName;
+    dlg.m_strUser = pStat->strUser;
+    dlg.m_strPassword = pStat->strPassword;
+    const int nResult = plat::RunModal(dlg);
+    m_credentialsAsked.erase(dwID);
+    // The dialog ran its own event loop: the thermostat may be gone by now.
+    SPovYilData* pAfter = Stat(dwID);
+    if (nResult != plat::IDOK || !pAfter)
+        return 0;
+    pAfter->strUser = dlg.m_strUser;
+    pAfter->strPassword = dlg.m_strPassword;
+    Doc()->SetModifiedFlag();
+    SendLogin(dwID);
+    return 0;
+}
+
+void CMonitorBarPovYil::OnReadVersion(uint32_t dwID, const SCommandResult* pResult)
+{
+    const int nRow = FindRow(dwID);
+    UpdateCell(nRow, IDS_COL_STAT_NAME);
+    const SPovYilData* pStat = Stat(dwID);
+    if (!pStat || pResult->nResult != 1 || pStat->nModelCode == 1)
+        return;
+    SyncOptionalPages(dwID);
+    m_agent.Read<CMD_RDS>(dwID);
+}
+
+void CMonitorBarPovYil::SyncOptionalPages(uint32_t dwID)
+{
+    CJovDoc* pDoc = Doc();
+    const SPovYilData* pStat = Stat(dwID);
+    bool bTreeAdded = false;
+    auto newPage = [&](auto pPage) {
+        pPage->dwParentID = dwID;
+        return pPage;
+    };
+
+    const uint32_t dwRemote = Page(dwID, ET_POVYIL_REMOTE);
+    if (pStat->nModelCode == 2) {
+        if (!dwRemote)
+            bTreeAdded |= CElementFactory::AddPovYilRemote(
+                newPage(std::make_unique<Elements::SPovYilRemoteData>(pDoc->NewElementID())), false);
+    } else if (pStat->nModelCode == 3 && pStat->bHumidity) {
+        if (!dwRemote) {
+            // Kept for the humidity readings only: no tree item, no change to save.
+            const bool bModified = pDoc->IsModified();
+            CElementFactory::AddPovYilRemote(
+                newPage(std::make_unique<Elements::SPovYilRemoteData>(pDoc->NewElementID())), true);
+            pDoc->SetModifiedFlag(bModified);
+        }
+    } else if (dwRemote) {
+        CElementFactory::RemoveElement(dwRemote);
+    }
+
+    const uint32_t dwRelay = Page(dwID, ET_POVYIL_RELAY);
+    if (pStat->bHumidity && !dwRelay)
+        bTreeAdded |= CElementFactory::AddPovYilRelay(
+            newPage(std::make_unique<Elements::SPovYilRelayData>(pDoc->NewElementID())));
+    else if (!pStat->bHumidity && dwRelay)
+        CElementFactory::RemoveElement(dwRelay);
+
+    const uint32_t dwVacation = Page(dwID, ET_POVYIL_VACATION);
+    const uint32_t dwEvents = Page(dwID, ET_POVYIL_EVENT);
+    if (pStat->bEFlag) {
+        if (dwVacation)
+            CElementFactory::RemoveElement(dwVacation);
+        if (!dwEvents)
+            bTreeAdded |= CElementFactory::AddPovYilEvent(
+                newPage(std::make_unique<Elements::SPovYilEventData>(pDoc->NewElementID())));
+    } else {
+        if (!dwVacation)
+            bTreeAdded |= CElementFactory::AddPovYilVacation(
+                newPage(std::make_unique<Elements::SPovYilVacationData>(pDoc->NewElementID())));
+        if (dwEvents)
+            CElementFactory::RemoveElement(dwEvents);
+    }
+
+    if (bTreeAdded)
+        if (CLeftView* pTree = Tree())
+            pTree->SortChildren(dwID);
+}
+
+void CMonitorBarPovYil::OnReadDataStatus(uint32_t dwID, const SCommandResult* pResult)
+{
+    SPovYilData* pStat = Stat(dwID);
+    if (pResult->nResult != 1 || !pStat)
+        return;
+    if (pStat->bDataValid) {
+        if (pStat->lstStatus.empty()) {
+            ReadInitialSettings(dwID);
+            ReloadActiveView(dwID);
+        }
+        RequestStatus(dwID);
+        return;
+    }
+    auto pReboot = std::make_unique<SPovYilValue>();
+    m_agent.Write<CMD_WMRN>(dwID, pReboot);
+    CProxy::Get().DisconnectController(dwID);
+    pStat->lstStatus.clear();
+    RedrawRow(dwID);
+}
+
+void CMonitorBarPovYil::ReadInitialSettings(uint32_t dwID)
+{
+    const SPovYilData* pStat = Stat(dwID);
+    const uint32_t dwBasic = Page(dwID, ET_POVYIL_CONFIG_BASIC);
+    m_agent.Read<CMD_RMTN>(dwBasic);
+    m_agent.Read<CMD_RTS>(dwBasic);
+    m_agent.Read<CMD_RMTD>(Page(dwID, ET_POVYIL_DATE_TIME));
+    m_agent.Read<CMD_RCL>(dwBasic);
+    m_agent.Read<CMD_RMNS_PORTS>(dwID);
+    m_agent.Read<CMD_RDC>(Page(dwID, ET_POVYIL_DIP_SWITCHES));
+    m_agent.Read<CMD_RMTG>(dwBasic);
+    if (pStat && pStat->nModelCode == 2)
+        m_agent.Read<CMD_RRIN>(Page(dwID, ET_POVYIL_REMOTE));
+}
+
+void CMonitorBarPovYil::ReloadActiveView(uint32_t dwID)
+{
+    CLeftView* pTree = Tree();
+    CMainFrame* pFrame = CMainFrame::GetMainFrame();
+    if (!pTree || !pFrame)
+        return;
+    const uint32_t dwSelected = pTree->GetSelectedID();
+    if (dwSelected == 0)
+        return;
+    const uint32_t dwParent = pTree->GetParentID(dwSelected);
+    if (dwSelected != dwID && dwParent != dwID)
+        return;
+    const int nIndex = CLeftView::GetRightViewIndex(dwSelected, dwParent);
+    if (nIndex >= 0)
+        plat::SendMessage(pFrame->GetSafeHwnd(), WMU_SHOW_RIGHT_VIEW, plat::WPARAM(nIndex), plat::LPARAM(dwSelected));
+}
+
+void CMonitorBarPovYil::RequestStatus(uint32_t dwID)
+{
+    const SPovYilData* pStat = Stat(dwID);
+    if (pStat && pStat->nModelCode == 2)
+        m_agent.Read<CMD_RRA>(Page(dwID, ET_POVYIL_REMOTE));
+    m_agent.Read<CMD_RLR>(dwID);
+    m_agent.Read<CMD_RAS>(dwID);
+}
+
+// ---------------------------------------------------------------- timers
+
+void CMonitorBarPovYil::OnTimer(plat::UINT_PTR nIDEvent)
+{
+    CMonitorBar::OnTimer(nIDEvent);
+    if (g_bBusy || g_bClosing || g_bWorkOffline)
+        return;
+    if (nIDEvent == TIMER_POLL)
+        ReconnectDisconnected(true);
+    else if (nIDEvent == TIMER_RECONNECT && !g_bThermostatPollingEnable)
+        ReconnectDisconnected(false);
+}
+
+void CMonitorBarPovYil::ReconnectDisconnected(bool bPollLoggedIn)
+{
+    std::vector<uint32_t> ids;
+    for (int nRow = 0; nRow < m_list.GetItemCount(); ++nRow)
+        ids.push_back(static_cast<uint32_t>(m_list.GetItemData(nRow)));
+    for (uint32_t dwID : ids) {
+        const SPovYilData* pStat = Stat(dwID);
+        if (!pStat)
+            continue;
+        if (pStat->nConnectionStatus == IDS_CONN_DISCONNECTED) {
+            TraceLog(2, u"Trying to reconnect to 0x%x", dwID);
+            CProxy::Get().ReconnectController(dwID);
+        } else if (bPollLoggedIn && pStat->nLoginState == 4) {
+            m_agent.Read<CMD_RDS>(dwID);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- context menu
+
+void CMonitorBarPovYil::OnContextMenu(const QPoint& ptViewport)
+{
+    const int nRow = m_list.indexAt(ptViewport).row();
+    if (nRow < 0)
+        return;
+    const uint32_t dwID = static_cast<uint32_t>(m_list.GetItemData(nRow));
+    const SPovYilData* pStat = Stat(dwID);
+    if (!pStat)
+        return;
+    m_dwMenuTarget = dwID;
+    QMenu menu(this);
+    auto add = [&menu](int nID, const QString& strText, bool bEnabled) {
+        QAction* pAction = menu.addAction(strText);
+        pAction->setData(nID);
+        pAction->setEnabled(bEnabled);
+    };
+    add(ID_MENU_NAME, pStat->strName, false);
+    menu.addSeparator();
+    add(ID_SHOW_IN_TREE, QStringLiteral("Show In Tree"), true);
+    add(ID_SHOW_CONSOLE, QStringLiteral("Show Console"), !g_bWorkOffline);
+    add(ID_INJECT_COMMAND, QStringLiteral("Inject Command"), !g_bWorkOffline);
+    const int nID = plat::TrackPopupMenu(menu, m_list.viewport()->mapToGlobal(ptViewport));
+    if (nID)
+        OnCommand(nID);
+}
+
+void CMonitorBarPovYil::OnCommand(int nID)
+{
+    const uint32_t dwID = m_dwMenuTarget;
+    switch (nID) {
+    case ID_SHOW_IN_TREE:
+        if (CLeftView* pTree = Tree())
+            pTree->ShowInTree(dwID);
+        break;
+    case ID_SHOW_CONSOLE:
+        plat::SendMessage(MainWnd(), WMU_SHOW_CONSOLE, plat::WPARAM(dwID), plat::LPARAM(5));
+        break;
+    case ID_INJECT_COMMAND: {
+        CInjectCommandDlg dlg(this);
+        dlg.SetControllerName(Doc() ? Doc()->GetElementName(dwID) : QString());
+        if (plat::RunModal(dlg) != plat::IDOK || dlg.GetCommand().isEmpty())
+            break;
+        if (dlg.GetOpenConsole())
+            OnCommand(ID_SHOW_CONSOLE);
+        plat::SendMessage(MainWnd(), WMU_INJECT_COMMAND, plat::Payload(std::make_unique<QString>(dlg.GetCommand())),
+                          plat::LPARAM(dwID));
+        break;
+    }
+    default:
+        break;
+    }
 }

@@ -1,19 +1,54 @@
 #pragma once
-// The "Thermostats" table of IP thermostats.
+// The "Thermostats" table of IP thermostats, hub of the IP-thermostat engine:
+// it owns the agent (its window is the reply window of every IP-thermostat
+// command) and the page copy engine, logs thermostats in as their
+// connections come up, polls and reconnects them, keeps a failure score per
+// thermostat, writes the data log and fans every command result out to the
+// windows that subscribed to it.
 #include <cstdint>
+#include <set>
+#include <vector>
 
+#include "ipstat/CPovYilAgent.h"
+#include "ipstat/CPovYilCopyEngine.h"
 #include "shell/CMonitorBar.h"
 #include "shell/CMonitorBarListCtrl.h"
 
 struct SCommandResult;
+class CMonitorBarPovYil;
+class QMouseEvent;
+namespace Elements {
+struct SPovYilData;
+}
 
 class CMonitorBarPovYilListCtrl : public CMonitorBarListCtrl
 {
 public:
-    using CMonitorBarListCtrl::CMonitorBarListCtrl;
+    explicit CMonitorBarPovYilListCtrl(CMonitorBarPovYil* pBar);
+
     void InsertColumns() override;
     QString GetItemText(std::uintptr_t nData, int nKey) const override;
     int GetItemImage(std::uintptr_t nData) const override;
+    int OnCompareItems(std::uintptr_t nData1, std::uintptr_t nData2, int nColumn) const override;
+
+    // The status balloon's text for a thermostat.
+    static QString GetStatusText(const Elements::SPovYilData& stat);
+    // True when the point (viewport coordinates) lies on the row's status image.
+    bool IsOnStatusImage(int nRow, const QPoint& pt) const;
+    // Centre of the row's status image, in viewport coordinates.
+    QPoint GetStatusImageCentre(int nRow) const;
+
+    // A left click on a status image shows the balloon; elsewhere the default.
+    void OnLButtonDown(const QPoint& pt);
+    // Selects the row's element in the tree, unless the image was hit.
+    void OnDoubleClick(const QPoint& pt);
+
+protected:
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+
+private:
+    CMonitorBarPovYil* m_pBar;
 };
 
 class CMonitorBarPovYil : public CMonitorBar
@@ -21,15 +56,81 @@ class CMonitorBarPovYil : public CMonitorBar
 public:
     static constexpr int BAR_ID = 59427;
     static constexpr int IDC_LIST = 1035;
+    static constexpr plat::UINT_PTR TIMER_RECONNECT = 10239;
+    static constexpr plat::UINT RECONNECT_PERIOD_MS = 60000;
+    // Failed replies add this to a thermostat's score, successes take one off;
+    // at the limit the connection is dropped.
+    static constexpr int FAILURE_STEP = 10;
+    static constexpr int FAILURE_LIMIT = 100;
+    // Context menu commands.
+    static constexpr int ID_MENU_NAME = 245;
+    static constexpr int ID_SHOW_IN_TREE = 246;
+    static constexpr int ID_SHOW_CONSOLE = 247;
+    static constexpr int ID_INJECT_COMMAND = 248;
+    // Posted to itself: ask for the credentials of a thermostat (wParam), out
+    // of the reply fan-out.
+    static constexpr plat::UINT WMU_ASK_CREDENTIALS = 0x80D0;
 
     explicit CMonitorBarPovYil(QWidget* pParent = nullptr);
+    ~CMonitorBarPovYil() override;
 
+    // Rows.
     bool AddStat(uint32_t dwID);
     void RemoveStat(uint32_t dwID);
-    void OnCommandResult(uint32_t dwID, const SCommandResult* pResult);
+
+    // From the main frame.
     void OnConnectionEstablished(uint32_t dwID);
     void OnConnectionStatusChange(uint32_t dwID, int nStatus);
+    // From the document, for every completed IP-thermostat command.
+    void OnCommandResult(uint32_t dwID, const SCommandResult* pResult);
+
+    // The login request; its sequence number, 0 when it was not sent.
+    int SendLogin(uint32_t dwID);
+
+    // Windows that receive WMU_POVYIL_RESULT while they are open.
+    void Subscribe(plat::HWND hWnd);
+    void Unsubscribe(plat::HWND hWnd);
+    bool IsSubscribed(plat::HWND hWnd) const { return m_subscribers.count(hWnd) != 0; }
+
+    void CopyPages(uint32_t dwSource, const std::vector<uint32_t>& targets);
+    void CancelCopies();
+
+    CPovYilAgent& GetAgent() { return m_agent; }
+    CPovYilCopyEngine& GetCopyEngine() { return m_copyEngine; }
+    CMonitorBarPovYilListCtrl& GetListCtrl() { return m_list; }
+
+    // Appends a line of the thermostat's newest status to its data log.
+    void WriteDataLog(uint32_t dwID);
+    // The data log file a status taken at that time goes to; empty while the
+    // project has no file or the thermostat no location.
+    static QString GetDataLogPath(uint32_t dwID, int64_t tTime);
+
+    // The row's context menu at a point of the list's viewport.
+    void OnContextMenu(const QPoint& ptViewport);
+    uint32_t GetMenuTarget() const { return m_dwMenuTarget; }
+
+    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+
+protected:
+    void OnTimer(plat::UINT_PTR nIDEvent) override;
 
 private:
+    void OnWriteModuleLogin(uint32_t dwID, const SCommandResult* pResult);
+    void OnReadVersion(uint32_t dwID, const SCommandResult* pResult);
+    void OnReadDataStatus(uint32_t dwID, const SCommandResult* pResult);
+    void ReadInitialSettings(uint32_t dwID);
+    void RequestStatus(uint32_t dwID);
+    void SyncOptionalPages(uint32_t dwID);
+    void ReloadActiveView(uint32_t dwID);
+    void ReconnectDisconnected(bool bPollLoggedIn);
+    plat::LRESULT OnAskCredentials(plat::WPARAM wParam);
+    void OnCommand(int nID);
+
     CMonitorBarPovYilListCtrl m_list;
+    CPovYilAgent m_agent;
+    CPovYilCopyEngine m_copyEngine;
+    uint32_t m_dwMenuTarget = 0;
+    std::set<plat::HWND> m_subscribers;
+    // Thermostats whose credentials dialog is queued or open.
+    std::set<uint32_t> m_credentialsAsked;
 };

@@ -1,0 +1,31 @@
+#pragma once
+// Asks for the user name and password of a thermostat that refused its login.
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+
+class CCredentialsDlg : public QDialog
+{
+public:
+    enum : int { IDD = 426, IDC_MESSAGE = 1000, IDC_USER = 1001, IDC_PASSWORD = 1002 };
+
+    explicit CCredentialsDlg(QWidget* pParent = nullptr);
+
+    // Set before the run; with an empty message the dialog names the thermostat.
+    QString m_strMessage;
+    QString m_strStatName;
+    // Shown in the edits; OK copies the edits back, Cancel leaves them.
+    QString m_strUser;
+    QString m_strPassword;
+
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+
+private:
+    QLabel* m_pMessage;
+    QLineEdit* m_pUser;
+    QLineEdit* m_pPassword;
+};
