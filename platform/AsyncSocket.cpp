@@ -202,7 +202,9 @@ int AsyncSocket::Receive(void* buffer, int length)
     } while (n < 0 && errno == EINTR);
     if (n < 0)
         d->SetError(errno);
-    if (n > 0 || (n < 0 && d->lastError == WSAEWOULDBLOCK))
+    // Re-armed after every receive but the one that found the end: a read
+    // error shows up again as a close notification.
+    if (n != 0)
         d->ArmRead(true);
     return static_cast<int>(n);
 }

@@ -138,6 +138,17 @@ TEST_F(AsyncSocketTest, ClosedSocketRefusesIo)
     EXPECT_TRUE(device.WaitForConnections(2, 2000));
 }
 
+TEST_F(AsyncSocketTest, SendNotificationFollowsTheConnectWhenAskedFor)
+{
+    RecordingSocket s;
+    ASSERT_TRUE(s.Create(plat::FD_CONNECT | plat::FD_WRITE));
+    s.Connect("127.0.0.1", device.Port());
+    ASSERT_TRUE(test::PumpUntil([&] { return s.Count("send") == 1; }, 2000));
+    EXPECT_EQ(s.events, (std::vector<std::string>{"connect", "send"}));
+    test::PumpFor(50);
+    EXPECT_EQ(s.Count("send"), 1) << "given once, not while the socket stays writable";
+}
+
 TEST_F(AsyncSocketTest, HostNamesResolve)
 {
     RecordingSocket s;
