@@ -117,12 +117,25 @@ uint32_t CJovDoc::GetMaxElementID()
 uint32_t CJovDoc::NewElementID()
 {
     const uint32_t dwLast = GetMaxElementID();
-    if (dwLast >= MAX_ELEMENT_ID) {
+    if (dwLast < MAX_ELEMENT_ID) {
+        m_dwLastID = dwLast + 1;
+        return m_dwLastID;
+    }
+    // A project holding an id at the very top (a file may say "-2") leaves
+    // the counter nowhere to go: rather than refuse every new element, take
+    // the lowest id not in use.
+    uint32_t dwFree = 1;
+    for (const auto& [dwID, pRecord] : m_elements) {
+        if (dwID > dwFree)
+            break;
+        if (dwID == dwFree)
+            ++dwFree;
+    }
+    if (dwFree > MAX_ELEMENT_ID) {
         TraceLog(4, u"%S()  no element id left", "CJovDoc::NewElementID");
         return 0;
     }
-    m_dwLastID = dwLast + 1;
-    return m_dwLastID;
+    return dwFree;
 }
 
 void CJovDoc::ResetAllElements()

@@ -150,6 +150,11 @@ public:
     int GetHeatSetpointMax() const;
     int GetDefaultCoolSetpoint() const;
     int GetDefaultHeatSetpoint() const;
+    // A wired thermostat's status words as the mode byte of its trend
+    // records, and its stage word as a stage bit (model/PovYilCodes.h).
+    static unsigned char ConvertDeviceModeStrToChar(const QString& strMode, const QString& strFan,
+                                                    const QString& strDayNight);
+    static unsigned char ConvertStageStatusToChar(const QString& strStage, unsigned char byte);
     bool IsSetpointRangeValid(int nCoolLow, int nCoolHigh, int nHeatLow, int nHeatHigh) const;
     // The scale code (1 Celsius, 2 Fahrenheit) the IP thermostats agree on;
     // 0 when none is known or two differ.

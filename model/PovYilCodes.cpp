@@ -1,5 +1,6 @@
 #include "model/PovYilCodes.h"
 
+#include "model/CJovDoc.h"
 #include "shell/TraceLog.h"
 
 #include <algorithm>
@@ -114,4 +115,15 @@ unsigned char ConvertStageStatusToChar(const QString& strStage, unsigned char by
     if (nBit == 0)
         TraceLog(3, u"%S()  unrecognized stage \"%s\" ", "CJovDoc::ConvertStageStatusToChar", strStage);
     return static_cast<unsigned char>(byte | nBit);
+}
+
+unsigned char CJovDoc::ConvertDeviceModeStrToChar(const QString& strMode, const QString& strFan,
+                                                  const QString& strDayNight)
+{
+    return ::ConvertDeviceModeStrToChar(strMode, strFan, strDayNight);
+}
+
+unsigned char CJovDoc::ConvertStageStatusToChar(const QString& strStage, unsigned char byte)
+{
+    return ::ConvertStageStatusToChar(strStage, byte);
 }

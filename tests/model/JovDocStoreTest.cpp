@@ -145,12 +145,16 @@ TEST(JovDocStore, IdsThatWouldWrapTheCounterAreRefused)
     EXPECT_EQ(id, 1u);
     EXPECT_TRUE(doc.AddElement(std::make_unique<SLocationData>(id)));
 
-    // The highest id the counter can hold is taken; after it no id is left
-    // and nothing wraps to reuse low ids.
+    // The highest id the counter can hold is taken (a file's "-2"): new ids
+    // then fill the gaps from the bottom, so adding still works.
     EXPECT_TRUE(doc.AddElement(std::make_unique<SLocationData>(CJovDoc::MAX_ELEMENT_ID)));
-    EXPECT_EQ(doc.NewElementID(), 0u);
-    EXPECT_EQ(doc.NewElementID(), 0u);
-    EXPECT_FALSE(doc.AddElement(std::make_unique<SLocationData>(doc.NewElementID())));
+    EXPECT_TRUE(doc.AddElement(std::make_unique<SLocationData>(3)));
+    EXPECT_EQ(doc.NewElementID(), 2u);
+    EXPECT_TRUE(doc.AddElement(std::make_unique<SLocationData>(doc.NewElementID())));
+    EXPECT_EQ(doc.NewElementID(), 4u);
+    EXPECT_TRUE(doc.AddElement(std::make_unique<SLocationData>(doc.NewElementID())));
+    Ids all;
+    EXPECT_EQ(doc.GetElementsByType(ET_LOCATION, all), 5);
 }
 
 TEST(JovDocStore, DuplicateIdsAreRefusedAndTheStoredRecordStays)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/CJovDoc.h"
 #include "model/PovYilCodes.h"
 #include "shell/TraceLog.h"
 
@@ -120,14 +121,14 @@ TEST_F(ModeByteTest, ModeFanAndNightWords)
         {"heat", "FAN ON", "NIGHT", 0x25}, {"Heat", "fan auto", "night", 0x24},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ConvertDeviceModeStrToChar(c.pszMode, c.pszFan, c.pszDayNight), c.nByte) << c.pszMode;
+        EXPECT_EQ(CJovDoc::ConvertDeviceModeStrToChar(c.pszMode, c.pszFan, c.pszDayNight), c.nByte) << c.pszMode;
     EXPECT_TRUE(m_sink.lines.empty());
 }
 
 TEST_F(ModeByteTest, UnknownWordsAddNothingAndAreLogged)
 {
-    EXPECT_EQ(ConvertDeviceModeStrToChar("EHEAT", "FAN ON", "DAY"), 0x01);
-    EXPECT_EQ(ConvertDeviceModeStrToChar("COOL", "ON", "EVENING"), 0x10);
+    EXPECT_EQ(CJovDoc::ConvertDeviceModeStrToChar("EHEAT", "FAN ON", "DAY"), 0x01);
+    EXPECT_EQ(CJovDoc::ConvertDeviceModeStrToChar("COOL", "ON", "EVENING"), 0x10);
     const std::vector<std::pair<int, QString>> expected = {
         {3, "CJovDoc::ConvertDeviceModeStrToChar()  unrecognized mode select \"EHEAT\" "},
         {3, "CJovDoc::ConvertDeviceModeStrToChar()  unrecognized mode fan \"ON\" "},
@@ -138,10 +139,10 @@ TEST_F(ModeByteTest, UnknownWordsAddNothingAndAreLogged)
 
 TEST_F(ModeByteTest, StageBits)
 {
-    EXPECT_EQ(ConvertStageStatusToChar("HEAT", 0x05), 0x15);
-    EXPECT_EQ(ConvertStageStatusToChar("cool", 0x10), 0x30);
+    EXPECT_EQ(CJovDoc::ConvertStageStatusToChar("HEAT", 0x05), 0x15);
+    EXPECT_EQ(CJovDoc::ConvertStageStatusToChar("cool", 0x10), 0x30);
     EXPECT_TRUE(m_sink.lines.empty());
-    EXPECT_EQ(ConvertStageStatusToChar("IDLE", 0x41), 0x41);
+    EXPECT_EQ(CJovDoc::ConvertStageStatusToChar("IDLE", 0x41), 0x41);
     ASSERT_EQ(m_sink.lines.size(), 1u);
     EXPECT_EQ(m_sink.lines[0].second, QStringLiteral("CJovDoc::ConvertStageStatusToChar()  unrecognized stage \"IDLE\" "));
 }
