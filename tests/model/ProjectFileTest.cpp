@@ -490,6 +490,30 @@ TEST_F(ProjectFileTest, FilesThatCannotBeOpenedOrRead)
     EXPECT_FALSE(CProjectFile::RestoreAll(Path("blank.zantrelip")));
 }
 
+TEST_F(ProjectFileTest, DeeplyNestedFilesAreRefusedWithoutExhaustingTheStack)
+{
+    // A megabyte of nested tags would overflow the parser's recursion.
+    QByteArray deep = "<?xml version=\"1.0\"?>\n<Project>";
+    for (int i = 0; i < 200000; ++i)
+        deep += "<Location>";
+    WriteAll(Path("deep.zantrelip"), deep);
+    EXPECT_FALSE(CProjectFile::RestoreAll(Path("deep.zantrelip")));
+
+    // Markup that only looks deep is read: tags inside comments and CDATA,
+    // self-closing elements and a ">" inside a quoted attribute value.
+    QByteArray shallow = "<?xml version=\"1.0\"?>\n<Project>\n<!-- ";
+    for (int i = 0; i < 100; ++i)
+        shallow += "<Location>";
+    shallow += " -->\n<Location ID=\"7\" expand=\"a>b\"><Name><![CDATA[";
+    for (int i = 0; i < 100; ++i)
+        shallow += "<x>";
+    shallow += "]]></Name><POVYIL ID=\"8\"/></Location>\n</Project>\n";
+    WriteAll(Path("shallow.zantrelip"), shallow);
+    EXPECT_TRUE(CProjectFile::RestoreAll(Path("shallow.zantrelip")));
+    EXPECT_NE(doc.GetLocationData(7), nullptr);
+    EXPECT_NE(doc.GetPovYilData(8), nullptr);
+}
+
 TEST_F(ProjectFileTest, AFailedSaveIsReportedAndLeavesTheDocumentModified)
 {
     BuildEveryKind(doc, host);
