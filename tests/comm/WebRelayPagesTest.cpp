@@ -123,7 +123,7 @@ TEST_F(WebRelayPagesTest, StateAndDiagnosticsPages)
     EXPECT_EQ(state.nCount2, 7);
     EXPECT_FLOAT_EQ(state.fExtVar[1], -2.25f);
     EXPECT_FLOAT_EQ(state.fExtVar[4], 300.0f);
-    EXPECT_EQ(state.strSerialNumber, QStringLiteral("00:0C:C8:01:02:03"));
+    EXPECT_EQ(state.strSerialNumber, QStringLiteral("02:00:5E:01:02:03"));
     EXPECT_EQ(state.nTime, 1700000000);
 
     SWebRelayDiagnostics diagnostics;

@@ -29,7 +29,7 @@ WebRelaySim::WebRelaySim()
                {"extvar2", "0"},
                {"extvar3", "100"},
                {"extvar4", "3e2"},
-               {"serialNumber", "00:0C:C8:01:02:03"},
+               {"serialNumber", "02:00:5E:01:02:03"},
                {"time", "1700000000"},
                {"internalTemp", "28.3"},
                {"vin", "24.1"},
