@@ -415,7 +415,7 @@ TEST_F(AsyncDownloaderTest, BandwidthLimitSlowsTheTransfer)
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(d.m_hr, S_OK);
     EXPECT_EQ(d.m_body, content);
-        // Socket buffers let a burst through before the limit bites; without a
+    // Socket buffers let a burst through before the limit bites; without a
     // limit the same body takes a few tens of milliseconds.
     EXPECT_GE(elapsed, std::chrono::milliseconds(800));
 }
@@ -440,11 +440,13 @@ TEST_F(AsyncDownloaderTest, NoCallbackAfterClose)
         EXPECT_EQ(d->Completions(), 0);
     }
 
-    // A slow body: closed and destroyed between two pieces.
+    // A slow body: closed and destroyed between two pieces. The whole body
+    // takes a second, so a test thread held up under load still closes it
+    // long before it could end.
     m_server.SetHandler([](const HttpSimRequest&) {
         HttpSimResponse r = HttpSimResponse::Text(200, Pattern(40000));
         r.nPieceSize = 1000;
-        r.nPieceDelayMs = 5;
+        r.nPieceDelayMs = 25;
         return r;
     });
     for (int i = 0; i < 10; ++i) {

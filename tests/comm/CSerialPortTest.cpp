@@ -15,7 +15,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +43,21 @@ protected:
         return n;
     }
 };
+
+// Waits until at least nBytes wait unread on the line's input queue: the
+// device writes from its own thread, so a fixed pause is not enough under load.
+bool WaitForWaitingBytes(const CSerialPort& port, int nBytes, int nTimeoutMs = 5000)
+{
+    const int fd = ::open(port.DevicePath().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
+    int nWaiting = 0;
+    while (::ioctl(fd, FIONREAD, &nWaiting) == 0 && nWaiting < nBytes && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(2ms);
+    ::close(fd);
+    return nWaiting >= nBytes;
+}
 
 class SerialTest : public ::testing::Test
 {
@@ -120,7 +139,7 @@ TEST_F(SerialTest, BurstIsReadIn1023BytePiecesWithNonTextShownAsDots)
     burst += "\r\n";
     port.SetCapture(true);
     device.SendRaw(burst);
-    std::this_thread::sleep_for(150ms);
+    ASSERT_TRUE(WaitForWaitingBytes(port, int(burst.size())));
     port.OnReceive(0);
 
     EXPECT_THAT(port.reads, ElementsAre(1023u, 1023u, 954u));
@@ -134,7 +153,7 @@ TEST_F(SerialTest, BurstIsReadIn1023BytePiecesWithNonTextShownAsDots)
     // A read of exactly 1023 bytes is followed by another at once.
     port.reads.clear();
     device.SendRaw(std::string(1021, 'x') + "\r\n");
-    std::this_thread::sleep_for(150ms);
+    ASSERT_TRUE(WaitForWaitingBytes(port, 1023));
     port.OnReceive(0);
     EXPECT_THAT(port.reads, ElementsAre(1023u, 0u));
 }
