@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Format.h"
+#include "platform/XmlNesting.h"
 #include "platform/Wtof.h"
 #include "platform/Wtoi.h"
 
@@ -13,8 +14,13 @@ namespace webrelay {
 
 namespace {
 
+// A relay's pages nest three levels; anything far deeper is not a relay page.
+constexpr int kMaxReplyNesting = 32;
+
 const TiXmlElement* Root(TiXmlDocument& doc, const QByteArray& body, const char* name)
 {
+    if (!plat::XmlNestingWithin(body, kMaxReplyNesting))
+        return nullptr;
     doc.Parse(body.constData(), nullptr, TIXML_ENCODING_LEGACY);
     return doc.FirstChildElement(name);
 }

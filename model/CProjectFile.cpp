@@ -21,6 +21,7 @@
 #include "model/Elements.h"
 #include "model/PasswordEncoding.h"
 #include "model/Utilities.h"
+#include "platform/XmlNesting.h"
 #include "platform/Cp1252.h"
 #include "platform/Wtoi.h"
 #include "shell/TraceLog.h"
@@ -420,50 +421,6 @@ void RestoreLocation(const TiXmlElement* pElement, const QByteArray& key)
         Host().CollapseItemByID(dwID);
 }
 
-// True when no element of the XML text lies deeper than nMaxDepth. The parser
-// and the destructor of tinyxml recurse once per level, so a file of a few
-// hundred kilobytes of nested tags would exhaust the stack. Comments, CDATA
-// and declarations are skipped; a file this cannot follow is left to the parser.
-bool NestingWithin(const QByteArray& bytes, int nMaxDepth)
-{
-    int nDepth = 0;
-    qsizetype i = 0;
-    const qsizetype n = bytes.size();
-    auto skipPast = [&](const char* pszEnd) {
-        const qsizetype at = bytes.indexOf(pszEnd, i);
-        i = at < 0 ? n : at + qsizetype(std::strlen(pszEnd));
-    };
-    while (i < n) {
-        const qsizetype lt = bytes.indexOf('<', i);
-        if (lt < 0)
-            break;
-        i = lt + 1;
-        if (bytes.mid(lt, 4) == "<!--") {
-            skipPast("-->");
-        } else if (bytes.mid(lt, 9) == "<![CDATA[") {
-            skipPast("]]>");
-        } else if (i < n && (bytes[i] == '?' || bytes[i] == '!')) {
-            skipPast(">");
-        } else if (i < n && bytes[i] == '/') {
-            --nDepth;
-            skipPast(">");
-        } else {
-            // An opening tag: find its end outside quoted attribute values.
-            char quote = 0;
-            while (i < n && (quote || bytes[i] != '>')) {
-                if (quote ? bytes[i] == quote : (bytes[i] == '"' || bytes[i] == '\''))
-                    quote = quote ? 0 : bytes[i];
-                ++i;
-            }
-            const bool bSelfClosing = i < n && bytes[i - 1] == '/';
-            ++i;
-            if (!bSelfClosing && ++nDepth > nMaxDepth)
-                return false;
-        }
-    }
-    return true;
-}
-
 // Loads the file as tinyxml's file load does (line ends made "\n"), with the
 // text taken as single bytes whatever the declaration says.
 bool LoadDocument(const QString& strPath, TiXmlDocument& document)
@@ -476,7 +433,7 @@ bool LoadDocument(const QString& strPath, TiXmlDocument& document)
     if (fstat(fileno(fp), &st) == 0 && st.st_size <= MAX_PROJECT_FILE_SIZE) {
         QByteArray bytes(qsizetype(st.st_size), '\0');
         const bool bRead = std::fread(bytes.data(), 1, size_t(bytes.size()), fp) == size_t(bytes.size());
-        bLoaded = bRead && NestingWithin(bytes, MAX_PROJECT_NESTING) && std::fseek(fp, 0, SEEK_SET) == 0
+        bLoaded = bRead && plat::XmlNestingWithin(bytes, MAX_PROJECT_NESTING) && std::fseek(fp, 0, SEEK_SET) == 0
             && document.LoadFile(fp, TIXML_ENCODING_LEGACY);
     }
     std::fclose(fp);

@@ -238,4 +238,16 @@ TEST(WebRelayPages, PagesWithoutTheirRootDoNotCount)
     EXPECT_FALSE(state.bRelay1);
 }
 
+TEST(WebRelayPages, DeeplyNestedReplyIsRefusedWithoutParsing)
+{
+    // A reply within the body cap but nested this deep would overflow the
+    // parser's stack.
+    QByteArray body = "<datavalues><relay1state>1</relay1state>";
+    body += QByteArray("<a>").repeated(400000);
+    SWebRelayState state;
+    EXPECT_FALSE(ReadState(body, state));
+    EXPECT_FALSE(HasStateRoot(body));
+    EXPECT_FALSE(state.bRelay1);
+}
+
 } // namespace
