@@ -41,12 +41,14 @@ plat::LRESULT CClNotify::OnClwMessage(plat::UINT, plat::WPARAM wParam, plat::LPA
     std::unique_ptr<SCommandRequest> req = plat::TakePayload<SCommandRequest>(wParam);
     if (!req)
         return 0;
+    if (g_bClosing) {
+        // Nobody is left to wait; the stop may not have reached this thread
+        // yet when a command in progress already saw the flag.
+        return 0;
+    }
     if (m_pController->IsStopping()) {
         // The thread is being stopped: requests still queued are not run. They
-        // go back as aborted so no sender waits for them forever, unless the
-        // application is closing, when nobody is left to wait.
-        if (g_bClosing)
-            return 0;
+        // go back as aborted so no sender waits for them forever.
         req->nResult = CMD_RESULT_ABORTED;
     } else {
         m_pController->ProcessCommand(*req);

@@ -36,13 +36,14 @@ private:
 };
 
 // A request without a value record, or with one of another type, sends nothing.
+// The line layer's codes (closing, aborted, not connected, offline) come back
+// as they are, also from a later line of a composite command.
 int RunCommandSet(int nId, CLineController& controller, SCommandRequest& req, RequestLine::ExchangeFn exchange)
 {
-    if (!req.pData)
+    if (!req.pData || !dax::IsPovYilCommandSetId(nId))
         return 0;
     RequestLine line(controller, req, std::move(exchange));
-    const int nResult = dax::RunPovYilCommand(nId, line, *req.pData);
-    return nResult < 0 ? 0 : nResult;
+    return dax::RunPovYilCommand(nId, line, *req.pData);
 }
 
 } // namespace

@@ -283,10 +283,39 @@ TEST_F(DaxFixture, ClosedConnectionAndCommandsWithoutMethod)
     EXPECT_EQ(req->nResult, 0);
     EXPECT_TRUE(link->Received().isEmpty());
 
-    Sim([](PovYilThermostat& t) { t.Inject("RAS", PovYilFault::MakeClose()); });
-    req = link->Run(CMD_RAS, std::make_unique<SPovYilStatus>());
-    ASSERT_NE(req, nullptr);
-    EXPECT_EQ(req->nResult, -4);
+    // A connection that drops while a line waits gives -4, whichever method
+    // sent the line and however many lines it sent before.
+    struct Case
+    {
+        int id;
+        const char* mnemonic; // the line the thermostat drops the connection at
+        std::function<std::unique_ptr<SPovYilValue>()> make;
+        QStringList lines;
+    } cases[] = {
+        {CMD_RAS, "RAS", [] { return std::make_unique<SPovYilStatus>(); }, {u"RAS1"_qs}},
+        {CMD_RMTN, "RMTN", [] { return std::make_unique<SPovYilText>(); }, {u"RMTN1"_qs}},
+        {CMD_WAS, "WFM",
+         [] {
+             auto rec = std::make_unique<SPovYilThermostatControl>();
+             rec->nMode = 2;
+             rec->nFan = 2;
+             return rec;
+         },
+         {u"WMS1DC"_qs, u"WFM1DO"_qs}},
+        {CMD_RCL, "RHL", [] { return std::make_unique<SPovYilSetpointRanges>(); },
+         {u"RCL1"_qs, u"RCH1"_qs, u"RHL1"_qs}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mnemonic);
+        if (&c != &cases[0])
+            ASSERT_TRUE(link->Connect()); // the case before dropped it
+        link->ClearReceived();
+        Sim([&](PovYilThermostat& t) { t.Inject(c.mnemonic, PovYilFault::MakeClose()); });
+        req = link->Run(c.id, c.make());
+        ASSERT_NE(req, nullptr);
+        EXPECT_EQ(req->nResult, -4);
+        EXPECT_EQ(link->Received(), c.lines);
+    }
 }
 
 TEST(CControllerDAX, OfflineAndUnconnectedAnswerBeforeSending)
