@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "comm/DaxFields.h"
+#include "comm/PovYilCommandSteps.h"
 #include "comm/SCommandRequest.h"
 #include "ipstat/PovYilCommand.h"
 #include "model/LoginDigest.h"
@@ -71,17 +72,24 @@ bool CControllerDAX::OnConnected()
     return true;
 }
 
-// The line layer refuses (0, logged, nothing sent) a line that holds a
-// carriage return, line feed or NUL, whichever field brought it in.
+// A line that holds a carriage return, line feed or NUL, whichever field
+// brought it in, is not sent: 0, with a log line that names only the command
+// (what follows the break may be the rest of a password).
 int CControllerDAX::Exchange(SCommandRequest& req, const QString& strLine, int nTimeout, int nAttempts)
 {
     req.strCommand = strLine;
     req.strResponse.clear();
+    const QString strRefused = dax::RefusedLineText(strLine);
+    if (!strRefused.isEmpty()) {
+        LogText(2, strRefused);
+        return 0;
+    }
     return CommandResponse(req.strCommand, req.strResponse, 0, nTimeout, nAttempts);
 }
 
 // Login: the hashed form first; firmware that does not know it answers
-// "BAD COMMAND" and gets the plain form.
+// "BAD COMMAND" and gets the plain form. Built as every frame is, so a NUL in
+// the credentials refuses the line instead of cutting it short.
 int CControllerDAX::Cmd_WML(SCommandRequest& req)
 {
     SPovYilLogin* rec = RecordOf<SPovYilLogin>(req);
@@ -91,7 +99,7 @@ int CControllerDAX::Cmd_WML(SCommandRequest& req)
     const QString strPassword = CleanLoginText(rec->strPassword);
     const QByteArray digest = LoginDigest(rec->strUser, rec->strPassword);
 
-    int nResult = Exchange(req, plat::Format(u"WMLS%dD%s,%S", rec->nModule, strUser, digest), -1, 1);
+    int nResult = Exchange(req, dax::Frame(u"WMLS%dD%s,%S", rec->nModule, strUser, digest), -1, 1);
     if (nResult == 1) {
         rec->bHashed = 1;
     } else {
@@ -99,7 +107,7 @@ int CControllerDAX::Cmd_WML(SCommandRequest& req)
             return nResult;
         Log(3, u"%S()  thermostat does not take the hashed login; sending the password in the clear",
             "CControllerDAX::Cmd_WML");
-        nResult = Exchange(req, plat::Format(u"WML%dD%s,%s", rec->nModule, strUser, strPassword), -1, 1);
+        nResult = Exchange(req, dax::Frame(u"WML%dD%s,%s", rec->nModule, strUser, strPassword), -1, 1);
         if (nResult != 1)
             return nResult;
         rec->bHashed = 0;

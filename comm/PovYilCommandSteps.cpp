@@ -1,5 +1,6 @@
 #include "comm/PovYilCommandSteps.h"
 
+#include "comm/CommandSet.h"
 #include "model/Utilities.h"
 
 namespace dax {
@@ -12,28 +13,25 @@ const CommandEntry* FindEntry(const CommandEntry* table, int nCount, int nId)
     return nullptr;
 }
 
-namespace {
-
-// The letters before the first digit: enough to name the command in a log
-// without copying its data, which may be a secret.
-QString Mnemonic(const QString& strLine)
+QString RefusedLineText(const QString& strLine)
 {
+    if (IsLineSafe(strLine))
+        return {};
+    // The letters before the first digit: enough to name the command without
+    // copying its data, which may be a secret.
     qsizetype n = 0;
     while (n < strLine.size() && n < 8 && strLine[n].isLetter())
         ++n;
-    return strLine.left(n);
+    return plat::Format(u"%S()  \"%s\" not sent: a field holds a line break or NUL", "CControllerDAX::Send",
+                        strLine.left(n));
 }
-
-} // namespace
 
 int Send(CommandLine& line, const QString& strLine, int nTimeout, int nAttempts)
 {
-    for (QChar c : strLine) {
-        if (c == u'\r' || c == u'\n' || c == u'\0') {
-            line.Log(2, plat::Format(u"%S()  \"%s\" not sent: a field holds a line break or NUL",
-                                     "CControllerDAX::Send", Mnemonic(strLine)));
-            return 0;
-        }
+    const QString strRefused = RefusedLineText(strLine);
+    if (!strRefused.isEmpty()) {
+        line.Log(2, strRefused);
+        return 0;
     }
     return line.Exchange(strLine, nTimeout, nAttempts);
 }

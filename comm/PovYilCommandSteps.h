@@ -35,6 +35,9 @@ int RunTyped(CommandLine& line, SPovYilValue& value)
 
 const CommandEntry* FindEntry(const CommandEntry* table, int nCount, int nId);
 
+// The log text of a line that must not be sent (it holds a carriage return,
+// a line feed or a NUL), naming only its mnemonic; empty for a line that may go.
+QString RefusedLineText(const QString& strLine);
 // Sends one line and waits for its reply. A line holding a carriage return,
 // a line feed or a NUL is not sent: logged, result 0.
 int Send(CommandLine& line, const QString& strLine, int nTimeout = -1, int nAttempts = -1);

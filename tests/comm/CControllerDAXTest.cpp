@@ -132,19 +132,43 @@ TEST_F(DaxFixture, LoginTable)
 
 TEST_F(DaxFixture, CredentialsThatWouldBreakTheLineAreNotSent)
 {
-    auto login = std::make_unique<SPovYilLogin>();
-    login->strUser = u"admin"_qs;
-    login->strPassword = u"pass\rRMTN1"_qs;
-    // The plain form carries the password itself; make the hashed one fail first.
-    Sim([](PovYilThermostat& t) { t.Forget("WMLS"); });
-    auto req = link->Run(CMD_WML, std::move(login));
-    ASSERT_NE(req, nullptr);
-    EXPECT_EQ(req->nResult, 0);
-    EXPECT_EQ(link->Received().size(), 1); // the hashed line only
-    EXPECT_TRUE(link->Received()[0].startsWith(u"WMLS1Dadmin,"));
-    test::PumpFor(50);
-    EXPECT_TRUE(link->frame.HasLog(u"refused to send a line"_qs));
-    EXPECT_FALSE(link->frame.HasLog(u"admin,pass"_qs));
+    const QChar nul(u'\0');
+    struct Case
+    {
+        const char* name;
+        QString user;
+        QString password;
+        int lines; // lines that went out: the hashed one carries no password
+    } cases[] = {
+        {"line break in the password", u"admin"_qs, u"Qx\rRMTN1"_qs, 1},
+        {"NUL in the password", u"admin"_qs, u"Qx"_qs + nul + u"Zz9"_qs, 1},
+        {"NUL in the user name", u"ad"_qs + nul + u"min"_qs, u"Qx"_qs, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The plain form carries the password itself; make the hashed one fail first.
+        Sim([](PovYilThermostat& t) {
+            t = PovYilThermostat();
+            t.Forget("WMLS");
+        });
+        link->ClearReceived();
+        link->frame.Clear();
+        auto login = std::make_unique<SPovYilLogin>();
+        login->strUser = c.user;
+        login->strPassword = c.password;
+        auto req = link->Run(CMD_WML, std::move(login));
+        ASSERT_NE(req, nullptr);
+        EXPECT_EQ(req->nResult, 0);
+        ASSERT_EQ(link->Received().size(), c.lines);
+        if (c.lines)
+            EXPECT_TRUE(link->Received()[0].startsWith(u"WMLS1Dadmin,"));
+        test::PumpFor(50);
+        EXPECT_TRUE(link->frame.HasLog(u"\"WML\" not sent"_qs) || link->frame.HasLog(u"\"WMLS\" not sent"_qs));
+        for (const auto& l : link->frame.logs) {
+            for (const char16_t* secret : {u"Qx", u"Zz9", u"RMTN"})
+                EXPECT_FALSE(l.strText.contains(secret)) << l.strText.toStdString();
+        }
+    }
 }
 
 TEST_F(DaxFixture, DataValidCheck)
