@@ -62,9 +62,22 @@ private:
     std::unique_ptr<QSettings> m_settings;
 };
 
+// QSettings writes the values outside any group under "[General]" and a group
+// named "General" as "[%General]"; keeping that section's values outside any
+// group makes the file show, and hand edits use, the section's real name.
+bool IsRootSection(QStringView section)
+{
+    return section.compare(u"General", Qt::CaseInsensitive) == 0;
+}
+
+QString Group(QStringView section)
+{
+    return IsRootSection(section) ? QString() : section.toString();
+}
+
 QString Key(QStringView section, QStringView entry)
 {
-    return section.toString() + u'/' + entry.toString();
+    return IsRootSection(section) ? entry.toString() : section.toString() + u'/' + entry.toString();
 }
 
 } // namespace
@@ -97,7 +110,7 @@ std::map<QString, int> GetProfileSectionInts(QStringView section)
 {
     std::lock_guard lock(g_mutex);
     Store store;
-    store->beginGroup(section.toString());
+    store->beginGroup(Group(section));
     std::map<QString, int> values;
     const QStringList keys = store->childKeys();
     for (const QString& key : keys) {
@@ -169,7 +182,7 @@ QStringList GetProfileEntries(QStringView section)
 {
     std::lock_guard lock(g_mutex);
     Store store;
-    store->beginGroup(section.toString());
+    store->beginGroup(Group(section));
     return store->childKeys();
 }
 
@@ -179,7 +192,14 @@ bool RemoveProfileSection(QStringView section)
         return false; // would remove every section
     std::lock_guard lock(g_mutex);
     Store store;
-    store->remove(section.toString());
+    if (IsRootSection(section)) {
+        // Removing the empty group would remove every section.
+        const QStringList keys = store->childKeys();
+        for (const QString& key : keys)
+            store->remove(key);
+    } else {
+        store->remove(section.toString());
+    }
     return store.Commit();
 }
 

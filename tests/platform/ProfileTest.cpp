@@ -66,13 +66,37 @@ TEST_F(ProfileTest, ValuesRoundTripAndAbsentOnesGiveTheDefault)
 
 TEST_F(ProfileTest, ReadsAHandWrittenIniFile)
 {
-    WriteFile("[%General]\nWorkOffline=0\n[Intervals]\nRetryCount= 12 \nResponseDelay=abc\n"
+    WriteFile("[General]\nWorkOffline=0\n[Intervals]\nRetryCount= 12 \nResponseDelay=abc\n"
               "RetryInterval=99999999999\nName=a,b\n");
     EXPECT_EQ(plat::GetProfileInt(u"General", u"WorkOffline", 1), 0);
     EXPECT_EQ(plat::GetProfileInt(u"Intervals", u"RetryCount", 3), 12);
     EXPECT_EQ(plat::GetProfileInt(u"Intervals", u"ResponseDelay", 5000), 5000);
     EXPECT_EQ(plat::GetProfileInt(u"Intervals", u"RetryInterval", 200), 200);
     EXPECT_EQ(plat::GetProfileString(u"Intervals", u"Name"), "a,b");
+}
+
+// The section "General" is written and read under its own name, and it can be
+// listed and removed without touching the other sections.
+TEST_F(ProfileTest, TheGeneralSectionKeepsItsName)
+{
+    ASSERT_TRUE(plat::WriteProfileInt(u"General", u"WorkOffline", 0));
+    ASSERT_TRUE(plat::WriteProfileString(u"General", u"ClockSyncSource", "NTP"));
+    ASSERT_TRUE(plat::WriteProfileInt(u"Intervals", u"RetryCount", 4));
+    QFile f(m_file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("[General]\n")) << text.constData();
+    EXPECT_FALSE(text.contains("%General")) << text.constData();
+
+    QStringList entries = plat::GetProfileEntries(u"General");
+    entries.sort();
+    EXPECT_EQ(entries, QStringList({"ClockSyncSource", "WorkOffline"}));
+    EXPECT_EQ(plat::GetProfileSectionInts(u"General"), (std::map<QString, int>{{"WorkOffline", 0}}));
+
+    EXPECT_TRUE(plat::RemoveProfileSection(u"General"));
+    EXPECT_TRUE(plat::GetProfileEntries(u"General").isEmpty());
+    EXPECT_EQ(plat::GetProfileInt(u"General", u"WorkOffline", 1), 1);
+    EXPECT_EQ(plat::GetProfileInt(u"Intervals", u"RetryCount", 3), 4);
 }
 
 TEST_F(ProfileTest, EntriesOfASectionAndItsRemoval)

@@ -155,7 +155,7 @@ TEST(MessageBoxSeam, RealBoxesMapButtonsAndCloseByThemselves)
 
 TEST(FileDialogSeam, FiltersScriptedPathsAndCancel)
 {
-    struct Case { const char* mfc; const char* qt; };
+    struct Case { const char* bars; const char* qt; };
     const Case cases[] = {
         {"Log files (*.log)|*.log|", "Log files (*.log)"},
         {"Zantrel-IP Corvane Files (*.zantrelip)|*.zantrelip|All Files (*.*)|*.*||",
@@ -164,7 +164,7 @@ TEST(FileDialogSeam, FiltersScriptedPathsAndCancel)
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ToQtFilter(c.mfc), QString(c.qt)) << c.mfc;
+        EXPECT_EQ(ToQtFilter(c.bars), QString(c.qt)) << c.bars;
 
     FileDialogParams p;
     p.bSave = true;
