@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -149,8 +151,30 @@ TEST_F(AsyncSocketTest, SendNotificationFollowsTheConnectWhenAskedFor)
     EXPECT_EQ(s.Count("send"), 1) << "given once, not while the socket stays writable";
 }
 
+// True when the hosts file names an IPv4 loopback address "localhost". Without
+// such a line the name would be asked of a name server, which is not loopback
+// traffic (a bare system image may have no hosts file at all).
+bool HostsFileKnowsLocalhost()
+{
+    std::ifstream hosts("/etc/hosts");
+    std::string line;
+    while (std::getline(hosts, line)) {
+        std::istringstream fields(line.substr(0, line.find('#')));
+        std::string address, name;
+        if (!(fields >> address) || address.rfind("127.", 0) != 0)
+            continue;
+        while (fields >> name) {
+            if (name == "localhost")
+                return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(AsyncSocketTest, HostNamesResolve)
 {
+    if (!HostsFileKnowsLocalhost())
+        GTEST_SKIP() << "/etc/hosts has no IPv4 line for localhost";
     RecordingSocket s;
     ASSERT_TRUE(s.Create(plat::FD_CONNECT));
     s.Connect("localhost", device.Port());
