@@ -19,8 +19,14 @@ QString GetWebRelayPassword()
     return plat::GetProfileString(kSection, u"Password", QStringLiteral("qobu"));
 }
 
+int GetWebRelayTimeout()
+{
+    const int nSeconds = plat::GetProfileInt(u"Intervals", u"WebRelayTimeout", 5);
+    return nSeconds > 0 ? nSeconds : 5;
+}
+
 CHttpInterface::CHttpInterface(CController* pOwner)
-    : CInterface(pOwner)
+    : CInterface(pOwner), m_nTimeout(GetWebRelayTimeout())
 {
 }
 

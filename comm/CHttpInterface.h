@@ -25,15 +25,16 @@ public:
     // "Disconnected". The connected flag stays set either way.
     bool SendRequest(const QString& strPath, const QString& strBody, SHttpResponse& response);
 
-    // Seconds allowed for connecting and for each stall; 5 unless tests shorten it.
-    void SetTimeout(int nSeconds) { m_nTimeout = nSeconds; }
-
 private:
     CWinHttpSession m_session;
-    int m_nTimeout = 5;
+    // Seconds allowed for connecting and for each stall: GetWebRelayTimeout().
+    int m_nTimeout;
 };
 
 // The login every web relay request carries: settings "WebRelay" /
 // "UserName" and "Password", whose defaults are the relays' factory login.
 QString GetWebRelayUserName();
 QString GetWebRelayPassword();
+// Seconds a web relay request may take to connect and may stall: setting
+// "Intervals" / "WebRelayTimeout", 5 by default; 0 or less means 5.
+int GetWebRelayTimeout();

@@ -23,15 +23,6 @@ constexpr int kPromptTimeoutMs = 60000;
 // An event this many whole minutes late is not sent without asking.
 constexpr long long kMissedMinutes = 5;
 
-double NowAsOleDate()
-{
-    plat::SYSTEMTIME st;
-    plat::GetLocalTime(st);
-    double dNow = 0.0;
-    plat::SystemTimeToVariantTime(st, dNow);
-    return dNow;
-}
-
 int Ask(const QString& strText, const QString& strFirst, const QString& strSecond)
 {
     plat::MessageBoxParams p;
@@ -107,7 +98,7 @@ void CVacationManager::CheckControllerSchedules(std::uint32_t dwTargetID, const 
             continue;
         const Elements::SScheduleItem& leave = pSchedule->items[0];
         const Elements::SScheduleItem& back = pSchedule->items[1];
-        const double dNow = NowAsOleDate();
+        const double dNow = plat::NowAsOleDate();
 
         if (!leave.bFired && dNow > leave.dtTime.m_dt && dNow > back.dtTime.m_dt) {
             TraceLog(3, u"%S()  vacation schedule %#x completely missed", "CVacationManager::CheckControllerSchedules",

@@ -79,15 +79,6 @@ int AddScheduleEvents(const CJovDoc& doc, uint32_t dwScheduleID, uint16_t wAddre
     return nAdded;
 }
 
-double NowAsOleDate()
-{
-    plat::SYSTEMTIME st;
-    plat::GetLocalTime(st);
-    double dNow = 0.0;
-    plat::SystemTimeToVariantTime(st, dNow);
-    return dNow;
-}
-
 } // namespace
 
 bool CJovDoc::IsScheduleAttached(uint32_t dwOwnerID, uint32_t dwScheduleID) const
@@ -293,7 +284,7 @@ void CJovDoc::BuildScheduleLists(ScheduleLists& lists, bool bChangedOnly, int& n
 
 int CJovDoc::BuildVacationLists(VacationLists& lists) const
 {
-    const double dNow = NowAsOleDate();
+    const double dNow = plat::NowAsOleDate();
     int nCount = 0;
     for (const auto& [dwID, pRecord] : m_elements) {
         const uint32_t dwType = pRecord->GetType();

@@ -301,4 +301,13 @@ QString FormatLocalTime(QStringView format, std::int64_t t)
     return FormatSystemTime(format, st);
 }
 
+double NowAsOleDate()
+{
+    SYSTEMTIME st;
+    GetLocalTime(st);
+    double dNow = 0.0;
+    SystemTimeToVariantTime(st, dNow);
+    return dNow;
+}
+
 } // namespace plat

@@ -55,6 +55,8 @@ std::int64_t SecondsFromUtcTime(const SYSTEMTIME& st);
 // rounded away on the way out).
 bool SystemTimeToVariantTime(const SYSTEMTIME& st, double& date);
 bool VariantTimeToSystemTime(double date, SYSTEMTIME& st);
+// The current local time as an OLE date value.
+double NowAsOleDate();
 
 // strftime in the C locale with the Windows runtime's conversions:
 // %a %A %b %B %c %d %H %I %j %m %M %p %S %U %w %W %x %X %y %Y %z %Z %%, and

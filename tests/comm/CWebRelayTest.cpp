@@ -39,12 +39,17 @@ class WebRelayTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Read when the interface is made: a stalled request gives up after 1 s.
+        plat::WriteProfileInt(u"Intervals", u"WebRelayTimeout", 1);
         controller.ApplySetup(kRelayID, 1, frame.GetSafeHwnd());
         ASSERT_EQ(controller.CreateInterface(CONN_KIND_HTTP, QStringLiteral("127.0.0.1"), relay.Port()), 1);
-        Http()->SetTimeout(1);
         ASSERT_TRUE(test::PumpUntil([&] { return !frame.statuses.empty() && !frame.connected.empty(); }));
     }
-    void TearDown() override { plat::RemoveProfileSection(u"WebRelay"); }
+    void TearDown() override
+    {
+        plat::RemoveProfileSection(u"WebRelay");
+        plat::WriteProfileInt(u"Intervals", u"WebRelayTimeout", 0);
+    }
 
     CHttpInterface* Http() { return dynamic_cast<CHttpInterface*>(controller.GetInterfaceBase()); }
 
@@ -215,6 +220,16 @@ TEST_F(WebRelayTest, WritesCountOnlyWhenTheRelayAnswersOk)
     EXPECT_EQ(Run(clock).nResult, 0);
     EXPECT_EQ(frame.StatusCodes(), std::vector<int>{int(IDS_CONN_ESTABLISHED)});
     EXPECT_TRUE(relay.EventSetups().empty());
+}
+
+TEST(WebRelayTimeoutTest, SettingInSecondsWithDefaultFive)
+{
+    const struct { int nStored; int nExpected; } cases[] = {{1, 1}, {30, 30}, {0, 5}, {-3, 5}};
+    for (const auto& c : cases) {
+        plat::WriteProfileInt(u"Intervals", u"WebRelayTimeout", c.nStored);
+        EXPECT_EQ(GetWebRelayTimeout(), c.nExpected) << c.nStored;
+    }
+    plat::WriteProfileInt(u"Intervals", u"WebRelayTimeout", 0);
 }
 
 TEST_F(WebRelayTest, SilentRelayGoesDisconnectedAndIsTriedAgain)

@@ -146,6 +146,7 @@ TEST(Now, TestsCanFixTheClock)
     EXPECT_EQ(Text(st), Text(St(2024, 3, 5, 14, 7, 9, 2))); // TZ=UTC
     plat::GetSystemTime(st);
     EXPECT_EQ(Text(st), Text(St(2024, 3, 5, 14, 7, 9, 2)));
+    EXPECT_NEAR(plat::NowAsOleDate(), 45356.0 + 50829.0 / 86400.0, 1e-9);
     plat::ClearNowOverride();
     EXPECT_LE(std::llabs(plat::Now() - std::int64_t(std::time(nullptr))), 1);
 }
