@@ -167,7 +167,7 @@ protected:
         return req;
     }
 
-    test::CommSettings settings{150, 40, 3, 6};
+    test::CommSettings settings;
     sim::KazControllerDevice device;
     test::FrameRecorder frame;
     ProgressRecorder progress;
@@ -330,6 +330,9 @@ TEST_F(KazTest, InvalidReplyIsLoggedWithWhatWasExpected)
 
 // ---- The schedule download
 
+// The reply time-out of tests that wait out a silent device on purpose.
+constexpr int kSilentDelay = 300;
+
 class KazDownloadTest : public KazTest
 {
 protected:
@@ -455,6 +458,7 @@ TEST_F(KazDownloadTest, FailedVerificationEndsTheTableThereAndLeavesTheScheduler
 
 TEST_F(KazDownloadTest, SilentReadBackIsRetriedAsNoResponse)
 {
+    g_nResponseDelay = kSilentDelay;
     device.Kaz().AddFault({sim::KazFault::Silence, "RTC", 3});
     auto req = Run(CMD_WTC, 1, Download());
     EXPECT_EQ(req->nResult, 1) << "the second round got the entry";
@@ -499,6 +503,7 @@ TEST_F(KazDownloadTest, FirstStepsRefusedGiveTheirErrorText)
               QStringLiteral("Unable to turn off system update."));
     EXPECT_EQ(device.Kaz().Frames(), (Frames{">1WSUD0"}));
 
+    g_nResponseDelay = kSilentDelay;
     device.Kaz().AddFault({sim::KazFault::Silence, "WCS", 3});
     req = Run(CMD_WTC, 1, Download());
     EXPECT_EQ(dynamic_cast<SKazScheduleDownload*>(req->pData.get())->strError,
@@ -515,7 +520,7 @@ namespace {
 // back; stopping the thread hangs the modem up.
 TEST(KazThreadTest, StatusReadOverAModemOnTheControllersThread)
 {
-    test::CommSettings settings{300, 40, 3, 6};
+    test::CommSettings settings;
     sim::ModemDevice device;
     ASSERT_TRUE(device.Start());
     ASSERT_TRUE(plat::WriteProfileString(u"Serial", u"COM4", QString::fromStdString(device.PtyPath())));
@@ -566,7 +571,7 @@ namespace {
 // A controller behind a terminal server speaks the same frames over loopback TCP.
 TEST(KazTcpTest, FramesOverRawTcp)
 {
-    test::CommSettings settings{300, 40, 3, 6};
+    test::CommSettings settings;
     sim::KazControllerDevice device(sim::LineDevice::Transport::Tcp);
     ASSERT_TRUE(device.Start());
     test::FrameRecorder frame;

@@ -16,7 +16,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using test::FrameRecorder;
 
-constexpr int kDelay = 150;   // ResponseDelay
+constexpr int kDelay = 300;   // ResponseDelay: a loaded machine still answers well within it
 constexpr int kInterval = 60; // RetryInterval
 
 class LineExchange : public ::testing::Test

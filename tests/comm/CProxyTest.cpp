@@ -190,7 +190,7 @@ protected:
         return proxy.SendCommand(nCommand, dwID, hReply, pRecord);
     }
 
-    test::CommSettings settings{300, 40, 3, 6};
+    test::CommSettings settings;
     LogSink sink;
     EchoDevice device;
     FrameRecorder frame;

@@ -17,6 +17,30 @@ namespace {
 
 using test::FrameRecorder;
 
+// A line device that, like a terminal server, takes telnet commands out of
+// what it receives before cutting lines; plain TCP never carries them.
+class TerminalServer : public sim::LineDevice
+{
+protected:
+    std::string OnBytes(const std::string& bytes) override
+    {
+        std::string text;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            if (uint8_t(bytes[i]) != 0xFF) {
+                text += bytes[i];
+            } else if (i + 1 < bytes.size() && uint8_t(bytes[i + 1]) == 0xFA) {
+                const size_t se = bytes.find("\xff\xf0", i);
+                i = se == std::string::npos ? bytes.size() : se + 1;
+            } else if (i + 1 < bytes.size() && uint8_t(bytes[i + 1]) >= 0xFB) {
+                i += 2;
+            } else {
+                i += 1;
+            }
+        }
+        return text;
+    }
+};
+
 class TransportTest : public ::testing::Test
 {
 protected:
@@ -30,7 +54,7 @@ protected:
     int LastStatus() const { return frame.statuses.empty() ? 0 : frame.statuses.back().second; }
 
     test::CommSettings settings;
-    sim::LineDevice device;
+    TerminalServer device;
     FrameRecorder frame;
     CLineController controller; // never started
 };
@@ -147,6 +171,10 @@ TEST_F(TransportTest, TelnetAnswersTheNegotiationAndPassesTheText)
     QString strReply;
     EXPECT_EQ(controller.CommandResponse(QStringLiteral(">1RSC"), strReply), 1);
     EXPECT_EQ(strReply, QStringLiteral("<1RSC:12:30:00"));
+    EXPECT_EQ(device.Lines(), std::vector<std::string>{">1RSC"}) << "answered at the first attempt";
+    const std::string sent = expected + ">1RSC\r" + iac + "\xfd\x03";
+    ASSERT_TRUE(device.WaitForBytes(sent.size(), 2000));
+    EXPECT_EQ(device.ReceivedBytes(), sent) << "IAC WILL SGA agreed to";
 }
 
 TEST_F(TransportTest, TheDummyTransportNeverConnects)

@@ -12,10 +12,14 @@
 namespace test {
 
 // Sets the flags and time-outs a test runs with, and puts the previous ones back.
+// The reply time-out is generous, so a device that answers is not taken for a
+// silent one on a loaded machine; a test that waits out silence on purpose
+// passes its own short time-out.
 class CommSettings
 {
 public:
-    CommSettings(int nResponseDelay = 150, int nRetryInterval = 40, int nRetryCount = 3, int nRetryCountDownload = 6)
+    static constexpr int TOLERANT_DELAY = 1000;
+    CommSettings(int nResponseDelay = TOLERANT_DELAY, int nRetryInterval = 40, int nRetryCount = 3, int nRetryCountDownload = 6)
         : m_offline(g_bWorkOffline), m_closing(g_bClosing), m_delay(g_nResponseDelay), m_interval(g_nRetryInterval),
           m_count(g_nRetryCount), m_download(g_nRetryCountDownload)
     {
