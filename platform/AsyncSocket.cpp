@@ -154,6 +154,12 @@ bool AsyncSocket::Connect(const QString& host, int port)
         d->lastError = EINVAL;
         return false;
     }
+    // As other socket layers answer; Linux would report a finished
+    // non-blocking connect as a new one.
+    if (d->connected || d->connecting) {
+        d->lastError = d->connected ? EISCONN : EALREADY;
+        return false;
+    }
     if (d->spent && !Create(d->events))
         return false;
     sockaddr_in addr{};
@@ -177,8 +183,10 @@ bool AsyncSocket::Connect(const QString& host, int port)
         rc = ::connect(d->fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
     } while (rc != 0 && errno == EINTR);
     if (rc != 0 && errno != EINPROGRESS) {
-        d->SetError(errno);
-        d->spent = true;
+        // A socket already connected or connecting keeps its connection.
+        const int err = errno;
+        d->SetError(err);
+        d->spent = err != EISCONN && err != EALREADY;
         return false;
     }
     // Completion is reported through OnConnect in both cases, as callers expect.

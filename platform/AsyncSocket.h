@@ -38,7 +38,9 @@ public:
 
     // Starts connecting to a dotted IPv4 address or a host name. True when the
     // connection was made at once; false with GetLastError() WSAEWOULDBLOCK
-    // while it is pending (OnConnect tells the outcome), any other code on failure.
+    // while it is pending (OnConnect tells the outcome), any other code on failure:
+    // EISCONN on a connected socket and EALREADY on one still connecting, both
+    // keeping what they have.
     bool Connect(const QString& host, int port);
 
     // Bytes read; 0 when the peer closed; -1 on error (GetLastError()).

@@ -82,6 +82,31 @@ TEST_F(AsyncSocketTest, ConnectsSendsAndReceives)
     EXPECT_EQ(device.Lines(), std::vector<std::string>{"HELLO"});
 }
 
+TEST_F(AsyncSocketTest, ConnectingAConnectedSocketAgainFailsAndKeepsTheConnection)
+{
+    RecordingSocket s;
+    ConnectToDevice(s);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(s.Connect("127.0.0.1", device.Port()));
+        EXPECT_EQ(s.GetLastError(), EISCONN);
+    }
+    RecordingSocket pending;
+    ASSERT_TRUE(pending.Create(plat::FD_CONNECT));
+    if (!pending.Connect("127.0.0.1", device.Port())) {
+        EXPECT_FALSE(pending.Connect("127.0.0.1", device.Port()));
+        EXPECT_EQ(pending.GetLastError(), EALREADY);
+    }
+    ASSERT_TRUE(test::PumpUntil([&] { return pending.Count("connect") == 1; }, 2000));
+    ASSERT_TRUE(device.WaitForConnections(2, 2000));
+    pending.Close();
+    test::PumpFor(50);
+    EXPECT_EQ(device.ConnectionCount(), 2) << "one connection each, none made again";
+    EXPECT_EQ(s.Count("connect"), 1);
+    EXPECT_EQ(s.Send("AGAIN\r", 6), 6);
+    ASSERT_TRUE(device.WaitForLines(1, 2000));
+    EXPECT_EQ(device.Lines(), std::vector<std::string>{"AGAIN"});
+}
+
 TEST_F(AsyncSocketTest, ReadNotificationReArmsOnlyAfterReceive)
 {
     RecordingSocket s;
