@@ -113,6 +113,28 @@ void House(QPainter& p)
     p.drawRect(QRectF(42, 62, 18, 30));
 }
 
+// A wall thermostat seen from the front; the program writes the temperature
+// into its display window (x 40 to 63, y 30 to 45 of the canvas).
+void StatArt(QPainter& p)
+{
+    QLinearGradient body(0, 0, 0, 100);
+    body.setColorAt(0.0, kPaper);
+    body.setColorAt(1.0, QColor(0xd9, 0xde, 0xe4));
+    p.setPen(InkPen(2));
+    p.setBrush(body);
+    p.drawRoundedRect(QRectF(8, 4, 84, 92), 10, 8);
+    p.setBrush(QColor(0xc8, 0xe0, 0xc8));
+    p.setPen(InkPen(1.5));
+    p.drawRoundedRect(QRectF(36, 27, 31, 21), 3, 3);
+    p.setPen(InkPen(2, kInk));
+    p.setBrush(QColor(0xee, 0xf1, 0xf4));
+    for (int i = 0; i < 3; ++i)
+        p.drawRoundedRect(QRectF(24 + i * 19, 62, 14, 8), 2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGreen);
+    p.drawEllipse(QRectF(46, 80, 8, 6));
+}
+
 void Calendar(QPainter& p, const QColor& band)
 {
     p.setPen(InkPen(5));
@@ -529,8 +551,12 @@ QPixmap LoadBitmap(unsigned nID)
             [](QPainter& p) { Plug(p, true); },
             [](QPainter& p) { Plug(p, false); },
         });
+    case IDB_STAT_ART:
+        return Render(150, 200, StatArt);
     case IDB_SPLASH:
         return Splash();
+    case IDB_LOCATION:
+        return Render(48, 48, House);
     case 501: return Render(16, 16, Bullhorn);
     case 502: return Render(16, 16, Cctv);
     case 503: return Render(16, 16, XmasTree);

@@ -7,7 +7,9 @@
 constexpr unsigned IDB_STATUS = 160;        // 7 status images, 15 x 15: grey, green, yellow, red, blue, violet ball, warning
 constexpr unsigned IDB_TREE = 305;          // 18 tree images, 16 x 16
 constexpr unsigned IDB_SHORTCUTS = 307;     // 8 shortcut bar images, 48 x 48
+constexpr unsigned IDB_STAT_ART = 308;      // a thermostat's face, 150 x 200, display window 40-63% wide, 30-45% high
 constexpr unsigned IDB_SPLASH = 396;        // the splash picture
+constexpr unsigned IDB_LOCATION = 454;      // the default location picture, 48 x 48
 constexpr unsigned IDB_BULLHORN = 501;      // 501 to 509: named custom web page icons, 16 x 16
 constexpr unsigned IDB_SPRINKLER = 509;
 

@@ -1,0 +1,97 @@
+#include "shell/CLocationImage.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPainter>
+
+#include "model/Utilities.h"
+#include "platform/Message.h"
+#include "platform/MessageBox.h"
+#include "platform/MessageTarget.h"
+#include "res/Bitmaps.h"
+#include "shell/ShellMessages.h"
+
+CLocationImage::CLocationImage(QWidget* pParent) : QWidget(pParent) {}
+
+void CLocationImage::SetHide(bool bHide)
+{
+    m_bHide = bHide;
+    update();
+}
+
+void CLocationImage::SetImageFile(const QString& strPath)
+{
+    m_bHide = false;
+    m_strPath = strPath;
+    m_image = QImage();
+    if (!strPath.isEmpty())
+        m_image = LoadImageFile(strPath); // unreadable: the default picture shows
+    update();
+}
+
+void CLocationImage::DrawItem(QPainter& painter, const QRect& rcItem, QRect* pTarget) const
+{
+    if (pTarget)
+        *pTarget = QRect();
+    painter.fillRect(rcItem, palette().color(QPalette::Button));
+    if (m_bHide)
+        return;
+    const QImage picture = m_image.isNull() ? res::LoadBitmap(IDB_LOCATION).toImage() : m_image;
+    if (picture.isNull())
+        return;
+    QRect rcTarget(QPoint(0, 0), picture.size());
+    if (picture.width() > rcItem.width() && picture.height() > rcItem.height())
+        rcTarget = rcItem;
+    else
+        rcTarget.moveCenter(rcItem.center());
+    painter.drawImage(rcTarget, picture);
+    if (pTarget)
+        *pTarget = rcTarget;
+}
+
+void CLocationImage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    DrawItem(painter, rect());
+}
+
+void CLocationImage::OnDropFiles(const QStringList& paths)
+{
+    if (!paths.isEmpty()) {
+        const QFileInfo source(paths.first());
+        const QString strExt = source.suffix().toLower();
+        if (strExt != u"bmp" && strExt != u"jpg" && strExt != u"gif" && strExt != u"png") {
+            plat::AfxMessageBox(QStringLiteral("Invalid image type dropped"));
+        } else {
+            const QString strCopy = GetDataFolder() + source.fileName();
+            // A file dropped from the data folder itself is already there.
+            if (QFileInfo(strCopy).absoluteFilePath() != source.absoluteFilePath()) {
+                QFile::remove(strCopy);
+                QFile::copy(source.absoluteFilePath(), strCopy);
+            }
+            SetImageFile(strCopy);
+        }
+    }
+    if (auto* pParent = dynamic_cast<plat::MessageTarget*>(parentWidget()))
+        plat::SendMessage(pParent->GetSafeHwnd(), WMU_LOCATION_IMAGE_CHANGED, 0, 0);
+    update();
+}
+
+void CLocationImage::dragEnterEvent(QDragEnterEvent* pEvent)
+{
+    if (pEvent->mimeData()->hasUrls())
+        pEvent->acceptProposedAction();
+}
+
+void CLocationImage::dropEvent(QDropEvent* pEvent)
+{
+    QStringList paths;
+    for (const QUrl& url : pEvent->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    pEvent->acceptProposedAction();
+    OnDropFiles(paths);
+}
