@@ -14,6 +14,10 @@ bool g_overridden = false; // whether we hold an override cursor
 
 void SetCursorKind(CursorKind kind)
 {
+    // Every request marks and clears its element: most calls change nothing,
+    // and changing a cursor touches every window.
+    if (kind == g_kind && (kind == CursorKind::Arrow) != g_overridden)
+        return;
     g_kind = kind;
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 
 namespace plat {
@@ -62,7 +63,9 @@ struct TargetEntry
 
 struct Registry
 {
-    std::mutex mutex;
+    // Look-ups and posts share it, so many threads post at once; only
+    // registering and unregistering wait for them all.
+    std::shared_mutex mutex;
     std::unordered_map<HWND, TargetEntry> targets;
     std::unordered_map<DWORD, QObject*> threads;
     // Handles look like the system's and are never handed out twice.
@@ -174,7 +177,7 @@ void UnregisterThread(DWORD idThread)
 bool IsWindow(HWND hWnd)
 {
     detail::Registry& r = detail::TheRegistry();
-    std::lock_guard lock(r.mutex);
+    std::shared_lock lock(r.mutex);
     return r.targets.count(hWnd) != 0;
 }
 
@@ -186,7 +189,7 @@ namespace {
 bool PostToTarget(HWND hWnd, std::unique_ptr<detail::MessageEvent> event)
 {
     detail::Registry& r = detail::TheRegistry();
-    std::lock_guard lock(r.mutex);
+    std::shared_lock lock(r.mutex);
     auto it = r.targets.find(hWnd);
     if (it == r.targets.end())
         return false;
@@ -197,7 +200,7 @@ bool PostToTarget(HWND hWnd, std::unique_ptr<detail::MessageEvent> event)
 bool PostToThread(DWORD idThread, std::unique_ptr<detail::MessageEvent> event)
 {
     detail::Registry& r = detail::TheRegistry();
-    std::lock_guard lock(r.mutex);
+    std::shared_lock lock(r.mutex);
     auto it = r.threads.find(idThread);
     if (it == r.threads.end())
         return false;
@@ -241,7 +244,7 @@ namespace {
 MessageTarget* TargetOfThisThread(HWND hWnd, UINT msg)
 {
     detail::Registry& r = detail::TheRegistry();
-    std::lock_guard lock(r.mutex);
+    std::shared_lock lock(r.mutex);
     auto it = r.targets.find(hWnd);
     if (it == r.targets.end())
         return nullptr;

@@ -46,5 +46,7 @@ void CFrameLog::AddTraceEvent(int nLevel, const QString& strText, const QString&
 
 void CFrameLog::OnLogMessage(int nLevel, const QString& strText, std::uint32_t dwElementID)
 {
+    if (!m_fnDiagnosticLog)
+        return;
     AddTraceEvent(nLevel, strText, plat::Format(u"%4d", dwElementID));
 }

@@ -25,6 +25,8 @@ public:
     // Trims CR, LF and blanks; a blank text or a level other than 1 to 4
     // yields no event.
     void AddTraceEvent(int nLevel, const QString& strText, const QString& strSource) override;
+    // Nothing is kept without a diagnostic log.
+    bool Accepts(int nLevel) const override { return HasDiagnosticLog(); }
     // A log message of a controller: its source is the element id as "%4d".
     void OnLogMessage(int nLevel, const QString& strText, std::uint32_t dwElementID);
 

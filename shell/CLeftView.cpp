@@ -103,6 +103,20 @@ CLeftView::CLeftView(CMainFrame* pFrame, QWidget* pParent)
     }
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &CLeftView::OnCurrentChanged);
+    // Replies look items up by id many times a second: an index instead of a walk.
+    connect(m_pModel, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int nFirst, int nLast) {
+        QStandardItem* pParent = parent.isValid() ? m_pModel->itemFromIndex(parent) : m_pModel->invisibleRootItem();
+        for (int nRow = nFirst; pParent && nRow <= nLast; ++nRow)
+            IndexItems(pParent->child(nRow), true);
+    });
+    connect(m_pModel, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex& parent, int nFirst, int nLast) {
+                QStandardItem* pParent =
+                    parent.isValid() ? m_pModel->itemFromIndex(parent) : m_pModel->invisibleRootItem();
+                for (int nRow = nFirst; pParent && nRow <= nLast; ++nRow)
+                    IndexItems(pParent->child(nRow), false);
+            });
+    connect(m_pModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_items.clear(); });
     connect(this, &QTreeView::expanded, this, &CLeftView::OnItemExpandedOrCollapsed);
     connect(this, &QTreeView::collapsed, this, &CLeftView::OnItemExpandedOrCollapsed);
 }
@@ -130,8 +144,26 @@ uint32_t CLeftView::GetItemID(HTREEITEM hItem) const
     return hItem ? hItem->data(kIdRole).toUInt() : 0;
 }
 
+void CLeftView::IndexItems(QStandardItem* pItem, bool bAdd)
+{
+    if (!pItem)
+        return;
+    const uint32_t dwID = GetItemID(pItem);
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    if (bAdd) {
+        if (!pDoc || pDoc->GetElementType(dwID) != ET_SCHEDULE)
+            m_items.emplace(dwID, pItem); // an id's first item stays
+    } else if (auto it = m_items.find(dwID); it != m_items.end() && it->second == pItem) {
+        m_items.erase(it);
+    }
+    for (int nRow = 0; nRow < pItem->rowCount(); ++nRow)
+        IndexItems(pItem->child(nRow), bAdd);
+}
+
 CLeftView::HTREEITEM CLeftView::FindItem(uint32_t dwID) const
 {
+    if (auto it = m_items.find(dwID); it != m_items.end())
+        return it->second;
     std::function<HTREEITEM(QStandardItem*)> search = [&](QStandardItem* pParent) -> HTREEITEM {
         for (int row = 0; row < pParent->rowCount(); ++row) {
             QStandardItem* pChild = pParent->child(row);

@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 class CMainFrame;
@@ -75,6 +76,8 @@ private:
     friend class CLeftViewModel;
 
     HTREEITEM FindItem(uint32_t dwID) const;
+    // The index of items by element id follows the model's row changes.
+    void IndexItems(QStandardItem* pItem, bool bAdd);
     HTREEITEM FindChild(HTREEITEM hParent, uint32_t dwID) const;
     QModelIndex IndexOf(HTREEITEM hItem) const;
     HTREEITEM ItemOf(const QModelIndex& index) const;
@@ -89,6 +92,9 @@ private:
 
     CMainFrame* m_pFrame;
     CLeftViewModel* m_pModel;
+    // The item of each element that has exactly one (controller schedules,
+    // one item per owner, are searched for instead).
+    std::unordered_map<uint32_t, QStandardItem*> m_items;
     std::vector<QIcon> m_images;
     std::map<QString, int> m_imageNames;
     bool m_bDeletingAll = false;

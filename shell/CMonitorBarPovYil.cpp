@@ -59,38 +59,6 @@ plat::HWND MainWnd()
     return pFrame ? pFrame->GetSafeHwnd() : CProxy::Get().GetMainWnd();
 }
 
-// The page of the thermostat of that type; 0 when it has none.
-uint32_t Page(uint32_t dwStat, uint32_t dwType)
-{
-    CJovDoc* pDoc = Doc();
-    return pDoc ? pDoc->GetChild(dwStat, dwType) : 0;
-}
-
-const SPovYilLedNames* LedNames(const SPovYilData& stat)
-{
-    const auto* pBasic = Doc()->GetPovYilConfigBasicData(Page(stat.dwID, ET_POVYIL_CONFIG_BASIC));
-    return pBasic ? pBasic->pLedNames.get() : nullptr;
-}
-
-const SPovYilRemoteReadings* RemoteReadings(const SPovYilData& stat)
-{
-    const auto* pRemote = Doc()->GetPovYilRemoteData(Page(stat.dwID, ET_POVYIL_REMOTE));
-    return pRemote ? pRemote->pReadings.get() : nullptr;
-}
-
-// "On" or "Off" for an LED whose second name is "OFF"; blank otherwise.
-QString LedText(const SPovYilData& stat, bool bGreen)
-{
-    const SPovYilLedNames* pNames = LedNames(stat);
-    if (!stat.pLedStates || !pNames)
-        return {};
-    const QString& strSecond = bGreen ? pNames->strGreen2 : pNames->strYellow2;
-    if (strSecond.compare(u"OFF", Qt::CaseInsensitive) != 0)
-        return {};
-    const uint8_t bOn = bGreen ? stat.pLedStates->bGreen : stat.pLedStates->bYellow;
-    return bOn ? QStringLiteral("On") : QStringLiteral("Off");
-}
-
 QString OccupancyText(const QString& strReading)
 {
     if (strReading == u"0")
@@ -98,6 +66,31 @@ QString OccupancyText(const QString& strReading)
     if (strReading == u"1")
         return QStringLiteral("UNOCC");
     return {};
+}
+
+const SPovYilLedNames* LedNames(const CMonitorBarPovYil& bar, const SPovYilData& stat)
+{
+    const auto* pBasic = Doc()->GetPovYilConfigBasicData(bar.FindPage(stat.dwID, ET_POVYIL_CONFIG_BASIC));
+    return pBasic ? pBasic->pLedNames.get() : nullptr;
+}
+
+const SPovYilRemoteReadings* RemoteReadings(const CMonitorBarPovYil& bar, const SPovYilData& stat)
+{
+    const auto* pRemote = Doc()->GetPovYilRemoteData(bar.FindPage(stat.dwID, ET_POVYIL_REMOTE));
+    return pRemote ? pRemote->pReadings.get() : nullptr;
+}
+
+// "On" or "Off" for an LED whose second name is "OFF"; blank otherwise.
+QString LedText(const CMonitorBarPovYil& bar, const SPovYilData& stat, bool bGreen)
+{
+    const SPovYilLedNames* pNames = LedNames(bar, stat);
+    if (!stat.pLedStates || !pNames)
+        return {};
+    const QString& strSecond = bGreen ? pNames->strGreen2 : pNames->strYellow2;
+    if (strSecond.compare(u"OFF", Qt::CaseInsensitive) != 0)
+        return {};
+    const uint8_t bOn = bGreen ? stat.pLedStates->bGreen : stat.pLedStates->bYellow;
+    return bOn ? QStringLiteral("On") : QStringLiteral("Off");
 }
 
 bool IsRemoteKey(int nKey)
@@ -206,7 +199,7 @@ QString CMonitorBarPovYilListCtrl::GetItemText(std::uintptr_t nData, int nKey) c
     if (IsRemoteKey(nKey)) {
         if (bInvalid || (stat.nModelCode != 2 && !stat.bHumidity))
             return {};
-        const SPovYilRemoteReadings* pReadings = RemoteReadings(stat);
+        const SPovYilRemoteReadings* pReadings = RemoteReadings(*m_pBar, stat);
         if (!pReadings)
             return {};
         const size_t nIndex = size_t(nKey - int(IDS_COL_STAT_REMOTE_INDOOR));
@@ -214,9 +207,9 @@ QString CMonitorBarPovYilListCtrl::GetItemText(std::uintptr_t nData, int nKey) c
                                              : pReadings->strReadings[nIndex];
     }
     if (nKey == int(IDS_COL_STAT_LED1))
-        return LedText(stat, true);
+        return LedText(*m_pBar, stat, true);
     if (nKey == int(IDS_COL_STAT_LED2))
-        return LedText(stat, false);
+        return LedText(*m_pBar, stat, false);
 
     const SPovYilStatus* pStatus = stat.GetCurrentStatus();
     if (!pStatus || !IsStatusKey(nKey))
@@ -291,8 +284,8 @@ int CMonitorBarPovYilListCtrl::OnCompareItems(std::uintptr_t nData1, std::uintpt
         return Compare(p1->pLedStates == nullptr, p2->pLedStates == nullptr);
     }
     if (IsRemoteKey(nKey)) {
-        const SPovYilRemoteReadings* r1 = RemoteReadings(*p1);
-        const SPovYilRemoteReadings* r2 = RemoteReadings(*p2);
+        const SPovYilRemoteReadings* r1 = RemoteReadings(*m_pBar, *p1);
+        const SPovYilRemoteReadings* r2 = RemoteReadings(*m_pBar, *p2);
         if (r1 && r2) {
             const size_t nIndex = size_t(nKey - int(IDS_COL_STAT_REMOTE_INDOOR));
             return Compare(plat::_wtoi(r1->strReadings[nIndex]), plat::_wtoi(r2->strReadings[nIndex]));
@@ -457,6 +450,17 @@ void CMonitorBarPovYil::OnConnectionStatusChange(uint32_t dwID, int nStatus)
     RedrawRow(dwID);
 }
 
+uint32_t CMonitorBarPovYil::FindPage(uint32_t dwStat, uint32_t dwType) const
+{
+    CJovDoc* pDoc = Doc();
+    if (!pDoc || dwStat == 0)
+        return 0;
+    uint32_t& dwPage = m_pages[(uint64_t(dwStat) << 32) | dwType];
+    if (dwPage == 0 || pDoc->GetElementType(dwPage) != dwType || pDoc->GetParentID(dwPage) != dwStat)
+        dwPage = pDoc->GetChild(dwStat, dwType);
+    return dwPage;
+}
+
 int CMonitorBarPovYil::SendLogin(uint32_t dwID)
 {
     SPovYilData* pStat = Stat(dwID);
@@ -612,7 +616,7 @@ void CMonitorBarPovYil::SyncOptionalPages(uint32_t dwID)
         return pPage;
     };
 
-    const uint32_t dwRemote = Page(dwID, ET_POVYIL_REMOTE);
+    const uint32_t dwRemote = FindPage(dwID, ET_POVYIL_REMOTE);
     if (pStat->nModelCode == 2) {
         if (!dwRemote)
             bTreeAdded |= CElementFactory::AddPovYilRemote(
@@ -629,15 +633,15 @@ void CMonitorBarPovYil::SyncOptionalPages(uint32_t dwID)
         CElementFactory::RemoveElement(dwRemote);
     }
 
-    const uint32_t dwRelay = Page(dwID, ET_POVYIL_RELAY);
+    const uint32_t dwRelay = FindPage(dwID, ET_POVYIL_RELAY);
     if (pStat->bHumidity && !dwRelay)
         bTreeAdded |= CElementFactory::AddPovYilRelay(
             newPage(std::make_unique<Elements::SPovYilRelayData>(pDoc->NewElementID())));
     else if (!pStat->bHumidity && dwRelay)
         CElementFactory::RemoveElement(dwRelay);
 
-    const uint32_t dwVacation = Page(dwID, ET_POVYIL_VACATION);
-    const uint32_t dwEvents = Page(dwID, ET_POVYIL_EVENT);
+    const uint32_t dwVacation = FindPage(dwID, ET_POVYIL_VACATION);
+    const uint32_t dwEvents = FindPage(dwID, ET_POVYIL_EVENT);
     if (pStat->bEFlag) {
         if (dwVacation)
             CElementFactory::RemoveElement(dwVacation);
@@ -680,16 +684,16 @@ void CMonitorBarPovYil::OnReadDataStatus(uint32_t dwID, const SCommandResult* pR
 void CMonitorBarPovYil::ReadInitialSettings(uint32_t dwID)
 {
     const SPovYilData* pStat = Stat(dwID);
-    const uint32_t dwBasic = Page(dwID, ET_POVYIL_CONFIG_BASIC);
+    const uint32_t dwBasic = FindPage(dwID, ET_POVYIL_CONFIG_BASIC);
     m_agent.Read<CMD_RMTN>(dwBasic);
     m_agent.Read<CMD_RTS>(dwBasic);
-    m_agent.Read<CMD_RMTD>(Page(dwID, ET_POVYIL_DATE_TIME));
+    m_agent.Read<CMD_RMTD>(FindPage(dwID, ET_POVYIL_DATE_TIME));
     m_agent.Read<CMD_RCL>(dwBasic);
     m_agent.Read<CMD_RMNS_PORTS>(dwID);
-    m_agent.Read<CMD_RDC>(Page(dwID, ET_POVYIL_DIP_SWITCHES));
+    m_agent.Read<CMD_RDC>(FindPage(dwID, ET_POVYIL_DIP_SWITCHES));
     m_agent.Read<CMD_RMTG>(dwBasic);
     if (pStat && pStat->nModelCode == 2)
-        m_agent.Read<CMD_RRIN>(Page(dwID, ET_POVYIL_REMOTE));
+        m_agent.Read<CMD_RRIN>(FindPage(dwID, ET_POVYIL_REMOTE));
 }
 
 void CMonitorBarPovYil::ReloadActiveView(uint32_t dwID)
@@ -713,7 +717,7 @@ void CMonitorBarPovYil::RequestStatus(uint32_t dwID)
 {
     const SPovYilData* pStat = Stat(dwID);
     if (pStat && pStat->nModelCode == 2)
-        m_agent.Read<CMD_RRA>(Page(dwID, ET_POVYIL_REMOTE));
+        m_agent.Read<CMD_RRA>(FindPage(dwID, ET_POVYIL_REMOTE));
     m_agent.Read<CMD_RLR>(dwID);
     m_agent.Read<CMD_RAS>(dwID);
 }

@@ -7,6 +7,7 @@
 // windows that subscribed to it.
 #include <cstdint>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "ipstat/CPovYilAgent.h"
@@ -105,6 +106,10 @@ public:
     // project has no file or the thermostat no location.
     static QString GetDataLogPath(uint32_t dwID, int64_t tTime);
 
+    // The thermostat's page of that type (the document's GetChild), remembered
+    // for the many look-ups of polling and painting; 0 when it has none.
+    uint32_t FindPage(uint32_t dwStat, uint32_t dwType) const;
+
     // The row's context menu at a point of the list's viewport.
     void OnContextMenu(const QPoint& ptViewport);
     uint32_t GetMenuTarget() const { return m_dwMenuTarget; }
@@ -131,6 +136,7 @@ private:
     CPovYilCopyEngine m_copyEngine;
     uint32_t m_dwMenuTarget = 0;
     std::set<plat::HWND> m_subscribers;
+    mutable std::unordered_map<uint64_t, uint32_t> m_pages;
     // Thermostats whose credentials dialog is queued or open.
     std::set<uint32_t> m_credentialsAsked;
 };

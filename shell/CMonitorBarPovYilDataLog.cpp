@@ -32,32 +32,28 @@ QString Join(const QStringList& fields)
     return quoted.join(u',');
 }
 
-const Elements::SPovYilRemoteData* RemotePage(const CJovDoc& doc, uint32_t dwID)
+// The pages a data-log line reads.
+struct Pages
 {
-    return doc.GetPovYilRemoteData(doc.GetChild(dwID, ET_POVYIL_REMOTE));
-}
-
-const SPovYilLedNames* LedNames(const CJovDoc& doc, uint32_t dwID)
-{
-    const auto* pBasic = doc.GetPovYilConfigBasicData(doc.GetChild(dwID, ET_POVYIL_CONFIG_BASIC));
-    return pBasic ? pBasic->pLedNames.get() : nullptr;
-}
+    const SPovYilLedNames* pLedNames = nullptr;
+    const Elements::SPovYilRemoteData* pRemote = nullptr;
+};
 
 QString Temperature(int32_t nValue)
 {
     return nValue == SPovYilStatus::NO_READING ? QStringLiteral(" ") : QString::number(nValue);
 }
 
-QString Header(const CJovDoc& doc, const SPovYilData& stat)
+QString Header(const Pages& pages, const SPovYilData& stat)
 {
     QStringList fields{u"date"_qs,     u"time"_qs, u"indoor"_qs, u"outdoor"_qs, u"mode"_qs,  u"fan"_qs,
                        u"override"_qs, u"recovery"_qs, u"cool"_qs, u"heat"_qs,    u"stage"_qs, u"stages"_qs};
-    if (const SPovYilLedNames* pNames = LedNames(doc, stat.dwID))
+    if (const SPovYilLedNames* pNames = pages.pLedNames)
         fields << pNames->strGreen1 << pNames->strYellow1;
     else
         fields << u"led1"_qs << u"led2"_qs;
     if (stat.nModelCode == 2) {
-        const auto* pRemote = RemotePage(doc, stat.dwID);
+        const auto* pRemote = pages.pRemote;
         if (pRemote && pRemote->pNames) {
             const SPovYilRemoteNames& n = *pRemote->pNames;
             fields << n.strIndoor << n.strOutdoor << n.strHumidity << n.strAux1 << n.strAux2 << n.strAux3
@@ -78,7 +74,7 @@ QString LedState(const SPovYilData& stat, const SPovYilLedNames& names, bool bGr
     return (bGreen ? stat.pLedStates->bGreen : stat.pLedStates->bYellow) ? u"On"_qs : u"Off"_qs;
 }
 
-QString Line(const CJovDoc& doc, const SPovYilData& stat, const SPovYilStatus& st)
+QString Line(const Pages& pages, const SPovYilData& stat, const SPovYilStatus& st)
 {
     QStringList fields{plat::FormatLocalTime(u"%m/%d/%Y", st.tTime),
                        plat::FormatLocalTime(u"%H:%M:%S", st.tTime),
@@ -92,13 +88,13 @@ QString Line(const CJovDoc& doc, const SPovYilData& stat, const SPovYilStatus& s
                        QString::number(st.nHeatSetpoint),
                        ChangeoverToText(st.nChangeover),
                        QString::number(st.nStage)};
-    const SPovYilLedNames* pNames = LedNames(doc, stat.dwID);
+    const SPovYilLedNames* pNames = pages.pLedNames;
     if (stat.pLedStates && pNames)
         fields << LedState(stat, *pNames, true) << LedState(stat, *pNames, false);
     else
         fields << QString() << QString();
     if (stat.nModelCode == 2) {
-        const auto* pRemote = RemotePage(doc, stat.dwID);
+        const auto* pRemote = pages.pRemote;
         if (pRemote && pRemote->pReadings) {
             const auto& r = pRemote->pReadings->strReadings;
             fields << r[0] << r[1] << r[2] << r[3] << r[4] << r[5];
@@ -147,9 +143,13 @@ void CMonitorBarPovYil::WriteDataLog(uint32_t dwID)
     const bool bNew = !file.exists();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return; // skipped without a message
+    Pages pages;
+    if (const auto* pBasic = pDoc->GetPovYilConfigBasicData(FindPage(dwID, ET_POVYIL_CONFIG_BASIC)))
+        pages.pLedNames = pBasic->pLedNames.get();
+    pages.pRemote = pDoc->GetPovYilRemoteData(FindPage(dwID, ET_POVYIL_REMOTE));
     QString strText;
     if (bNew)
-        strText = Header(*pDoc, *pStat);
-    strText += Line(*pDoc, *pStat, status);
+        strText = Header(pages, *pStat);
+    strText += Line(pages, *pStat, status);
     file.write(plat::ToCp1252(strText));
 }

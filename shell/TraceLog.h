@@ -14,6 +14,9 @@ class CTraceSink
 public:
     virtual ~CTraceSink() = default;
     virtual void AddTraceEvent(int nLevel, const QString& strText, const QString& strSource) = 0;
+    // False when texts of that level would be discarded: they are then not
+    // even formatted.
+    virtual bool Accepts(int nLevel) const { return true; }
 };
 
 // Installs the receiver; null while there is no main window (texts are then
@@ -27,6 +30,6 @@ void TraceLogText(int nLevel, const QString& strText);
 template<class... A>
 void TraceLog(int nLevel, QStringView fmt, const A&... args)
 {
-    if (GetTraceSink())
+    if (CTraceSink* pSink = GetTraceSink(); pSink && pSink->Accepts(nLevel))
         TraceLogText(nLevel, plat::Format(fmt, args...));
 }

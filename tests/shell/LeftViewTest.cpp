@@ -327,3 +327,32 @@ TEST_F(LeftViewTest, TreeQueriesFollowTheItems)
     // The thermostat table lists the three thermostats.
     EXPECT_EQ(Frame()->GetPovYilBar()->GetList()->GetItemCount(), 3);
 }
+
+TEST_F(LeftViewTest, ItemsAreFoundByIdWhileTheTreeChanges)
+{
+    const uint32_t dwOffice = AddSampleProject();
+    const uint32_t dwSchedulePage = Doc()->GetChild(m_dwLobby, ET_POVYIL_SCHEDULE);
+    ASSERT_NE(m_pTree->GetItemByID(dwSchedulePage), nullptr);
+
+    // Re-sorting moves the items and keeps them findable.
+    m_pTree->SortChildren(m_dwLobby);
+    ASSERT_NE(m_pTree->GetItemByID(dwSchedulePage), nullptr);
+    EXPECT_EQ(m_pTree->GetItemID(m_pTree->GetItemByID(dwSchedulePage)), dwSchedulePage);
+    EXPECT_EQ(m_pTree->GetOwningPovYil(dwSchedulePage), m_dwLobby);
+
+    // Removing a thermostat removes its pages' items with it.
+    m_pTree->DeleteItem(m_dwLobby);
+    EXPECT_EQ(m_pTree->GetItemByID(m_dwLobby), nullptr);
+    EXPECT_EQ(m_pTree->GetItemByID(dwSchedulePage), nullptr);
+    EXPECT_EQ(m_pTree->GetOwningPovYil(dwSchedulePage), 0u);
+    EXPECT_NE(m_pTree->GetItemByID(m_dwConference), nullptr);
+
+    // Put back, it is found again; emptied, nothing is.
+    m_pTree->InsertItem(m_dwLobby, dwOffice);
+    m_pTree->InsertItem(dwSchedulePage, m_dwLobby);
+    EXPECT_EQ(m_pTree->GetOwningPovYil(dwSchedulePage), m_dwLobby);
+    m_pTree->DeleteAllTreeItems();
+    EXPECT_EQ(m_pTree->GetItemByID(dwOffice), nullptr);
+    EXPECT_EQ(m_pTree->GetItemByID(dwSchedulePage), nullptr);
+    EXPECT_EQ(m_pTree->GetItemCount(), 0);
+}
