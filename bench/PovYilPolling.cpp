@@ -3,13 +3,17 @@
 // then the table polls them all every second (data status, LED states, live
 // status, remote readings, a data-log line per status) for a while.
 //
-// Measured: the program's CPU time (the simulators run in a child process, so
-// they are not counted), and the delay of the user-interface thread's event
-// loop, seen as the lateness of a 5 ms timer. Goal: no delay over 50 ms.
+// Measured: the program's CPU time (the simulators run in a child process at
+// a lower priority, so they are not counted and yield to the program), and
+// the delay of the user-interface thread's event loop, seen as the lateness
+// of a 5 ms timer, with the longest stretch of it the thread spent computing
+// (the rest of a delay is waiting for a processor, which the machine's load
+// decides). Goal: no delay over 50 ms.
 //
 //   bench_PovYilPolling [--seconds=30] [--thermostats=200]
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -21,13 +25,14 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-#include "common/Pump.h"
+#include "comm/CProxy.h"
 #include "ipstat/PovYilCommandIds.h"
 #include "ipstat/SCommandResult.h"
 #include "model/CElementFactory.h"
@@ -82,6 +87,9 @@ bool ReadAll(int fd, void* p, size_t n)
 // when the parent closes its end of the pipe.
 [[noreturn]] void RunSimulators(int nCount, int fdPorts, int fdStop)
 {
+    // They stand in for devices on the network, which take no processor time
+    // on the user's machine: here they yield to the program.
+    (void)!::nice(10);
     std::vector<std::unique_ptr<sim::PovYilServer>> servers;
     std::vector<int> ports;
     for (int i = 0; i < nCount; ++i) {
@@ -99,6 +107,37 @@ bool ReadAll(int fd, void* p, size_t n)
     std::_Exit(0);
 }
 
+// Runs the real event loop (as the program's main loop does) until done()
+// holds, checked every 50 ms, or the time is up.
+void RunLoop(int nMilliseconds, const std::function<bool()>& done = {})
+{
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(nMilliseconds);
+    QTimer check;
+    if (done) {
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            if (done())
+                loop.quit();
+        });
+        check.start(50);
+    }
+    loop.exec();
+}
+
+std::string LoadAverage()
+{
+    double loads[3] = {};
+    if (::getloadavg(loads, 3) < 1)
+        return "unknown";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f (%ld processors)", loads[0], ::sysconf(_SC_NPROCESSORS_ONLN));
+    return text;
+}
+
 double CpuSeconds(int who)
 {
     rusage usage{};
@@ -114,7 +153,11 @@ double ThreadCpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-// The lateness of a short periodic timer on the user-interface thread.
+double ThreadCpuSeconds();
+
+// The lateness of a short periodic timer on the user-interface thread, and
+// how much of each gap the thread spent computing (the rest it waited for a
+// processor, which a loaded machine decides).
 class LoopDelayProbe
 {
 public:
@@ -130,7 +173,9 @@ public:
     void Start()
     {
         m_delays.clear();
+        m_busy.clear();
         m_clock.start();
+        m_cpu = ThreadCpuSeconds();
         m_timer.start();
     }
     void Stop() { m_timer.stop(); }
@@ -148,6 +193,8 @@ public:
     {
         return int(std::count_if(m_delays.begin(), m_delays.end(), [ms](double d) { return d > ms; }));
     }
+    // The longest stretch between two ticks that the thread spent computing.
+    double MaxBusyMs() const { return m_busy.empty() ? 0 : *std::max_element(m_busy.begin(), m_busy.end()); }
 
 private:
     void OnTick()
@@ -155,11 +202,16 @@ private:
         const qint64 nNs = m_clock.nsecsElapsed();
         m_clock.restart();
         m_delays.push_back(std::max(0.0, double(nNs) / 1e6 - PERIOD_MS));
+        const double cpu = ThreadCpuSeconds();
+        m_busy.push_back((cpu - m_cpu) * 1e3);
+        m_cpu = cpu;
     }
 
     QTimer m_timer;
     QElapsedTimer m_clock;
     std::vector<double> m_delays;
+    std::vector<double> m_busy;
+    double m_cpu = 0;
 };
 
 // Counts the completed commands the table fans out.
@@ -193,6 +245,7 @@ struct Phase
     double maxDelayMs;
     double p99DelayMs;
     int over50;
+    double maxBusyMs;
     long results;
     long failed;
     long status;
@@ -200,13 +253,21 @@ struct Phase
 
 void Print(const Phase& p)
 {
-    std::printf("%-8s wall %6.2f s  program CPU %6.2f s (%5.1f%% of one core; UI thread %5.2f s)  "
-                "loop delay max %6.1f ms, p99 %5.1f ms, %d over 50 ms  replies %ld (%ld failed), status %ld\n",
+    std::printf("%-8s wall %6.2f s  program CPU %6.2f s (%5.1f%% of one core; UI thread %5.2f s)\n"
+                "         loop delay max %6.1f ms, p99 %5.1f ms, %d over 50 ms; longest busy stretch %5.1f ms\n"
+                "         replies %ld (%ld failed), status %ld\n",
                 p.name, p.wallS, p.cpuS, 100.0 * p.cpuS / p.wallS, p.uiCpuS, p.maxDelayMs, p.p99DelayMs, p.over50,
-                p.results, p.failed, p.status);
+                p.maxBusyMs, p.results, p.failed, p.status);
 }
 
 } // namespace
+
+// The offscreen platform's notes about what it cannot do are noise here.
+void QuietHandler(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtDebugMsg && !text.startsWith(u"This plugin does not support"))
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
 
 int main(int argc, char** argv)
 {
@@ -235,6 +296,8 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")).constData(), 1);
     setenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")).constData(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qInstallMessageHandler(QuietHandler);
+    setenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()).constData(), 1);
     QApplication qapp(argc, argv);
     plat::SetProfileFile(home.filePath("Corvane.conf"));
     // Nothing may wait for a person: prompts get a harmless answer.
@@ -248,7 +311,7 @@ int main(int argc, char** argv)
         CJovApp app;
         if (!app.InitInstance({QStringLiteral("corvane")}))
             return 1;
-        test::PumpUntil([] { return bool(g_bReady); }, 10000);
+        RunLoop(10000, [] { return bool(g_bReady); });
         CMainFrame* pFrame = app.GetMainWnd();
         CJovDoc* pDoc = app.GetDocument();
 
@@ -292,6 +355,7 @@ int main(int argc, char** argv)
                     probe.MaxMs(),
                     probe.PercentileMs(0.99),
                     probe.CountOver(50),
+                    probe.MaxBusyMs(),
                     counter.nResults,
                     counter.nFailed,
                     counter.nStatus};
@@ -302,7 +366,8 @@ int main(int argc, char** argv)
         // Going online: every connection, login and first read at once.
         measure("online", [&] {
             pFrame->SetWorkOffline(false);
-            test::PumpUntil(
+            RunLoop(
+                60000,
                 [&] {
                     for (uint32_t dwID : ids) {
                         const Elements::SPovYilData* pStat = pDoc->GetPovYilData(dwID);
@@ -310,19 +375,21 @@ int main(int argc, char** argv)
                             return false;
                     }
                     return true;
-                },
-                60000);
+                });
         });
         int nOnline = 0;
         for (uint32_t dwID : ids)
             nOnline += !pDoc->GetPovYilData(dwID)->lstStatus.empty();
         std::printf("         %d of %d thermostats logged in with live status\n", nOnline, options.nThermostats);
 
-        const Phase polling = measure("polling", [&] { test::PumpFor(options.nSeconds * 1000); });
+        const Phase polling = measure("polling", [&] { RunLoop(options.nSeconds * 1000); });
         std::printf("         %.1f status replies a second (expected %d)\n",
                     double(polling.status) / polling.wallS, options.nThermostats);
-        std::printf("goal (no loop delay over 50 ms while polling): %s\n",
-                    polling.maxDelayMs <= 50.0 ? "met" : "NOT met");
+        rusage ui{};
+        ::getrusage(RUSAGE_THREAD, &ui);
+        std::printf("         UI thread context switches: %ld waiting, %ld preempted\n", ui.ru_nvcsw, ui.ru_nivcsw);
+        std::printf("goal (no loop delay over 50 ms while polling): %s; load average now %s\n",
+                    polling.maxDelayMs <= 50.0 ? "met" : "NOT met", LoadAverage().c_str());
 
         pFrame->GetPovYilBar()->Unsubscribe(counter.GetSafeHwnd());
         pFrame->GetProxy().FreeAllControllers();

@@ -6,7 +6,10 @@
 
 #include "common/QtPrinters.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -15,6 +18,7 @@
 
 #include "comm/CProxy.h"
 #include "comm/CProxyConsole.h"
+#include "dialogs/CEditInject.h"
 #include "model/SLocationData.h"
 #include "platform/FileDialog.h"
 #include "platform/ModalDialog.h"
@@ -244,6 +248,25 @@ TEST_F(PovYilOnlineTest, ConsoleShowsMaskedLinesAndLogsThemToDisk)
     }
     EXPECT_TRUE(sent.contains(u"RAS1"_qs));
     EXPECT_TRUE(texts(5).join(u'|').contains(u"72,45,AUTO"));
+
+    // A line typed into the console goes to the thermostat as it is; a
+    // secret in it is masked in the window like any other.
+    CEditInject* pEntry = pConsole->findChild<CEditInject*>(u"1722"_qs);
+    ASSERT_NE(pEntry, nullptr);
+    EXPECT_EQ(pEntry->GetElementID(), m_dwGood);
+    auto typeLine = [&](const QString& text) {
+        QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
+        QApplication::sendEvent(pEntry, &focus);
+        pEntry->setText(text);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(pEntry, &enter);
+    };
+    typeLine(u"RTS1"_qs);
+    typeLine(u"WMLS1Dadmin,c2VjcmV0"_qs);
+    ASSERT_TRUE(test::PumpUntil([&] { return Count(good, "WMLS1Dadmin,c2VjcmV0") == 1; }, 5000));
+    EXPECT_EQ(Count(good, "RTS1"), 2); // once among the first reads, once typed
+    ASSERT_TRUE(test::PumpUntil([&] { return texts(7).count(u"WMLS1Dadmin,********"_qs) == 2; }, 5000));
+    EXPECT_FALSE(texts(7).join(u'|').contains(u"c2VjcmV0"));
 
     // Disk logging appends what the window holds and every later line, CR LF.
     const QString strLog = m_dir.filePath(u"Lobby.log"_qs);
