@@ -427,8 +427,11 @@ int CProxy::SendCommand(int nCommand, plat::DWORD dwID, plat::HWND hReturnWnd, s
     }
     const int nSequence = pRequest->nSequence;
     pRequest->pData = std::move(pData);
-    if (!plat::PostMessage(hNotify, plat::UINT(nCommand), std::move(pRequest)))
+    if (!plat::PostMessageOrKeep(hNotify, plat::UINT(nCommand), pRequest)) {
+        // The window ended after the check: the record goes back to the caller.
+        pData = std::move(pRequest->pData);
         return 0;
+    }
     TraceLog(2, u"CProxy::SendCommand()  send command to dwID %#x on behalf of dwID %#x", dwRoot, dwID);
     return nSequence;
 }

@@ -186,7 +186,8 @@ namespace {
 // The registry lock is held while posting, so the mailbox cannot be destroyed
 // in between; an event that finds no receiver dies after the lock is released,
 // since its payload's destructor may post in turn.
-bool PostToTarget(HWND hWnd, std::unique_ptr<detail::MessageEvent> event)
+// On failure the event stays with the caller, so a payload can be handed back.
+bool PostToTargetOrKeep(HWND hWnd, std::unique_ptr<detail::MessageEvent>& event)
 {
     detail::Registry& r = detail::TheRegistry();
     std::shared_lock lock(r.mutex);
@@ -195,6 +196,11 @@ bool PostToTarget(HWND hWnd, std::unique_ptr<detail::MessageEvent> event)
         return false;
     QCoreApplication::postEvent(it->second.mailbox, event.release());
     return true;
+}
+
+bool PostToTarget(HWND hWnd, std::unique_ptr<detail::MessageEvent> event)
+{
+    return PostToTargetOrKeep(hWnd, event);
 }
 
 bool PostToThread(DWORD idThread, std::unique_ptr<detail::MessageEvent> event)
@@ -224,6 +230,16 @@ bool PostMessage(HWND hWnd, UINT msg, Payload payload, LPARAM lParam)
 {
     WPARAM wParam = AddressOf(payload);
     return PostToTarget(hWnd, std::make_unique<detail::MessageEvent>(msg, wParam, lParam, std::move(payload)));
+}
+
+bool PostMessageOrKeep(HWND hWnd, UINT msg, Payload& payload, LPARAM lParam)
+{
+    WPARAM wParam = AddressOf(payload);
+    auto event = std::make_unique<detail::MessageEvent>(msg, wParam, lParam, std::move(payload));
+    if (PostToTargetOrKeep(hWnd, event))
+        return true;
+    payload = std::move(event->m_payload);
+    return false;
 }
 
 bool PostThreadMessage(DWORD idThread, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -55,6 +55,19 @@ bool PostMessage(HWND hWnd, UINT msg, std::unique_ptr<T> payload, LPARAM lParam 
     return PostMessage(hWnd, msg, Payload(std::move(payload)), lParam);
 }
 
+// As PostMessage, but when no such target exists the record stays with the
+// caller instead of being freed.
+bool PostMessageOrKeep(HWND hWnd, UINT msg, Payload& payload, LPARAM lParam = 0);
+template <class T>
+bool PostMessageOrKeep(HWND hWnd, UINT msg, std::unique_ptr<T>& payload, LPARAM lParam = 0)
+{
+    Payload carried(std::move(payload));
+    if (PostMessageOrKeep(hWnd, msg, carried, lParam))
+        return true;
+    payload.reset(static_cast<T*>(carried.Release()));
+    return false;
+}
+
 // Runs the target's handler now and returns its result. Only for targets of
 // the calling thread; 0 for an unknown handle or a target of another thread.
 LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);

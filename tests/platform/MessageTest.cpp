@@ -148,6 +148,25 @@ TEST(PostMessageTest, PayloadFreedOnRefusalOrDiscardMayPostAgain)
     EXPECT_TRUE(test::PumpUntil([&] { return witness.Count() == 2; }));
 }
 
+TEST(PostMessageTest, PostOrKeepHandsTheRecordBackWhenTheTargetIsGone)
+{
+    const int nLiveBefore = Tracked::s_nLive;
+    auto record = std::make_unique<Tracked>(3);
+    Tracked* const pRecord = record.get();
+    EXPECT_FALSE(PostMessageOrKeep(kNeverIssued, WM_TEST, record));
+    ASSERT_EQ(record.get(), pRecord);
+    EXPECT_EQ(record->nValue, 3);
+
+    PayloadTarget target;
+    target.handling = Handling::Take;
+    EXPECT_TRUE(PostMessageOrKeep(target.GetSafeHwnd(), WM_TEST, record));
+    EXPECT_EQ(record, nullptr);
+    EXPECT_TRUE(test::PumpUntil([&] { return target.nHandled == 1; }, 500));
+    EXPECT_EQ(target.nValueSeen, 3);
+    target.kept.reset();
+    EXPECT_EQ(Tracked::s_nLive, nLiveBefore);
+}
+
 TEST(PostMessageTest, PostsFromEachThreadArriveInOrder)
 {
     constexpr int kThreads = 3;
