@@ -70,19 +70,31 @@ void CLineInterface::OnConnect(int nErrorCode)
 int CLineInterface::WriteLine(const QString& strLine)
 {
     if (!IsLineSafe(strLine)) {
-        // Each piece is masked on its own: a secret may follow the break.
+        // Each piece is masked on its own, since a secret may follow a break;
+        // once a piece held a secret, the rest may be its tail and is hidden.
         QString strShown;
         QString strPiece;
+        bool bSecretSeen = false;
+        auto showPiece = [&] {
+            if (bSecretSeen) {
+                strShown += strPiece.isEmpty() ? QString() : QStringLiteral("********");
+            } else {
+                const QString strMasked = MaskSecrets(strPiece);
+                bSecretSeen = strMasked != strPiece;
+                strShown += strMasked;
+            }
+            strPiece.clear();
+        };
         for (QChar c : strLine) {
             const char* escape = c == QLatin1Char('\r') ? "\\r" : c == QLatin1Char('\n') ? "\\n" : c == QChar(0) ? "\\0" : nullptr;
             if (!escape) {
                 strPiece += c;
                 continue;
             }
-            strShown += MaskSecrets(strPiece) + QLatin1String(escape);
-            strPiece.clear();
+            showPiece();
+            strShown += QLatin1String(escape);
         }
-        strShown += MaskSecrets(strPiece);
+        showPiece();
         Log(4, u"%S()  refused to send a line holding a carriage return, line feed or NUL: \"%s\"",
             "CLineInterface::WriteLine", strShown);
         return CMD_RESULT_FAILED;

@@ -197,6 +197,18 @@ TEST_F(LineExchange, AFrameHoldingALineBreakIsNeverSent)
     EXPECT_EQ(frame.CountLogs(QStringLiteral("refused to send")), 1);
 }
 
+TEST_F(LineExchange, ARefusedLineHidesEveryPieceAfterASecret)
+{
+    // The tail of a password after a break must not reach the log.
+    QString strReply;
+    EXPECT_EQ(controller.CommandResponse(QStringLiteral("WML1Dadmin,pa\rss\nword"), strReply), 0);
+    test::PumpFor(100);
+    EXPECT_EQ(device.LineCount(), 0u);
+    EXPECT_EQ(frame.CountLogs(QStringLiteral("WML1Dadmin,********\\r********\\n********")), 1);
+    EXPECT_EQ(frame.CountLogs(QStringLiteral("\\rss")), 0);
+    EXPECT_EQ(frame.CountLogs(QStringLiteral("\\nword")), 0);
+}
+
 TEST_F(LineExchange, StoppedOrClosingEndsTheExchangeAtOnce)
 {
     g_nResponseDelay = 5000;
