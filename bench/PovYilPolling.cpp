@@ -30,6 +30,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "comm/CProxy.h"
@@ -214,6 +216,77 @@ private:
     double m_cpu = 0;
 };
 
+// How long an event queued for the user-interface thread waits before it is
+// handled, as the replies, repaints and input do: another thread queues one
+// every 5 ms stamped with its time.
+class QueueDelayProbe : public QObject
+{
+public:
+    static constexpr int PERIOD_MS = 5;
+
+    ~QueueDelayProbe() override { Stop(); }
+
+    void Start()
+    {
+        m_delays.clear();
+        m_bRun = true;
+        m_thread = std::thread([this] {
+            while (m_bRun) {
+                QCoreApplication::postEvent(this, new StampEvent(Clock::now()));
+                std::this_thread::sleep_for(std::chrono::milliseconds(PERIOD_MS));
+            }
+        });
+    }
+    void Stop()
+    {
+        m_bRun = false;
+        if (m_thread.joinable())
+            m_thread.join();
+        QCoreApplication::removePostedEvents(this);
+    }
+
+    double MaxMs() const { return m_delays.empty() ? 0 : *std::max_element(m_delays.begin(), m_delays.end()); }
+    double PercentileMs(double p) const
+    {
+        if (m_delays.empty())
+            return 0;
+        std::vector<double> sorted = m_delays;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
+    }
+    int CountOver(double ms) const
+    {
+        return int(std::count_if(m_delays.begin(), m_delays.end(), [ms](double d) { return d > ms; }));
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != StampEvent::Type())
+            return QObject::event(e);
+        const auto waited = Clock::now() - static_cast<StampEvent*>(e)->posted;
+        m_delays.push_back(std::chrono::duration<double, std::milli>(waited).count());
+        return true;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct StampEvent : QEvent
+    {
+        explicit StampEvent(Clock::time_point t) : QEvent(Type()), posted(t) {}
+        static QEvent::Type Type()
+        {
+            static const auto type = QEvent::Type(QEvent::registerEventType());
+            return type;
+        }
+        Clock::time_point posted;
+    };
+
+    std::atomic<bool> m_bRun{false};
+    std::thread m_thread;
+    std::vector<double> m_delays;
+};
+
 // Counts the completed commands the table fans out.
 class ResultCounter : public plat::MessageTarget
 {
@@ -246,6 +319,9 @@ struct Phase
     double p99DelayMs;
     int over50;
     double maxBusyMs;
+    double maxTimerMs;
+    double p99TimerMs;
+    int timerOver50;
     long results;
     long failed;
     long status;
@@ -254,10 +330,11 @@ struct Phase
 void Print(const Phase& p)
 {
     std::printf("%-8s wall %6.2f s  program CPU %6.2f s (%5.1f%% of one core; UI thread %5.2f s)\n"
-                "         loop delay max %6.1f ms, p99 %5.1f ms, %d over 50 ms; longest busy stretch %5.1f ms\n"
+                "         queued-event delay max %6.1f ms, p99 %5.1f ms, %d over 50 ms\n"
+                "         5 ms timer lateness max %6.1f ms, p99 %5.1f ms, %d over 50 ms; longest busy stretch %5.1f ms\n"
                 "         replies %ld (%ld failed), status %ld\n",
                 p.name, p.wallS, p.cpuS, 100.0 * p.cpuS / p.wallS, p.uiCpuS, p.maxDelayMs, p.p99DelayMs, p.over50,
-                p.maxBusyMs, p.results, p.failed, p.status);
+                p.maxTimerMs, p.p99TimerMs, p.timerOver50, p.maxBusyMs, p.results, p.failed, p.status);
 }
 
 } // namespace
@@ -339,6 +416,7 @@ int main(int argc, char** argv)
         pFrame->ApplyPollingSettings();
 
         LoopDelayProbe probe;
+        QueueDelayProbe queueProbe;
         auto measure = [&](const char* name, const std::function<void()>& run) {
             counter.nResults = counter.nFailed = counter.nStatus = 0;
             QElapsedTimer wall;
@@ -346,16 +424,21 @@ int main(int argc, char** argv)
             const double ui0 = ThreadCpuSeconds();
             wall.start();
             probe.Start();
+            queueProbe.Start();
             run();
+            queueProbe.Stop();
             probe.Stop();
             Phase p{name,
                     double(wall.nsecsElapsed()) / 1e9,
                     CpuSeconds(RUSAGE_SELF) - cpu0,
                     ThreadCpuSeconds() - ui0,
+                    queueProbe.MaxMs(),
+                    queueProbe.PercentileMs(0.99),
+                    queueProbe.CountOver(50),
+                    probe.MaxBusyMs(),
                     probe.MaxMs(),
                     probe.PercentileMs(0.99),
                     probe.CountOver(50),
-                    probe.MaxBusyMs(),
                     counter.nResults,
                     counter.nFailed,
                     counter.nStatus};
@@ -388,7 +471,7 @@ int main(int argc, char** argv)
         rusage ui{};
         ::getrusage(RUSAGE_THREAD, &ui);
         std::printf("         UI thread context switches: %ld waiting, %ld preempted\n", ui.ru_nvcsw, ui.ru_nivcsw);
-        std::printf("goal (no loop delay over 50 ms while polling): %s; load average now %s\n",
+        std::printf("goal (no queued event waits over 50 ms while polling): %s; load average now %s\n",
                     polling.maxDelayMs <= 50.0 ? "met" : "NOT met", LoadAverage().c_str());
 
         pFrame->GetPovYilBar()->Unsubscribe(counter.GetSafeHwnd());

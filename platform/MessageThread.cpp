@@ -1,5 +1,8 @@
 #include "platform/MessageThread.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "platform/MessageInternal.h"
 
 #include <QDeadlineTimer>
@@ -104,6 +107,11 @@ void MessageThread::DeliverThreadMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void MessageThread::run()
 {
+    // Qt leaves the ordinary scheduling class without priorities on Linux;
+    // a thread started below normal priority gets a higher nice value, so
+    // many busy workers do not crowd out the user-interface thread.
+    if (priority() < QThread::NormalPriority && priority() != QThread::InheritPriority)
+        ::setpriority(PRIO_PROCESS, ::gettid(), priority() == QThread::LowPriority ? 5 : 10);
     m_nLoopExitCode = 0;
     if (InitInstance()) {
         // QThread::start() forgets an exit asked for before the thread ran.
