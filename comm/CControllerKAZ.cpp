@@ -40,6 +40,18 @@ plat::SYSTEMTIME Fields(const plat::COleDateTime& dt)
     return st;
 }
 
+// ">" address mnemonic: a read of the addressed unit.
+QString Frame(const SCommandRequest& req)
+{
+    return plat::Format(u">%d%s", req.wAddress, req.strCommand);
+}
+
+// ">" address mnemonic and the thermostat's wire number.
+QString StatFrame(const SCommandRequest& req, int nStat)
+{
+    return plat::Format(u">%d%s%d", req.wAddress, req.strCommand, KazCoding::EncodeStatNumber(nStat));
+}
+
 } // namespace
 
 int CControllerKAZ::EncodeStatNumber(int n)
@@ -121,6 +133,23 @@ void CControllerKAZ::LogInvalid(const char* pszFunction, const QString& strValue
     Log(3, u"%S() response \"%s\" is invalid; expected \"%s\"", pszFunction, strValue, strExpected);
 }
 
+int CControllerKAZ::ExchangeVia(SCommandRequest& req, unsigned nVia, unsigned nOwn, int nStat, const QString& strTail,
+                               QString& strValue)
+{
+    req.strCommand = Mnemonic(nVia);
+    const int nResult = Exchange(req, StatFrame(req, nStat) + strTail, strValue);
+    req.strCommand = Mnemonic(nOwn);
+    return nResult;
+}
+
+bool CControllerKAZ::Echoes(const char* pszFunction, const QString& strValue, const QString& strExpected)
+{
+    if (strValue.contains(strExpected))
+        return true;
+    LogInvalid(pszFunction, strValue, strExpected);
+    return false;
+}
+
 void CControllerKAZ::PostProgress(const SCommandRequest& req, bool bOk)
 {
     plat::PostMessage(req.hReturnWnd, WMU_SCHEDULE_PROGRESS, plat::WPARAM(bOk ? 1 : 0), 0);
@@ -133,7 +162,7 @@ int CControllerKAZ::Cmd_REV(SCommandRequest& req)
     SKazText* p = Record<SKazText>(req);
     if (!p)
         return 0;
-    const int nResult = CommandResponse(plat::Format(u">%d%s", req.wAddress, req.strCommand), req.strResponse);
+    const int nResult = CommandResponse(Frame(req), req.strResponse);
     if (nResult != CMD_RESULT_DONE)
         return nResult;
     QString strValue;
@@ -151,7 +180,7 @@ int CControllerKAZ::Cmd_RSU(SCommandRequest& req)
     if (!p)
         return 0;
     QString strValue;
-    const int nResult = Exchange(req, plat::Format(u">%d%s", req.wAddress, req.strCommand), strValue);
+    const int nResult = Exchange(req, Frame(req), strValue);
     if (nResult != CMD_RESULT_DONE)
         return nResult;
     int n = 0;
@@ -178,11 +207,7 @@ int CControllerKAZ::Cmd_WSU(SCommandRequest& req)
     if (nResult != CMD_RESULT_DONE)
         return nResult;
     const QString strExpected = plat::Format(u"D%u:%u", nFlag, nFlag);
-    if (!strValue.contains(strExpected)) {
-        LogInvalid("CControllerKAZ::Cmd_WSU", strValue, strExpected);
-        return 0;
-    }
-    return nResult;
+    return Echoes("CControllerKAZ::Cmd_WSU", strValue, strExpected) ? nResult : 0;
 }
 
 int CControllerKAZ::Cmd_WCS(SCommandRequest& req)
@@ -196,8 +221,7 @@ int CControllerKAZ::Cmd_WCS(SCommandRequest& req)
     if (nResult != CMD_RESULT_DONE)
         return nResult;
     const QString strExpected = plat::Format(u"D%u:%u", nFlag, nFlag);
-    if (!strValue.contains(strExpected)) {
-        LogInvalid("CControllerKAZ::Cmd_WCS", strValue, strExpected);
+    if (!Echoes("CControllerKAZ::Cmd_WCS", strValue, strExpected)) {
         // The scheduler is taken to have stayed as it was.
         p->bFlag = !p->bFlag;
         return 0;
@@ -210,7 +234,7 @@ int CControllerKAZ::Cmd_RVM(SCommandRequest& req)
     SKazVerboseMode* p = Record<SKazVerboseMode>(req);
     if (!p)
         return 0;
-    const int nResult = CommandResponse(plat::Format(u">%d%s", req.wAddress, req.strCommand), req.strResponse);
+    const int nResult = CommandResponse(Frame(req), req.strResponse);
     QString strValue;
     // Without the echo the record stays as it was.
     if (nResult != CMD_RESULT_DONE || !ParseResponse(req, strValue))
@@ -237,11 +261,7 @@ int CControllerKAZ::Cmd_WVM(SCommandRequest& req)
     if (nResult != CMD_RESULT_DONE)
         return nResult;
     const QString strExpected = plat::Format(u"D%u:ECHO,VERBOSE", nCode);
-    if (!strValue.contains(strExpected)) {
-        LogInvalid("CControllerKAZ::Cmd_WVM", strValue, strExpected);
-        return 0;
-    }
-    return nResult;
+    return Echoes("CControllerKAZ::Cmd_WVM", strValue, strExpected) ? nResult : 0;
 }
 
 int CControllerKAZ::Cmd_RTS(SCommandRequest& req)
@@ -250,7 +270,7 @@ int CControllerKAZ::Cmd_RTS(SCommandRequest& req)
     if (!p)
         return 0;
     QString strValue;
-    const int nResult = Exchange(req, plat::Format(u">%d%s", req.wAddress, req.strCommand), strValue);
+    const int nResult = Exchange(req, Frame(req), strValue);
     if (strValue.compare(u"FAHRENHEIT", Qt::CaseInsensitive) == 0)
         p->nScale = int(IDS_SCALE_FAHRENHEIT);
     else if (strValue.compare(u"CELSIUS", Qt::CaseInsensitive) == 0)
@@ -278,11 +298,7 @@ int CControllerKAZ::Cmd_WTS(SCommandRequest& req)
     const int nResult = Exchange(req, plat::Format(u">%d%sD%s", req.wAddress, req.strCommand, strLetter), strValue);
     if (nResult != CMD_RESULT_DONE)
         return nResult;
-    if (!strValue.contains(strExpected)) {
-        LogInvalid("CControllerKAZ::Cmd_WTS", strValue, strExpected);
-        return 0;
-    }
-    return nResult;
+    return Echoes("CControllerKAZ::Cmd_WTS", strValue, strExpected) ? nResult : 0;
 }
 
 int CControllerKAZ::Cmd_WTV(SCommandRequest& req)
@@ -291,11 +307,7 @@ int CControllerKAZ::Cmd_WTV(SCommandRequest& req)
     const int nResult = Exchange(req, plat::Format(u">%d%sD0", req.wAddress, req.strCommand), strValue);
     if (nResult != CMD_RESULT_DONE)
         return nResult;
-    if (!strValue.contains(u"D0:0")) {
-        LogInvalid("CControllerKAZ::Cmd_WTV", strValue, QStringLiteral("D0:0"));
-        return 0;
-    }
-    return nResult;
+    return Echoes("CControllerKAZ::Cmd_WTV", strValue, QStringLiteral("D0:0")) ? nResult : 0;
 }
 
 int CControllerKAZ::Cmd_RDM(SCommandRequest& req)
@@ -339,8 +351,7 @@ int CControllerKAZ::Cmd_RIT(SCommandRequest& req)
     if (!p)
         return 0;
     QString strValue;
-    const int nResult = Exchange(
-        req, plat::Format(u">%d%s%d", req.wAddress, req.strCommand, EncodeStatNumber(p->nStat)), strValue);
+    const int nResult = Exchange(req, StatFrame(req, p->nStat), strValue);
     int nStat = 0, nValue = 0;
     if (nResult == CMD_RESULT_DONE && KazCoding::ScanNumbers(strValue, "%u:%d", {&nStat, &nValue}) == 2) {
         p->nStat = nStat > 9 ? DecodeStatNumber(nStat) : nStat;
@@ -357,8 +368,7 @@ int CControllerKAZ::Cmd_RLT(SCommandRequest& req)
     if (!p)
         return 0;
     QString strValue;
-    const int nResult = Exchange(
-        req, plat::Format(u">%d%s%d", req.wAddress, req.strCommand, EncodeStatNumber(p->nStat)), strValue);
+    const int nResult = Exchange(req, StatFrame(req, p->nStat), strValue);
     if (nResult != CMD_RESULT_DONE)
         return nResult;
     int nState = 0, nLeft = 0, nExtra = 0;
@@ -376,8 +386,7 @@ int CControllerKAZ::Cmd_ROS(SCommandRequest& req)
     if (!p)
         return 0;
     QString strValue;
-    const int nResult = Exchange(
-        req, plat::Format(u">%d%s%d", req.wAddress, req.strCommand, EncodeStatNumber(p->nStat)), strValue);
+    const int nResult = Exchange(req, StatFrame(req, p->nStat), strValue);
     if (nResult != CMD_RESULT_DONE)
         return nResult;
     if (p->nStat == 0) {
@@ -412,8 +421,7 @@ int CControllerKAZ::Cmd_RSN(SCommandRequest& req)
     SKazStatIdent* p = Record<SKazStatIdent>(req);
     if (!p)
         return 0;
-    const int nResult = CommandResponse(
-        plat::Format(u">%d%s%d", req.wAddress, req.strCommand, EncodeStatNumber(p->nStat)), req.strResponse);
+    const int nResult = CommandResponse(StatFrame(req, p->nStat), req.strResponse);
     if (nResult != CMD_RESULT_DONE)
         return nResult;
     QString strValue;
@@ -434,8 +442,7 @@ int CControllerKAZ::Cmd_RAS(SCommandRequest& req)
     SKazStatStatus* p = Record<SKazStatStatus>(req);
     if (!p)
         return 0;
-    const int nResult = CommandResponse(
-        plat::Format(u">%d%s%d", req.wAddress, req.strCommand, EncodeStatNumber(p->nStat)), req.strResponse);
+    const int nResult = CommandResponse(StatFrame(req, p->nStat), req.strResponse);
     QString strValue;
     if (nResult != CMD_RESULT_DONE || !ParseResponse(req, strValue))
         return nResult;
@@ -465,11 +472,8 @@ int CControllerKAZ::Cmd_ISOS(SCommandRequest& req)
     SKazOutdoorSensor* p = Record<SKazOutdoorSensor>(req);
     if (!p)
         return 0;
-    req.strCommand = Mnemonic(CMD_RMC);
     QString strValue;
-    const int nResult = Exchange(
-        req, plat::Format(u">%d%s%d%s", req.wAddress, req.strCommand, EncodeStatNumber(p->nStat), u"ISOS"), strValue);
-    req.strCommand = Mnemonic(CMD_ISOS);
+    const int nResult = ExchangeVia(req, CMD_RMC, CMD_ISOS, p->nStat, QStringLiteral("ISOS"), strValue);
     if (nResult != CMD_RESULT_DONE)
         return nResult;
     if (strValue.contains(u"LOCAL") || strValue.contains(u"REMOTE"))
@@ -486,11 +490,8 @@ int CControllerKAZ::Cmd_LFLW(SCommandRequest& req)
     SKazLeds* p = Record<SKazLeds>(req);
     if (!p)
         return 0;
-    req.strCommand = Mnemonic(CMD_RMC);
     QString strValue;
-    const int nResult = Exchange(
-        req, plat::Format(u">%d%s%d%s", req.wAddress, req.strCommand, EncodeStatNumber(p->nStat), u"LFLW"), strValue);
-    req.strCommand = Mnemonic(CMD_LFLW);
+    const int nResult = ExchangeVia(req, CMD_RMC, CMD_LFLW, p->nStat, QStringLiteral("LFLW"), strValue);
     if (nResult != CMD_RESULT_DONE)
         return nResult;
     const QStringList fields = KazCoding::SplitValue(strValue);
@@ -506,15 +507,10 @@ int CControllerKAZ::Cmd_WMM(SCommandRequest& req)
     SKazStatLimits* p = Record<SKazStatLimits>(req);
     if (!p)
         return 0;
-    req.strCommand = Mnemonic(CMD_WMC);
     QString strValue;
-    const int nResult = Exchange(req,
-                                 plat::Format(u">%d%s%dCL%dCH%dHL%dHH%d", req.wAddress, req.strCommand,
-                                              EncodeStatNumber(p->nStat), p->nCoolLow, p->nCoolHigh, p->nHeatLow,
-                                              p->nHeatHigh),
-                                 strValue);
-    req.strCommand = Mnemonic(CMD_WMM);
-    return nResult;
+    return ExchangeVia(req, CMD_WMC, CMD_WMM, p->nStat,
+                       plat::Format(u"CL%dCH%dHL%dHH%d", p->nCoolLow, p->nCoolHigh, p->nHeatLow, p->nHeatHigh),
+                       strValue);
 }
 
 // ---- Clock
@@ -526,14 +522,14 @@ int CControllerKAZ::Cmd_RSC(SCommandRequest& req)
         return 0;
     auto run = [&]() -> int {
         QString strValue;
-        int nResult = Exchange(req, plat::Format(u">%d%s", req.wAddress, req.strCommand), strValue);
+        int nResult = Exchange(req, Frame(req), strValue);
         if (nResult != CMD_RESULT_DONE)
             return nResult;
         int nHour = 0, nMinute = 0, nSecond = 0;
         if (KazCoding::ScanNumbers(strValue, "%d:%d:%d", {&nHour, &nMinute, &nSecond}) != 3)
             return 0;
         req.strCommand = Mnemonic(CMD_RSD);
-        nResult = Exchange(req, plat::Format(u">%d%s", req.wAddress, req.strCommand), strValue);
+        nResult = Exchange(req, Frame(req), strValue);
         if (nResult != CMD_RESULT_DONE)
             return nResult;
         int nYear = 0, nMonth = 0, nDay = 0;
@@ -609,7 +605,7 @@ int CControllerKAZ::Cmd_RNA(SCommandRequest& req)
     if (!p)
         return 0;
     QString strValue;
-    const int nResult = Exchange(req, plat::Format(u">%d%s", req.wAddress, req.strCommand), strValue);
+    const int nResult = Exchange(req, Frame(req), strValue);
     if (nResult != CMD_RESULT_DONE)
         return nResult;
     std::int64_t tTime = 0;
@@ -639,22 +635,18 @@ int CControllerKAZ::Cmd_WAS(SCommandRequest& req)
     }
     const QChar cFan = (p->nFan & 0x1) ? u'O' : u'A';
     const QChar cDayNight = (p->nDayNight & 0x4) ? u'N' : u'D';
-    const int nWire = EncodeStatNumber(p->nStat);
-
-    req.strCommand = Mnemonic(CMD_WMC);
-    const QString frames[] = {
-        plat::Format(u">%d%s%dMS%cFM%cDS%c", req.wAddress, req.strCommand, nWire, cMode, cFan, cDayNight),
-        plat::Format(u">%d%s%dC%c%d", req.wAddress, req.strCommand, nWire, cDayNight, p->nCool),
-        plat::Format(u">%d%s%dH%c%d", req.wAddress, req.strCommand, nWire, cDayNight, p->nHeat),
+    const QString tails[] = {
+        plat::Format(u"MS%cFM%cDS%c", cMode, cFan, cDayNight),
+        plat::Format(u"C%c%d", cDayNight, p->nCool),
+        plat::Format(u"H%c%d", cDayNight, p->nHeat),
     };
     int nResult = CMD_RESULT_DONE;
-    for (const QString& strFrame : frames) {
+    for (const QString& strTail : tails) {
         QString strValue;
-        nResult = Exchange(req, strFrame, strValue);
+        nResult = ExchangeVia(req, CMD_WMC, CMD_WAS, p->nStat, strTail, strValue);
         if (nResult != CMD_RESULT_DONE)
             break;
     }
-    req.strCommand = Mnemonic(CMD_WAS);
     return nResult;
 }
 

@@ -65,6 +65,13 @@ private:
     int Exchange(SCommandRequest& req, const QString& strFrame, QString& strValue, int nFlags = 0);
     // Waits on the line, cut short when the thread is stopped.
     int Pause(int nMilliseconds);
+    // Sends the thermostat's frame, strTail after its number, under the
+    // mnemonic nVia (the reply echoes that one), then gives the request the
+    // mnemonic nOwn back.
+    int ExchangeVia(SCommandRequest& req, unsigned nVia, unsigned nOwn, int nStat, const QString& strTail,
+                    QString& strValue);
+    // False, logged, when a write's reply lacks the echo expected.
+    bool Echoes(const char* pszFunction, const QString& strValue, const QString& strExpected);
     void LogInvalid(const char* pszFunction, const QString& strValue, const QString& strExpected);
     void PostProgress(const SCommandRequest& req, bool bOk);
 };
