@@ -27,7 +27,7 @@
 #include "platform/Message.h"
 #include "platform/MessageTarget.h"
 #include "res/StringIds.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 #include "sim/LineDevice.h"
 
 namespace {

@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "comm/CProxy.h"
-#include "ipstat/PovYilCommandIds.h"
+#include "comm/PovYilCommandIds.h"
 #include "ipstat/SCommandResult.h"
 #include "model/CElementFactory.h"
 #include "model/CJovDoc.h"
@@ -46,7 +46,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/UiScript.h"
 #include "shell/CJovApp.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMonitorBarPovYil.h"
 #include "shell/ShellMessages.h"

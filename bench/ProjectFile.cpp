@@ -19,7 +19,7 @@
 #include "model/CJovDoc.h"
 #include "model/CProjectFile.h"
 #include "model/Elements.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 using namespace Elements;
 

@@ -6,7 +6,7 @@
 #include "comm/CommandSet.h"
 #include "comm/SCommandRequest.h"
 #include "platform/MessageMap.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 namespace {
 

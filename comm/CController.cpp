@@ -12,7 +12,7 @@
 #include "comm/SCommandRequest.h"
 #include "platform/MessageMap.h"
 #include "res/StringIds.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 PLAT_MESSAGE_MAP(CController, plat::MessageThread,
     plat::On(WMU_CONTROLLER_INIT, &CController::OnControllerInit),

@@ -5,7 +5,7 @@
 #include "comm/DaxFields.h"
 #include "comm/PovYilCommandSteps.h"
 #include "comm/SCommandRequest.h"
-#include "ipstat/PovYilCommand.h"
+#include "comm/PovYilCommand.h"
 #include "model/LoginDigest.h"
 #include "model/PovYilCodes.h"
 #include "model/Utilities.h"
@@ -14,7 +14,7 @@
 #include "platform/Time.h"
 #include "res/StringIds.h"
 #include "comm/CLineInterface.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void CControllerDAX::ProcessCommand(SCommandRequest& req)
 #define METHOD_S METHOD_M
 #define METHOD__(name)
 #define POVYIL_COMMAND(id, name, wire, form, record, element, filing, method) METHOD_##method(name)
-#include "ipstat/PovYilCommands.inc"
+#include "comm/PovYilCommands.inc"
 #undef POVYIL_COMMAND
 #undef METHOD_M
 #undef METHOD_S

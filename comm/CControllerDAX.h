@@ -22,7 +22,7 @@ private:
 #define METHOD_S METHOD_M
 #define METHOD__(name)
 #define POVYIL_COMMAND(id, name, wire, form, record, element, filing, method) METHOD_##method(name)
-#include "ipstat/PovYilCommands.inc"
+#include "comm/PovYilCommands.inc"
 #undef POVYIL_COMMAND
 #undef METHOD_M
 #undef METHOD_S

@@ -5,7 +5,7 @@
 #include "comm/CControllerDAX.h"
 #include "comm/PovYilCommandLine.h"
 #include "comm/SCommandRequest.h"
-#include "ipstat/PovYilCommand.h"
+#include "comm/PovYilCommand.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ int RunCommandSet(int nId, CLineController& controller, SCommandRequest& req, Re
         });                                                                                            \
     }
 #define POVYIL_COMMAND(id, name, wire, form, record, element, filing, method) METHOD_##method(name)
-#include "ipstat/PovYilCommands.inc"
+#include "comm/PovYilCommands.inc"
 #undef POVYIL_COMMAND
 #undef METHOD_M
 #undef METHOD_S

@@ -12,7 +12,7 @@
 #include "platform/Time.h"
 #include "platform/Wtoi.h"
 #include "res/StringIds.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 namespace {
 

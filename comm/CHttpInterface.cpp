@@ -3,7 +3,7 @@
 #include "comm/CController.h"
 #include "platform/Profile.h"
 #include "res/StringIds.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 namespace {
 constexpr char16_t kSection[] = u"WebRelay";

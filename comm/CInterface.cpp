@@ -3,7 +3,7 @@
 #include "comm/CController.h"
 #include "comm/ControllerMessages.h"
 #include "platform/Message.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 CInterface::CInterface(CController* pOwner) : m_pOwner(pOwner) {}
 

@@ -3,7 +3,7 @@
 #include "comm/CLineInterface.h"
 #include "comm/CommandSet.h"
 #include "comm/SCommandRequest.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 CLineInterface* CLineController::GetInterface() const
 {

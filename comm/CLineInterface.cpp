@@ -8,7 +8,7 @@
 #include "comm/ControllerMessages.h"
 #include "comm/SCommandRequest.h"
 #include "platform/Cp1252.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 QString TrimLine(const QString& strLine)
 {

@@ -16,9 +16,9 @@
 #include "model/SDataHeader.h"
 #include "platform/Message.h"
 #include "res/StringIds.h"
-#include "shell/CJovSettings.h"
-#include "shell/TraceEvent.h"
-#include "shell/TraceLog.h"
+#include "platform/CJovSettings.h"
+#include "platform/TraceEvent.h"
+#include "platform/TraceLog.h"
 
 CProxy* CProxy::s_pCurrent = nullptr;
 
@@ -75,8 +75,10 @@ void CProxyData::AddTrace(std::unique_ptr<TraceEvent> pEvent)
 
 CProxy::CProxy(plat::HWND hMainWnd) : m_hMainWnd(hMainWnd), m_fnControllerFactory(&CreateControllerForType)
 {
-    if (!s_pCurrent)
+    if (!s_pCurrent) {
         s_pCurrent = this;
+        CConnectionService::SetCurrent(this);
+    }
 }
 
 CProxy::~CProxy()
@@ -90,6 +92,8 @@ CProxy::~CProxy()
     }
     if (s_pCurrent == this)
         s_pCurrent = nullptr;
+    if (CConnectionService::GetCurrent() == this)
+        CConnectionService::SetCurrent(nullptr);
 }
 
 CProxy& CProxy::Get()
@@ -99,8 +103,10 @@ CProxy& CProxy::Get()
     // No main frame: an idle proxy with no controllers, so every send is refused.
     static CProxy* s_pIdle = [] {
         static CProxy idle;
-        if (s_pCurrent == &idle)
+        if (s_pCurrent == &idle) {
             s_pCurrent = nullptr;
+            CConnectionService::SetCurrent(nullptr);
+        }
         return &idle;
     }();
     return *s_pIdle;

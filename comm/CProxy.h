@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/CConnectionService.h"
 #include "platform/WinTypes.h"
 
 class CController;
@@ -44,7 +45,7 @@ public:
     std::deque<std::unique_ptr<TraceEvent>> lstBuffered;
 };
 
-class CProxy
+class CProxy : public CConnectionService
 {
 public:
     using ConsoleFactory = std::function<std::unique_ptr<CProxyConsole>(plat::HWND hParent)>;
@@ -56,7 +57,7 @@ public:
 
     // The first proxy made becomes the current one until it is destroyed.
     explicit CProxy(plat::HWND hMainWnd = 0);
-    ~CProxy();
+    ~CProxy() override;
     CProxy(const CProxy&) = delete;
     CProxy& operator=(const CProxy&) = delete;
 
@@ -72,12 +73,13 @@ public:
     // Default: the document host's tree, else the document's parent chain.
     void SetRootResolver(RootResolver fnResolver);
 
-    bool BuildNewController(plat::DWORD dwID, uint16_t wMode, uint16_t wKind, const QString& strTarget, int nPort);
+    bool BuildNewController(plat::DWORD dwID, uint16_t wMode, uint16_t wKind, const QString& strTarget,
+                            int nPort) override;
     bool AssignMap(plat::DWORD dwID, const QString& strTarget, int nPort, std::unique_ptr<CController> pController);
     bool ControllerSetup(plat::DWORD dwID, uint16_t wMode, uint16_t wKind, const QString& strTarget, int nPort);
 
     CProxyData* GetProxyData(plat::DWORD dwID);
-    bool ControllerExists(plat::DWORD dwID) const;
+    bool ControllerExists(plat::DWORD dwID) const override;
     plat::DWORD GetThreadID(plat::DWORD dwID) const;
     plat::HWND GetNotifyWnd(plat::DWORD dwID);
     plat::Event* GetAbortEvent(plat::DWORD dwID);
@@ -88,7 +90,7 @@ public:
     // Stops the thread: abort event, quit message, up to 6000 ms for it to end.
     // A thread that does not end is logged and left running, never killed.
     bool KillController(CProxyData* pData);
-    bool FreeController(plat::DWORD dwID);
+    bool FreeController(plat::DWORD dwID) override;
     void FreeAllControllers();
 
     bool ShowConsole(plat::DWORD dwID, int nCmdShow);

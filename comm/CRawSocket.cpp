@@ -9,7 +9,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Format.h"
 #include "res/StringIds.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 CRawSocket::CRawSocket(CController* pOwner) : CLineInterface(pOwner)
 {

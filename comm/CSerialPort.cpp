@@ -3,7 +3,7 @@
 #include "comm/ControllerMessages.h"
 #include "platform/Cp1252.h"
 #include "res/StringIds.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 CSerialPort::CSerialPort(CController* pOwner) : CLineInterface(pOwner) {}
 

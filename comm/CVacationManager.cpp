@@ -8,8 +8,8 @@
 #include "platform/DialogIds.h"
 #include "platform/MessageBox.h"
 #include "platform/Time.h"
-#include "shell/CJovSettings.h"
-#include "shell/TraceLog.h"
+#include "platform/CJovSettings.h"
+#include "platform/TraceLog.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "comm/WebRelayValues.h"
 #include "platform/StringTable.h"
 #include "res/StringIds.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ipstat/PovYilValue.h"
+#include "model/PovYilValue.h"
 #include "model/ScheduleListItem.h"
 
 // CMD_RSC, CMD_WSC: the controller's clock.

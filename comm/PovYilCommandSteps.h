@@ -9,7 +9,7 @@
 
 #include "comm/DaxFields.h"
 #include "comm/PovYilCommandLine.h"
-#include "ipstat/PovYilCommand.h"
+#include "comm/PovYilCommand.h"
 #include "platform/Format.h"
 
 namespace dax {

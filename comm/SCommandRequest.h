@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ipstat/PovYilValue.h"
+#include "model/PovYilValue.h"
 #include "platform/WinTypes.h"
 
 // Results of a command (nResult) and of the line operations below it.

@@ -1,5 +1,5 @@
 #pragma once
-#include "ipstat/PovYilValue.h"
+#include "model/PovYilValue.h"
 #include "platform/Time.h"
 
 #include <QString>

@@ -61,7 +61,7 @@ int CPovYilAgent::Write(DWORD dwID, std::unique_ptr<typename PovYilCommand<N>::R
     template int CPovYilAgent::Write<id>(DWORD, std::unique_ptr<PovYilCommand<id>::Record>&);
 #define SENDER_NoSender(id)
 #define POVYIL_COMMAND(id, name, wire, form, record, element, filing, method) SENDER_##form(id)
-#include "ipstat/PovYilCommands.inc"
+#include "comm/PovYilCommands.inc"
 #undef POVYIL_COMMAND
 
 int CPovYilAgent::Send(int nCmd, DWORD dwID, std::unique_ptr<SPovYilValue>& rec)

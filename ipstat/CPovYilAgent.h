@@ -4,7 +4,7 @@
 // each reply, clears its mark and tells the views.
 #include <memory>
 
-#include "ipstat/PovYilCommand.h"
+#include "comm/PovYilCommand.h"
 #include "platform/WinTypes.h"
 
 class CPovYilAgent

@@ -1,7 +1,7 @@
 #include "ipstat/CPovYilCopyEngine.h"
 
 #include "ipstat/SCommandResult.h"
-#include "shell/TraceLog.h"
+#include "platform/TraceLog.h"
 
 CPovYilCopyEngine::CPovYilCopyEngine(CPovYilAgent& agent) : m_pAgent(&agent) {}
 

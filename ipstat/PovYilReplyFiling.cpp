@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ipstat/PovYilCommand.h"
+#include "comm/PovYilCommand.h"
 #include "model/CJovDoc.h"
 #include "model/CJovDocHost.h"
 #include "model/SPovYilAlertDelaysData.h"
@@ -250,7 +250,7 @@ bool FilePovYilReply(int nCmd, DWORD dwID, int nResult, std::unique_ptr<SPovYilV
     case id:                                                                             \
         File<record, el::element>(dwID, nResult, Take<record>(std::move(pData)), filing); \
         return true;
-#include "ipstat/PovYilCommands.inc"
+#include "comm/PovYilCommands.inc"
 #undef POVYIL_COMMAND
     default:
         return false;

@@ -3,7 +3,7 @@
 // the thermostat or of one of its pages, or a handler of its own.
 #include <memory>
 
-#include "ipstat/PovYilValue.h"
+#include "model/PovYilValue.h"
 #include "platform/WinTypes.h"
 
 // Files one reply's value record for the element the request named and takes

@@ -7,8 +7,8 @@
 #include "model/CJovDocHost.h"
 #include "model/Elements.h"
 #include "platform/MessageBox.h"
-#include "shell/CJovSettings.h"
-#include "shell/TraceLog.h"
+#include "platform/CJovSettings.h"
+#include "platform/TraceLog.h"
 
 namespace {
 

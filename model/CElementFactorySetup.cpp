@@ -8,7 +8,7 @@
 #include "model/Elements.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
-#include "shell/TraceLog.h"
+#include "platform/TraceLog.h"
 
 namespace {
 

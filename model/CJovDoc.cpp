@@ -4,7 +4,7 @@
 #include "model/CJovDocHost.h"
 #include "model/Elements.h"
 #include "res/StringIds.h"
-#include "shell/TraceLog.h"
+#include "platform/TraceLog.h"
 
 using namespace Elements;
 

@@ -13,7 +13,7 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "res/StringIds.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 namespace {
 

@@ -15,7 +15,7 @@ public:
     virtual ~CJovDocHost() = default;
 
     // Proxy: whether a controller thread runs for the element, and ending it.
-    // By default the program's proxy (CProxy::Get) answers.
+    // By default the connection service in use answers.
     virtual bool ControllerExists(uint32_t dwID);
     virtual void FreeController(uint32_t dwID);
 
@@ -32,7 +32,7 @@ public:
     virtual void RefreshAll() {}
 
     // Proxy: starts the controller thread of a connection root; true when it
-    // was requested. By default through the program's proxy.
+    // was requested. By default through the connection service in use.
     virtual bool BuildNewController(uint32_t dwID, int nMode, uint16_t wKind, const QString& strTarget, int nPort);
 
     // Tree items, keyed by element id. A parent of 0 is the top level.

@@ -8,7 +8,7 @@
 #include "model/ScheduleListItem.h"
 #include "platform/Time.h"
 #include "res/StringIds.h"
-#include "shell/TraceLog.h"
+#include "platform/TraceLog.h"
 
 #include <algorithm>
 

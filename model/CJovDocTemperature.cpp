@@ -6,7 +6,7 @@
 #include "model/Elements.h"
 #include "platform/Profile.h"
 #include "res/StringIds.h"
-#include "shell/TraceLog.h"
+#include "platform/TraceLog.h"
 
 namespace {
 

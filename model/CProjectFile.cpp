@@ -24,7 +24,7 @@
 #include "platform/XmlNesting.h"
 #include "platform/Cp1252.h"
 #include "platform/Wtoi.h"
-#include "shell/TraceLog.h"
+#include "platform/TraceLog.h"
 
 using namespace Elements;
 

@@ -1,7 +1,7 @@
 #include "model/PovYilCodes.h"
 
 #include "model/CJovDoc.h"
-#include "shell/TraceLog.h"
+#include "platform/TraceLog.h"
 
 #include <algorithm>
 #include <initializer_list>

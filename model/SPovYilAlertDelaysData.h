@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ipstat/PovYilValue.h"
+#include "model/PovYilValue.h"
 #include "model/SDataHeader.h"
 
 namespace Elements {

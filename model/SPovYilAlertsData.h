@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ipstat/PovYilAlertValues.h"
+#include "model/PovYilAlertValues.h"
 #include "model/SDataHeader.h"
 
 namespace Elements {

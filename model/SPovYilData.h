@@ -7,7 +7,7 @@
 #include <deque>
 #include <memory>
 
-#include "ipstat/PovYilThermostatValues.h"
+#include "model/PovYilThermostatValues.h"
 #include "model/SDataHeader.h"
 
 namespace Elements {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ipstat/PovYilThermostatValues.h"
+#include "model/PovYilThermostatValues.h"
 #include "model/SDataHeader.h"
 
 namespace Elements {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ipstat/PovYilNetworkValues.h"
+#include "model/PovYilNetworkValues.h"
 #include "model/SDataHeader.h"
 
 namespace Elements {

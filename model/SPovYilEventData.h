@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ipstat/PovYilPlanValues.h"
+#include "model/PovYilPlanValues.h"
 #include "model/SDataHeader.h"
 
 namespace Elements {

@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
-#include "ipstat/PovYilPlanValues.h"
-#include "ipstat/PovYilSensorValues.h"
+#include "model/PovYilPlanValues.h"
+#include "model/PovYilSensorValues.h"
 #include "model/SDataHeader.h"
 
 namespace Elements {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ipstat/PovYilSensorValues.h"
+#include "model/PovYilSensorValues.h"
 #include "model/SDataHeader.h"
 
 namespace Elements {

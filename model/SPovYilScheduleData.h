@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "ipstat/PovYilPlanValues.h"
+#include "model/PovYilPlanValues.h"
 #include "model/SDataHeader.h"
 
 namespace Elements {

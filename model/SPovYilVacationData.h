@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ipstat/PovYilPlanValues.h"
+#include "model/PovYilPlanValues.h"
 #include "model/SDataHeader.h"
 
 namespace Elements {

@@ -1,7 +1,7 @@
 #include "shell/CFrameLog.h"
 
 #include "platform/Format.h"
-#include "shell/TraceEvent.h"
+#include "platform/TraceEvent.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/TraceLog.h"
+#include "platform/TraceLog.h"
 
 class TraceEvent;
 

@@ -10,13 +10,13 @@
 #include "platform/Profile.h"
 #include "platform/SystemInfo.h"
 #include "dialogs/CCheckForUpdatesDlg.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 #include "shell/CMainFrame.h"
 #include "res/Bitmaps.h"
 #include "shell/CSplashScreenEx.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/ShellMessages.h"
-#include "shell/TraceLog.h"
+#include "platform/TraceLog.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "platform/DlgItem.h"
 #include "res/Bitmaps.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 #include <QToolButton>
 

@@ -24,11 +24,11 @@
 #include "platform/StringTable.h"
 #include "res/Bitmaps.h"
 #include "res/StringIds.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMonitorBarStat.h"
 #include "shell/ShellMessages.h"
-#include "shell/TraceLog.h"
+#include "platform/TraceLog.h"
 #include "views/CRightView.h"
 
 #include <QFileInfo>

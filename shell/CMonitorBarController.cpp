@@ -2,7 +2,7 @@
 
 #include "model/CJovDoc.h"
 #include "res/StringIds.h"
-#include "shell/TraceLog.h"
+#include "platform/TraceLog.h"
 
 void CMonitorBarControllerListCtrl::InsertColumns()
 {

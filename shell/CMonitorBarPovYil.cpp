@@ -26,11 +26,11 @@
 #include "platform/Wtoi.h"
 #include "res/StringIds.h"
 #include "shell/CInjectCommandDlg.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 #include "shell/CLeftView.h"
 #include "shell/CMainFrame.h"
 #include "shell/ShellMessages.h"
-#include "shell/TraceLog.h"
+#include "platform/TraceLog.h"
 
 using Elements::SPovYilData;
 

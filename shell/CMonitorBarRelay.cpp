@@ -3,7 +3,7 @@
 #include "model/CJovDoc.h"
 #include "model/ElementTypes.h"
 #include "res/StringIds.h"
-#include "shell/TraceLog.h"
+#include "platform/TraceLog.h"
 
 void CMonitorBarRelayListCtrl::InsertColumns()
 {

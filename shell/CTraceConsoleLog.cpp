@@ -6,7 +6,7 @@
 
 #include "dialogs/CEditInject.h"
 #include "shell/CTraceList.h"
-#include "shell/TraceEvent.h"
+#include "platform/TraceEvent.h"
 
 CTraceConsoleLog::CTraceConsoleLog(QWidget* pParent) : CTraceLogDlg(pParent, IDD)
 {

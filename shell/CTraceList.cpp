@@ -15,7 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
 #include "res/StringIds.h"
-#include "shell/TraceEvent.h"
+#include "platform/TraceEvent.h"
 
 // The entries; each row's event is owned here.
 class CTraceListModel : public QAbstractListModel

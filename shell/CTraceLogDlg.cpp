@@ -12,7 +12,7 @@
 #include "platform/Wtoi.h"
 #include "shell/CTraceList.h"
 #include "shell/CTraceNoteDlg.h"
-#include "shell/TraceEvent.h"
+#include "platform/TraceEvent.h"
 
 CTraceLogDlg::CTraceLogDlg(QWidget* pParent, int nDialogID)
     : QDialog(pParent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)

@@ -3,7 +3,7 @@
 #include "platform/CmdUI.h"
 #include "platform/DlgItem.h"
 #include "platform/MessageMap.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 #include "shell/ShellMessages.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "views/CRightViewPlaceholder.h"
 
 #include "model/CJovDoc.h"
-#include "shell/TraceLog.h"
+#include "platform/TraceLog.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

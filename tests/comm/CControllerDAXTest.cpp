@@ -11,11 +11,11 @@
 #include "comm/ControllerMessages.h"
 #include "common/PovYilLink.h"
 #include "common/Pump.h"
-#include "ipstat/PovYilCommand.h"
-#include "ipstat/PovYilThermostatValues.h"
+#include "comm/PovYilCommand.h"
+#include "model/PovYilThermostatValues.h"
 #include "model/CJovDoc.h"
 #include "model/SPovYilData.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 using sim::PovYilFault;
 using sim::PovYilThermostat;
@@ -364,7 +364,7 @@ TEST_F(DaxFixture, EveryIdSendsItsFrameOrAnswersZero)
     std::map<int, std::function<std::unique_ptr<SPovYilValue>()>> make;
 #define POVYIL_COMMAND(id, name, wire, form, record, element, filing, method) \
     make[id] = [] { return std::unique_ptr<SPovYilValue>(new record()); };
-#include "ipstat/PovYilCommands.inc"
+#include "comm/PovYilCommands.inc"
 #undef POVYIL_COMMAND
     // The default date (1899) has no two-digit year; a clock of this century goes out.
     make[CMD_WMCL] = [] {

@@ -16,8 +16,8 @@
 #include "model/Elements.h"
 #include "platform/Format.h"
 #include "res/StringIds.h"
-#include "shell/TraceEvent.h"
-#include "shell/TraceLog.h"
+#include "platform/TraceEvent.h"
+#include "platform/TraceLog.h"
 #include "sim/LineDevice.h"
 
 namespace {

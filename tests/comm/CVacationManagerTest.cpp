@@ -12,8 +12,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Time.h"
 #include "platform/UiScript.h"
-#include "shell/CJovSettings.h"
-#include "shell/TraceLog.h"
+#include "platform/CJovSettings.h"
+#include "platform/TraceLog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "comm/CLineController.h"
 #include "comm/CLineInterface.h"
 #include "common/QtPrinters.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 namespace test {
 

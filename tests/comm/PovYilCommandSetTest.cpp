@@ -20,7 +20,7 @@
 #include "comm/PovYilCommandLine.h"
 #include "common/PovYilLink.h"
 #include "common/Pump.h"
-#include "ipstat/PovYilCommand.h"
+#include "comm/PovYilCommand.h"
 #include "model/CJovDoc.h"
 #include "model/SPovYilData.h"
 #include "platform/Time.h"

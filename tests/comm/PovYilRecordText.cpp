@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "ipstat/PovYilCommand.h"
+#include "comm/PovYilCommand.h"
 #include "platform/Time.h"
 
 namespace {
@@ -241,7 +241,7 @@ std::unique_ptr<SPovYilValue> MakeRecord(int nId)
 #define POVYIL_COMMAND(id, name, wire, form, record, element, filing, method) \
     case id:                                                                  \
         return std::make_unique<record>();
-#include "ipstat/PovYilCommands.inc"
+#include "comm/PovYilCommands.inc"
 #undef POVYIL_COMMAND
     default:
         return nullptr;

@@ -7,7 +7,7 @@
 #include "model/CJovDoc.h"
 #include "model/SPovYilData.h"
 #include "res/StringIds.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 namespace test {
 

@@ -12,7 +12,7 @@
 #include "platform/Cursor.h"
 #include "platform/Message.h"
 #include "platform/MessageTarget.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 using test::kStat;
 using test::Project;
@@ -195,7 +195,7 @@ TEST(PovYilAgent, EverySenderReachesTheThermostatAndComesBack)
     }
 #define SEND_NoSender(id)
 #define POVYIL_COMMAND(id, name, wire, form, record, element, filing, method) SEND_##form(id)
-#include "ipstat/PovYilCommands.inc"
+#include "comm/PovYilCommands.inc"
 #undef POVYIL_COMMAND
 
     EXPECT_EQ(sent.size(), 209u + 16u);

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "ipstat/PovYilCommand.h"
+#include "comm/PovYilCommand.h"
 
 TEST(PovYilCatalogue, IdsNamesAndForms)
 {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <set>
 
-#include "ipstat/PovYilCommand.h"
+#include "comm/PovYilCommand.h"
 #include "ipstat/PovYilReplyFiling.h"
 #include "common/PovYilProject.h"
 #include "platform/Time.h"
@@ -243,7 +243,7 @@ std::map<int, std::function<std::unique_ptr<SPovYilValue>()>> RecordFactories()
     std::map<int, std::function<std::unique_ptr<SPovYilValue>()>> f;
 #define POVYIL_COMMAND(id, name, wire, form, record, element, filing, method) \
     f[id] = [] { return std::unique_ptr<SPovYilValue>(new record()); };
-#include "ipstat/PovYilCommands.inc"
+#include "comm/PovYilCommands.inc"
 #undef POVYIL_COMMAND
     return f;
 }

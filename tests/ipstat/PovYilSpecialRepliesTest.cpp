@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "ipstat/PovYilCommandIds.h"
+#include "comm/PovYilCommandIds.h"
 #include "common/PovYilProject.h"
 #include "ipstat/PovYilReplyFiling.h"
 #include "platform/Time.h"

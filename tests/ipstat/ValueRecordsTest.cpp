@@ -4,12 +4,12 @@
 #include <functional>
 #include <memory>
 
-#include "ipstat/PovYilAlertValues.h"
-#include "ipstat/PovYilNetworkValues.h"
-#include "ipstat/PovYilPlanValues.h"
-#include "ipstat/PovYilSensorValues.h"
-#include "ipstat/PovYilThermostatValues.h"
-#include "ipstat/PovYilValue.h"
+#include "model/PovYilAlertValues.h"
+#include "model/PovYilNetworkValues.h"
+#include "model/PovYilPlanValues.h"
+#include "model/PovYilSensorValues.h"
+#include "model/PovYilThermostatValues.h"
+#include "model/PovYilValue.h"
 #include "model/SPovYilEventData.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "model/CElementFactory.h"
 #include "model/CJovDoc.h"
 #include "model/CJovDocHost.h"
-#include "shell/CJovSettings.h"
-#include "shell/TraceLog.h"
+#include "platform/CJovSettings.h"
+#include "platform/TraceLog.h"
 
 namespace mtest {
 

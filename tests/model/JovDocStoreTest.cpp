@@ -7,7 +7,7 @@
 #include "model/CJovDocHost.h"
 #include "model/Elements.h"
 #include "res/StringIds.h"
-#include "shell/TraceLog.h"
+#include "platform/TraceLog.h"
 
 using namespace Elements;
 using Ids = std::vector<uint32_t>;

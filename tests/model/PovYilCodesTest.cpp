@@ -2,7 +2,7 @@
 
 #include "model/CJovDoc.h"
 #include "model/PovYilCodes.h"
-#include "shell/TraceLog.h"
+#include "platform/TraceLog.h"
 
 #include <utility>
 #include <vector>

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "platform/Profile.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 namespace {
 

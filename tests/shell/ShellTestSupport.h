@@ -19,10 +19,10 @@
 #include "platform/SystemInfo.h"
 #include "platform/UiScript.h"
 #include "shell/CJovApp.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 #include "shell/CLeftView.h"
 #include "shell/CMainFrame.h"
-#include "shell/TraceEvent.h"
+#include "platform/TraceEvent.h"
 #include "views/CRightView.h"
 
 namespace stest {

@@ -20,7 +20,7 @@
 #include "shell/CTraceConsoleLog.h"
 #include "shell/CTraceList.h"
 #include "shell/ShellMessages.h"
-#include "shell/TraceEvent.h"
+#include "platform/TraceEvent.h"
 
 namespace {
 

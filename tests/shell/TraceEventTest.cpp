@@ -9,9 +9,9 @@
 #include "platform/Format.h"
 #include "platform/Time.h"
 #include "shell/CFrameLog.h"
-#include "shell/CJovSettings.h"
-#include "shell/TraceEvent.h"
-#include "shell/TraceLog.h"
+#include "platform/CJovSettings.h"
+#include "platform/TraceEvent.h"
+#include "platform/TraceLog.h"
 
 namespace {
 

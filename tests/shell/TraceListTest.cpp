@@ -18,7 +18,7 @@
 #include "shell/CTraceList.h"
 #include "shell/CTraceLogDlg.h"
 #include "shell/CTraceNoteDlg.h"
-#include "shell/TraceEvent.h"
+#include "platform/TraceEvent.h"
 
 namespace {
 

@@ -1,3 +1,3 @@
-#include "ipstat/PovYilValue.h"
+#include "model/PovYilValue.h"
 
 SPovYilValue::~SPovYilValue() = default;

@@ -1,4 +1,4 @@
-#include "ipstat/PovYilCommand.h"
+#include "comm/PovYilCommand.h"
 
 #include <algorithm>
 #include <iterator>
@@ -11,7 +11,7 @@ namespace {
 const PovYilCommandInfo g_commands[] = {
 #define POVYIL_COMMAND(id, name, wire, form, record, element, filing, method) \
     {id, #name, #wire, PovYilForm::form, METHOD_##method},
-#include "ipstat/PovYilCommands.inc"
+#include "comm/PovYilCommands.inc"
 #undef POVYIL_COMMAND
 };
 

@@ -4,7 +4,7 @@
 // ::SpecialEvent (model/SPovYilEventData.h).
 #include <cstdint>
 
-#include "ipstat/PovYilValue.h"
+#include "model/PovYilValue.h"
 
 struct SPovYilSchedulePeriod : SPovYilValue
 {

@@ -3,7 +3,7 @@
 // login and the basic configuration settings.
 #include <cstdint>
 
-#include "ipstat/PovYilValue.h"
+#include "model/PovYilValue.h"
 
 struct SPovYilStatus : SPovYilValue
 {

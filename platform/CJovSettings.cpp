@@ -1,4 +1,4 @@
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 #include "platform/Profile.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "ipstat/PovYilValue.h"
+#include "model/PovYilValue.h"
 
 struct SPovYilRemoteNames : SPovYilValue
 {

@@ -9,12 +9,12 @@ enum PovYilCommandId : int
 {
 #define POVYIL_KAZ_ID(row)
 #define POVYIL_COMMAND(id, name, wire, form, record, element, filing, method) CMD_##name = id,
-#include "ipstat/PovYilCommands.inc"
+#include "comm/PovYilCommands.inc"
 #undef POVYIL_COMMAND
 };
 
 // The shared rows carry the same numbers.
 #define POVYIL_COMMAND(id, name, wire, form, record, element, filing, method) \
     static_assert(CMD_##name == id);
-#include "ipstat/PovYilCommands.inc"
+#include "comm/PovYilCommands.inc"
 #undef POVYIL_COMMAND

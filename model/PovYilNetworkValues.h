@@ -2,7 +2,7 @@
 // Value records of the network, mail and time settings.
 #include <cstdint>
 
-#include "ipstat/PovYilValue.h"
+#include "model/PovYilValue.h"
 
 struct SPovYilNetworkSettings : SPovYilValue
 {

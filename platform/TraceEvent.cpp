@@ -1,8 +1,8 @@
-#include "shell/TraceEvent.h"
+#include "platform/TraceEvent.h"
 
 #include "platform/Format.h"
 #include "platform/Time.h"
-#include "shell/CJovSettings.h"
+#include "platform/CJovSettings.h"
 
 #include <unistd.h>
 

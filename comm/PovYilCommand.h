@@ -2,13 +2,13 @@
 // What the catalogue says of each IP-thermostat command id, as compile-time
 // traits: PovYilCommand<CMD_RDC>::Record is the value record the command
 // carries. Defined only for the ids of ipstat/PovYilCommands.inc.
-#include "ipstat/PovYilAlertValues.h"
-#include "ipstat/PovYilCommandIds.h"
-#include "ipstat/PovYilNetworkValues.h"
-#include "ipstat/PovYilPlanValues.h"
-#include "ipstat/PovYilSensorValues.h"
-#include "ipstat/PovYilThermostatValues.h"
-#include "ipstat/PovYilValue.h"
+#include "model/PovYilAlertValues.h"
+#include "comm/PovYilCommandIds.h"
+#include "model/PovYilNetworkValues.h"
+#include "model/PovYilPlanValues.h"
+#include "model/PovYilSensorValues.h"
+#include "model/PovYilThermostatValues.h"
+#include "model/PovYilValue.h"
 #include "model/SPovYilEventData.h"
 
 enum class PovYilForm
@@ -29,7 +29,7 @@ struct PovYilCommand;
         using Record = record;                                                  \
         static constexpr PovYilForm form = PovYilForm::form_;                   \
     };
-#include "ipstat/PovYilCommands.inc"
+#include "comm/PovYilCommands.inc"
 #undef POVYIL_COMMAND
 
 template <int N>

@@ -2,7 +2,7 @@
 // Value records of the alert settings.
 #include <cstdint>
 
-#include "ipstat/PovYilValue.h"
+#include "model/PovYilValue.h"
 
 struct SPovYilAlertSettings : SPovYilValue
 {

@@ -1,4 +1,4 @@
-#include "shell/TraceLog.h"
+#include "platform/TraceLog.h"
 
 #include <QCoreApplication>
 #include <QThread>
