@@ -45,6 +45,17 @@ ReadReply Read(CommandLine& line, const QString& strLine)
     return r;
 }
 
+int ReadEchoed(CommandLine& line, const QString& strLine, QString& strValue)
+{
+    ReadReply r = Read(line, strLine);
+    if (r.nResult != 1)
+        return r.nResult;
+    if (!r.bEcho)
+        return 0;
+    strValue = r.strValue;
+    return 1;
+}
+
 QStringList SplitFields(const QString& strValue)
 {
     QStringList fields;

@@ -51,6 +51,25 @@ struct ReadReply
 };
 ReadReply Read(CommandLine& line, const QString& strLine);
 
+// One line of a read made of several lines: 1 with the echoed value; the
+// exchange's result when it was not 1, 0 when the reply does not repeat the line.
+int ReadEchoed(CommandLine& line, const QString& strLine, QString& strValue);
+
+// A read made of several lines delivers all of its values or none: read(copy)
+// fills a copy of the record and returns the first failing line's result, and
+// only a read whose every line succeeded reaches the record. A page that
+// filed half a read would show, and copy to other thermostats, zeros and
+// empty names for the lines that failed.
+template <class Rec, class F>
+int ReadEveryLine(Rec& rec, F read)
+{
+    Rec copy = rec;
+    const int nResult = read(copy);
+    if (nResult == 1)
+        rec = copy;
+    return nResult;
+}
+
 // What a read makes of a reply that does not repeat its line.
 enum class NoEcho
 {

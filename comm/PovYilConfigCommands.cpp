@@ -64,33 +64,38 @@ int WOU(CommandLine& line, SPovYilFlag& rec)
     return Send(line, WriteFrame(u"WOU", rec.nModule, OnOff(rec.bFlag)));
 }
 
-// Lines that stand alone: each one's failure loses only its own value, and
-// the last line's result is the command's.
+// Every line must succeed: the first that fails ends the command with its
+// result. A write stops there too, so a refused limit is not followed by the
+// others as if it had been taken.
 int ReadEachNumber(CommandLine& line, int nModule, std::initializer_list<std::pair<const char16_t*, int32_t*>> lines)
 {
-    int nResult = 0;
     for (const auto& [mnemonic, pValue] : lines) {
-        ReadReply r = Read(line, ReadFrame(mnemonic, nModule));
-        if (r.nResult == 1 && r.bEcho)
-            *pValue = ReadNumber(r.strValue);
-        nResult = r.nResult;
+        QString strValue;
+        const int nResult = ReadEchoed(line, ReadFrame(mnemonic, nModule), strValue);
+        if (nResult != 1)
+            return nResult;
+        *pValue = ReadNumber(strValue);
     }
-    return nResult;
+    return 1;
 }
 
 int WriteEachNumber(CommandLine& line, int nModule, std::initializer_list<std::pair<const char16_t*, int32_t>> lines)
 {
-    int nResult = 0;
-    for (const auto& [mnemonic, nValue] : lines)
-        nResult = Send(line, Frame(u"%s%dD%d", mnemonic, nModule, nValue));
-    return nResult;
+    for (const auto& [mnemonic, nValue] : lines) {
+        const int nResult = Send(line, Frame(u"%s%dD%d", mnemonic, nModule, nValue));
+        if (nResult != 1)
+            return nResult;
+    }
+    return 1;
 }
 
 int RCL(CommandLine& line, SPovYilSetpointRanges& rec)
 {
-    return ReadEachNumber(line, rec.nModule,
-                          {{u"RCL", &rec.nCoolLow}, {u"RCH", &rec.nCoolHigh}, {u"RHL", &rec.nHeatLow},
-                           {u"RHH", &rec.nHeatHigh}});
+    return ReadEveryLine(rec, [&](SPovYilSetpointRanges& r) {
+        return ReadEachNumber(line, r.nModule,
+                              {{u"RCL", &r.nCoolLow}, {u"RCH", &r.nCoolHigh}, {u"RHL", &r.nHeatLow},
+                               {u"RHH", &r.nHeatHigh}});
+    });
 }
 
 int WCL(CommandLine& line, SPovYilSetpointRanges& rec)
@@ -102,11 +107,13 @@ int WCL(CommandLine& line, SPovYilSetpointRanges& rec)
 
 int RBL(CommandLine& line, SPovYilBalancePoints& rec)
 {
-    ReadEachNumber(line, rec.nModule, {{u"RBL", &rec.nLowBalance}, {u"RBH", &rec.nHighBalance}});
-    ReadReply r = Read(line, ReadFrame(u"RBS", rec.nModule));
-    if (r.nResult == 1 && r.bEcho)
-        rec.strThirdBalance = r.strValue;
-    return r.nResult;
+    return ReadEveryLine(rec, [&](SPovYilBalancePoints& r) {
+        const int nResult =
+            ReadEachNumber(line, r.nModule, {{u"RBL", &r.nLowBalance}, {u"RBH", &r.nHighBalance}});
+        if (nResult != 1)
+            return nResult;
+        return ReadEchoed(line, ReadFrame(u"RBS", r.nModule), r.strThirdBalance);
+    });
 }
 
 int WBL(CommandLine& line, SPovYilBalancePoints& rec)

@@ -23,35 +23,38 @@ int RMNS_PORTS(CommandLine& line, SPovYilNetworkPorts& rec)
                       [&](const QStringList& f) { StorePorts(f, rec.wHttpPort, rec.wApiPort); });
 }
 
-// Four lines; one that fails or has no echo stores nothing and the next is
-// sent, but a malformed port or address line ends the read.
+// Four lines, each of which must succeed; a malformed port or address line
+// fails the read as well.
 int RMNS(CommandLine& line, SPovYilNetworkSettings& rec)
 {
-    ReadReply r = Read(line, ReadFrame(u"RMNS", rec.nModule));
-    if (r.nResult == 1 && r.bEcho) {
-        QStringList f = SplitFields(r.strValue);
+    return ReadEveryLine(rec, [&](SPovYilNetworkSettings& r) {
+        QString strValue;
+        int nResult = ReadEchoed(line, ReadFrame(u"RMNS", r.nModule), strValue);
+        if (nResult != 1)
+            return nResult;
+        QStringList f = SplitFields(strValue);
         if (f.size() < 2 || f.size() > 3)
             return 0;
-        StorePorts(f, rec.wHttpPort, rec.wApiPort);
-    }
-    r = Read(line, ReadFrame(u"RMRS", rec.nModule));
-    if (r.nResult == 1 && r.bEcho) {
-        QStringList f = SplitFields(r.strValue);
+        StorePorts(f, r.wHttpPort, r.wApiPort);
+
+        nResult = ReadEchoed(line, ReadFrame(u"RMRS", r.nModule), strValue);
+        if (nResult != 1)
+            return nResult;
+        f = SplitFields(strValue);
         if (f.size() != 5)
             return 0;
-        rec.strIpAddress = f[0];
-        rec.strGateway = f[1];
-        rec.strSubnetMask = f[2];
-        rec.strDns1 = f[3];
-        rec.strDns2 = f[4];
-    }
-    r = Read(line, ReadFrame(u"RMND", rec.nModule));
-    if (r.nResult == 1 && r.bEcho)
-        rec.bDhcp = IsWord(r.strValue, u"ON");
-    r = Read(line, ReadFrame(u"RMMI", rec.nModule));
-    if (r.nResult == 1 && r.bEcho)
-        rec.strMac = r.strValue;
-    return r.nResult;
+        r.strIpAddress = f[0];
+        r.strGateway = f[1];
+        r.strSubnetMask = f[2];
+        r.strDns1 = f[3];
+        r.strDns2 = f[4];
+
+        nResult = ReadEchoed(line, ReadFrame(u"RMND", r.nModule), strValue);
+        if (nResult != 1)
+            return nResult;
+        r.bDhcp = IsWord(strValue, u"ON");
+        return ReadEchoed(line, ReadFrame(u"RMMI", r.nModule), r.strMac);
+    });
 }
 
 // Ports, addresses, DHCP, each only after the one before was accepted; then

@@ -21,15 +21,17 @@ const SensorLine kSensorLines[] = {
     {u"RRRN", u"WRRN", &SPovYilRemoteNames::strAux2},     {u"RRXN", u"WRXN", &SPovYilRemoteNames::strAux3},
 };
 
-// Every line is asked; names whose line failed stay as they were.
+// All six names or none.
 int RRIN(CommandLine& line, SPovYilRemoteNames& rec)
 {
-    for (const SensorLine& s : kSensorLines) {
-        ReadReply r = Read(line, ReadFrame(s.read, rec.nModule));
-        if (r.nResult == 1 && r.bEcho)
-            rec.*s.name = r.strValue;
-    }
-    return 1;
+    return ReadEveryLine(rec, [&](SPovYilRemoteNames& r) {
+        for (const SensorLine& s : kSensorLines) {
+            const int nResult = ReadEchoed(line, ReadFrame(s.read, r.nModule), r.*s.name);
+            if (nResult != 1)
+                return nResult;
+        }
+        return 1;
+    });
 }
 
 // Stops at the first name refused; the names before it are already written.

@@ -2,6 +2,7 @@
 // schedule position, humidity, name, LEDs and the plain on/off pair. The
 // status and version reads are the controller's own.
 #include <initializer_list>
+#include <utility>
 
 #include "comm/PovYilCommandSteps.h"
 #include "model/PovYilCodes.h"
@@ -85,35 +86,45 @@ int WOR(CommandLine& line, SPovYilInt& rec)
                                    unsigned(rec.nValue % 60)));
 }
 
-// All three LEDs are asked even when one fails; the last one's result counts.
+// All three LEDs or none.
 int RLR(CommandLine& line, SPovYilLedStates& rec)
 {
-    rec.bRed = rec.bYellow = rec.bGreen = 0;
-    auto led = [&](const char16_t* mnemonic, uint8_t& bOn) {
-        ReadReply r = Read(line, ReadFrame(mnemonic, rec.nModule));
-        if (r.nResult == 1 && r.bEcho && IsWord(r.strValue, u"ON"))
-            bOn = 1;
-        return r.nResult;
-    };
-    led(u"RLR", rec.bRed);
-    led(u"RLY", rec.bYellow);
-    return led(u"RLG", rec.bGreen);
+    return ReadEveryLine(rec, [&](SPovYilLedStates& r) {
+        const std::pair<const char16_t*, uint8_t*> leds[] = {
+            {u"RLR", &r.bRed}, {u"RLY", &r.bYellow}, {u"RLG", &r.bGreen}};
+        for (const auto& [mnemonic, pOn] : leds) {
+            QString strValue;
+            const int nResult = ReadEchoed(line, ReadFrame(mnemonic, r.nModule), strValue);
+            if (nResult != 1)
+                return nResult;
+            *pOn = IsWord(strValue, u"ON") ? 1 : 0;
+        }
+        return 1;
+    });
 }
 
-// A malformed green pair ends the read; a failed one does not.
+// Both pairs of names or none; a malformed pair fails the read.
 int RMTG(CommandLine& line, SPovYilLedNames& rec)
 {
-    ReadReply green = Read(line, ReadFrame(u"RMTG", rec.nModule));
-    if (green.nResult == 1 && green.bEcho) {
-        QStringList f = SplitFields(green.strValue);
+    return ReadEveryLine(rec, [&](SPovYilLedNames& r) {
+        QString strValue;
+        int nResult = ReadEchoed(line, ReadFrame(u"RMTG", r.nModule), strValue);
+        if (nResult != 1)
+            return nResult;
+        QStringList f = SplitFields(strValue);
         if (f.size() != 2)
             return 0;
-        rec.strGreen1 = f[0];
-        rec.strGreen2 = f[1];
-    }
-    return ReadFields(line, ReadFrame(u"RMTY", rec.nModule), NoEcho::Fails, 2, [&](const QStringList& f) {
-        rec.strYellow1 = f[0];
-        rec.strYellow2 = f[1];
+        r.strGreen1 = f[0];
+        r.strGreen2 = f[1];
+        nResult = ReadEchoed(line, ReadFrame(u"RMTY", r.nModule), strValue);
+        if (nResult != 1)
+            return nResult;
+        f = SplitFields(strValue);
+        if (f.size() != 2)
+            return 0;
+        r.strYellow1 = f[0];
+        r.strYellow2 = f[1];
+        return 1;
     });
 }
 

@@ -71,16 +71,16 @@ const Case kCases[] = {
     {CMD_WOR, "605", nullptr, nullptr, "WOR1D10:05", 1, "605"},
     {CMD_RLR, nullptr, nullptr, nullptr, "RLR1 | RLY1 | RLG1", 1, "0|0|1"},
     {CMD_RLR, nullptr, "led.red=ON;led.yellow=on", [](PovYilThermostat& t) { t.Inject("RLR", PovYilFault::MakeSilence(), -1); },
-     "RLR1 | RLR1 | RLR1 | RLY1 | RLG1", 1, "0|1|1"},
-    {CMD_RLR, nullptr, nullptr, [](PovYilThermostat& t) { t.Inject("RLG", PovYilFault::MakeNoEcho()); },
-     "RLR1 | RLY1 | RLG1", 1, "0|0|0"},
+     "RLR1 | RLR1 | RLR1", 0, "0|0|0"},
+    {CMD_RLR, "1|1|1", nullptr, [](PovYilThermostat& t) { t.Inject("RLG", PovYilFault::MakeNoEcho()); },
+     "RLR1 | RLY1 | RLG1", 0, "1|1|1"},
     {CMD_RMTG, nullptr, nullptr, nullptr, "RMTG1 | RMTY1", 1, "Filter|Service|OFF|ON"},
     {CMD_RMTG, nullptr, nullptr, [](PovYilThermostat& t) { t.Inject("RMTG", PovYilFault::MakeFields(3)); },
      "RMTG1", 0, "|||"},
     {CMD_RMTG, nullptr, nullptr, [](PovYilThermostat& t) { t.Inject("RMTG", PovYilFault::MakeSilence(), -1); },
-     "RMTG1 | RMTG1 | RMTG1 | RMTY1", 1, "|Service||ON"},
+     "RMTG1 | RMTG1 | RMTG1", 0, "|||"},
     {CMD_RMTG, nullptr, nullptr, [](PovYilThermostat& t) { t.Inject("RMTY", PovYilFault::MakeFields(1)); },
-     "RMTG1 | RMTY1", 0, "Filter||OFF|"},
+     "RMTG1 | RMTY1", 0, "|||"},
     {CMD_WMTG, "G1|Y1|G2|Y2", nullptr, nullptr, "WMTY1DY1,Y2 | WMTG1DG1,G2", 1, "G1|Y1|G2|Y2", CMD_RMTG, nullptr,
      "G1|Y1|G2|Y2"},
     {CMD_WMTG, "G1|Y1|G2|Y2", nullptr, [](PovYilThermostat& t) { t.Inject("WMTY", PovYilFault::MakeWord("NO")); },
@@ -105,15 +105,19 @@ const Case kCases[] = {
     {CMD_WOU, "1", nullptr, nullptr, "WOU1DON", 1, "1", CMD_ROU, nullptr, "1"},
     {CMD_RCL, nullptr, nullptr, nullptr, "RCL1 | RCH1 | RHL1 | RHH1", 1, "60|90|45|85"},
     {CMD_RCL, nullptr, nullptr, [](PovYilThermostat& t) { t.Inject("RCH", PovYilFault::MakeSilence(), -1); },
-     "RCL1 | RCH1 | RCH1 | RCH1 | RHL1 | RHH1", 1, "60|0|45|85"},
+     "RCL1 | RCH1 | RCH1 | RCH1", 0, "0|0|0|0"},
     {CMD_RCL, nullptr, nullptr, [](PovYilThermostat& t) { t.Inject("RHH", PovYilFault::MakeWord("ERROR"), -1); },
-     "RCL1 | RCH1 | RHL1 | RHH1 | RHH1 | RHH1", 0, "60|90|45|0"},
+     "RCL1 | RCH1 | RHL1 | RHH1 | RHH1 | RHH1", 0, "0|0|0|0"},
     {CMD_WCL, "62|88|50|80", nullptr, nullptr, "WCL1D62 | WCH1D88 | WHL1D50 | WHH1D80", 1, "62|88|50|80", CMD_RCL,
      nullptr, "62|88|50|80"},
     {CMD_WCL, "62|88|50|80", nullptr, [](PovYilThermostat& t) { t.Inject("WCL", PovYilFault::MakeWord("ERROR"), -1); },
-     "WCL1D62 | WCL1D62 | WCL1D62 | WCH1D88 | WHL1D50 | WHH1D80", 1, "62|88|50|80"},
+     "WCL1D62 | WCL1D62 | WCL1D62", 0, "62|88|50|80"},
     {CMD_RBL, nullptr, nullptr, nullptr, "RBL1 | RBH1 | RBS1", 1, "30|45|NA"},
     {CMD_WBL, "25|40|", nullptr, nullptr, "WBL1D25 | WBH1D40", 1, "25|40|", CMD_RBL, nullptr, "25|40|NA"},
+    {CMD_RBL, nullptr, nullptr, [](PovYilThermostat& t) { t.Inject("RBS", PovYilFault::MakeNoEcho()); },
+     "RBL1 | RBH1 | RBS1", 0, "0|0|"},
+    {CMD_WBL, "25|40|", nullptr, [](PovYilThermostat& t) { t.Inject("WBL", PovYilFault::MakeWord("ERROR"), -1); },
+     "WBL1D25 | WBL1D25 | WBL1D25", 0, "25|40|"},
     {CMD_RDC, nullptr, "dip=1,0,0,1,0,0,0,0", nullptr, "RDC1", 1, "1|0|0|1|0|0|0|0"},
     {CMD_RDC, nullptr, "dip=0,2,0,0,0,0,0,-1", nullptr, "RDC1", 1, "0|1|0|0|0|0|0|1"},
     {CMD_RMTST, nullptr, nullptr, nullptr, "RMTST1", 1, "Main Office|12 Elm Street|Springfield|IL|62701|US|Pat Doe"},
@@ -229,10 +233,11 @@ const Case kCases[] = {
      "RMNS1 | RMRS1 | RMND1 | RMMI1", 1,
      "00:1A:2B:3C:4D:5E|80|10001|0|192.168.1.50|192.168.1.1|255.255.255.0|192.168.1.1|192.168.1.2"},
     {CMD_RMNS, nullptr, nullptr, [](PovYilThermostat& t) { t.Inject("RMRS", PovYilFault::MakeFields(4)); },
-     "RMNS1 | RMRS1", 0, "|80|10001|0|||||"},
+     "RMNS1 | RMRS1", 0, "|0|0|0|||||"},
     {CMD_RMNS, nullptr, "net.dhcp=ON", [](PovYilThermostat& t) { t.Inject("RMNS", PovYilFault::MakeNoEcho()); },
-     "RMNS1 | RMRS1 | RMND1 | RMMI1", 1,
-     "00:1A:2B:3C:4D:5E|0|0|1|192.168.1.50|192.168.1.1|255.255.255.0|192.168.1.1|192.168.1.2"},
+     "RMNS1", 0, "|0|0|0|||||"},
+    {CMD_RMNS, nullptr, nullptr, [](PovYilThermostat& t) { t.Inject("RMMI", PovYilFault::MakeWord("ERROR"), -1); },
+     "RMNS1 | RMRS1 | RMND1 | RMMI1 | RMMI1 | RMMI1", 0, "|0|0|0|||||"},
     {CMD_WMNS, "|8080|10002|1|10.0.0.5|10.0.0.1|255.0.0.0|10.0.0.1|10.0.0.2", nullptr, nullptr,
      "WMNS1D8080,10002,ENABLE | WMRS1D10.0.0.5,10.0.0.1,255.0.0.0,10.0.0.1,10.0.0.2 | WMND1DON | WMRN1DREBOOT", 1,
      "|8080|10002|1|10.0.0.5|10.0.0.1|255.0.0.0|10.0.0.1|10.0.0.2"},
@@ -312,7 +317,7 @@ const Case kCases[] = {
     {CMD_RRIN, nullptr, nullptr, nullptr, "RRIN1 | RRON1 | RRHN1 | RRSN1 | RRRN1 | RRXN1", 1,
      "Remote Indoor|Remote Outdoor|Humidity|Aux 1|Aux 2|Aux 3"},
     {CMD_RRIN, "a|b|c|d|e|f", nullptr, [](PovYilThermostat& t) { t.Inject("RRHN", PovYilFault::MakeNoEcho()); },
-     "RRIN1 | RRON1 | RRHN1 | RRSN1 | RRRN1 | RRXN1", 1, "Remote Indoor|Remote Outdoor|c|Aux 1|Aux 2|Aux 3"},
+     "RRIN1 | RRON1 | RRHN1", 0, "a|b|c|d|e|f"},
     {CMD_WRIN, "A|B|C|D|E|F", nullptr, nullptr, "WRIN1DA | WRON1DB | WRHN1DC | WRSN1DD | WRRN1DE | WRXN1DF", 1,
      "A|B|C|D|E|F", CMD_RRIN, nullptr, "A|B|C|D|E|F"},
     {CMD_WRIN, "A|B|C|D|E|F", nullptr, [](PovYilThermostat& t) { t.Inject("WRHN", PovYilFault::MakeWord("NO")); },
@@ -499,11 +504,12 @@ std::vector<Subject> CommandSet(bool reads)
     return out;
 }
 
-// Reads that count a reply without the echo as failed; the others pass it
-// with the record unchanged.
+// Reads that count a reply without the echo as failed (among them every read
+// made of several lines); the others pass it with the record unchanged.
 const std::set<int> kEchoRequired = {CMD_RCS,    CMD_RNS,    CMD_ROR,    CMD_RMTN,   CMD_RSCH, CMD_RR,
                                      CMD_RMCA_E, CMD_RMCA_P, CMD_RMSP_E, CMD_RMSP_P, CMD_RMVP, CMD_RMVE,
-                                     CMD_RVS,    CMD_RMCL,   CMD_RMTG};
+                                     CMD_RVS,    CMD_RMCL,   CMD_RMTG,   CMD_RLR,    CMD_RCL,  CMD_RBL,
+                                     CMD_RMNS,   CMD_RRIN};
 
 } // namespace
 
@@ -535,9 +541,7 @@ TEST_F(PovYilCommandSet, FailedReadsLeaveTheRecordAsItWas)
             std::unique_ptr<SPovYilValue> rec = MakeRecord(r.id);
             SetRecordText(*rec, RecordText(*r.rec));
             int expected = 0;
-            if (r.id == CMD_RRIN)
-                expected = 1; // the names read always succeeds
-            else if (f.fault.kind == PovYilFault::NoEcho)
+            if (f.fault.kind == PovYilFault::NoEcho)
                 expected = kEchoRequired.count(r.id) ? 0 : 1;
             EXPECT_EQ(dax::RunPovYilCommand(r.id, line, *rec), expected);
             EXPECT_EQ(RecordText(*rec), RecordText(*r.rec));
