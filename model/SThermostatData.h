@@ -11,6 +11,29 @@ namespace Elements {
 // Live status written by the thermostat table from the status replies.
 struct SThermostatStatus
 {
+    // Bits of nValidMask.
+    enum : int32_t {
+        VALID_ONLINE = 0x01,
+        VALID_INDOOR = 0x08,
+        VALID_OUTDOOR = 0x10,
+        VALID_MODE = 0x20,
+        VALID_FAN = 0x40,
+        VALID_DAY_NIGHT = 0x80,
+        VALID_COOL_DAY = 0x100,
+        VALID_COOL_NIGHT = 0x200,
+        VALID_HEAT_DAY = 0x400,
+        VALID_HEAT_NIGHT = 0x800,
+        VALID_OVERRIDE = 0x1000,
+        VALID_OVERRIDE_MINUTES = 0x2000,
+        VALID_LED1 = 0x4000,
+        VALID_LED2 = 0x8000,
+        VALID_CALL = 0x10000,
+        VALID_STAGES = 0x20000,
+        VALID_LAST_QUERY = 0x40000,
+    };
+    // The outdoor reading of a thermostat without an outdoor sensor.
+    static constexpr int32_t NO_OUTDOOR_SENSOR = -54;
+
     int32_t nValidMask = 0;          // one bit per field that holds a value
     uint8_t bOnline = 0;
     int32_t nIndoorTemp = 0;         // display scale
