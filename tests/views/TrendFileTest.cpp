@@ -9,7 +9,9 @@
 
 #include "common/QtPrinters.h"
 #include "platform/TraceLog.h"
+#include "views/CLinePlot.h"
 #include "views/TrendFile.h"
+#include "views/TrendPlot.h"
 #include "views/ViewsTestSupport.h"
 
 using vtest::Ole;
@@ -292,4 +294,73 @@ TEST_F(TrendFileTest, CsvExportBytes)
     EXPECT_TRUE(trace.lines[0].startsWith("4 Dlg::Export()  Unable to open file " + strNowhere +
                                           " for writing because \""));
     QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(TrendFileTest, PlotReadsBothFoldersMonthByMonth)
+{
+    QDir().mkpath(Path("old"));
+    const QString strBase = Path("Plant");
+    const QString strLegacy = Path("old/Plant");
+    WriteRecords(strBase + ".2024-02.dat", {Rec(7, Secs(2024, 2, 29, 23, 0), 70, 30), Rec(7, Secs(2024, 2, 29, 23, 45), 71, 31)});
+    WriteRecords(strLegacy + ".2024-02.dat", {Rec(7, Secs(2024, 2, 10), 60, 20)});
+    WriteRecords(strBase + ".2024-03.dat", {Rec(7, Secs(2024, 3, 1, 0, 15), 72, 32)});
+
+    CLinePlot plot;
+    STrendPlotRequest request;
+    request.dwElementID = 7;
+    request.strBase = strBase;
+    request.strLegacyBase = strLegacy;
+    request.legend = {true, false, false, false};
+    request.start = TrendAllDataStart();
+    request.end = TrendAllDataEnd();
+    request.bAllData = true;
+    PlotTrend(plot, request);
+    // One series per file read, in the order of the walk: the month's file,
+    // then the older folder's.
+    ASSERT_EQ(plot.GetSeries().size(), 3u);
+    EXPECT_EQ(plot.GetSeries()[0].GetPoints().size(), 2u);
+    EXPECT_EQ(plot.GetSeries()[1].GetPoints()[0].nValue, 60);
+    EXPECT_EQ(plot.GetSeries()[2].GetPoints()[0].nValue, 72);
+    EXPECT_EQ(plot.GetXMin(), Ole(2024, 2, 10));
+    EXPECT_EQ(plot.GetXMax(), Ole(2024, 3, 1, 0, 15));
+
+    // Nothing chosen: no series, and the range found before stays.
+    request.legend = {false, false, false, false};
+    PlotTrend(plot, request);
+    EXPECT_TRUE(plot.GetSeries().empty());
+    EXPECT_EQ(plot.GetXMin(), Ole(2024, 2, 10));
+
+    // The last hour at 00:30 on 1 March reaches back into February's file.
+    request.legend = {true, false, false, false};
+    request.bAllData = false;
+    TrendLastRange(Ole(2024, 3, 1, 0, 30), 1, request.start, request.end);
+    PlotTrend(plot, request);
+    ASSERT_EQ(plot.GetSeries().size(), 2u);
+    EXPECT_EQ(plot.GetSeries()[0].GetPoints().size(), 1u);    // 23:45 only
+    EXPECT_NEAR(plot.GetXMin().m_dt, Ole(2024, 2, 29, 23, 30).m_dt, 1e-9);
+    EXPECT_EQ(plot.GetXMax(), Ole(2024, 3, 1, 0, 30));
+
+    // A start after the end reads nothing and keeps the range.
+    request.start = Ole(2024, 3, 2);
+    request.end = Ole(2024, 3, 1);
+    PlotTrend(plot, request);
+    EXPECT_TRUE(plot.GetSeries().empty());
+    EXPECT_EQ(plot.GetXMax(), Ole(2024, 3, 1, 0, 30));
+}
+
+TEST(TrendRange, LastSpansByItemData)
+{
+    EXPECT_EQ(TrendRangeTexts(), (QStringList{"1 Hour", "6 Hours", "12 Hours", "Day", "Week", "Month", "Year"}));
+    const plat::COleDateTime now = Ole(2024, 3, 10, 12, 0);
+    const std::pair<int, plat::COleDateTime> cases[] = {
+        {1, Ole(2024, 3, 10, 11, 0)}, {2, Ole(2024, 3, 10, 6, 0)}, {3, Ole(2024, 3, 10, 0, 0)},
+        {4, Ole(2024, 3, 9, 12, 0)},  {5, Ole(2024, 3, 3, 12, 0)}, {6, Ole(2024, 2, 9, 12, 0)},
+        {7, Ole(2023, 3, 11, 12, 0)}, {0, now},                   {8, now},
+    };
+    for (const auto& [nData, expected] : cases) {
+        plat::COleDateTime start, end;
+        TrendLastRange(now, nData, start, end);
+        EXPECT_EQ(end, now);
+        EXPECT_NEAR(start.m_dt, expected.m_dt, 1e-9) << nData;
+    }
 }

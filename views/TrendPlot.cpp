@@ -1,0 +1,54 @@
+#include "views/TrendPlot.h"
+
+#include "views/CLinePlot.h"
+
+QStringList TrendRangeTexts()
+{
+    return {QStringLiteral("1 Hour"), QStringLiteral("6 Hours"), QStringLiteral("12 Hours"), QStringLiteral("Day"),
+            QStringLiteral("Week"), QStringLiteral("Month"), QStringLiteral("Year")};
+}
+
+double TrendSpanDays(int nItemData)
+{
+    switch (nItemData) {
+    case 1: return 1.0 / 24.0;
+    case 2: return 6.0 / 24.0;
+    case 3: return 12.0 / 24.0;
+    case 4: return 1.0;
+    case 5: return 7.0;
+    case 6: return 30.0;
+    case 7: return 365.0;
+    default: return 0.0;
+    }
+}
+
+void TrendLastRange(const plat::COleDateTime& now, int nItemData, plat::COleDateTime& start, plat::COleDateTime& end)
+{
+    end = now;
+    start = plat::COleDateTime(now.m_dt - TrendSpanDays(nItemData));
+}
+
+void PlotTrend(CLinePlot& plot, const STrendPlotRequest& request)
+{
+    plot.RemoveAllSeries();
+    CTrendReader::SOptions options;
+    options.dwElementID = request.dwElementID;
+    options.start = request.start;
+    options.end = request.end;
+    options.legend = request.legend;
+    options.bBoldEnergized = request.bBoldEnergized;
+    options.bThinTemperatures = request.bThinTemperatures;
+    options.pszCaller = request.pszCaller;
+    CTrendReader reader(options);
+    std::vector<CPlotData> series;
+    for (const QString& strPath : TrendFilePaths(request.strBase, request.strLegacyBase, request.start, request.end))
+        reader.ReadFile(strPath, series);
+    for (const CPlotData& s : series)
+        plot.AddSeries(s);
+
+    if (!request.bAllData)
+        plot.SetXRange(request.start, request.end);
+    else if (!plot.GetSeries().empty() && reader.Latest().m_dt > reader.Earliest().m_dt)
+        plot.SetXRange(reader.Earliest(), reader.Latest());
+    plot.update();
+}
