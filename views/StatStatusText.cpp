@@ -36,6 +36,16 @@ int LampState(const SThermostatStatus& status, int32_t nBit, uint8_t bState)
     return bState != 0 ? 1 : 0;
 }
 
+// The colour of the running call's kind, its word in any case.
+EStatColour CallColour(const SThermostatStatus& status)
+{
+    if (SameWord(status.strCall, IDS_STAT_MODE_HEAT))
+        return EStatColour::Heat;
+    if (SameWord(status.strCall, IDS_STAT_MODE_COOL))
+        return EStatColour::Cool;
+    return EStatColour::None;
+}
+
 } // namespace
 
 SStatStatusTexts StatStatusTexts(const SThermostatStatus& status)
@@ -110,26 +120,12 @@ EStatColour StatFieldColour(const SThermostatStatus& status, EStatField field)
         if (Has(status, SThermostatStatus::VALID_MODE) && !bOverride && SameWord(status.strMode, IDS_STAT_MODE_EHEAT))
             return EStatColour::Heat;
         return EStatColour::None;
-    case EStatField::EquipStatus:
-        if (!bRunning)
-            return EStatColour::None;
-        if (SameWord(status.strCall, IDS_STAT_MODE_HEAT))
-            return EStatColour::Heat;
-        if (SameWord(status.strCall, IDS_STAT_MODE_COOL))
-            return EStatColour::Cool;
-        return EStatColour::None;
+    case EStatField::EquipStatus: return bRunning ? CallColour(status) : EStatColour::None;
     case EStatField::CoolDay: return setpoint(IDS_STAT_DAY, u"COOL", EStatColour::Cool);
     case EStatField::HeatDay: return setpoint(IDS_STAT_DAY, u"HEAT", EStatColour::Heat);
     case EStatField::CoolNight: return setpoint(IDS_STAT_NIGHT, u"COOL", EStatColour::Cool);
     case EStatField::HeatNight: return setpoint(IDS_STAT_NIGHT, u"HEAT", EStatColour::Heat);
-    case EStatField::OverrideSetpoint:
-        if (!bOverride)
-            return EStatColour::None;
-        if (SameWord(status.strCall, IDS_STAT_MODE_HEAT))
-            return EStatColour::Heat;
-        if (SameWord(status.strCall, IDS_STAT_MODE_COOL))
-            return EStatColour::Cool;
-        return EStatColour::None;
+    case EStatField::OverrideSetpoint: return bOverride ? CallColour(status) : EStatColour::None;
     }
     return EStatColour::None;
 }

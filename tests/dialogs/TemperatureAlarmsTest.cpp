@@ -7,36 +7,14 @@
 #include <QTemporaryDir>
 
 #include "common/QtPrinters.h"
+#include "common/TestDates.h"
+#include "common/TraceCapture.h"
 #include "dialogs/TemperatureAlarms.h"
 #include "model/TimeTexts.h"
-#include "platform/Time.h"
-#include "platform/TraceLog.h"
+
+using test::Secs;
 
 namespace {
-
-class TraceCapture : public CTraceSink
-{
-public:
-    TraceCapture() { SetTraceSink(this); }
-    ~TraceCapture() override { SetTraceSink(nullptr); }
-    void AddTraceEvent(int nLevel, const QString& strText, const QString&) override
-    {
-        lines << QString::number(nLevel) + u' ' + strText;
-    }
-    QStringList lines;
-};
-
-int64_t Secs(int y, int mo, int d, int h, int mi, int s)
-{
-    plat::SYSTEMTIME st;
-    st.wYear = uint16_t(y);
-    st.wMonth = uint16_t(mo);
-    st.wDay = uint16_t(d);
-    st.wHour = uint16_t(h);
-    st.wMinute = uint16_t(mi);
-    st.wSecond = uint16_t(s);
-    return plat::SecondsFromLocalTime(st);
-}
 
 class AlarmHistoryTest : public ::testing::Test
 {
@@ -82,7 +60,7 @@ TEST_F(AlarmHistoryTest, ReadsWholeRecordsAsSignedDegrees)
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("1/15/24  6:05:00")));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("\t\t-56 degrees")));
 
-    TraceCapture trace;
+    test::TraceCapture trace;
     EXPECT_FALSE(ReadAlarmHistory(m_dir.filePath("none.dat"), lines, "CAlarmHistoryDlg::OnInitDialog"));
     EXPECT_TRUE(lines.isEmpty());
     ASSERT_EQ(trace.lines.size(), 1);
@@ -104,7 +82,7 @@ TEST_F(AlarmHistoryTest, ExportWritesHeadingAndLinesWithCrLf)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("Indoor Alarm History for thermostat \"Lobby\" \r\n\r\n"));
 
-    TraceCapture trace;
+    test::TraceCapture trace;
     const QString strNowhere = m_dir.filePath("no/such/folder/out.txt");
     EXPECT_FALSE(ExportAlarmHistory(strNowhere, "Lobby", true, lines, "CAlarmHistoryDlg::OnClickedBtnExport"));
     ASSERT_EQ(trace.lines.size(), 1);

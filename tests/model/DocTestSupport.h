@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/QtPrinters.h"
+#include "common/TraceCapture.h"
 #include "model/CElementDialogs.h"
 #include "model/CElementFactory.h"
 #include "model/CJovDoc.h"
@@ -113,18 +114,7 @@ private:
     }
 };
 
-// Catches TraceLog lines as "level text".
-class TraceCapture : public CTraceSink
-{
-public:
-    TraceCapture() { SetTraceSink(this); }
-    ~TraceCapture() override { SetTraceSink(nullptr); }
-    void AddTraceEvent(int nLevel, const QString& strText, const QString&) override
-    {
-        lines << QString::number(nLevel) + u' ' + strText;
-    }
-    QStringList lines;
-};
+using test::TraceCapture;
 
 // A ready program, online, with a new project in a document of its own.
 class DocTest : public ::testing::Test

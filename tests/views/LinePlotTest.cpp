@@ -6,9 +6,9 @@
 
 #include "views/CLinePlot.h"
 #include "views/LinePlotScale.h"
-#include "views/ViewsTestSupport.h"
+#include "common/TestDates.h"
 
-using vtest::Ole;
+using test::Ole;
 
 namespace {
 

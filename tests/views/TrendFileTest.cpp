@@ -8,14 +8,14 @@
 #include <QTemporaryDir>
 
 #include "common/QtPrinters.h"
-#include "platform/TraceLog.h"
+#include "common/TestDates.h"
+#include "common/TraceCapture.h"
 #include "views/CLinePlot.h"
 #include "views/TrendFile.h"
 #include "views/TrendPlot.h"
-#include "views/ViewsTestSupport.h"
 
-using vtest::Ole;
-using vtest::Secs;
+using test::Ole;
+using test::Secs;
 
 namespace {
 
@@ -67,18 +67,6 @@ QStringList Describe(const std::vector<CPlotData>& series, const plat::COleDateT
     }
     return out;
 }
-
-class TraceCapture : public CTraceSink
-{
-public:
-    TraceCapture() { SetTraceSink(this); }
-    ~TraceCapture() override { SetTraceSink(nullptr); }
-    void AddTraceEvent(int nLevel, const QString& strText, const QString&) override
-    {
-        lines << QString::number(nLevel) + u' ' + strText;
-    }
-    QStringList lines;
-};
 
 class TrendFileTest : public ::testing::Test
 {
@@ -228,7 +216,7 @@ TEST_F(TrendFileTest, IdsBeyondSixteenBitsAndMissingFiles)
     ASSERT_TRUE(wide.ReadFile(strPath, series));
     EXPECT_TRUE(series.empty());
 
-    TraceCapture trace;
+    test::TraceCapture trace;
     CTrendReader reader(Options(7));
     EXPECT_FALSE(reader.ReadFile(Path(QStringLiteral("Plant.2024-04.dat")), series));
     EXPECT_TRUE(trace.lines.isEmpty());     // most months have no file
@@ -237,7 +225,7 @@ TEST_F(TrendFileTest, IdsBeyondSixteenBitsAndMissingFiles)
 TEST_F(TrendFileTest, UnreadableFileIsLogged)
 {
     const int64_t t0 = Secs(2024, 3, 5, 8, 0, 0);
-    TraceCapture trace;
+    test::TraceCapture trace;
     CTrendReader reader(Options(7));
     std::vector<CPlotData> series;
     const QString strLocked = Path(QStringLiteral("Locked.2024-03.dat"));
@@ -287,7 +275,7 @@ TEST_F(TrendFileTest, CsvExportBytes)
     ASSERT_TRUE(TrendCsv::Export(strTarget, files, 7, Ole(2024, 3, 6), Ole(2024, 3, 5), "Test"));
     EXPECT_EQ(QFileInfo(strTarget).size(), 0);
 
-    TraceCapture trace;
+    test::TraceCapture trace;
     const QString strNowhere = Path(QStringLiteral("missing/folder/Lobby.csv"));
     EXPECT_FALSE(TrendCsv::Export(strNowhere, files, 7, Ole(2024, 3, 5), Ole(2024, 3, 6), "Dlg::Export"));
     ASSERT_EQ(trace.lines.size(), 1);

@@ -1,12 +1,12 @@
 #pragma once
-// Dates for the tests of the views: OLE dates and seconds of one calendar
+// Dates for tests: OLE dates and seconds of one calendar
 // time (the tests run with TZ=UTC, so local time and UTC agree).
 #include <cstdint>
 
 #include "platform/COleDateTime.h"
 #include "platform/Time.h"
 
-namespace vtest {
+namespace test {
 
 inline plat::SYSTEMTIME Fields(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
@@ -32,4 +32,4 @@ inline int64_t Secs(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
     return plat::SecondsFromLocalTime(Fields(y, mo, d, h, mi, s));
 }
 
-} // namespace vtest
+} // namespace test
