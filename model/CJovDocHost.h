@@ -44,6 +44,8 @@ public:
     // Selects and scrolls into view.
     virtual void ShowInTree(uint32_t dwID) {}
     virtual void ExpandItemByID(uint32_t dwID) {}
+    // Puts the item's children in the tree's order again.
+    virtual void SortChildren(uint32_t dwID) {}
     virtual void CollapseItemByID(uint32_t dwID) {}
     virtual bool IsItemExpanded(uint32_t dwID) { return false; }
     // True when a selection exists and both lie under one top-level item.

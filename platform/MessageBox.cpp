@@ -100,6 +100,8 @@ int Shown(const MessageBoxParams& p, const QString& caption)
     QWidget* parent = p.pParent ? p.pParent : QApplication::activeWindow();
     QMessageBox box(parent);
     box.setWindowTitle(caption);
+    // Texts carry names from projects, devices and servers: never markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(p.strText);
     switch (p.nType & MB_ICONMASK) {
     case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;

@@ -62,6 +62,12 @@ void CShellDocHost::ExpandItemByID(uint32_t dwID)
         pTree->ExpandItemByID(dwID);
 }
 
+void CShellDocHost::SortChildren(uint32_t dwID)
+{
+    if (CLeftView* pTree = m_pFrame->GetLeftView())
+        pTree->SortChildren(dwID);
+}
+
 void CShellDocHost::CollapseItemByID(uint32_t dwID)
 {
     if (CLeftView* pTree = m_pFrame->GetLeftView())

@@ -15,7 +15,7 @@ constexpr plat::UINT WMU_SHOW_CONSOLE = 0x806E;        // element id, show comma
 constexpr plat::UINT WMU_INJECT_COMMAND = 0x8070;      // payload: QString command; lParam: element id
 constexpr plat::UINT WMU_SHOW_RIGHT_VIEW = 0x8079;     // view index, element id
 constexpr plat::UINT WMU_LOCATION_IMAGE_CHANGED = 0x80A0; // a picture was dropped on a location image
-constexpr plat::UINT WMU_CLOUD_REFRESH_DONE = 0x80B4;
+// WMU_CLOUD_REFRESH_DONE (0x80B4) is declared with the cloud import, ipstat/CImportPovYil.h.
 constexpr plat::UINT WMU_POVYIL_RESULT = 0x80B5;
 
 // The framework's idle message, forwarded to the shown right-hand view.
