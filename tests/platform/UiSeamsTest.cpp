@@ -153,6 +153,24 @@ TEST(MessageBoxSeam, RealBoxesMapButtonsAndCloseByThemselves)
     EXPECT_EQ(ShowMessageBox(p), IDTIMEOUT);
 }
 
+TEST(MessageBoxSeam, RealBoxesShowMarkupAsText)
+{
+    RealUi real;
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        format = box->textFormat();
+        box->accept();
+    });
+    const QString name = QStringLiteral("<b>Hall</b> <img src=x>");
+    AfxMessageBox(QStringLiteral("Plant : ") + name);
+    EXPECT_EQ(shown, QStringLiteral("Plant : ") + name);
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
 TEST(FileDialogSeam, FiltersScriptedPathsAndCancel)
 {
     struct Case { const char* bars; const char* qt; };
