@@ -85,6 +85,27 @@ std::uint32_t HttpErrorFromCurl(int curlCode)
     }
 }
 
+QString HttpErrorMessage(std::uint32_t nError)
+{
+    switch (nError) {
+    case HTTP_ERROR_NOT_ENOUGH_MEMORY: return QStringLiteral("Not enough memory is available to complete the request.");
+    case HTTP_ERROR_INVALID_PARAMETER: return QStringLiteral("The parameter is incorrect.");
+    case HTTP_ERROR_TIMEOUT: return QStringLiteral("The operation timed out.");
+    case HTTP_ERROR_INVALID_URL: return QStringLiteral("The URL is invalid.");
+    case HTTP_ERROR_NAME_NOT_RESOLVED: return QStringLiteral("The server name or address could not be resolved.");
+    case HTTP_ERROR_LOGIN_FAILURE: return QStringLiteral("The login attempt failed.");
+    case HTTP_ERROR_OPERATION_CANCELLED: return QStringLiteral("The operation was cancelled.");
+    case HTTP_ERROR_CANNOT_CONNECT: return QStringLiteral("A connection with the server could not be established.");
+    case HTTP_ERROR_CONNECTION_ERROR:
+        return QStringLiteral("The connection with the server was terminated abnormally.");
+    case HTTP_ERROR_INVALID_SERVER_RESPONSE:
+        return QStringLiteral("The server returned an invalid or unrecognized response.");
+    case HTTP_ERROR_SECURE_FAILURE:
+        return QStringLiteral("A security error occurred while talking to the server.");
+    default: return QStringLiteral("An internal error occurred in the HTTP client.");
+    }
+}
+
 namespace httpinternal {
 
 bool IsValidServerName(const QString& strServer)
@@ -166,6 +187,41 @@ void ApplySessionOptions(CURL* pEasy, const SHttpSessionSettings& session)
         curl_easy_setopt(pEasy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
         break;
     }
+}
+
+int PerformAbortable(CURL* pEasy, const std::function<bool()>& isAborted, bool& bAborted)
+{
+    // How often a waiting exchange looks at its abort question.
+    constexpr int kAbortPollMs = 50;
+    bAborted = false;
+    CURLM* pMulti = curl_multi_init();
+    if (!pMulti)
+        return CURLE_OUT_OF_MEMORY;
+    curl_multi_add_handle(pMulti, pEasy);
+    int nCode = CURLE_OK;
+    for (;;) {
+        int nRunning = 0;
+        curl_multi_perform(pMulti, &nRunning);
+        int nLeft = 0;
+        bool bDone = false;
+        while (CURLMsg* pMsg = curl_multi_info_read(pMulti, &nLeft)) {
+            if (pMsg->msg == CURLMSG_DONE) {
+                nCode = pMsg->data.result;
+                bDone = true;
+            }
+        }
+        if (bDone)
+            break;
+        if (isAborted && isAborted()) {
+            bAborted = true;
+            nCode = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(pMulti, nullptr, 0, kAbortPollMs, nullptr);
+    }
+    curl_multi_remove_handle(pMulti, pEasy);
+    curl_multi_cleanup(pMulti);
+    return nCode;
 }
 
 } // namespace httpinternal

@@ -48,6 +48,8 @@ constexpr std::uint32_t HTTP_ERROR_SECURE_FAILURE = 12175;
 
 // The error number of a libcurl result code.
 std::uint32_t HttpErrorFromCurl(int curlCode);
+// A sentence that tells the user what an HTTP_ERROR_ number means.
+QString HttpErrorMessage(std::uint32_t nError);
 
 // Authentication targets and schemes.
 constexpr std::uint32_t HTTP_AUTH_TARGET_SERVER = 0;

@@ -12,9 +12,6 @@
 
 namespace {
 
-// How often a waiting exchange looks at its abort question.
-constexpr int kAbortPollMs = 50;
-
 struct SExchange
 {
     qint64 nBodySize = 0;
@@ -111,12 +108,9 @@ bool ExecuteHttpRequest(const SHttpRequest& request, SHttpResponse& response)
                                                                                  : HTTP_ERROR_INVALID_PARAMETER);
         return false;
     }
-    CURLM* pMulti = curl_multi_init();
     curl_slist* pHeaders = nullptr;
     auto cleanUp = [&] {
-        curl_multi_remove_handle(pMulti, pEasy);
         curl_easy_cleanup(pEasy);
-        curl_multi_cleanup(pMulti);
         curl_slist_free_all(pHeaders);
     };
 
@@ -169,28 +163,8 @@ bool ExecuteHttpRequest(const SHttpRequest& request, SHttpResponse& response)
     curl_easy_setopt(pEasy, CURLOPT_HTTPHEADER, pHeaders);
 
     // 7. Send and receive, watching the abort question.
-    curl_multi_add_handle(pMulti, pEasy);
     bool bAborted = false;
-    int nCode = CURLE_OK;
-    for (;;) {
-        int nRunning = 0;
-        curl_multi_perform(pMulti, &nRunning);
-        int nLeft = 0;
-        bool bDone = false;
-        while (CURLMsg* pMsg = curl_multi_info_read(pMulti, &nLeft)) {
-            if (pMsg->msg == CURLMSG_DONE) {
-                nCode = pMsg->data.result;
-                bDone = true;
-            }
-        }
-        if (bDone)
-            break;
-        if (request.isAborted && request.isAborted()) {
-            bAborted = true;
-            break;
-        }
-        curl_multi_poll(pMulti, nullptr, 0, kAbortPollMs, nullptr);
-    }
+    const int nCode = httpinternal::PerformAbortable(pEasy, request.isAborted, bAborted);
 
     // A stopped controller gets no answer, whatever had arrived.
     if (!x.nStatus || bAborted) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 typedef void CURL;
 
@@ -60,5 +61,9 @@ QByteArray EncodeObjectPath(const QString& strPath);
 bool IsValidVerb(const QString& strVerb);
 // Options every request shares: user agent, proxy choice, HTTP/1.1, no signals.
 void ApplySessionOptions(CURL* pEasy, const SHttpSessionSettings& session);
+// Runs one prepared exchange to its end on the calling thread, asking
+// isAborted (when given) at least every 50 ms; a true answer stops it at once
+// and sets bAborted. Returns the exchange's libcurl code.
+int PerformAbortable(CURL* pEasy, const std::function<bool()>& isAborted, bool& bAborted);
 
 } // namespace httpinternal
