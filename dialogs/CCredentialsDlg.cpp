@@ -1,54 +1,34 @@
 #include "dialogs/CCredentialsDlg.h"
 
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 #include "platform/Format.h"
+#include "platform/UiLayout.h"
 
-CCredentialsDlg::CCredentialsDlg(QWidget* pParent) : QDialog(pParent)
+CCredentialsDlg::CCredentialsDlg(QWidget* pParent) : plat::CDialog(IDD, pParent)
 {
-    setObjectName(QString::number(IDD));
+    using namespace plat::ui;
     setWindowTitle(QStringLiteral("Credentials Required"));
-    auto* pLayout = new QVBoxLayout(this);
-    m_pMessage = new QLabel(this);
-    m_pMessage->setObjectName(QString::number(IDC_MESSAGE));
-    m_pMessage->setWordWrap(true);
-    pLayout->addWidget(m_pMessage);
-    auto* pForm = new QFormLayout;
-    m_pUser = new QLineEdit(this);
-    m_pUser->setObjectName(QString::number(IDC_USER));
-    m_pPassword = new QLineEdit(this);
-    m_pPassword->setObjectName(QString::number(IDC_PASSWORD));
-    m_pPassword->setEchoMode(QLineEdit::Password);
-    pForm->addRow(QStringLiteral("User name:"), m_pUser);
-    pForm->addRow(QStringLiteral("Password:"), m_pPassword);
-    pLayout->addLayout(pForm);
-    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    pButtons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-    pButtons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-    connect(pButtons, &QDialogButtonBox::accepted, this, &CCredentialsDlg::accept);
-    connect(pButtons, &QDialogButtonBox::rejected, this, &CCredentialsDlg::reject);
-    pLayout->addWidget(pButtons);
+    BuildForm(Column{
+        Label(IDC_MESSAGE, QString()).Wrap(),
+        Grid{{Label(QStringLiteral("User name:")), Edit(IDC_USER)},
+             {Label(QStringLiteral("Password:")), Edit(IDC_PASSWORD).Password()}},
+        Row{Stretch(), Button(plat::IDOK, QStringLiteral("OK")).Default(), Button(plat::IDCANCEL, QStringLiteral("Cancel"))},
+    });
 }
 
-void CCredentialsDlg::showEvent(QShowEvent* pEvent)
+bool CCredentialsDlg::OnInitDialog()
 {
-    QDialog::showEvent(pEvent);
-    m_pMessage->setText(m_strMessage.isEmpty()
-                            ? plat::Format(u"Thermostat %s requires user name and password", m_strStatName)
-                            : m_strMessage);
-    m_pUser->setText(m_strUser);
-    m_pPassword->setText(m_strPassword);
-    m_pUser->setFocus();
+    SetDlgItemText(IDC_MESSAGE, m_strMessage.isEmpty()
+                                    ? plat::Format(u"Thermostat %s requires user name and password", m_strStatName)
+                                    : m_strMessage);
+    SetDlgItemText(IDC_USER, m_strUser);
+    SetDlgItemText(IDC_PASSWORD, m_strPassword);
+    GetDlgItem(IDC_USER)->setFocus();
+    return false;
 }
 
-void CCredentialsDlg::accept()
+void CCredentialsDlg::OnOK()
 {
-    m_strUser = m_pUser->text();
-    m_strPassword = m_pPassword->text();
-    QDialog::accept();
+    m_strUser = GetDlgItemText(IDC_USER);
+    m_strPassword = GetDlgItemText(IDC_PASSWORD);
+    plat::CDialog::OnOK();
 }

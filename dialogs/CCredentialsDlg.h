@@ -1,11 +1,8 @@
 #pragma once
 // Asks for the user name and password of a thermostat that refused its login.
-#include <QDialog>
+#include "platform/CDialog.h"
 
-class QLabel;
-class QLineEdit;
-
-class CCredentialsDlg : public QDialog
+class CCredentialsDlg : public plat::CDialog
 {
 public:
     enum : int { IDD = 426, IDC_MESSAGE = 1000, IDC_USER = 1001, IDC_PASSWORD = 1002 };
@@ -19,13 +16,6 @@ public:
     QString m_strUser;
     QString m_strPassword;
 
-    void accept() override;
-
-protected:
-    void showEvent(QShowEvent* pEvent) override;
-
-private:
-    QLabel* m_pMessage;
-    QLineEdit* m_pUser;
-    QLineEdit* m_pPassword;
+    bool OnInitDialog() override;
+    void OnOK() override;
 };

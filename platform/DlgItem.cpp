@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
@@ -111,6 +112,50 @@ int IsDlgButtonChecked(const QWidget* pRoot, int nID)
 {
     auto* p = qobject_cast<QAbstractButton*>(GetDlgItem(pRoot, nID));
     return p && p->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+}
+
+void CheckRadioButton(QWidget* pRoot, int nFirst, int nLast, int nID)
+{
+    for (int n = nFirst; n <= nLast; ++n)
+        CheckDlgButton(pRoot, n, n == nID ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int GetCurSel(const QWidget* pWnd)
+{
+    if (auto* p = qobject_cast<const QComboBox*>(pWnd))
+        return p->currentIndex();
+    if (auto* p = qobject_cast<const QListWidget*>(pWnd))
+        return p->currentRow();
+    return -1;
+}
+
+void SetCurSel(QWidget* pWnd, int nIndex)
+{
+    if (auto* p = qobject_cast<QComboBox*>(pWnd))
+        p->setCurrentIndex(nIndex);
+    else if (auto* p = qobject_cast<QListWidget*>(pWnd))
+        p->setCurrentRow(nIndex);
+}
+
+int GetItemData(const QWidget* pWnd, int nIndex)
+{
+    if (auto* p = qobject_cast<const QComboBox*>(pWnd))
+        return p->itemData(nIndex).toInt();
+    if (auto* p = qobject_cast<const QListWidget*>(pWnd))
+        if (const QListWidgetItem* pItem = p->item(nIndex))
+            return pItem->data(Qt::UserRole).toInt();
+    return 0;
+}
+
+int FindItemData(const QWidget* pWnd, int nData)
+{
+    if (auto* p = qobject_cast<const QComboBox*>(pWnd))
+        return p->findData(nData);
+    if (auto* p = qobject_cast<const QListWidget*>(pWnd))
+        for (int i = 0; i < p->count(); ++i)
+            if (p->item(i)->data(Qt::UserRole) == QVariant(nData))
+                return i;
+    return -1;
 }
 
 void EnableDlgItem(QWidget* pRoot, int nID, bool bEnable)

@@ -31,6 +31,17 @@ int GetDlgItemInt(const QWidget* pRoot, int nID);
 void CheckDlgButton(QWidget* pRoot, int nID, int nCheck);
 int IsDlgButtonChecked(const QWidget* pRoot, int nID);
 
+// Checks nID and clears every other button from nFirst to nLast.
+void CheckRadioButton(QWidget* pRoot, int nFirst, int nLast, int nID);
+
 void EnableDlgItem(QWidget* pRoot, int nID, bool bEnable);
+
+// Combo boxes and lists (QComboBox, QListWidget): the selected entry (-1
+// none), selecting one, an entry's item data (0 when it has none), and the
+// entry holding some item data (-1 when none does).
+int GetCurSel(const QWidget* pWnd);
+void SetCurSel(QWidget* pWnd, int nIndex);
+int GetItemData(const QWidget* pWnd, int nIndex);
+int FindItemData(const QWidget* pWnd, int nData);
 
 } // namespace plat

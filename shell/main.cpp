@@ -8,6 +8,8 @@ int main(int argc, char** argv)
     // The embedded browser's sandbox cannot run as root.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The embedded browser shares its drawing context with the widgets.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     CJovApp theApp;
     if (!theApp.InitInstance(QApplication::arguments())) {

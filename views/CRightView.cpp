@@ -50,6 +50,7 @@ CRightView::CRightView(unsigned nIDTemplate, QWidget* pParent)
     setWidgetResizable(true);
     setFocusPolicy(Qt::ClickFocus);
     setWidget(m_pForm);
+    SetFormRoot(m_pForm);
 }
 
 CRightView::~CRightView() = default;
@@ -113,6 +114,8 @@ bool CRightView::OnCmdMsg(unsigned nID)
 
 bool CRightView::OnUpdateCmdUI(plat::CCmdUI& cmdUI)
 {
+    if (Controls().UpdateCmdUI(cmdUI))
+        return true;
     switch (cmdUI.m_nID) {
     case ID_EDIT_CUT:
     case ID_EDIT_COPY:
@@ -193,52 +196,38 @@ void CRightView::OnUpdateEditCommand(plat::CCmdUI& cmdUI)
     cmdUI.Enable(bSelection);
 }
 
-plat::LRESULT CRightView::OnKickIdle(plat::WPARAM wParam, plat::LPARAM lParam)
+void CRightView::UpdateDialogControls()
 {
-    // Controls without an update handler keep their state.
-    const auto controls = m_pForm->findChildren<QWidget*>();
-    for (QWidget* pControl : controls) {
+    plat::ui::ControlMap& controls = Controls();
+    if (controls.IsUpdating())
+        return;
+    controls.SetUpdating(true);
+    // Controls of a tab page below the form are the page's to update.
+    for (QWidget* pControl : m_pForm->findChildren<QWidget*>()) {
         const int nID = plat::GetDlgCtrlID(pControl);
-        if (nID <= 0)
+        if (nID <= 0 || !controls.BelongsHere(pControl))
             continue;
         plat::CCmdUI cmdUI(static_cast<unsigned>(nID));
-        if (!OnUpdateCmdUI(cmdUI) || !cmdUI.m_bHandled)
-            continue;
-        pControl->setEnabled(cmdUI.m_bEnabled);
-        if (cmdUI.m_bCheckSet)
-            if (auto* pButton = qobject_cast<QAbstractButton*>(pControl))
-                pButton->setChecked(cmdUI.m_nCheck == 1);
-        if (cmdUI.m_bTextSet)
-            plat::SetWindowText(pControl, cmdUI.m_strText);
+        if (OnUpdateCmdUI(cmdUI))
+            plat::ui::ControlMap::ApplyCmdUI(pControl, cmdUI);
     }
-    for (QWidget* pChild : controls) {
+    controls.SetUpdating(false);
+}
+
+plat::LRESULT CRightView::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam)
+{
+    const plat::LRESULT result = plat::MessageTarget::WindowProc(msg, wParam, lParam);
+    if (msg != WM_KICKIDLE)
+        UpdateDialogControls();
+    return result;
+}
+
+plat::LRESULT CRightView::OnKickIdle(plat::WPARAM wParam, plat::LPARAM lParam)
+{
+    UpdateDialogControls();
+    for (QWidget* pChild : m_pForm->findChildren<QWidget*>()) {
         if (auto* pTarget = dynamic_cast<plat::MessageTarget*>(pChild))
             plat::SendMessage(pTarget->GetSafeHwnd(), WM_KICKIDLE, wParam, lParam);
     }
     return 0;
-}
-
-QWidget* CRightView::GetDlgItem(int nID) const
-{
-    return plat::GetDlgItem(this, nID);
-}
-
-void CRightView::SetDlgItemText(int nID, const QString& strText)
-{
-    plat::SetDlgItemText(this, nID, strText);
-}
-
-QString CRightView::GetDlgItemText(int nID) const
-{
-    return plat::GetDlgItemText(this, nID);
-}
-
-void CRightView::CheckDlgButton(int nID, int nCheck)
-{
-    plat::CheckDlgButton(this, nID, nCheck);
-}
-
-int CRightView::IsDlgButtonChecked(int nID) const
-{
-    return plat::IsDlgButtonChecked(this, nID);
 }

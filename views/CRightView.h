@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <cstdint>
 
+#include "platform/ControlHost.h"
 #include "platform/MessageTarget.h"
 
 struct SCommandResult;
@@ -13,7 +14,7 @@ namespace plat {
 class CCmdUI;
 }
 
-class CRightView : public QScrollArea, public plat::MessageTarget
+class CRightView : public QScrollArea, public plat::MessageTarget, public plat::ui::CControlHost
 {
 public:
     // Standard edit command ids served for the focused edit field.
@@ -43,6 +44,7 @@ public:
     // Commands routed to the view first (the Edit menu's Cut, Copy, Paste and
     // whatever a derived view adds); true when handled.
     virtual bool OnCmdMsg(unsigned nID);
+    // The control map's update rules first, then the edit commands.
     virtual bool OnUpdateCmdUI(plat::CCmdUI& cmdUI);
 
     void OnEditCut();
@@ -61,11 +63,13 @@ public:
     int GetDlgCtrlID() const { return m_nCtrlID; }
     void SetDlgCtrlID(int nID) { m_nCtrlID = nID; }
 
-    QWidget* GetDlgItem(int nID) const;
-    void SetDlgItemText(int nID, const QString& strText);
-    QString GetDlgItemText(int nID) const;
-    void CheckDlgButton(int nID, int nCheck);
-    int IsDlgButtonChecked(int nID) const;
+    // The state of the view's own controls from OnUpdateCmdUI; controls no
+    // rule names keep theirs. Runs after each user action on the form, after
+    // each message the view handles (device replies) and on idle.
+    void UpdateDialogControls() override;
+
+    // Messages first go through the map; then the controls' state is renewed.
+    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
     // The element shown; 0 = none. Set only by the frame's show handler.
     uint32_t dwID = 0;

@@ -2,37 +2,28 @@
 
 #include "model/CJovDoc.h"
 #include "platform/TraceLog.h"
+#include "platform/UiLayout.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
-namespace {
-constexpr int IDC_ELEMENT_NAME = 1000;
-}
-
-CRightViewPlaceholder::CRightViewPlaceholder(const char* pszClass, unsigned nIDTemplate, QWidget* pParent)
-    : CRightView(nIDTemplate, pParent)
-    , m_pszClass(pszClass)
-    , m_pName(new QLabel(GetForm()))
+CElementNameLabel::CElementNameLabel(const char* pszClass, CRightView& view)
+    : m_pszClass(pszClass)
 {
-    m_pName->setObjectName(QString::number(IDC_ELEMENT_NAME));
+    view.BuildForm(plat::ui::Column{plat::ui::Label(IDC_ELEMENT_NAME, QString()), plat::ui::Stretch()});
+    m_pName = static_cast<QLabel*>(view.GetDlgItem(IDC_ELEMENT_NAME));
     QFont font = m_pName->font();
     font.setPointSize(font.pointSize() + 4);
     font.setBold(true);
     m_pName->setFont(font);
-    auto* pLayout = new QVBoxLayout(GetForm());
-    pLayout->addWidget(m_pName);
-    pLayout->addStretch(1);
 }
 
-void CRightViewPlaceholder::ClearView()
+void CElementNameLabel::Clear()
 {
     m_pName->clear();
 }
 
-void CRightViewPlaceholder::UpdateView(bool bFull)
+void CElementNameLabel::Show(uint32_t dwID)
 {
-    CRightView::UpdateView(bFull);
     CJovDoc* pDoc = CJovDoc::GetDoc();
     if (!pDoc || !pDoc->ElementExists(dwID)) {
         TraceLog(4, u"%S::UpdateView()  unable to find element at dwID = %#x", m_pszClass, dwID);
@@ -41,7 +32,19 @@ void CRightViewPlaceholder::UpdateView(bool bFull)
     m_pName->setText(pDoc->GetElementName(dwID));
 }
 
-QString CRightViewPlaceholder::GetShownName() const
+QString CElementNameLabel::GetText() const
 {
     return m_pName->text();
+}
+
+CRightViewPlaceholder::CRightViewPlaceholder(const char* pszClass, unsigned nIDTemplate, QWidget* pParent)
+    : CRightView(nIDTemplate, pParent)
+    , m_name(pszClass, *this)
+{
+}
+
+void CRightViewPlaceholder::UpdateView(bool bFull)
+{
+    CRightView::UpdateView(bFull);
+    m_name.Show(dwID);
 }

@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILEmail : public CRightViewPOVYIL
+class CRightViewPOVYILEmail : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILEmail(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILEmail", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILEmail", 0, pParent)
     {
     }
 };

@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILEvent : public CRightViewPOVYIL
+class CRightViewPOVYILEvent : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILEvent(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILEvent", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILEvent", 0, pParent)
     {
     }
 };

@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILGraph : public CRightViewPOVYIL
+class CRightViewPOVYILGraph : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILGraph(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILGraph", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILGraph", 0, pParent)
     {
     }
 };

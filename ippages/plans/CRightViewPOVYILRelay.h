@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILRelay : public CRightViewPOVYIL
+class CRightViewPOVYILRelay : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILRelay(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILRelay", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILRelay", 0, pParent)
     {
     }
 };

@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILRemote : public CRightViewPOVYIL
+class CRightViewPOVYILRemote : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILRemote(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILRemote", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILRemote", 0, pParent)
     {
     }
 };

@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILSchedule : public CRightViewPOVYIL
+class CRightViewPOVYILSchedule : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILSchedule(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILSchedule", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILSchedule", 0, pParent)
     {
     }
 };

@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILVacation : public CRightViewPOVYIL
+class CRightViewPOVYILVacation : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILVacation(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILVacation", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILVacation", 0, pParent)
     {
     }
 };

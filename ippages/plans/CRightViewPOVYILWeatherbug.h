@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILWeatherbug : public CRightViewPOVYIL
+class CRightViewPOVYILWeatherbug : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILWeatherbug(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILWeatherbug", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILWeatherbug", 0, pParent)
     {
     }
 };

@@ -3,6 +3,8 @@
 #include "model/CJovDoc.h"
 #include "model/SDataHeader.h"
 
+CRightViewPOVYIL::CRightViewPOVYIL(unsigned nIDTemplate, QWidget* pParent) : CRightView(nIDTemplate, pParent) {}
+
 bool CRightViewPOVYIL::IsBusy()
 {
     CJovDoc* pDoc = CJovDoc::GetDoc();

@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILAlertDelays : public CRightViewPOVYIL
+class CRightViewPOVYILAlertDelays : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILAlertDelays(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILAlertDelays", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILAlertDelays", 0, pParent)
     {
     }
 };

@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILAlertDelaysPov : public CRightViewPOVYIL
+class CRightViewPOVYILAlertDelaysPov : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILAlertDelaysPov(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILAlertDelaysPov", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILAlertDelaysPov", 0, pParent)
     {
     }
 };

@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILAlertDelaysYilH : public CRightViewPOVYIL
+class CRightViewPOVYILAlertDelaysYilH : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILAlertDelaysYilH(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILAlertDelaysYilH", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILAlertDelaysYilH", 0, pParent)
     {
     }
 };

@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILAlerts : public CRightViewPOVYIL
+class CRightViewPOVYILAlerts : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILAlerts(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILAlerts", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILAlerts", 0, pParent)
     {
     }
 };

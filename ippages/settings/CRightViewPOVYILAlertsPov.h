@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILAlertsPov : public CRightViewPOVYIL
+class CRightViewPOVYILAlertsPov : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILAlertsPov(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILAlertsPov", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILAlertsPov", 0, pParent)
     {
     }
 };

@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILAlertsYilH : public CRightViewPOVYIL
+class CRightViewPOVYILAlertsYilH : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILAlertsYilH(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILAlertsYilH", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILAlertsYilH", 0, pParent)
     {
     }
 };

@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILConfigBasic : public CRightViewPOVYIL
+class CRightViewPOVYILConfigBasic : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILConfigBasic(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILConfigBasic", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILConfigBasic", 0, pParent)
     {
     }
 };

@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILConfigBasicHeatpump : public CRightViewPOVYIL
+class CRightViewPOVYILConfigBasicHeatpump : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILConfigBasicHeatpump(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILConfigBasicHeatpump", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILConfigBasicHeatpump", 0, pParent)
     {
     }
 };

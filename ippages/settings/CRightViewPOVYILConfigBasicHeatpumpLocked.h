@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILConfigBasicHeatpumpLocked : public CRightViewPOVYIL
+class CRightViewPOVYILConfigBasicHeatpumpLocked : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILConfigBasicHeatpumpLocked(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILConfigBasicHeatpumpLocked", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILConfigBasicHeatpumpLocked", 0, pParent)
     {
     }
 };

@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILConfigBasicLocked : public CRightViewPOVYIL
+class CRightViewPOVYILConfigBasicLocked : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILConfigBasicLocked(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILConfigBasicLocked", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILConfigBasicLocked", 0, pParent)
     {
     }
 };

@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILDateTime : public CRightViewPOVYIL
+class CRightViewPOVYILDateTime : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILDateTime(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILDateTime", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILDateTime", 0, pParent)
     {
     }
 };

@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILDipSwitches : public CRightViewPOVYIL
+class CRightViewPOVYILDipSwitches : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILDipSwitches(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILDipSwitches", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILDipSwitches", 0, pParent)
     {
     }
 };

@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILNetwork : public CRightViewPOVYIL
+class CRightViewPOVYILNetwork : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILNetwork(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILNetwork", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILNetwork", 0, pParent)
     {
     }
 };

@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILNetworkWifi : public CRightViewPOVYIL
+class CRightViewPOVYILNetworkWifi : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILNetworkWifi(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILNetworkWifi", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILNetworkWifi", 0, pParent)
     {
     }
 };

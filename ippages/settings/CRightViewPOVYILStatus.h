@@ -1,11 +1,11 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
 
-class CRightViewPOVYILStatus : public CRightViewPOVYIL
+class CRightViewPOVYILStatus : public CRightViewPOVYILPlaceholder
 {
 public:
     explicit CRightViewPOVYILStatus(QWidget* pParent = nullptr)
-        : CRightViewPOVYIL("CRightViewPOVYILStatus", 0, pParent)
+        : CRightViewPOVYILPlaceholder("CRightViewPOVYILStatus", 0, pParent)
     {
     }
 };

@@ -14,6 +14,10 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("TZ", "UTC", 0);
     tzset();
+    // The embedded browser of the browser tests: no sandbox (tests may run
+    // as root) and a drawing context shared with the widgets.
+    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QTemporaryDir home;
     test::TestEnvironment::Install(home.path());
     QApplication app(argc, argv);

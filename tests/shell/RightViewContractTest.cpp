@@ -163,9 +163,10 @@ TEST_F(RightViewContractTest, PlaceholderViewsShowTheirElementsName)
     for (int i = 0; i < RIGHT_VIEW_COUNT; ++i)
         EXPECT_NE(pSplitter->GetView(i), nullptr) << g_rightViewClasses[i].pszClassName;
     Show(8, m_dwLobby);
-    auto* pStatus = dynamic_cast<CRightViewPlaceholder*>(Frame()->GetActiveRightView());
+    CRightView* pStatus = Frame()->GetActiveRightView();
     ASSERT_NE(pStatus, nullptr);
-    EXPECT_EQ(pStatus->GetShownName(), QStringLiteral("Lobby"));
+    const int idName = CElementNameLabel::IDC_ELEMENT_NAME;
+    EXPECT_EQ(pStatus->GetDlgItemText(idName), QStringLiteral("Lobby"));
     // A view whose element went away logs and keeps what it shows.
     const uint32_t dwDock = m_dwDock;
     CElementFactory::RemovePovYil(dwDock);
@@ -173,7 +174,7 @@ TEST_F(RightViewContractTest, PlaceholderViewsShowTheirElementsName)
     pStatus->OnUpdate(nullptr, -1, nullptr);
     EXPECT_TRUE(Logged(QStringLiteral("CRightViewPOVYILStatus::UpdateView()  unable to find element at dwID = %1")
                            .arg(QStringLiteral("0x%1").arg(dwDock, 0, 16))));
-    EXPECT_EQ(pStatus->GetShownName(), QStringLiteral("Lobby"));
+    EXPECT_EQ(pStatus->GetDlgItemText(idName), QStringLiteral("Lobby"));
 }
 
 TEST_F(RightViewContractTest, EditCommandsServeTheFocusedEditField)

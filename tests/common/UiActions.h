@@ -1,0 +1,21 @@
+#pragma once
+// What a person does to a form's controls, found by id, for GUI tests: each
+// action raises the notifications the real gesture raises, so control maps
+// route it as they would route the user's.
+#include <QString>
+
+class QWidget;
+
+namespace test {
+
+// Presses a button, check box or radio button (a disabled one ignores it).
+// False when there is no such enabled control.
+bool Click(QWidget* pRoot, int nID);
+// Replaces an edit's text as typing would, then leaves the field.
+bool Type(QWidget* pRoot, int nID, const QString& strText);
+// Chooses an entry of a combo box or list by index.
+bool Choose(QWidget* pRoot, int nID, int nIndex);
+// Presses an up-down control's arrow: +1 up, -1 down.
+bool Step(QWidget* pRoot, int nID, int nDirection);
+
+} // namespace test

@@ -1,0 +1,367 @@
+// The page kit: forms built from a layout description, controls found by id,
+// what the user does routed by id to handlers, and the controls' state
+// renewed after each action.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QValidator>
+#include <memory>
+
+#include "common/QtPrinters.h"
+#include "common/UiActions.h"
+#include "platform/CDialog.h"
+#include "platform/CSpinButtonCtrl.h"
+#include "platform/ControlHost.h"
+#include "platform/DlgItem.h"
+#include "platform/ModalDialog.h"
+#include "platform/UiLayout.h"
+
+using namespace plat::ui;
+
+namespace {
+
+enum : int {
+    IDC_NAME = 100, IDC_PASSWORD, IDC_COUNT, IDC_COUNT_SPIN, IDC_MODE, IDC_ACTIVE, IDC_APPLY, IDC_TITLE,
+    IDC_HOURS, IDC_HOURS_SPIN, IDC_BOX,
+    IDC_RADIO_A1 = 200, IDC_RADIO_A2, IDC_RADIO_A3, IDC_RADIO_B1, IDC_RADIO_B2,
+};
+
+// A form as a page or dialog has it: a widget with a control host.
+class Form : public CControlHost
+{
+public:
+    Form() { SetFormRoot(&m_widget); }
+    QWidget* Root() { return &m_widget; }
+
+private:
+    QWidget m_widget;
+};
+
+Node SampleLayout()
+{
+    Grid grid;
+    grid.Row({Label(QStringLiteral("Name")), Edit(IDC_NAME).Limit(15)})
+        .Row({Label(QStringLiteral("Password")), Edit(IDC_PASSWORD).Password()})
+        .Row({Label(QStringLiteral("Count")), Row{Edit(IDC_COUNT).Number().Limit(3),
+                                                  Spin(IDC_COUNT_SPIN).Buddy(IDC_COUNT).Range(-20, 30).Step(5)}})
+        .Row({Label(QStringLiteral("Mode")),
+              Combo(IDC_MODE).Items({{QStringLiteral("Auto"), 1}, {QStringLiteral("Cool"), 2}, {QStringLiteral("Off"), 5}})});
+    return Column{
+        Label(IDC_TITLE, QStringLiteral("Settings")),
+        Box(IDC_BOX, QStringLiteral("Values"), grid),
+        Row{Radio(IDC_RADIO_A1, QStringLiteral("A1")), Radio(IDC_RADIO_A2, QStringLiteral("A2")),
+            Radio(IDC_RADIO_A3, QStringLiteral("A3"))},
+        Row{Radio(IDC_RADIO_B1, QStringLiteral("B1")).Group(), Radio(IDC_RADIO_B2, QStringLiteral("B2"))},
+        Row{Edit(IDC_HOURS).ReadOnly(), Spin(IDC_HOURS_SPIN).Buddy(IDC_HOURS).Range(0, 23).LeadingZero()},
+        Row{Check(IDC_ACTIVE, QStringLiteral("Active")), Stretch(), Button(IDC_APPLY, QStringLiteral("Apply")).Default()},
+        Stretch(),
+    };
+}
+
+template <class T>
+T* Item(QWidget* pRoot, int nID)
+{
+    return qobject_cast<T*>(plat::GetDlgItem(pRoot, nID));
+}
+
+} // namespace
+
+TEST(PageKit, BuildMakesEachControlWithItsIdAndOptions)
+{
+    Form form;
+    form.BuildForm(SampleLayout());
+    QWidget* pRoot = form.Root();
+
+    // Controls inside boxes and nested rows are found from the form.
+    auto* pName = Item<QLineEdit>(pRoot, IDC_NAME);
+    ASSERT_NE(pName, nullptr);
+    EXPECT_EQ(pName->maxLength(), 15);
+    EXPECT_EQ(Item<QLineEdit>(pRoot, IDC_PASSWORD)->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(Item<QLineEdit>(pRoot, IDC_HOURS)->isReadOnly());
+    EXPECT_EQ(Item<QGroupBox>(pRoot, IDC_BOX)->title(), u"Values");
+    EXPECT_EQ(Item<QLabel>(pRoot, IDC_TITLE)->text(), u"Settings");
+    EXPECT_TRUE(Item<QPushButton>(pRoot, IDC_APPLY)->isDefault());
+    EXPECT_NE(Item<QCheckBox>(pRoot, IDC_ACTIVE), nullptr);
+
+    // Digits only in a number field.
+    QString strTyped = QStringLiteral("12a");
+    int nPos = 0;
+    EXPECT_EQ(Item<QLineEdit>(pRoot, IDC_COUNT)->validator()->validate(strTyped, nPos), QValidator::Invalid);
+
+    // Entries with their item data.
+    QWidget* pMode = plat::GetDlgItem(pRoot, IDC_MODE);
+    EXPECT_EQ(Item<QComboBox>(pRoot, IDC_MODE)->count(), 3);
+    EXPECT_EQ(plat::GetItemData(pMode, 2), 5);
+    EXPECT_EQ(plat::FindItemData(pMode, 2), 1);
+    EXPECT_EQ(plat::FindItemData(pMode, 4), -1);
+
+    // Up-down controls found their buddies by id.
+    auto* pSpin = dynamic_cast<plat::CSpinButtonCtrl*>(plat::GetDlgItem(pRoot, IDC_COUNT_SPIN));
+    ASSERT_NE(pSpin, nullptr);
+    EXPECT_EQ(pSpin->GetBuddy(), plat::GetDlgItem(pRoot, IDC_COUNT));
+}
+
+TEST(PageKit, RadioGroupsAreSeparateAndMayBeCleared)
+{
+    Form form;
+    form.BuildForm(SampleLayout());
+    QWidget* pRoot = form.Root();
+    auto checked = [&] {
+        QList<int> ids;
+        for (int nID = IDC_RADIO_A1; nID <= IDC_RADIO_B2; ++nID)
+            if (form.IsDlgButtonChecked(nID))
+                ids << nID;
+        return ids;
+    };
+    test::Click(pRoot, IDC_RADIO_A2);
+    test::Click(pRoot, IDC_RADIO_B1);
+    EXPECT_EQ(checked(), (QList<int>{IDC_RADIO_A2, IDC_RADIO_B1}));
+    test::Click(pRoot, IDC_RADIO_A3);
+    test::Click(pRoot, IDC_RADIO_A3); // pressing the checked radio keeps it
+    EXPECT_EQ(checked(), (QList<int>{IDC_RADIO_A3, IDC_RADIO_B1}));
+    // The program checks one, or clears a whole group.
+    form.CheckDlgButton(IDC_RADIO_B2, plat::BST_CHECKED);
+    form.CheckDlgButton(IDC_RADIO_A3, plat::BST_UNCHECKED);
+    EXPECT_EQ(checked(), (QList<int>{IDC_RADIO_B2}));
+    form.CheckRadioButton(IDC_RADIO_A1, IDC_RADIO_A3, IDC_RADIO_A1);
+    EXPECT_EQ(checked(), (QList<int>{IDC_RADIO_A1, IDC_RADIO_B2}));
+}
+
+TEST(PageKit, UpDownStepsItsBuddyWithinTheRange)
+{
+    Form form;
+    form.BuildForm(SampleLayout());
+    QWidget* pRoot = form.Root();
+    struct Case { const char* before; int nDirection; const char* after; };
+    const Case cases[] = {
+        {"10", 1, "15"}, {"28", 1, "30"}, {"30", 1, "30"}, {"-18", -1, "-20"}, {"", -1, "-5"}, {"40", -1, "30"},
+    };
+    for (const Case& c : cases) {
+        form.SetDlgItemText(IDC_COUNT, QString::fromLatin1(c.before));
+        test::Step(pRoot, IDC_COUNT_SPIN, c.nDirection);
+        EXPECT_EQ(form.GetDlgItemText(IDC_COUNT), QString::fromLatin1(c.after)) << c.before;
+    }
+    // Two digits where asked; the arrow keys of the buddy step too.
+    form.SetDlgItemText(IDC_HOURS, QStringLiteral("8"));
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QApplication::sendEvent(form.GetDlgItem(IDC_HOURS), &up);
+    EXPECT_EQ(form.GetDlgItemText(IDC_HOURS), u"09");
+    // A disabled up-down does not step.
+    form.EnableDlgItem(IDC_HOURS_SPIN, false);
+    EXPECT_FALSE(test::Step(pRoot, IDC_HOURS_SPIN, 1));
+    EXPECT_EQ(form.GetDlgItemText(IDC_HOURS), u"09");
+}
+
+TEST(PageKit, NotificationsReachTheFirstHandlerNamingTheId)
+{
+    Form form;
+    form.BuildForm(SampleLayout());
+    QWidget* pRoot = form.Root();
+    QStringList calls;
+    auto record = [&](const char* pszWhat) { return [&calls, pszWhat](int nID) { calls << QStringLiteral("%1 %2").arg(pszWhat).arg(nID); }; };
+    form.Controls()
+        .OnClicked(IDC_APPLY, record("apply"))
+        .OnClicked(IdSet::Range(IDC_RADIO_A1, IDC_RADIO_A3), record("radio A"))
+        .OnClicked({IDC_RADIO_A2, IDC_RADIO_B2}, record("A2 or B2")) // first entry wins
+        .OnChecked(IDC_ACTIVE, [&](int nID, bool bChecked) { calls << QStringLiteral("active %1").arg(bChecked); })
+        .OnChanged({IDC_NAME, IDC_COUNT}, record("changed"))
+        .OnKillFocus(IDC_NAME, record("left"))
+        .OnSelChange(IDC_MODE, record("mode"));
+    struct Case { std::function<void()> act; QStringList expected; };
+    const Case cases[] = {
+        {[&] { test::Click(pRoot, IDC_APPLY); }, {"apply 106"}},
+        {[&] { test::Click(pRoot, IDC_RADIO_A2); }, {"radio A 201"}},
+        {[&] { test::Click(pRoot, IDC_RADIO_B2); }, {"A2 or B2 204"}},
+        {[&] { test::Click(pRoot, IDC_ACTIVE); }, {"active 1"}},
+        {[&] { test::Click(pRoot, IDC_ACTIVE); }, {"active 0"}},
+        // Typing, and text the program sets, both report a change.
+        {[&] { test::Type(pRoot, IDC_NAME, QStringLiteral("Lobby")); }, {"changed 100", "left 100"}},
+        {[&] { form.SetDlgItemText(IDC_COUNT, QStringLiteral("3")); }, {"changed 102"}},
+        // The up-down writes its buddy, which reports the change.
+        {[&] { test::Step(pRoot, IDC_COUNT_SPIN, 1); }, {"changed 102"}},
+        // A selection is reported when the user makes it, not when the program does.
+        {[&] { test::Choose(pRoot, IDC_MODE, 2); }, {"mode 104"}},
+        {[&] { plat::SetCurSel(form.GetDlgItem(IDC_MODE), 0); }, {}},
+        // A disabled button cannot be pressed.
+        {[&] { form.EnableDlgItem(IDC_APPLY, false); test::Click(pRoot, IDC_APPLY); }, {}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        calls.clear();
+        cases[i].act();
+        EXPECT_EQ(calls, cases[i].expected) << "case " << i;
+    }
+}
+
+TEST(PageKit, UpDownHandlerSeesTheStepAndMayRefuseIt)
+{
+    Form form;
+    form.BuildForm(SampleLayout());
+    QList<std::pair<int, int>> seen;
+    form.Controls().OnDeltaPos(IDC_COUNT_SPIN, [&](int, int nPos, int nDelta) {
+        seen.append({nPos, nDelta});
+        return nPos + nDelta > 20; // refuses to go beyond 20
+    });
+    form.SetDlgItemText(IDC_COUNT, QStringLiteral("15"));
+    test::Step(form.Root(), IDC_COUNT_SPIN, 1);
+    test::Step(form.Root(), IDC_COUNT_SPIN, 1);
+    EXPECT_EQ(seen, (QList<std::pair<int, int>>{{15, 5}, {20, 5}}));
+    EXPECT_EQ(form.GetDlgItemText(IDC_COUNT), u"20");
+}
+
+TEST(PageKit, UpdateRulesRunAgainAfterEveryUserAction)
+{
+    Form form;
+    form.BuildForm(SampleLayout());
+    QWidget* pRoot = form.Root();
+    // Apply only while Active is checked and a name is typed; the title
+    // tells the state; radio B2 follows Active.
+    form.Controls()
+        .OnUpdateUI(IDC_APPLY, [&](plat::CCmdUI& ui) {
+            ui.Enable(form.IsDlgButtonChecked(IDC_ACTIVE) && !form.GetDlgItemText(IDC_NAME).isEmpty());
+        })
+        .OnUpdateUI(IDC_TITLE, [&](plat::CCmdUI& ui) {
+            ui.SetText(form.IsDlgButtonChecked(IDC_ACTIVE) ? QStringLiteral("Active") : QStringLiteral("Idle"));
+        })
+        .OnUpdateUI(IDC_RADIO_B2, [&](plat::CCmdUI& ui) { ui.SetCheck(form.IsDlgButtonChecked(IDC_ACTIVE)); });
+    form.UpdateDialogControls();
+    auto* pApply = Item<QPushButton>(pRoot, IDC_APPLY);
+    EXPECT_FALSE(pApply->isEnabled());
+    EXPECT_EQ(form.GetDlgItemText(IDC_TITLE), u"Idle");
+
+    // No handler is registered for Active or the name: the rules run anyway.
+    test::Click(pRoot, IDC_ACTIVE);
+    EXPECT_FALSE(pApply->isEnabled());
+    EXPECT_EQ(form.GetDlgItemText(IDC_TITLE), u"Active");
+    EXPECT_EQ(form.IsDlgButtonChecked(IDC_RADIO_B2), plat::BST_CHECKED);
+    test::Type(pRoot, IDC_NAME, QStringLiteral("Dock"));
+    EXPECT_TRUE(pApply->isEnabled());
+    test::Click(pRoot, IDC_ACTIVE);
+    EXPECT_FALSE(pApply->isEnabled());
+    EXPECT_EQ(form.IsDlgButtonChecked(IDC_RADIO_B2), plat::BST_UNCHECKED);
+
+    // The rules answer for their ids when asked by command.
+    plat::CCmdUI ui(IDC_TITLE);
+    EXPECT_TRUE(form.Controls().UpdateCmdUI(ui));
+    EXPECT_EQ(ui.m_strText, u"Idle");
+    plat::CCmdUI none(IDC_NAME);
+    EXPECT_FALSE(form.Controls().UpdateCmdUI(none));
+}
+
+TEST(PageKit, NestedFormsKeepTheirControlsToThemselves)
+{
+    // A page inside a view: both use id 106 for their Apply buttons.
+    Form outer;
+    outer.BuildForm(Column{Button(IDC_APPLY, QStringLiteral("Outer"))});
+    auto* pInner = new Form;
+    std::unique_ptr<Form> inner(pInner);
+    pInner->Root()->setParent(outer.Root());
+    pInner->BuildForm(Column{Button(IDC_APPLY, QStringLiteral("Inner")), Check(IDC_ACTIVE, QStringLiteral("On"))});
+    QStringList calls;
+    outer.Controls().OnClicked(IDC_APPLY, [&] { calls << "outer"; })
+        .OnUpdateUI(IDC_ACTIVE, [](plat::CCmdUI& ui) { ui.Enable(false); });
+    pInner->Controls().OnClicked(IDC_APPLY, [&] { calls << "inner"; });
+    outer.Controls().Attach(); // attaching again connects nothing twice
+
+    test::Click(pInner->Root(), IDC_APPLY);
+    test::Click(outer.Root(), IDC_APPLY); // GetDlgItem finds the outer one first
+    outer.UpdateDialogControls();
+    EXPECT_EQ(calls, (QStringList{"inner", "outer"}));
+    EXPECT_TRUE(pInner->GetDlgItem(IDC_ACTIVE)->isEnabled());
+}
+
+TEST(PageKit, ControlsOutlivingTheirMapCallNothing)
+{
+    QWidget root;
+    QStringList calls;
+    {
+        ControlMap map(&root);
+        Build(&root, Row{Button(IDC_APPLY, QStringLiteral("Apply")), Edit(IDC_COUNT), Spin(IDC_COUNT_SPIN).Buddy(IDC_COUNT)});
+        map.OnClicked(IDC_APPLY, [&] { calls << "apply"; }).OnDeltaPos(IDC_COUNT_SPIN, [&](int, int, int) {
+            calls << "step";
+            return false;
+        });
+        map.Attach();
+        test::Click(&root, IDC_APPLY);
+    }
+    test::Click(&root, IDC_APPLY);
+    test::Step(&root, IDC_COUNT_SPIN, 1);
+    plat::SetDlgItemText(&root, IDC_COUNT, QStringLiteral("4"));
+    EXPECT_EQ(calls, QStringList{"apply"});
+    EXPECT_EQ(plat::GetDlgItemText(&root, IDC_COUNT), u"4");
+}
+
+namespace {
+
+class NameDlg : public plat::CDialog
+{
+public:
+    NameDlg() : plat::CDialog(422)
+    {
+        BuildForm(Column{Edit(IDC_NAME), Row{Button(plat::IDOK, QStringLiteral("OK")).Default(),
+                                             Button(plat::IDCANCEL, QStringLiteral("Cancel"))}});
+    }
+    bool OnInitDialog() override
+    {
+        ++m_nInits;
+        SetDlgItemText(IDC_NAME, m_strName);
+        return true;
+    }
+    void OnOK() override
+    {
+        m_strName = GetDlgItemText(IDC_NAME);
+        if (m_strName.isEmpty())
+            return; // stays open
+        plat::CDialog::OnOK();
+    }
+    QString m_strName;
+    int m_nInits = 0;
+};
+
+} // namespace
+
+TEST(PageKit, DialogRunsInitOnceAndEndsThroughOkAndCancel)
+{
+    struct Case { QString strTyped; std::function<void(QDialog&)> end; int nResult; QString strName; };
+    const Case cases[] = {
+        {QStringLiteral("Lobby"), [](QDialog& d) { test::Click(&d, plat::IDOK); }, plat::IDOK, QStringLiteral("Lobby")},
+        {QStringLiteral("Dock"), [](QDialog& d) { d.accept(); }, plat::IDOK, QStringLiteral("Dock")}, // Enter
+        {QStringLiteral("Hall"), [](QDialog& d) { test::Click(&d, plat::IDCANCEL); }, plat::IDCANCEL, QStringLiteral("old")},
+        {QStringLiteral("Hall"), [](QDialog& d) { d.reject(); }, plat::IDCANCEL, QStringLiteral("old")}, // Escape
+    };
+    for (const Case& c : cases) {
+        NameDlg dlg;
+        dlg.m_strName = QStringLiteral("old");
+        plat::script::PushModalAction([&](QDialog& d) {
+            EXPECT_EQ(plat::GetDlgItemText(&d, IDC_NAME), u"old");
+            test::Type(&d, IDC_NAME, c.strTyped);
+            c.end(d);
+            return d.result();
+        });
+        EXPECT_EQ(dlg.DoModal(), c.nResult) << c.strTyped.toStdString();
+        EXPECT_EQ(dlg.m_strName, c.strName);
+        EXPECT_EQ(dlg.m_nInits, 1);
+    }
+
+    // A refused OK keeps the dialog open; a handler of the dialog's own
+    // takes the OK button before the default.
+    NameDlg dlg;
+    dlg.show();
+    test::Type(&dlg, IDC_NAME, QString());
+    test::Click(&dlg, plat::IDOK);
+    EXPECT_TRUE(dlg.isVisible());
+    bool bOwn = false;
+    dlg.Controls().OnClicked(plat::IDOK, [&] { bOwn = true; });
+    test::Type(&dlg, IDC_NAME, QStringLiteral("Lobby"));
+    test::Click(&dlg, plat::IDOK);
+    EXPECT_TRUE(bOwn);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.m_nInits, 1);
+}
