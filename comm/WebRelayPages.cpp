@@ -1,5 +1,6 @@
 #include "comm/WebRelayPages.h"
 
+#include "model/WebRelayEventIndex.h"
 #include "platform/Cp1252.h"
 #include "platform/Format.h"
 #include "platform/XmlNesting.h"
@@ -63,7 +64,7 @@ void ReadFlag(const TiXmlElement* root, const char* name, bool& field)
 int EventDayBit(int nEvent)
 {
     static const int kBits[7] = {32, 16, 8, 4, 2, 1, 64};
-    return kBits[((nEvent % 42) + 42) % 42 / 6];
+    return kBits[EventDayIndex(nEvent)];
 }
 
 QString PagePath(const QString& strPage)
@@ -86,7 +87,7 @@ QString EventPagePath(const QString& strPage, int nEvent)
 QString EventSetupPath(const QString& strPage, const SWebRelayEvent& value)
 {
     return plat::Format(u"/%s?e%d=%ld", strPage, value.nEvent, std::int32_t(value.nTime)) +
-           plat::Format(u";%d;3;0;%d;%d;%0.1f;0;Schedule;%d;", value.bActive ? 1 : 0, value.nEvent >= 42 ? 1 : 0,
+           plat::Format(u";%d;3;0;%d;%d;%0.1f;0;Schedule;%d;", value.bActive ? 1 : 0, EventRelay(value.nEvent) - 1,
                         value.nAction + 1, value.fPulseDuration, EventDayBit(value.nEvent));
 }
 

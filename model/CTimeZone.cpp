@@ -90,7 +90,59 @@ int CurrentYear()
     return st.wYear;
 }
 
+// The wall-clock moment of a change date in the given year, as seconds of the
+// fields read as UTC; -1 when the rule names no valid date.
+std::int64_t ChangeWallClock(const plat::SYSTEMTIME& rule, int nYear)
+{
+    plat::SYSTEMTIME st = rule;
+    if (rule.wYear == 0) {
+        const QDate first(nYear, rule.wMonth, 1);
+        if (!first.isValid() || rule.wDayOfWeek > 6 || rule.wDay < 1 || rule.wDay > 5)
+            return -1;
+        int nDay = 1 + (rule.wDayOfWeek - first.dayOfWeek() % 7 + 7) % 7 + (rule.wDay - 1) * 7;
+        while (nDay > first.daysInMonth())
+            nDay -= 7;
+        st.wYear = static_cast<std::uint16_t>(nYear);
+        st.wDay = static_cast<std::uint16_t>(nDay);
+    }
+    st.wMilliseconds = 0;
+    return plat::SecondsFromUtcTime(st);
+}
+
 } // namespace
+
+bool SystemTimeToTzSpecificLocalTime(const TIME_ZONE_INFORMATION& tzi, const plat::SYSTEMTIME& utc,
+                                     plat::SYSTEMTIME& local)
+{
+    plat::SYSTEMTIME whole = utc;
+    whole.wMilliseconds = 0;
+    const std::int64_t tUtc = plat::SecondsFromUtcTime(whole);
+    if (tUtc < 0)
+        return false;
+    std::int64_t nBias = tzi.Bias + tzi.StandardBias;
+    if (tzi.DaylightDate.wMonth != 0 && tzi.StandardDate.wMonth != 0) {
+        // The year of the local standard time, so a change close to New Year
+        // is taken from the right year.
+        plat::SYSTEMTIME standard;
+        if (!plat::UtcTimeFromSeconds(tUtc - nBias * 60, standard))
+            return false;
+        const std::int64_t tDaylight = ChangeWallClock(tzi.DaylightDate, standard.wYear);
+        const std::int64_t tStandard = ChangeWallClock(tzi.StandardDate, standard.wYear);
+        if (tDaylight >= 0 && tStandard >= 0) {
+            // Daylight time starts at a standard wall-clock time and ends at a daylight one.
+            const std::int64_t tDaylightUtc = tDaylight + (tzi.Bias + tzi.StandardBias) * 60LL;
+            const std::int64_t tStandardUtc = tStandard + (tzi.Bias + tzi.DaylightBias) * 60LL;
+            const bool bDaylight = tDaylightUtc < tStandardUtc ? tUtc >= tDaylightUtc && tUtc < tStandardUtc
+                                                               : tUtc >= tDaylightUtc || tUtc < tStandardUtc;
+            if (bDaylight)
+                nBias = tzi.Bias + tzi.DaylightBias;
+        }
+    }
+    if (!plat::UtcTimeFromSeconds(tUtc - nBias * 60, local))
+        return false;
+    local.wMilliseconds = utc.wMilliseconds;
+    return true;
+}
 
 TimeZoneRules RulesForYear(const QByteArray& ianaId, int nYear)
 {

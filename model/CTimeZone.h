@@ -79,5 +79,12 @@ QString GetPcZoneStateName();
 // the PC's zone is not one of the known zones.
 bool GetPcTimeZoneInformation(TIME_ZONE_INFORMATION& tzi, bool& bDaylightNow);
 
+// UTC to the zone's local time as the system converts for a given zone: the
+// change dates of the UTC time's year decide daylight time; without both
+// change months the standard bias applies all year. False when the time
+// cannot be converted.
+bool SystemTimeToTzSpecificLocalTime(const TIME_ZONE_INFORMATION& tzi, const plat::SYSTEMTIME& utc,
+                                     plat::SYSTEMTIME& local);
+
 // The rules of an IANA zone for one year (zeros for an unknown zone).
 TimeZoneRules RulesForYear(const QByteArray& ianaId, int nYear);

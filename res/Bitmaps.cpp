@@ -566,8 +566,13 @@ QPixmap LoadBitmap(unsigned nID)
     case 507: return Render(16, 16, Lock);
     case 508: return Render(16, 16, Menorah);
     case 509: return Render(16, 16, Sprinkler);
-    default: return {};
+    default: return LoadRelayBitmap(nID);
     }
+}
+
+QPixmap RenderGlyph(int nWidth, int nHeight, const std::function<void(QPainter&)>& glyph)
+{
+    return Render(nWidth, nHeight, glyph);
 }
 
 QPixmap StripImage(const QPixmap& strip, int nImageSize, int nIndex)

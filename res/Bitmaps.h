@@ -3,12 +3,20 @@
 // the resource ids the views and bars use.
 #include <QPixmap>
 #include <QString>
+#include <functional>
+
+class QPainter;
 
 constexpr unsigned IDB_STATUS = 160;        // 7 status images, 15 x 15: grey, green, yellow, red, blue, violet ball, warning
 constexpr unsigned IDB_TREE = 305;          // 18 tree images, 16 x 16
 constexpr unsigned IDB_SHORTCUTS = 307;     // 8 shortcut bar images, 48 x 48
-constexpr unsigned IDB_STAT_ART = 308;      // a thermostat's face, 150 x 200, display window 40-63% wide, 30-45% high
+constexpr unsigned IDB_STAT_ART = 308;
+constexpr unsigned IDB_CONTACTS_NC = 312;   // relay contacts closed to NC, grey lamp, 64 x 64
+constexpr unsigned IDB_CONTACTS_NO = 313;   // relay contacts closed to NO, red lamp, 64 x 64
+constexpr unsigned IDB_RELAY_ICON_FIRST = 316; // 316 to 327: relay icons 1 to 12 in on/off pairs, 48 x 48
+constexpr unsigned IDB_RELAY_ICON_LAST = 327;      // a thermostat's face, 150 x 200, display window 40-63% wide, 30-45% high
 constexpr unsigned IDB_SPLASH = 396;        // the splash picture
+constexpr unsigned IDB_RELAY_MODULE = 414;  // a web relay module, 120 x 90
 constexpr unsigned IDB_LOCATION = 454;      // the default location picture, 48 x 48
 constexpr unsigned IDB_BULLHORN = 501;      // 501 to 509: named custom web page icons, 16 x 16
 constexpr unsigned IDB_SPRINKLER = 509;
@@ -22,5 +30,10 @@ QPixmap LoadBitmap(unsigned nID);
 QPixmap StripImage(const QPixmap& strip, int nImageSize, int nIndex);
 // The program's window icon.
 QPixmap ProgramIcon(int nSize);
+
+// Drawing on a 100 x 100 canvas scaled to the picture's size.
+QPixmap RenderGlyph(int nWidth, int nHeight, const std::function<void(QPainter&)>& glyph);
+// The relay pictures of LoadBitmap.
+QPixmap LoadRelayBitmap(unsigned nID);
 
 } // namespace res

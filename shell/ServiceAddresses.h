@@ -5,3 +5,7 @@
 
 QString GetHomePageAddress();
 QString GetUpdateFeedAddress();
+// The time server asked for Internet time ("host" or "host:port").
+QString GetTimeServerAddress();
+// Milliseconds a time-server query waits for its answer (2000 by default).
+int GetTimeServerTimeout();
