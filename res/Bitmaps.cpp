@@ -24,10 +24,7 @@ const QColor kYellow(0xf2, 0xc2, 0x1b);
 
 QPen InkPen(qreal width = 6.0, const QColor& colour = kInk)
 {
-    QPen pen(colour, width);
-    pen.setJoinStyle(Qt::RoundJoin);
-    pen.setCapStyle(Qt::RoundCap);
-    return pen;
+    return RoundPen(width, colour);
 }
 
 QPixmap Render(int nWidth, int nHeight, const Glyph& glyph)
@@ -568,6 +565,14 @@ QPixmap LoadBitmap(unsigned nID)
     case 509: return Render(16, 16, Sprinkler);
     default: return LoadRelayBitmap(nID);
     }
+}
+
+QPen RoundPen(qreal width, const QColor& colour)
+{
+    QPen pen(colour, width);
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::RoundCap);
+    return pen;
 }
 
 QPixmap RenderGlyph(int nWidth, int nHeight, const std::function<void(QPainter&)>& glyph)

@@ -1,6 +1,7 @@
 #pragma once
 // The program's pictures, drawn by the program itself (no image files), by
 // the resource ids the views and bars use.
+#include <QPen>
 #include <QPixmap>
 #include <QString>
 #include <functional>
@@ -31,6 +32,8 @@ QPixmap StripImage(const QPixmap& strip, int nImageSize, int nIndex);
 // The program's window icon.
 QPixmap ProgramIcon(int nSize);
 
+// A pen with round joins and caps, as the drawings use.
+QPen RoundPen(qreal width, const QColor& colour);
 // Drawing on a 100 x 100 canvas scaled to the picture's size.
 QPixmap RenderGlyph(int nWidth, int nHeight, const std::function<void(QPainter&)>& glyph);
 // The relay pictures of LoadBitmap.

@@ -21,10 +21,7 @@ const QColor kOffRed(0xcc, 0x30, 0x2a);
 
 QPen Line(qreal width = 4.0, const QColor& colour = kLine)
 {
-    QPen pen(colour, width);
-    pen.setJoinStyle(Qt::RoundJoin);
-    pen.setCapStyle(Qt::RoundCap);
-    return pen;
+    return RoundPen(width, colour);
 }
 
 void Rays(QPainter& p, QPointF centre, qreal inner, qreal outer, const QColor& colour)
