@@ -1,6 +1,28 @@
 #include "views/TrendPlot.h"
 
+#include "platform/Time.h"
 #include "views/CLinePlot.h"
+
+namespace {
+
+// The date of one value with the hour and minute of another, seconds 0.
+plat::COleDateTime DateWithTime(const plat::COleDateTime& date, const plat::COleDateTime& time)
+{
+    plat::SYSTEMTIME stDate;
+    plat::SYSTEMTIME stTime;
+    double fResult = 0.0;
+    if (!plat::VariantTimeToSystemTime(date.m_dt, stDate) || !plat::VariantTimeToSystemTime(time.m_dt, stTime))
+        return plat::COleDateTime(0.0, plat::COleDateTime::invalid);
+    stDate.wHour = stTime.wHour;
+    stDate.wMinute = stTime.wMinute;
+    stDate.wSecond = 0;
+    stDate.wMilliseconds = 0;
+    if (!plat::SystemTimeToVariantTime(stDate, fResult))
+        return plat::COleDateTime(0.0, plat::COleDateTime::invalid);
+    return plat::COleDateTime(fResult);
+}
+
+} // namespace
 
 QStringList TrendRangeTexts()
 {
@@ -26,6 +48,28 @@ void TrendLastRange(const plat::COleDateTime& now, int nItemData, plat::COleDate
 {
     end = now;
     start = plat::COleDateTime(now.m_dt - TrendSpanDays(nItemData));
+}
+
+void TrendDateRange(const STrendRangeChoice& choice, const plat::COleDateTime& now, plat::COleDateTime& start,
+                    plat::COleDateTime& end)
+{
+    switch (choice.mode) {
+    case ETrendRangeMode::AllData:
+        start = TrendAllDataStart();
+        end = TrendAllDataEnd();
+        break;
+    case ETrendRangeMode::Last:
+        TrendLastRange(now, choice.nItemData, start, end);
+        break;
+    case ETrendRangeMode::Custom:
+        start = DateWithTime(choice.fromDate, choice.fromTime);
+        end = DateWithTime(choice.toDate, choice.toTime);
+        break;
+    case ETrendRangeMode::None:
+        start = plat::COleDateTime(0.0, plat::COleDateTime::null);
+        end = plat::COleDateTime(0.0, plat::COleDateTime::null);
+        break;
+    }
 }
 
 void PlotTrend(CLinePlot& plot, const STrendPlotRequest& request)

@@ -19,6 +19,23 @@ double TrendSpanDays(int nItemData);
 void TrendLastRange(const plat::COleDateTime& now, int nItemData, plat::COleDateTime& start,
                     plat::COleDateTime& end);
 
+// The graph dialog's three ways to choose a range.
+enum class ETrendRangeMode { None, AllData, Last, Custom };
+struct STrendRangeChoice
+{
+    ETrendRangeMode mode = ETrendRangeMode::None;
+    int nItemData = 0;               // "Show the last": the chosen item's data
+    plat::COleDateTime fromDate;     // "Show a custom date range": the four pickers
+    plat::COleDateTime fromTime;
+    plat::COleDateTime toDate;
+    plat::COleDateTime toTime;
+};
+// Start and end of the choice: all data 2000 to 2038; the last span up to
+// now; the custom dates with their times' hours and minutes. No mode leaves
+// both null.
+void TrendDateRange(const STrendRangeChoice& choice, const plat::COleDateTime& now, plat::COleDateTime& start,
+                    plat::COleDateTime& end);
+
 struct STrendPlotRequest
 {
     uint32_t dwElementID = 0;

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "views/CLinePlot.h"
+#include "views/CStaticLED.h"
 #include "views/LinePlotScale.h"
 #include "common/TestDates.h"
 
@@ -199,4 +200,22 @@ TEST(LinePlot, AxisLabels)
     EXPECT_EQ(CLinePlot::FormatAxisTime(Ole(2024, 3, 1, 7, 5, 59), false), QStringLiteral("07:05"));
     EXPECT_EQ(CLinePlot::FormatAxisTime(Ole(2024, 3, 1, 19, 45, 0), false), QStringLiteral("19:45"));
     EXPECT_FALSE(CLinePlot::FormatAxisTime(Ole(2024, 3, 1), true).isEmpty());
+}
+
+TEST(StaticLED, LitDarkOrNotDrawn)
+{
+    CStaticLED led;
+    led.resize(16, 16);
+    EXPECT_EQ(led.GetState(), CStaticLED::Off);
+    const QColor clrBackground = led.palette().color(QPalette::Window);
+    const std::pair<int, QColor> cases[] = {
+        {CStaticLED::On, QColor(0x00, 0xFF, 0x00)},
+        {CStaticLED::Off, QColor(Qt::white)},
+        {CStaticLED::NoReading, clrBackground},
+    };
+    for (const auto& [nState, clr] : cases) {
+        led.SetState(nState);
+        EXPECT_EQ(led.GetState(), nState);
+        EXPECT_EQ(led.grab().toImage().pixelColor(7, 7), clr) << nState;
+    }
 }

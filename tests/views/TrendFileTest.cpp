@@ -352,3 +352,34 @@ TEST(TrendRange, LastSpansByItemData)
         EXPECT_NEAR(start.m_dt, expected.m_dt, 1e-9) << nData;
     }
 }
+
+TEST(TrendRange, DialogChoices)
+{
+    const plat::COleDateTime now = Ole(2024, 3, 10, 12, 0);
+    plat::COleDateTime start, end;
+    STrendRangeChoice choice;
+    TrendDateRange(choice, now, start, end);
+    EXPECT_EQ(start.GetStatus(), plat::COleDateTime::null);
+    EXPECT_EQ(end.GetStatus(), plat::COleDateTime::null);
+
+    choice.mode = ETrendRangeMode::AllData;
+    TrendDateRange(choice, now, start, end);
+    EXPECT_EQ(start, Ole(2000, 1, 1));
+    EXPECT_EQ(end, Ole(2038, 1, 1));
+
+    choice.mode = ETrendRangeMode::Last;
+    choice.nItemData = 5;
+    TrendDateRange(choice, now, start, end);
+    EXPECT_NEAR(start.m_dt, Ole(2024, 3, 3, 12, 0).m_dt, 1e-9);
+    EXPECT_EQ(end, now);
+
+    // The dates' own times and the times' dates play no part; seconds are dropped.
+    choice.mode = ETrendRangeMode::Custom;
+    choice.fromDate = Ole(2024, 2, 1, 17, 3, 9);
+    choice.fromTime = Ole(2020, 7, 7, 6, 30, 59);
+    choice.toDate = Ole(2024, 2, 3);
+    choice.toTime = Ole(2024, 3, 10, 23, 59, 59);
+    TrendDateRange(choice, now, start, end);
+    EXPECT_EQ(start, Ole(2024, 2, 1, 6, 30, 0));
+    EXPECT_EQ(end, Ole(2024, 2, 3, 23, 59, 0));
+}
