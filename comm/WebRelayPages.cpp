@@ -20,9 +20,8 @@ constexpr int kMaxReplyNesting = 32;
 
 const TiXmlElement* Root(TiXmlDocument& doc, const QByteArray& body, const char* name)
 {
-    if (!plat::XmlNestingWithin(body, kMaxReplyNesting))
-        return nullptr;
-    doc.Parse(body.constData(), nullptr, TIXML_ENCODING_LEGACY);
+    // A page cut short still yields what was read before the fault.
+    plat::ParseXml(doc, body, kMaxReplyNesting, TIXML_ENCODING_LEGACY);
     return doc.FirstChildElement(name);
 }
 

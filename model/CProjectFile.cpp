@@ -2,7 +2,6 @@
 #include "model/CProjectFile.h"
 
 #include <arpa/inet.h>
-#include <sys/stat.h>
 #include <QFile>
 #include <QSaveFile>
 #include <cstdio>
@@ -425,19 +424,11 @@ void RestoreLocation(const TiXmlElement* pElement, const QByteArray& key)
 // text taken as single bytes whatever the declaration says.
 bool LoadDocument(const QString& strPath, TiXmlDocument& document)
 {
-    FILE* fp = std::fopen(QFile::encodeName(strPath).constData(), "rb");
-    if (!fp)
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MAX_PROJECT_FILE_SIZE)
         return false;
-    struct stat st {};
-    bool bLoaded = false;
-    if (fstat(fileno(fp), &st) == 0 && st.st_size <= MAX_PROJECT_FILE_SIZE) {
-        QByteArray bytes(qsizetype(st.st_size), '\0');
-        const bool bRead = std::fread(bytes.data(), 1, size_t(bytes.size()), fp) == size_t(bytes.size());
-        bLoaded = bRead && plat::XmlNestingWithin(bytes, MAX_PROJECT_NESTING) && std::fseek(fp, 0, SEEK_SET) == 0
-            && document.LoadFile(fp, TIXML_ENCODING_LEGACY);
-    }
-    std::fclose(fp);
-    return bLoaded;
+    const QByteArray bytes = file.readAll();
+    return bytes.size() == file.size() && plat::LoadXml(document, bytes, MAX_PROJECT_NESTING, TIXML_ENCODING_LEGACY);
 }
 
 } // namespace

@@ -244,6 +244,8 @@ TEST(WebRelayPages, DeeplyNestedReplyIsRefusedWithoutParsing)
     // parser's stack.
     QByteArray body = "<datavalues><relay1state>1</relay1state>";
     body += QByteArray("<a>").repeated(400000);
+    // End tags ahead of the page once hid the depth from the check.
+    body.prepend(QByteArray("</a>").repeated(400000));
     SWebRelayState state;
     EXPECT_FALSE(ReadState(body, state));
     EXPECT_FALSE(HasStateRoot(body));

@@ -499,6 +499,16 @@ TEST_F(ProjectFileTest, DeeplyNestedFilesAreRefusedWithoutExhaustingTheStack)
     WriteAll(Path("deep.zantrelip"), deep);
     EXPECT_FALSE(CProjectFile::RestoreAll(Path("deep.zantrelip")));
 
+    // Seventy levels hidden from a check that reads XML otherwise than the
+    // parser: end tags before the root, a quote in unknown markup, end tags
+    // in the declaration's quoted value. Scaled up, each overflowed the stack.
+    for (const char* pszName : {"nesting-closing-tags-first.zantrelip", "nesting-quote-in-unknown.zantrelip",
+                                "nesting-closing-tags-in-declaration.zantrelip"}) {
+        EXPECT_FALSE(CProjectFile::RestoreAll(QStringLiteral(CORVANE_TEST_DATA_DIR "/") + pszName)) << pszName;
+        Ids ids;
+        EXPECT_EQ(doc.GetElementsByType(0xFFFFFFFF, ids), 0) << pszName;
+    }
+
     // Markup that only looks deep is read: tags inside comments and CDATA,
     // self-closing elements and a ">" inside a quoted attribute value.
     QByteArray shallow = "<?xml version=\"1.0\"?>\n<Project>\n<!-- ";
