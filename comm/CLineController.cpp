@@ -63,7 +63,7 @@ int CLineController::CommandResponse(const QString& strCommand, QString& strRepl
             if (!IsErrorReply(strReply))
                 break;
             Log(3, u"%S()  comm error:  \"%s\" returns \"%s\"; %d attempts remain", "CLineController::CommandResponse",
-                MaskSecrets(strCommand), MaskReply(strCommand, strReply), nLeft);
+                MaskSecrets(strCommand), pLine->MaskReceived(strReply), nLeft);
             nResult = CMD_RESULT_FAILED;
             continue;
         }

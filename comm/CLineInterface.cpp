@@ -103,6 +103,12 @@ int CLineInterface::WriteLine(const QString& strLine)
         return CMD_RESULT_NOT_CONNECTED;
     if (g_bWorkOffline)
         return CMD_RESULT_OFFLINE;
+    for (const QString& secret : SecretsOf(strLine)) {
+        m_secrets.removeAll(secret);
+        m_secrets.prepend(secret);
+    }
+    while (m_secrets.size() > MAX_SECRETS)
+        m_secrets.removeLast();
     PostTrace(MaskSecrets(strLine), TRACE_TX);
     m_strLastWritten = strLine;
     const QByteArray bytes = plat::ToCp1252(strLine + QLatin1Char('\r'));
@@ -145,12 +151,17 @@ void CLineInterface::TakeLine(const QString& strLine)
 {
     if (strLine.isEmpty())
         return;
-    PostTrace(MaskReply(m_strLastWritten, strLine), m_bCapture ? TRACE_RX : TRACE_RXU);
+    PostTrace(MaskReceived(strLine), m_bCapture ? TRACE_RX : TRACE_RXU);
     if (m_bCapture) {
         m_lines.append(strLine);
         if (m_lines.size() > MAX_QUEUED_LINES)
             m_lines.removeFirst();
     }
+}
+
+QString CLineInterface::MaskReceived(const QString& strLine) const
+{
+    return HideSecrets(MaskReply(m_strLastWritten, strLine), m_secrets);
 }
 
 void CLineInterface::AddInput(const QString& strText)

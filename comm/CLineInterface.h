@@ -52,6 +52,11 @@ public:
     bool GetCapture() const { return m_bCapture; }
     void ClearLines();
     int GetLineCount() const { return int(m_lines.size()); }
+    // A received line as it may be traced or logged: masked as the reply to the
+    // last line written, and with every secret of the lines written on this
+    // interface hidden wherever it stands (a device may echo a login after
+    // any prefix, or later).
+    QString MaskReceived(const QString& strLine) const;
     // 1 waited, -2 the application is closing, -3 the owner's abort event fired.
     int WaitForAbort(int nMilliseconds);
     // The wait between two looks for a reply line: as WaitForAbort, but a
@@ -68,6 +73,9 @@ private:
 
     // What follows a line that carries a secret is masked as its reply.
     QString m_strLastWritten;
+    // The secrets of the lines written, newest first, a few lines' worth.
+    QStringList m_secrets;
+    static constexpr int MAX_SECRETS = 16;
 };
 
 // Trims carriage returns, line feeds and blanks from both ends.

@@ -2,6 +2,7 @@
 // Rules shared by every command: which ids a controller's notification window
 // takes, which lines carry a secret, and which texts may go on a line.
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 constexpr int CMD_FIRST_ID = 40000;
@@ -20,6 +21,14 @@ QString MaskSecrets(const QString& strLine);
 // server, Wi-Fi, registration), so a reply that does not repeat the command
 // shows no secret either. Replies to the logins ("OK,USER,YES") stay readable.
 QString MaskReply(const QString& strCommand, const QString& strReply);
+// The texts of a line that must not be shown wherever they stand: everything
+// after the first comma of a line that carries a secret, and the secret field
+// of a write on its own (the password of a mail account, a Wi-Fi pass phrase).
+// Empty for every other line.
+QStringList SecretsOf(const QString& strLine);
+// The text with every secret replaced by "********" wherever it stands,
+// compared without regard to case (a device may echo in capitals).
+QString HideSecrets(const QString& strText, const QStringList& secrets);
 
 // False when the text holds a carriage return, a line feed or a NUL, which
 // would end the line early or add another.

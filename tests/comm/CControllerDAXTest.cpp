@@ -130,6 +130,45 @@ TEST_F(DaxFixture, LoginTable)
         EXPECT_FALSE(sent.contains(u"cret")) << sent.toStdString();
 }
 
+// A thermostat that refuses the hashed login gets the password in the clear;
+// whatever it then echoes, wherever and whenever, the password stays out of
+// the console trace and the log.
+TEST_F(DaxFixture, AnEchoedPlainLoginShowsNoPasswordAnywhere)
+{
+    struct Case
+    {
+        const char* name;
+        PovYilFault reply;
+        bool bFailedAttempt; // the reply is logged as a failed attempt
+    } cases[] = {
+        {"echo after a prefix", PovYilFault::MakeWord(">> WML1Dadmin,Se cret"), false},
+        {"echo in capitals with an error word", PovYilFault::MakeWord("ECHO: WML1DADMIN,SE CRET ERROR"), true},
+        {"password alone before the answer", PovYilFault::MakeUnsolicited("you typed Se cret"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sim([&](PovYilThermostat& t) {
+            t = PovYilThermostat();
+            t.SetCredentials("admin", "Se cret");
+            t.Forget("WMLS");
+            t.Inject("WML", c.reply);
+        });
+        link->frame.Clear();
+        auto login = std::make_unique<SPovYilLogin>();
+        login->strUser = u"admin"_qs;
+        login->strPassword = u"Se cret"_qs;
+        ASSERT_NE(link->Run(CMD_WML, std::move(login)), nullptr);
+        ASSERT_TRUE(link->Received().contains(u"WML1Dadmin,Se cret"_qs));
+        test::PumpFor(50);
+        ASSERT_FALSE(link->frame.TraceTexts(TRACE_RX).isEmpty() && link->frame.TraceTexts(TRACE_RXU).isEmpty());
+        for (const auto& t : link->frame.traces)
+            EXPECT_FALSE(t.strText.contains(u"se cret"_qs, Qt::CaseInsensitive)) << t.strText.toStdString();
+        for (const auto& l : link->frame.logs)
+            EXPECT_FALSE(l.strText.contains(u"se cret"_qs, Qt::CaseInsensitive)) << l.strText.toStdString();
+        EXPECT_EQ(link->frame.HasLog(u"comm error:  \"WML1Dadmin,********\" returns"_qs), c.bFailedAttempt);
+    }
+}
+
 TEST_F(DaxFixture, CredentialsThatWouldBreakTheLineAreNotSent)
 {
     const QChar nul(u'\0');

@@ -87,3 +87,34 @@ TEST(CommandSet, MasksRepliesToSecretReadsWithoutTheirEcho)
         EXPECT_EQ(MaskReply(QString::fromUtf16(c.command), QString::fromUtf16(c.reply)), QString::fromUtf16(c.shown))
             << QString::fromUtf16(c.reply).toStdString();
 }
+
+// What a written line must never show again: its tail after the first comma,
+// and a write's secret field on its own, wherever a reply repeats them.
+TEST(CommandSet, HidesTheSecretsOfAWrittenLineWhereverTheyStand)
+{
+    struct Case
+    {
+        const char16_t* line;
+        QStringList secrets;
+        const char16_t* reply;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {u"WML1Dadmin,pw1", {"pw1"}, u">> WML1DADMIN,PW1 ERROR", u">> WML1DADMIN,******** ERROR"},
+        {u"WMLS1Dadmin,abc=", {"abc="}, u"x abc= y abc=", u"x ******** y ********"},
+        {u"WMES1Duser,pw2,smtp.example.org,25,ON", {"pw2,smtp.example.org,25,ON", "pw2"},
+         u"OK pw2 sent", u"OK ******** sent"},
+        {u"WMWS1Dhome,WPA2,my phrase", {"WPA2,my phrase", "my phrase"}, u"JOINED home WITH my phrase",
+         u"JOINED home WITH ********"},
+        {u"WMTE1Dme@example.org,pw3", {"pw3"}, u"pw3", u"********"},
+        {u"RMES1", {}, u"user,pw,host", u"user,pw,host"},
+        {u"WMTN1DLobby,North", {}, u"WMTN1DLobby,North", u"WMTN1DLobby,North"},
+        {u"WML1Dadmin", {}, u"WML1Dadmin", u"WML1Dadmin"},
+    };
+    for (const auto& c : cases) {
+        const QString line = QString::fromUtf16(c.line);
+        EXPECT_EQ(SecretsOf(line), c.secrets) << line.toStdString();
+        EXPECT_EQ(HideSecrets(QString::fromUtf16(c.reply), SecretsOf(line)), QString::fromUtf16(c.shown))
+            << line.toStdString();
+    }
+}
