@@ -277,8 +277,12 @@ void RestorePovYil(const TiXmlElement* pElement, const QByteArray& key, uint32_t
     CProjectFile::ReadTextElement(pElement, "MAC", pPovYil->strMac);
     CProjectFile::ReadTextElement(pElement, "Username", pPovYil->strUser);
     ReadPassword(pElement, key, pPovYil->strPassword);
-    if (!CElementFactory::AddPovYil(std::move(pPovYil)))
+    if (!CElementFactory::AddPovYil(std::move(pPovYil))) {
+        // Its pages and its tree state would go to the element that holds the
+        // id already: a thermostat with two pages of a kind saves neither.
         TraceLog(4, u"CProjectFile::RestoreAll()  unable to add new POVYIL at dwID = %d", static_cast<int>(dwID));
+        return;
+    }
 
     RestorePage<SPovYilScheduleData>(pElement, "Schedule", dwID, u"schedule", CElementFactory::AddPovYilSchedule);
     RestorePage<SPovYilVacationData>(pElement, "Vacation", dwID, u"vacation", CElementFactory::AddPovYilVacation);
@@ -373,8 +377,11 @@ void RestoreWebRelay(const TiXmlElement* pElement, uint32_t dwLocationID)
     bool bAdjust = false;
     CProjectFile::ReadBoolElement(pElement, "AdjustForDST", bAdjust);
     relay.AdjustForDST = bAdjust ? 1 : 0;
-    if (!CElementFactory::AddWebRelay(relay))
+    if (!CElementFactory::AddWebRelay(relay)) {
+        // Its schedule would go to the element that holds the id already.
         TraceLog(4, u"CProjectFile::RestoreAll()  unable to add new WebRelay at dwID = %d", static_cast<int>(dwID));
+        return;
+    }
 
     if (const TiXmlElement* pScheduleElement = pElement->FirstChildElement("WebRelaySchedule")) {
         const uint32_t dwScheduleID = ReadId(pScheduleElement);

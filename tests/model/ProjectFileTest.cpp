@@ -403,14 +403,23 @@ TEST_F(ProjectFileTest, ReadingRules)
 
 TEST_F(ProjectFileTest, RefusedElementsAreLoggedAndReadingGoesOn)
 {
-    // Every element under the location reuses the location's id.
-    QByteArray file = "<Project><Location ID=\"5\"><Name>L</Name><POVYIL ID=\"5\">";
-    for (const char* pszPage : {"Schedule", "Vacation", "Event", "Weatherbug", "ConfigBasic", "DipSwitches", "Alerts",
-                                "AlertDelays", "Email", "Network", "DateTime", "Remote", "Relay"})
-        file += QByteArray("<") + pszPage + " ID=\"5\"/>";
-    file += "</POVYIL><CustomURL ID=\"5\"/><WebRelay ID=\"5\"><WebRelaySchedule ID=\"5\"/></WebRelay>"
-            "<POVYIL ID=\"6\"><Schedule ID=\"7\"/></POVYIL></Location>"
-            "<Location ID=\"5\"/></Project>";
+    // Every element reuses the location's id. Under a refused thermostat or
+    // web relay nothing is read; thermostat 6 and web relay 8 are added, and
+    // each of their pages is refused in turn.
+    auto pages = [](const char* pszId) {
+        QByteArray nodes;
+        for (const char* pszPage : {"Schedule", "Vacation", "Event", "Weatherbug", "ConfigBasic", "DipSwitches",
+                                    "Alerts", "AlertDelays", "Email", "Network", "DateTime", "Remote", "Relay"})
+            nodes += QByteArray("<") + pszPage + " ID=\"" + pszId + "\"/>";
+        return nodes;
+    };
+    const QByteArray file = "<Project><Location ID=\"5\"><Name>L</Name>"
+                            "<POVYIL ID=\"5\">" + pages("9") + "</POVYIL>"
+                            "<POVYIL ID=\"6\">" + pages("5") + "<Schedule ID=\"7\"/></POVYIL>"
+                            "<CustomURL ID=\"5\"/>"
+                            "<WebRelay ID=\"5\"><WebRelaySchedule ID=\"10\"/></WebRelay>"
+                            "<WebRelay ID=\"8\"><WebRelaySchedule ID=\"5\"/></WebRelay></Location>"
+                            "<Location ID=\"5\"/></Project>";
     WriteAll(Path("dups.zantrelip"), file);
     auto reopened = Reopen(Path("dups.zantrelip"));
     QStringList refusals = trace.lines.filter("CProjectFile::RestoreAll()");
@@ -434,7 +443,30 @@ TEST_F(ProjectFileTest, RefusedElementsAreLoggedAndReadingGoesOn)
         "4 CProjectFile::RestoreAll()  unable to add new WebRelaySchedule at dwID = 5",
         "4 CProjectFile::RestoreAll()  unable to add new location at dwID = 5",
     }).join(u'\n'));
-    EXPECT_EQ(reopened->doc.GetPovYilScheduleData(7)->dwParentID, 6u);
+    EXPECT_FALSE(reopened->doc.ElementExists(9));
+    EXPECT_FALSE(reopened->doc.ElementExists(10));
+    EXPECT_FALSE(reopened->doc.ElementExists(7)); // only the first Schedule node is read
+    EXPECT_TRUE(reopened->doc.ElementExists(6));
+    EXPECT_TRUE(reopened->doc.ElementExists(8));
+}
+
+// A repeated thermostat id once gave the first thermostat a second page of a
+// kind; a thermostat with two pages of a kind saves neither, so a renamed
+// page was lost on the next save.
+TEST_F(ProjectFileTest, ARepeatedThermostatLendsNoPagesToTheFirst)
+{
+    auto reopened = Reopen(QStringLiteral(CORVANE_TEST_DATA_DIR "/repeated-thermostat-id.zantrelip"));
+    CJovDoc& d = reopened->doc;
+    EXPECT_FALSE(d.ElementExists(20));
+    EXPECT_FALSE(d.ElementExists(21));
+    EXPECT_EQ(d.GetChild(2, ET_POVYIL_SCHEDULE), 3u);
+    EXPECT_EQ(d.GetElementName(3), "Upstairs plan");
+    EXPECT_FALSE(reopened->host.IsItemExpanded(2)) << "the refused copy's expand flag is not applied";
+    CJovDoc::SetDoc(&d);
+    ASSERT_TRUE(CProjectFile::StoreAll(Path("again.zantrelip")));
+    CJovDoc::SetDoc(&doc);
+    const QByteArray again = ReadAll(Path("again.zantrelip"));
+    EXPECT_TRUE(again.contains("<Schedule ID=\"3\">\n                <Name>Upstairs plan</Name>")) << again.toStdString();
 }
 
 TEST_F(ProjectFileTest, SerialControllerFilesAreRefused)
