@@ -1,6 +1,8 @@
 // The document's construction, accessor and element store.
 #include "model/CJovDoc.h"
 
+#include <algorithm>
+
 #include "model/CJovDocHost.h"
 #include "model/Elements.h"
 #include "res/StringIds.h"
@@ -123,19 +125,21 @@ uint32_t CJovDoc::NewElementID()
     }
     // A project holding an id at the very top (a file may say "-2") leaves
     // the counter nowhere to go: rather than refuse every new element, take
-    // the lowest id not in use.
-    uint32_t dwFree = 1;
-    for (const auto& [dwID, pRecord] : m_elements) {
-        if (dwID > dwFree)
-            break;
-        if (dwID == dwFree)
+    // the next id not in use, walking the ordered ids on from where the last
+    // such search stopped, so an id costs the same however the ids in use are
+    // spread. Once at the top, the walk starts again from 1.
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        uint32_t dwFree = std::max<uint32_t>(m_dwNextFree, 1);
+        for (auto it = m_elements.lower_bound(dwFree); it != m_elements.end() && it->first == dwFree; ++it)
             ++dwFree;
+        if (dwFree <= MAX_ELEMENT_ID) {
+            m_dwNextFree = dwFree + 1;
+            return dwFree;
+        }
+        m_dwNextFree = 1;
     }
-    if (dwFree > MAX_ELEMENT_ID) {
-        TraceLog(4, u"%S()  no element id left", "CJovDoc::NewElementID");
-        return 0;
-    }
-    return dwFree;
+    TraceLog(4, u"%S()  no element id left", "CJovDoc::NewElementID");
+    return 0;
 }
 
 void CJovDoc::ResetAllElements()

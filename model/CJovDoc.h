@@ -237,6 +237,7 @@ private:
     int m_nTemperatureScale;          // IDS_SCALE_ code
     bool m_bLoaded = false;           // a project was created or opened
     uint32_t m_dwLastID = 0;          // last issued element id
+    uint32_t m_dwNextFree = 1;        // where the search for a free id goes on once the top id is taken
     int m_nProjectKind = 1;           // always 1: IP-thermostat projects
     std::map<uint32_t, std::unique_ptr<Elements::SDataHeader>> m_elements;
 

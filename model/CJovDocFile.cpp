@@ -197,6 +197,7 @@ void CJovDoc::DeleteContents()
     if (!g_bClosing && m_pHost)
         m_pHost->ClearContent();
     m_dwLastID = 0;
+    m_dwNextFree = 1;
 }
 
 void CJovDoc::OnCloseDocument()

@@ -146,15 +146,22 @@ TEST(JovDocStore, IdsThatWouldWrapTheCounterAreRefused)
     EXPECT_TRUE(doc.AddElement(std::make_unique<SLocationData>(id)));
 
     // The highest id the counter can hold is taken (a file's "-2"): new ids
-    // then fill the gaps from the bottom, so adding still works.
+    // then come from the gaps, each issued once, and a removed id is not
+    // taken again while the program runs.
     EXPECT_TRUE(doc.AddElement(std::make_unique<SLocationData>(CJovDoc::MAX_ELEMENT_ID)));
-    EXPECT_TRUE(doc.AddElement(std::make_unique<SLocationData>(3)));
+    for (uint32_t id : {3u, 5u, 6u})
+        EXPECT_TRUE(doc.AddElement(std::make_unique<SLocationData>(id)));
     EXPECT_EQ(doc.NewElementID(), 2u);
-    EXPECT_TRUE(doc.AddElement(std::make_unique<SLocationData>(doc.NewElementID())));
-    EXPECT_EQ(doc.NewElementID(), 4u);
-    EXPECT_TRUE(doc.AddElement(std::make_unique<SLocationData>(doc.NewElementID())));
+    EXPECT_EQ(doc.NewElementID(), 4u) << "an id issued and not yet added is not issued again";
+    EXPECT_TRUE(doc.AddElement(std::make_unique<SLocationData>(4)));
+    EXPECT_TRUE(doc.RemoveElement(3));
+    EXPECT_EQ(doc.NewElementID(), 7u);
     Ids all;
     EXPECT_EQ(doc.GetElementsByType(ET_LOCATION, all), 5);
+    // An emptied document starts again from its contents.
+    doc.DeleteContents();
+    EXPECT_TRUE(doc.AddElement(std::make_unique<SLocationData>(CJovDoc::MAX_ELEMENT_ID)));
+    EXPECT_EQ(doc.NewElementID(), 1u);
 }
 
 TEST(JovDocStore, DuplicateIdsAreRefusedAndTheStoredRecordStays)

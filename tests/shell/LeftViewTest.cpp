@@ -2,6 +2,9 @@
 // document, and the questions asked when the selection moves.
 #include "ShellTestSupport.h"
 
+#include <numeric>
+
+
 #include "common/QtPrinters.h"
 
 #include "model/SControllerData.h"
@@ -355,4 +358,29 @@ TEST_F(LeftViewTest, ItemsAreFoundByIdWhileTheTreeChanges)
     EXPECT_EQ(m_pTree->GetItemByID(dwOffice), nullptr);
     EXPECT_EQ(m_pTree->GetItemByID(dwSchedulePage), nullptr);
     EXPECT_EQ(m_pTree->GetItemCount(), 0);
+}
+
+// The shape of a file that once took minutes to open at 9,000 thermostats:
+// the location holds the top id, so every missing page's id comes from the
+// gaps below it. Each id is issued once and each thermostat gets one page of
+// every standard kind. (How long it takes is measured in bench/.)
+TEST_F(LeftViewTest, OpeningWithTheTopIdTakenCompletesPagesFromTheGaps)
+{
+    g_bWorkOffline = true;
+    CJovDoc& doc = *Doc();
+    ASSERT_TRUE(doc.OnOpenDocument(QStringLiteral(CORVANE_TEST_DATA_DIR "/top-id.zantrelip")));
+    std::vector<uint32_t> ids;
+    doc.GetElementsByType(0xFFFFFFFF, ids);
+    std::vector<uint32_t> expected(30);
+    std::iota(expected.begin(), expected.end(), 1u);
+    expected.push_back(CJovDoc::MAX_ELEMENT_ID);
+    EXPECT_EQ(ids, expected);
+    for (uint32_t dwStat : {1u, 3u, 12u}) {
+        for (uint32_t dwType : {ET_POVYIL_SCHEDULE, ET_POVYIL_WEATHERBUG, ET_POVYIL_CONFIG_BASIC, ET_POVYIL_DIP_SWITCHES,
+                                ET_POVYIL_ALERT_DELAYS, ET_POVYIL_ALERTS, ET_POVYIL_EMAIL, ET_POVYIL_NETWORK,
+                                ET_POVYIL_DATE_TIME})
+            EXPECT_NE(doc.GetChild(dwStat, dwType), 0u) << "thermostat " << dwStat << " type " << dwType;
+        EXPECT_EQ(m_pTree->GetChildIDs(dwStat).size(), 9u);
+    }
+    EXPECT_EQ(doc.GetChild(3, ET_POVYIL_SCHEDULE), 2u);
 }
