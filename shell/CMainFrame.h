@@ -77,6 +77,9 @@ public:
     void SetWorkOffline(bool bOffline) override;
     void RedrawAll();
     void RefreshAll();
+    // The document's update of all views, shown or hidden: -1 everything, or
+    // the id of the element whose record changed.
+    void UpdateAllViews(std::uint32_t dwHint) override;
     void ClearContent();
     void ApplyPollingSettings();
     void EnableVacationTimer(bool bOn) override;
@@ -121,7 +124,6 @@ protected:
 private:
     // The vacation scheduler's needs of its frame.
     int SendCommand(int nCommand, std::uint32_t dwID, std::unique_ptr<SPovYilValue> pData) override;
-    void UpdateAllViews(std::uint32_t dwHint) override;
     plat::LRESULT OnVacationReply(plat::UINT nMsg, plat::WPARAM wParam, plat::LPARAM lParam);
 
     bool OnCreate();

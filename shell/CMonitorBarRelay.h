@@ -27,6 +27,21 @@ public:
     void OnConnectionEstablished(uint32_t dwID);
     void OnConnectionStatusChange(uint32_t dwID, int nStatus);
 
+    // Polls one row: a lost web relay is reconnected, an established one
+    // asked for its state.
+    void RefreshRelay(uint32_t dwID);
+    // WMU_REFRESH_RELAY: wParam element id, lParam 1 for a full refresh.
+    plat::LRESULT OnRefresh(plat::WPARAM wParam, plat::LPARAM lParam);
+
+protected:
+    const plat::MessageMap* GetMessageMap() const override;
+    void OnTimer(plat::UINT_PTR nIDEvent) override;
+
 private:
+    plat::LRESULT OnCmd_WebRelayDiag(plat::WPARAM wParam);
+    plat::LRESULT OnCmd_WebRelayState(plat::WPARAM wParam);
+    // The document's update of all views for one element.
+    void UpdateViews(uint32_t dwID);
+
     CMonitorBarRelayListCtrl m_list;
 };

@@ -1,0 +1,246 @@
+// The web relay view through the whole program against the simulated relay
+// on loopback: states as the relay table reads them, switching, refusals,
+// the module's clock and editing through the wizard.
+#include "shell/ShellTestSupport.h"
+
+#include "comm/CProxy.h"
+#include "common/UiActions.h"
+#include "dialogs/CWebRelayWizard.h"
+#include "model/TimeTexts.h"
+#include "platform/DlgItem.h"
+#include "platform/ModalDialog.h"
+#include "platform/Time.h"
+#include "res/Bitmaps.h"
+#include "res/StringIds.h"
+#include "shell/CMonitorBarRelay.h"
+#include "shell/CMultiViewSplitterWnd.h"
+#include "shell/CTransparentStatic.h"
+#include "shell/ShellMessages.h"
+#include "sim/WebRelaySim.h"
+#include "views/CRightViewWebRelay.h"
+#include "views/ViewTimers.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QWizard>
+#include <arpa/inet.h>
+
+namespace {
+
+using V = CRightViewWebRelay;
+
+constexpr std::int64_t kJuly2024 = 1720099800; // 2024-07-04 13:30 UTC; the tests run with TZ=UTC
+const QString kEastern = QStringLiteral("(UTC-05:00) Eastern Time (US & Canada)");
+
+class WebRelayViewTest : public stest::ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        stest::ShellTest::SetUp();
+        plat::SetNowOverride(kJuly2024);
+        plat::WriteProfileInt(u"Intervals", u"WebRelayTimeout", 2);
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(g_bWorkOffline);
+        auto pLocation = std::make_unique<Elements::SLocationData>(Doc()->NewElementID());
+        pLocation->strName = QStringLiteral("Plant");
+        const uint32_t dwLocation = pLocation->dwID;
+        ASSERT_TRUE(CElementFactory::AddLocation(std::move(pLocation)));
+        Elements::SWebRelayData relay(Doc()->NewElementID());
+        CWebRelayWizard::SetDefaults(relay);
+        relay.strName = QStringLiteral("Boiler Relay");
+        relay.dwParentID = dwLocation;
+        relay.addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        relay.addr.sin_port = sim.Port();
+        relay.Timezone = kEastern;
+        relay.Relay1Name = QStringLiteral("Burner");
+        relay.Relay1OnStateName = QStringLiteral("Firing");
+        relay.Relay1OffStateName = QStringLiteral("Idle");
+        relay.Relay1OnIcon = 3;
+        relay.Relay1OffIcon = 4;
+        relay.Input2OnIcon = 13; // no such icon
+        ASSERT_TRUE(CElementFactory::AddWebRelay(relay));
+        m_dwRelay = relay.dwID;
+        plat::SendMessage(Frame()->GetSafeHwnd(), WMU_SHOW_RIGHT_VIEW, 6, m_dwRelay);
+        ASSERT_EQ(&View(), Frame()->GetActiveRightView());
+    }
+
+    void TearDown() override
+    {
+        if (Frame())
+            Frame()->GetProxy().FreeAllControllers();
+        plat::ClearNowOverride();
+        stest::ShellTest::TearDown();
+    }
+
+    V& View() { return *static_cast<V*>(Frame()->GetSplitter()->GetView(6)); }
+    Elements::SWebRelayData& Rec() { return *Doc()->GetWebRelayData(m_dwRelay); }
+    QString Text(int nID) { return View().GetDlgItemText(nID); }
+    bool Enabled(int nID) { return View().GetDlgItem(nID)->isEnabled(); }
+    CTransparentStatic& Picture(int nID) { return *static_cast<CTransparentStatic*>(View().GetDlgItem(nID)); }
+    bool Greyed(int nID) { return Picture(nID).GetDrawFlags() & CTransparentStatic::DRAW_DISABLED; }
+
+    void GoOnline()
+    {
+        Frame()->SetWorkOffline(false);
+        ASSERT_TRUE(test::PumpUntil([&] { return Rec().status.nRelay1State != -1; }, 10000));
+    }
+
+    sim::WebRelaySim sim;
+    uint32_t m_dwRelay = 0;
+};
+
+TEST_F(WebRelayViewTest, StatesShowAsNamesIconsAndButtons)
+{
+    // Before the first poll reply every point is unknown.
+    EXPECT_EQ(Text(V::IDC_TITLE), QStringLiteral("Boiler Relay"));
+    EXPECT_EQ(Text(V::IDC_ADDRESS), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(Text(V::IDC_PORT), QString::number(sim.Port()));
+    EXPECT_EQ(Text(V::IDC_TIMEZONE), kEastern);
+    EXPECT_EQ(Text(V::IDC_RELAY1_BOX), QStringLiteral("Burner"));
+    EXPECT_EQ(Text(V::IDC_INPUT2_BOX), QStringLiteral("Input 2"));
+    for (int nID : {V::IDC_RELAY1_STATUS, V::IDC_RELAY2_STATUS, V::IDC_INPUT1_STATUS, V::IDC_INPUT2_STATUS})
+        EXPECT_EQ(Text(nID), QStringLiteral("Status: Unknown")) << nID;
+    for (int nID : {V::IDC_RELAY1_TOGGLE, V::IDC_RELAY2_TOGGLE}) {
+        EXPECT_EQ(Text(nID), QStringLiteral("Unknown"));
+        EXPECT_FALSE(Enabled(nID));
+    }
+    EXPECT_EQ(Picture(V::IDC_RELAY1_PICTURE).GetBitmap(), IDB_RELAY_ICON_FIRST + 2); // its ON icon, greyed
+    EXPECT_TRUE(Greyed(V::IDC_RELAY1_PICTURE));
+    EXPECT_EQ(Text(V::IDC_CLOCK), QString());
+
+    // The simulated relay reports relay 1 on, relay 2 off, input 1 off, input 2 on.
+    GoOnline();
+    const struct
+    {
+        int idStatus, idPicture, idToggle;
+        const char* pszStatus;
+        unsigned nBitmap;
+        const char* pszButton;
+    } cases[] = {
+        {V::IDC_RELAY1_STATUS, V::IDC_RELAY1_PICTURE, V::IDC_RELAY1_TOGGLE, "Status: Firing", IDB_RELAY_ICON_FIRST + 2, "Idle"},
+        {V::IDC_RELAY2_STATUS, V::IDC_RELAY2_PICTURE, V::IDC_RELAY2_TOGGLE, "Status: Off", IDB_RELAY_ICON_FIRST + 1, "On"},
+        {V::IDC_INPUT1_STATUS, V::IDC_INPUT1_PICTURE, 0, "Status: Off", IDB_RELAY_ICON_FIRST + 1, nullptr},
+        {V::IDC_INPUT2_STATUS, V::IDC_INPUT2_PICTURE, 0, "Status: On", 0, nullptr}, // icon 13: no picture
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text(c.idStatus), QString::fromLatin1(c.pszStatus));
+        EXPECT_EQ(Picture(c.idPicture).GetBitmap(), c.nBitmap) << c.idPicture;
+        EXPECT_FALSE(Greyed(c.idPicture)) << c.idPicture;
+        if (c.idToggle) {
+            EXPECT_EQ(Text(c.idToggle), QString::fromLatin1(c.pszButton));
+            EXPECT_TRUE(Enabled(c.idToggle));
+        }
+    }
+}
+
+TEST_F(WebRelayViewTest, ToggleAsksForTheOppositeAndRereadsTheState)
+{
+    GoOnline();
+    ASSERT_EQ(Text(V::IDC_RELAY1_TOGGLE), QStringLiteral("Idle"));
+    ASSERT_TRUE(test::Click(View().GetForm(), V::IDC_RELAY1_TOGGLE));
+    EXPECT_FALSE(Enabled(V::IDC_RELAY1_TOGGLE));
+    // Relay 1 was on: it is switched off, and the poll after the reply shows it.
+    ASSERT_TRUE(test::PumpUntil([&] { return Text(V::IDC_RELAY1_STATUS) == QStringLiteral("Status: Idle"); }));
+    EXPECT_EQ(sim.Value("relay1state"), "0");
+    EXPECT_EQ(Text(V::IDC_RELAY1_TOGGLE), QStringLiteral("Firing"));
+    EXPECT_TRUE(Enabled(V::IDC_RELAY1_TOGGLE));
+    // Relay 2 was off: it is switched on.
+    ASSERT_TRUE(test::Click(View().GetForm(), V::IDC_RELAY2_TOGGLE));
+    ASSERT_TRUE(test::PumpUntil([&] { return Text(V::IDC_RELAY2_STATUS) == QStringLiteral("Status: On"); }));
+    EXPECT_EQ(sim.Value("relay2state"), "1");
+
+    // A failed switch: the button comes back and the poll shows the real state.
+    sim.SetFault(sim::WebRelaySim::Fault::ServerError);
+    ASSERT_TRUE(test::Click(View().GetForm(), V::IDC_RELAY2_TOGGLE));
+    ASSERT_TRUE(test::PumpUntil([&] { return Enabled(V::IDC_RELAY2_TOGGLE); }));
+    EXPECT_EQ(sim.Value("relay2state"), "1");
+}
+
+TEST_F(WebRelayViewTest, RefusedSwitchKeepsTheButtonDisabledUntilAStateIsKnownAgain)
+{
+    GoOnline();
+    // The connection is lost: the proxy refuses, nothing reaches the relay.
+    Rec().status.nConnectionStatus = IDS_CONN_DISCONNECTED;
+    const std::string before = sim.Value("relay1state");
+    ASSERT_TRUE(test::Click(View().GetForm(), V::IDC_RELAY1_TOGGLE));
+    test::PumpFor(200);
+    EXPECT_FALSE(Enabled(V::IDC_RELAY1_TOGGLE));
+    EXPECT_EQ(sim.Value("relay1state"), before);
+    // A redraw that finds a known state enables it again.
+    Rec().status.nConnectionStatus = IDS_CONN_ESTABLISHED;
+    Frame()->UpdateAllViews(m_dwRelay);
+    EXPECT_TRUE(Enabled(V::IDC_RELAY1_TOGGLE));
+}
+
+TEST_F(WebRelayViewTest, ClockShowsTheModulesZoneTimePlusItsOffset)
+{
+    // The relay's wall clock (New York, daylight time) runs two minutes fast.
+    plat::SYSTEMTIME st;
+    st.wYear = 2024;
+    st.wMonth = 7;
+    st.wDay = 4;
+    st.wHour = 9;
+    st.wMinute = 32;
+    sim.SetValue("time", std::to_string(plat::SecondsFromUtcTime(st)));
+    GoOnline();
+    EXPECT_EQ(Rec().status.nClockOffset, 120);
+    ASSERT_TRUE(View().IsTimerSet(TIMER_DEVICE_CLOCK));
+    ASSERT_TRUE(View().FireTimer(TIMER_DEVICE_CLOCK));
+    EXPECT_EQ(Text(V::IDC_CLOCK), FormatLocaleDateTime(plat::SecondsFromLocalTime(st)));
+    EXPECT_TRUE(Text(V::IDC_CLOCK).contains(QStringLiteral("09:32"))) << Text(V::IDC_CLOCK).toStdString();
+
+    // Hidden, the clock stops.
+    plat::SendMessage(Frame()->GetSafeHwnd(), WMU_SHOW_RIGHT_VIEW, 0, 0);
+    EXPECT_FALSE(View().IsTimerSet(TIMER_DEVICE_CLOCK));
+    EXPECT_EQ(Text(V::IDC_CLOCK), QString());
+}
+
+TEST_F(WebRelayViewTest, EditThroughTheWizard)
+{
+    // Cancelled: record, modified flag and connection untouched.
+    Doc()->SetModifiedFlag(false);
+    plat::script::PushModalResult(plat::IDCANCEL);
+    ASSERT_TRUE(test::Click(View().GetForm(), V::IDC_EDIT));
+    EXPECT_EQ(Rec().strName, QStringLiteral("Boiler Relay"));
+    EXPECT_FALSE(Doc()->IsModified());
+
+    // Finished while working offline: copied back, modified, no connection built.
+    plat::script::PushModalAction([](QDialog& d) {
+        auto& w = static_cast<CWebRelayWizard&>(d);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(w.m_pPage1->GetDlgItemText(CWebRelayWizardPage1::IDC_NAME), QStringLiteral("Boiler Relay"));
+        EXPECT_EQ(w.m_pPage1->GetDlgItemText(CWebRelayWizardPage1::IDC_HEADING),
+                  QStringLiteral("Update the name of this Relay Module"));
+        test::Type(w.m_pPage1, CWebRelayWizardPage1::IDC_NAME, QStringLiteral("Boiler Room Relay"));
+        for (int i = 0; i < 3; ++i) {
+            w.button(QWizard::NextButton)->click();
+            QCoreApplication::sendPostedEvents();
+        }
+        w.button(QWizard::FinishButton)->click();
+        return d.result();
+    });
+    ASSERT_TRUE(test::Click(View().GetForm(), V::IDC_EDIT));
+    EXPECT_EQ(Rec().strName, QStringLiteral("Boiler Room Relay"));
+    EXPECT_EQ(Rec().Relay1OnStateName, QStringLiteral("Firing"));
+    EXPECT_EQ(Text(V::IDC_TITLE), QStringLiteral("Boiler Room Relay"));
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_FALSE(Frame()->GetProxy().ControllerExists(m_dwRelay));
+
+    // Online, the connection is built again with the record's address.
+    GoOnline();
+    plat::script::PushModalAction([](QDialog& d) {
+        auto& w = static_cast<CWebRelayWizard&>(d);
+        for (int i = 0; i < 3; ++i) {
+            w.button(QWizard::NextButton)->click();
+            QCoreApplication::sendPostedEvents();
+        }
+        w.button(QWizard::FinishButton)->click();
+        return d.result();
+    });
+    ASSERT_TRUE(test::Click(View().GetForm(), V::IDC_EDIT));
+    EXPECT_TRUE(Frame()->GetProxy().ControllerExists(m_dwRelay));
+    ASSERT_TRUE(test::PumpUntil([&] { return Rec().status.nRelay1State != -1; }, 10000));
+}
+
+} // namespace
