@@ -32,6 +32,17 @@ using V = CRightViewWebRelay;
 constexpr std::int64_t kJuly2024 = 1720099800; // 2024-07-04 13:30 UTC; the tests run with TZ=UTC
 const QString kEastern = QStringLiteral("(UTC-05:00) Eastern Time (US & Canada)");
 
+// Next through the pages as they stand, then Finish.
+int FinishWizard(CWebRelayWizard& w)
+{
+    for (int i = 0; i < 3; ++i) {
+        w.button(QWizard::NextButton)->click();
+        QCoreApplication::sendPostedEvents();
+    }
+    w.button(QWizard::FinishButton)->click();
+    return w.result();
+}
+
 class WebRelayViewTest : public stest::ShellTest
 {
 protected:
@@ -213,12 +224,7 @@ TEST_F(WebRelayViewTest, EditThroughTheWizard)
         EXPECT_EQ(w.m_pPage1->GetDlgItemText(CWebRelayWizardPage1::IDC_HEADING),
                   QStringLiteral("Update the name of this Relay Module"));
         test::Type(w.m_pPage1, CWebRelayWizardPage1::IDC_NAME, QStringLiteral("Boiler Room Relay"));
-        for (int i = 0; i < 3; ++i) {
-            w.button(QWizard::NextButton)->click();
-            QCoreApplication::sendPostedEvents();
-        }
-        w.button(QWizard::FinishButton)->click();
-        return d.result();
+        return FinishWizard(w);
     });
     ASSERT_TRUE(test::Click(View().GetForm(), V::IDC_EDIT));
     EXPECT_EQ(Rec().strName, QStringLiteral("Boiler Room Relay"));
@@ -229,15 +235,7 @@ TEST_F(WebRelayViewTest, EditThroughTheWizard)
 
     // Online, the connection is built again with the record's address.
     GoOnline();
-    plat::script::PushModalAction([](QDialog& d) {
-        auto& w = static_cast<CWebRelayWizard&>(d);
-        for (int i = 0; i < 3; ++i) {
-            w.button(QWizard::NextButton)->click();
-            QCoreApplication::sendPostedEvents();
-        }
-        w.button(QWizard::FinishButton)->click();
-        return d.result();
-    });
+    plat::script::PushModalAction([](QDialog& d) { return FinishWizard(static_cast<CWebRelayWizard&>(d)); });
     ASSERT_TRUE(test::Click(View().GetForm(), V::IDC_EDIT));
     EXPECT_TRUE(Frame()->GetProxy().ControllerExists(m_dwRelay));
     ASSERT_TRUE(test::PumpUntil([&] { return Rec().status.nRelay1State != -1; }, 10000));
