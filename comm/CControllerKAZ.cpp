@@ -7,7 +7,6 @@
 #include "comm/SCommandRequest.h"
 #include "model/ScheduleListItem.h"
 #include "platform/Message.h"
-#include "platform/Profile.h"
 #include "platform/StringTable.h"
 #include "platform/Time.h"
 #include "platform/Wtoi.h"
@@ -66,8 +65,7 @@ int CControllerKAZ::DecodeStatNumber(int n)
 
 int CControllerKAZ::SchedulerPause()
 {
-    const int n = plat::GetProfileInt(u"Intervals", u"SchedulerPause", 1000);
-    return n >= 0 ? n : 1000;
+    return settings::SchedulerPause.Read();
 }
 
 void CControllerKAZ::ProcessCommand(SCommandRequest& req)

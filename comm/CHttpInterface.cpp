@@ -1,28 +1,22 @@
 #include "comm/CHttpInterface.h"
 
 #include "comm/CController.h"
-#include "platform/Profile.h"
 #include "res/StringIds.h"
 #include "platform/CJovSettings.h"
 
-namespace {
-constexpr char16_t kSection[] = u"WebRelay";
-}
-
 QString GetWebRelayUserName()
 {
-    return plat::GetProfileString(kSection, u"UserName", QStringLiteral("admin"));
+    return settings::WebRelayUserName.Read();
 }
 
 QString GetWebRelayPassword()
 {
-    return plat::GetProfileString(kSection, u"Password", QStringLiteral("qobu"));
+    return settings::WebRelayPassword.Read();
 }
 
 int GetWebRelayTimeout()
 {
-    const int nSeconds = plat::GetProfileInt(u"Intervals", u"WebRelayTimeout", 5);
-    return nSeconds > 0 ? nSeconds : 5;
+    return settings::WebRelayTimeout.Read();
 }
 
 CHttpInterface::CHttpInterface(CController* pOwner)

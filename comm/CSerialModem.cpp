@@ -2,7 +2,7 @@
 
 #include "comm/ControllerMessages.h"
 #include "platform/Cp1252.h"
-#include "platform/Profile.h"
+#include "platform/CJovSettings.h"
 #include "res/StringIds.h"
 
 #include <QThread>
@@ -17,14 +17,12 @@ CSerialModem::~CSerialModem()
 
 int CSerialModem::InitTimeout()
 {
-    const int n = plat::GetProfileInt(u"Intervals", u"ModemInitTimeout", 4000);
-    return n > 0 ? n : 4000;
+    return settings::ModemInitTimeout.Read();
 }
 
 int CSerialModem::DialTimeout()
 {
-    const int n = plat::GetProfileInt(u"Intervals", u"ModemDialTimeout", 60000);
-    return n > 0 ? n : 60000;
+    return settings::ModemDialTimeout.Read();
 }
 
 int CSerialModem::Fail(int nResult)

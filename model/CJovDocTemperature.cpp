@@ -4,7 +4,7 @@
 #include "model/CJovDoc.h"
 
 #include "model/Elements.h"
-#include "platform/Profile.h"
+#include "platform/CJovSettings.h"
 #include "res/StringIds.h"
 #include "platform/TraceLog.h"
 
@@ -117,7 +117,7 @@ int CJovDoc::GetCommonPovYilScale() const
 QString CJovDoc::GetHelpUrl(uint32_t dwID) const
 {
     // The maker's help site is a setting; without it there is no address.
-    QString strUrl = plat::GetProfileString(u"Services", u"HelpSiteUrl");
+    QString strUrl = settings::HelpSiteUrl.Read();
     if (strUrl.isEmpty())
         return strUrl;
     if (!strUrl.endsWith(QLatin1Char('/')))

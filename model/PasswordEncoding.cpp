@@ -2,7 +2,7 @@
 
 #include "model/CBlowfishCipher.h"
 #include "platform/Cp1252.h"
-#include "platform/Profile.h"
+#include "platform/CJovSettings.h"
 
 #include <memory>
 #include <stdexcept>
@@ -45,7 +45,7 @@ QByteArray DefaultPasswordKey()
 
 QByteArray GetPasswordKey()
 {
-    const QString strKey = plat::GetProfileString(u"Security", u"ProjectPasswordKey");
+    const QString strKey = settings::ProjectPasswordKey.Read();
     return strKey.isEmpty() ? DefaultPasswordKey() : plat::ToCp1252(strKey);
 }
 

@@ -178,6 +178,16 @@ bool WriteProfileBinary(QStringView section, QStringView entry, const QByteArray
     return store.Commit();
 }
 
+bool RemoveProfileEntry(QStringView section, QStringView entry)
+{
+    if (entry.isEmpty())
+        return false; // would remove the whole section
+    std::lock_guard lock(g_mutex);
+    Store store;
+    store->remove(Key(section, entry));
+    return store.Commit();
+}
+
 QStringList GetProfileEntries(QStringView section)
 {
     std::lock_guard lock(g_mutex);

@@ -25,6 +25,7 @@ bool WriteProfileInts(QStringView section, const std::vector<std::pair<QString, 
 bool WriteProfileString(QStringView section, QStringView entry, const QString& value);
 bool WriteProfileBinary(QStringView section, QStringView entry, const QByteArray& value);
 
+bool RemoveProfileEntry(QStringView section, QStringView entry);
 // Value names of a section.
 QStringList GetProfileEntries(QStringView section);
 bool RemoveProfileSection(QStringView section);

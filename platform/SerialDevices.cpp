@@ -1,6 +1,6 @@
 #include "platform/SerialDevices.h"
 
-#include "platform/Profile.h"
+#include "platform/CJovSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,11 +39,6 @@ DeviceName Split(const QString& strName)
     return {m.captured(1), strDigits.isEmpty() ? -1 : strDigits.toLongLong(), strName};
 }
 
-QString ComEntry(int n)
-{
-    return QStringLiteral("COM%1").arg(n);
-}
-
 } // namespace
 
 QStringList ListSerialDevices(const QString& sysClassTty, const QString& devRoot)
@@ -76,14 +71,14 @@ QStringList ListSerialDevices(const QString& sysClassTty, const QString& devRoot
 
 bool IsComPortConfigured(int n)
 {
-    return n >= 1 && n <= kMaxComPort && !GetProfileString(u"Serial", ComEntry(n)).isEmpty();
+    return n >= 1 && n <= kMaxComPort && !settings::ComPortDevice.Read(n).isEmpty();
 }
 
 QString ComPortDevicePath(int n)
 {
     if (n < 1 || n > kMaxComPort)
         return QString();
-    const QString strConfigured = GetProfileString(u"Serial", ComEntry(n));
+    const QString strConfigured = settings::ComPortDevice.Read(n);
     if (!strConfigured.isEmpty())
         return strConfigured;
     const QStringList devices = ListSerialDevices();

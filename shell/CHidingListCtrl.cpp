@@ -2,7 +2,7 @@
 
 #include "platform/Format.h"
 #include "platform/PopupMenu.h"
-#include "platform/Profile.h"
+#include "platform/CJovSettings.h"
 #include "platform/StringTable.h"
 
 #include <QAbstractTableModel>
@@ -368,18 +368,19 @@ QString Entry(int nKey, const char16_t* pszName)
 
 void CHidingListCtrl::CheckSavedLayout(const QString& strSection)
 {
-    const QStringList entries = plat::GetProfileEntries(strSection);
+    const plat::SettingsSection section(strSection);
+    const QStringList entries = section.Keys();
     const auto nOrders = std::count_if(entries.begin(), entries.end(),
                                        [](const QString& s) { return s.contains(QStringLiteral("iOrder")); });
     if (nOrders != GetColumnCount())
-        plat::RemoveProfileSection(strSection);
+        section.Remove();
 }
 
 void CHidingListCtrl::LoadColumns(const QString& strSection)
 {
     CheckSavedLayout(strSection);
     // The section is read once; an absent or unreadable value takes its default.
-    const std::map<QString, int> saved = plat::GetProfileSectionInts(strSection);
+    const std::map<QString, int> saved = plat::SettingsSection(strSection).ReadInts();
     auto value = [&saved](int nKey, const char16_t* pszName, int nDefault) {
         const auto it = saved.find(Entry(nKey, pszName));
         return it == saved.end() ? nDefault : it->second;
@@ -415,7 +416,7 @@ void CHidingListCtrl::SaveColumns(const QString& strSection) const
         values.emplace_back(Entry(nKey, u"iOrder"), column.iOrder);
         values.emplace_back(Entry(nKey, u"bVisible"), IsColumnVisible(nKey) ? 1 : 0);
     }
-    plat::WriteProfileInts(strSection, values);
+    plat::SettingsSection(strSection).WriteInts(values);
 }
 
 int CHidingListCtrl::GetItemCount() const

@@ -7,7 +7,6 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/OpenUrl.h"
-#include "platform/Profile.h"
 #include "platform/SystemInfo.h"
 #include "dialogs/CCheckForUpdatesDlg.h"
 #include "platform/CJovSettings.h"
@@ -30,7 +29,6 @@ unsigned g_nSplashTime = CJovApp::SPLASH_TIME_MS;
 
 const QString kAppTitle = QStringLiteral("Zantrel-IP Corvane");
 const QString kFileFilter = QStringLiteral("Zantrel-IP Corvane Files (*.zantrelip)|*.zantrelip|All Files (*.*)|*.*||");
-const QString kRecentSection = QStringLiteral("Recent File List");
 
 } // namespace
 
@@ -81,7 +79,7 @@ bool CJovApp::InitInstance(const QStringList& arguments)
 
     LoadSettings();
     m_pMainWnd->setMenuBar(m_pMainWnd->BuildOwnerDrawMenu());
-    if (plat::GetProfileInt(u"Settings", u"OldMFState", -1) == -1 || !m_pMainWnd->RestoreWindowPlacement()) {
+    if (settings::WindowShowState.Read() == -1 || !m_pMainWnd->RestoreWindowPlacement()) {
         if (QScreen* pScreen = QGuiApplication::primaryScreen()) {
             const QSize size = pScreen->availableGeometry().size();
             m_pMainWnd->resize(qMin(1100, size.width()), qMin(760, size.height()));
@@ -208,7 +206,7 @@ QStringList CJovApp::GetRecentFiles() const
 {
     QStringList files;
     for (int i = 1; i <= MAX_RECENT_FILES; ++i) {
-        const QString strPath = plat::GetProfileString(kRecentSection, plat::Format(u"File%d", i));
+        const QString strPath = settings::RecentFile.Read(i);
         if (!strPath.isEmpty())
             files.append(strPath);
     }
@@ -222,7 +220,7 @@ void CJovApp::AddToRecentFileList(const QString& strPath)
     files.removeAll(strAbsolute);
     files.prepend(strAbsolute);
     for (int i = 1; i <= MAX_RECENT_FILES; ++i)
-        plat::WriteProfileString(kRecentSection, plat::Format(u"File%d", i), i <= files.size() ? files[i - 1] : QString());
+        settings::RecentFile.Write(i, i <= files.size() ? files[i - 1] : QString());
 }
 
 // ---------------------------------------------------------------- commands

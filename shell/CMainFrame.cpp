@@ -16,7 +16,6 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageMap.h"
-#include "platform/Profile.h"
 #include "platform/SystemInfo.h"
 #include "shell/CJovApp.h"
 #include "shell/CJovDialogBar.h"
@@ -62,7 +61,6 @@ constexpr unsigned ID_VIEW_STAT_TABLE = 178;
 constexpr unsigned ID_VIEW_STATUS_BAR = 59393;
 constexpr unsigned ID_VIEW_DIAGNOSTIC_LOG = 146;
 
-const QString kBarState = QStringLiteral("BarState");
 
 
 } // namespace
@@ -149,8 +147,8 @@ bool CMainFrame::OnCreate()
     for (CMonitorBar* pBar : std::initializer_list<CMonitorBar*>{m_pControllerBar, m_pRelayBar, m_pStatBar, m_pPovYilBar})
         addDockWidget(Qt::BottomDockWidgetArea, pBar, Qt::Vertical);
 
-    if (IsBarStateValid(kBarState)) {
-        LoadBarState(kBarState);
+    if (IsBarStateValid()) {
+        LoadBarState();
     } else {
         m_pControllerBar->hide();
         m_pRelayBar->hide();
@@ -161,7 +159,7 @@ bool CMainFrame::OnCreate()
     }
     m_pToolBar->hide();
 
-    g_nClockSyncSource = plat::GetProfileString(u"General", u"ClockSyncSource", QStringLiteral("PC")) == u"PC"
+    g_nClockSyncSource = settings::ClockSyncSource.Read() == u"PC"
                              ? 38281
                              : 38282;
     CJovApp::ShowSplash(this, false);
@@ -534,7 +532,7 @@ void CMainFrame::DestroyWindow()
 {
     if (m_bDestroyed)
         return;
-    SaveBarState(kBarState);
+    SaveBarState();
     SaveWindowPlacement();
     // The destroy handler: the splitter saves its panes as it goes.
     if (m_pLeftView)
@@ -559,19 +557,19 @@ QList<QWidget*> CMainFrame::AllBars() const
     return bars;
 }
 
-void CMainFrame::SaveBarState(const QString& strSection)
+void CMainFrame::SaveBarState()
 {
     QStringList ids;
     for (QWidget* pBar : AllBars())
         ids.append(pBar->objectName());
-    plat::WriteProfileString(strSection, u"Bars", ids.join(u','));
-    plat::WriteProfileBinary(strSection, u"State", saveState());
+    settings::BarStateBars.Write(ids.join(u','));
+    settings::BarStateLayout.Write(saveState());
 }
 
-bool CMainFrame::IsBarStateValid(const QString& strSection)
+bool CMainFrame::IsBarStateValid()
 {
-    const QStringList ids = plat::GetProfileString(strSection, u"Bars").split(u',', Qt::SkipEmptyParts);
-    if (ids.isEmpty() || plat::GetProfileBinary(strSection, u"State").isEmpty())
+    const QStringList ids = settings::BarStateBars.Read().split(u',', Qt::SkipEmptyParts);
+    if (ids.isEmpty() || settings::BarStateLayout.Read().isEmpty())
         return false;
     QStringList ours;
     for (QWidget* pBar : AllBars())
@@ -582,9 +580,9 @@ bool CMainFrame::IsBarStateValid(const QString& strSection)
     return true;
 }
 
-bool CMainFrame::LoadBarState(const QString& strSection)
+bool CMainFrame::LoadBarState()
 {
-    return restoreState(plat::GetProfileBinary(strSection, u"State"));
+    return restoreState(settings::BarStateLayout.Read());
 }
 
 // ---------------------------------------------------------------- commands

@@ -87,9 +87,9 @@ public:
     QMenuBar* BuildOwnerDrawMenu();
 
     // Docking layout in the profile.
-    bool IsBarStateValid(const QString& strSection);
-    void SaveBarState(const QString& strSection);
-    bool LoadBarState(const QString& strSection);
+    bool IsBarStateValid();
+    void SaveBarState();
+    bool LoadBarState();
     // Window placement in the profile.
     void SaveWindowPlacement();
     bool RestoreWindowPlacement();

@@ -2,7 +2,7 @@
 // ("Settings" / "OldMFPosB") and the show state ("Settings" / "OldMFState").
 #include "shell/CMainFrame.h"
 
-#include "platform/Profile.h"
+#include "platform/CJovSettings.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -74,14 +74,14 @@ void CMainFrame::SaveWindowPlacement()
     SPlacement placement;
     placement.nShowCmd = isMinimized() ? SW_SHOWMINIMIZED : isMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     placement.rcNormal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    plat::WriteProfileBinary(u"Settings", u"OldMFPosB", Encode(placement));
-    plat::WriteProfileInt(u"Settings", u"OldMFState", static_cast<int>(placement.nShowCmd));
+    settings::WindowPlacement.Write(Encode(placement));
+    settings::WindowShowState.Write(static_cast<int>(placement.nShowCmd));
 }
 
 bool CMainFrame::RestoreWindowPlacement()
 {
     SPlacement placement;
-    if (!Decode(plat::GetProfileBinary(u"Settings", u"OldMFPosB"), placement))
+    if (!Decode(settings::WindowPlacement.Read(), placement))
         return false;
     if (placement.nShowCmd == SW_SHOWMINIMIZED)
         placement.nShowCmd = SW_SHOWNORMAL;

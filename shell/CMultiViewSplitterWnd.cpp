@@ -1,14 +1,13 @@
 #include "shell/CMultiViewSplitterWnd.h"
 
 #include "platform/Format.h"
-#include "platform/Profile.h"
+#include "platform/CJovSettings.h"
 #include "views/CRightView.h"
 
 #include <QStackedWidget>
 
 CMultiViewSplitterWnd::CMultiViewSplitterWnd(int nLevel, QWidget* pParent)
     : QSplitter(pParent)
-    , m_strSection(QStringLiteral("SplitterWnd"))
     , m_nLevel(nLevel)
 {
     setChildrenCollapsible(false);
@@ -123,6 +122,5 @@ void CMultiViewSplitterWnd::SavePanes()
         nSize0 = 100;
     if (nSize1 == -1)
         nSize1 = 100;
-    plat::WriteProfileString(m_strSection, plat::Format(u"Panes_%d", m_nLevel),
-                             plat::Format(u"%d %d %d %d", m_nHiddenCol, nSize0, m_nHiddenRow, nSize1));
+    settings::SplitterPanes.Write(m_nLevel, plat::Format(u"%d %d %d %d", m_nHiddenCol, nSize0, m_nHiddenRow, nSize1));
 }

@@ -47,7 +47,6 @@ private:
     int m_nSize[2] = {100, 100};
     int m_nMinSize[2] = {10, 10};
     bool m_bColumns = true;
-    QString m_strSection;
     int m_nLevel;
     QWidget* m_pFirstView = nullptr;
     QStackedWidget* m_pStack = nullptr;

@@ -1,15 +1,15 @@
 #include "shell/ServiceAddresses.h"
 
-#include "platform/Profile.h"
+#include "platform/CJovSettings.h"
 
 QString GetHomePageAddress()
 {
-    return plat::GetProfileString(u"Services", u"HomePage").trimmed();
+    return settings::HomePage.Read().trimmed();
 }
 
 QString GetUpdateFeedAddress()
 {
-    return plat::GetProfileString(u"Services", u"UpdateFeed").trimmed();
+    return settings::UpdateFeed.Read().trimmed();
 }
 
 QString GetTimeServerAddress()

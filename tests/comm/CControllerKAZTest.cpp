@@ -11,7 +11,7 @@
 #include "common/FrameRecorder.h"
 #include "common/Pump.h"
 #include "platform/MessageTarget.h"
-#include "platform/Profile.h"
+#include "platform/CJovSettings.h"
 #include "platform/StringTable.h"
 #include "platform/Time.h"
 #include "res/StringIds.h"
@@ -143,16 +143,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(device.Start());
-        ASSERT_TRUE(plat::WriteProfileString(u"Serial", u"COM6", QString::fromStdString(device.PtyPath())));
-        plat::WriteProfileInt(u"Intervals", u"SchedulerPause", 20);
+        ASSERT_TRUE(settings::ComPortDevice.Write(6, QString::fromStdString(device.PtyPath())));
+        settings::SchedulerPause.Write(20);
         controller.ApplySetup(1, 1, frame.GetSafeHwnd());
         ASSERT_EQ(controller.CreateInterface(CONN_KIND_SERIAL, QString(), kCom), 1);
         ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }, 3000));
     }
     void TearDown() override
     {
-        plat::RemoveProfileSection(u"Serial");
-        plat::RemoveProfileSection(u"Intervals");
+        settings::ComPortDevice.RemoveAll();
+        settings::SchedulerPause.Remove();
     }
 
     std::unique_ptr<SCommandRequest> Run(unsigned nCommand, uint16_t wAddress, std::unique_ptr<SPovYilValue> pData)
@@ -523,7 +523,7 @@ TEST(KazThreadTest, StatusReadOverAModemOnTheControllersThread)
     test::CommSettings settings;
     sim::ModemDevice device;
     ASSERT_TRUE(device.Start());
-    ASSERT_TRUE(plat::WriteProfileString(u"Serial", u"COM4", QString::fromStdString(device.PtyPath())));
+    ASSERT_TRUE(settings::ComPortDevice.Write(4, QString::fromStdString(device.PtyPath())));
     test::FrameRecorder frame;
     test::ReplyRecorder replies;
 
@@ -561,7 +561,7 @@ TEST(KazThreadTest, StatusReadOverAModemOnTheControllersThread)
     controller.Quit(0);
     ASSERT_TRUE(controller.Wait(5000));
     EXPECT_TRUE(test::PumpUntil([&] { return device.GetModem().HangUps() == 1; }, 2000));
-    plat::RemoveProfileSection(u"Serial");
+    settings::ComPortDevice.RemoveAll();
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "comm/ControllerMessages.h"
 #include "common/FrameRecorder.h"
 #include "common/Pump.h"
-#include "platform/Profile.h"
+#include "platform/CJovSettings.h"
 #include "res/StringIds.h"
 #include "sim/KazDevices.h"
 
@@ -28,15 +28,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(device.Start());
-        ASSERT_TRUE(plat::WriteProfileString(u"Serial", u"COM5", QString::fromStdString(device.PtyPath())));
-        plat::WriteProfileInt(u"Intervals", u"ModemInitTimeout", 300);
-        plat::WriteProfileInt(u"Intervals", u"ModemDialTimeout", 400);
+        ASSERT_TRUE(settings::ComPortDevice.Write(5, QString::fromStdString(device.PtyPath())));
+        settings::ModemInitTimeout.Write(300);
+        settings::ModemDialTimeout.Write(400);
         owner.ApplySetup(9, 1, frame.GetSafeHwnd());
     }
     void TearDown() override
     {
-        plat::RemoveProfileSection(u"Serial");
-        plat::RemoveProfileSection(u"Intervals");
+        settings::ComPortDevice.RemoveAll();
+        settings::ModemInitTimeout.Remove();
+        settings::ModemDialTimeout.Remove();
     }
 
     QStringList Logs()

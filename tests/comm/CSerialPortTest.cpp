@@ -8,7 +8,7 @@
 #include "common/FrameRecorder.h"
 #include "common/Pump.h"
 #include "platform/Message.h"
-#include "platform/Profile.h"
+#include "platform/CJovSettings.h"
 #include "res/StringIds.h"
 #include "sim/KazDevices.h"
 
@@ -65,10 +65,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(device.Start());
-        ASSERT_TRUE(plat::WriteProfileString(u"Serial", u"COM7", QString::fromStdString(device.PtyPath())));
+        ASSERT_TRUE(settings::ComPortDevice.Write(7, QString::fromStdString(device.PtyPath())));
         owner.ApplySetup(9, 1, frame.GetSafeHwnd());
     }
-    void TearDown() override { plat::RemoveProfileSection(u"Serial"); }
+    void TearDown() override { settings::ComPortDevice.RemoveAll(); }
 
     test::CommSettings settings;
     sim::KazControllerDevice device;
@@ -105,7 +105,7 @@ TEST_F(SerialTest, ConnectOpensTheMappedPortAndReportsTheConnection)
 
 TEST_F(SerialTest, APortThatCannotBeOpenedFailsTheConnect)
 {
-    ASSERT_TRUE(plat::WriteProfileString(u"Serial", u"COM8", QStringLiteral("/nonexistent/tty")));
+    ASSERT_TRUE(settings::ComPortDevice.Write(8, QStringLiteral("/nonexistent/tty")));
     CSerialPort port(&owner);
     EXPECT_EQ(port.ConnectTarget(QString(), 8), 0);
     EXPECT_EQ(port.ConnectTarget(QString(), 0), 0);

@@ -11,7 +11,7 @@
 #include "common/FrameRecorder.h"
 #include "common/Pump.h"
 #include "platform/Message.h"
-#include "platform/Profile.h"
+#include "platform/CJovSettings.h"
 #include "res/StringIds.h"
 #include "sim/WebRelaySim.h"
 
@@ -40,15 +40,15 @@ protected:
     void SetUp() override
     {
         // Read when the interface is made: a stalled request gives up after 1 s.
-        plat::WriteProfileInt(u"Intervals", u"WebRelayTimeout", 1);
+        settings::WebRelayTimeout.Write(1);
         controller.ApplySetup(kRelayID, 1, frame.GetSafeHwnd());
         ASSERT_EQ(controller.CreateInterface(CONN_KIND_HTTP, QStringLiteral("127.0.0.1"), relay.Port()), 1);
         ASSERT_TRUE(test::PumpUntil([&] { return !frame.statuses.empty() && !frame.connected.empty(); }));
     }
     void TearDown() override
     {
-        plat::RemoveProfileSection(u"WebRelay");
-        plat::WriteProfileInt(u"Intervals", u"WebRelayTimeout", 0);
+        settings::WebRelayPassword.Remove();
+        settings::WebRelayTimeout.Write(0);
     }
 
     CHttpInterface* Http() { return dynamic_cast<CHttpInterface*>(controller.GetInterfaceBase()); }
@@ -173,7 +173,7 @@ TEST_F(WebRelayTest, RefusalsSendNothing)
 TEST_F(WebRelayTest, RejectedLoginAnswersButReadsAndWritesFail)
 {
     // The login comes from the settings; the relay wants another password.
-    ASSERT_TRUE(plat::WriteProfileString(u"WebRelay", u"Password", QStringLiteral("s3cret")));
+    ASSERT_TRUE(settings::WebRelayPassword.Write(QStringLiteral("s3cret")));
     relay.Server().RequireServerBasic("admin", "other");
     struct Case
     {
@@ -199,7 +199,7 @@ TEST_F(WebRelayTest, RejectedLoginAnswersButReadsAndWritesFail)
     EXPECT_EQ(requests[0].Header("Authorization"), sim::HttpSimServer::BasicCredentials("admin", "s3cret"));
 
     // With the relay's own password in the settings, the same commands work.
-    ASSERT_TRUE(plat::WriteProfileString(u"WebRelay", u"Password", QStringLiteral("other")));
+    ASSERT_TRUE(settings::WebRelayPassword.Write(QStringLiteral("other")));
     auto state = MakeRequest(CMD_WEBRELAY_STATE, std::make_unique<SWebRelayState>());
     EXPECT_EQ(Run(state).nResult, 1);
 
@@ -226,10 +226,10 @@ TEST(WebRelayTimeoutTest, SettingInSecondsWithDefaultFive)
 {
     const struct { int nStored; int nExpected; } cases[] = {{1, 1}, {30, 30}, {0, 5}, {-3, 5}};
     for (const auto& c : cases) {
-        plat::WriteProfileInt(u"Intervals", u"WebRelayTimeout", c.nStored);
+        settings::WebRelayTimeout.Write(c.nStored);
         EXPECT_EQ(GetWebRelayTimeout(), c.nExpected) << c.nStored;
     }
-    plat::WriteProfileInt(u"Intervals", u"WebRelayTimeout", 0);
+    settings::WebRelayTimeout.Write(0);
 }
 
 TEST_F(WebRelayTest, SilentRelayGoesDisconnectedAndIsTriedAgain)

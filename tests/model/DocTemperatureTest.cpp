@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model/Elements.h"
-#include "platform/Profile.h"
+#include "platform/CJovSettings.h"
 #include "res/StringIds.h"
 
 using namespace Elements;
@@ -178,7 +178,7 @@ TEST_F(DocTemperatureTest, CommonScaleOfTheIpThermostats)
 
 TEST_F(DocTemperatureTest, HelpAddressOfTheModel)
 {
-    plat::WriteProfileString(u"Services", u"HelpSiteUrl", QStringLiteral("https://help.example.test/stats"));
+    settings::HelpSiteUrl.Write(QStringLiteral("https://help.example.test/stats"));
     struct HelpCase
     {
         int nModel;
@@ -206,7 +206,7 @@ TEST_F(DocTemperatureTest, HelpAddressOfTheModel)
     }
     EXPECT_EQ(doc.GetHelpUrl(0x1234), QStringLiteral("https://help.example.test/stats/"));
     // Without the setting there is no address to open.
-    plat::WriteProfileString(u"Services", u"HelpSiteUrl", QString());
+    settings::HelpSiteUrl.Write(QString());
     EXPECT_EQ(doc.GetHelpUrl(0x99), QString());
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/CBlowfishCipher.h"
 #include "model/PasswordEncoding.h"
+#include "platform/CJovSettings.h"
 #include "platform/Profile.h"
 
 #include <QTemporaryDir>
@@ -155,9 +156,9 @@ TEST(PasswordEncoding, KeyComesFromTheSettingWithTheBuiltInDefault)
 
     QTemporaryDir dir;
     plat::SetProfileFile(dir.path() + "/settings.conf");
-    ASSERT_TRUE(plat::WriteProfileString(u"Security", u"ProjectPasswordKey", QString()));
+    ASSERT_TRUE(settings::ProjectPasswordKey.Write(QString()));
     EXPECT_EQ(GetPasswordKey(), DefaultPasswordKey());
-    ASSERT_TRUE(plat::WriteProfileString(u"Security", u"ProjectPasswordKey", QStringLiteral("another key")));
+    ASSERT_TRUE(settings::ProjectPasswordKey.Write(QStringLiteral("another key")));
     EXPECT_EQ(GetPasswordKey(), QByteArray("another key"));
     EXPECT_EQ(EncryptPassword("secret"), EncryptPassword("secret", "another key"));
     plat::SetProfileFile(QString());

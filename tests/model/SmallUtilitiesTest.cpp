@@ -4,6 +4,7 @@
 #include "model/CFileVersionReader.h"
 #include "model/ComPorts.h"
 #include "model/SharedBrushes.h"
+#include "platform/CJovSettings.h"
 #include "platform/Profile.h"
 #include "platform/SerialDevices.h"
 
@@ -92,8 +93,8 @@ TEST(SerialDevices, ComPortNumbersMapToDevices)
     QFile node(strPath);
     ASSERT_TRUE(node.open(QIODevice::WriteOnly));
     node.close();
-    ASSERT_TRUE(plat::WriteProfileString(u"Serial", u"COM5", strPath));
-    ASSERT_TRUE(plat::WriteProfileString(u"Serial", u"COM64", strPath));
+    ASSERT_TRUE(settings::ComPortDevice.Write(5, strPath));
+    ASSERT_TRUE(settings::ComPortDevice.Write(64, strPath));
     EXPECT_EQ(plat::ComPortDevicePath(5), strPath);
     EXPECT_TRUE(plat::IsComPortConfigured(5));
     EXPECT_FALSE(plat::IsComPortConfigured(64));

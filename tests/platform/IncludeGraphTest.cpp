@@ -32,6 +32,29 @@ const std::map<QString, QStringList>& AllowedPairs()
     return pairs;
 }
 
+// Files of the project folders that include the given header, other than the
+// ones allowed to.
+QStringList Includers(const QString& strRoot, const QString& strHeader, const QStringList& allowed)
+{
+    const QRegularExpression reInclude(QStringLiteral(R"(^\s*#\s*include\s+")") + QRegularExpression::escape(strHeader)
+                                           + u'"',
+                                       QRegularExpression::MultilineOption);
+    QStringList found;
+    for (const auto& [folder, unused] : AllowedPairs()) {
+        QDirIterator it(strRoot + '/' + folder, {"*.h", "*.cpp", "*.inc"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = QDir(strRoot).relativeFilePath(path);
+            QFile file(path);
+            if (!allowed.contains(relative) && file.open(QIODevice::ReadOnly)
+                && reInclude.match(QString::fromUtf8(file.readAll())).hasMatch())
+                found << relative;
+        }
+    }
+    found.sort();
+    return found;
+}
+
 // "file -> folder" for every include of a project folder that the table forbids.
 QStringList UpwardIncludes(const QString& strRoot)
 {
@@ -83,4 +106,19 @@ TEST(IncludeGraph, UpwardIncludeIsReported)
     QStringList found = UpwardIncludes(dir.path());
     found.sort();
     EXPECT_EQ(found, (QStringList{"comm/Line.h -> ipstat", "model/Doc.cpp -> shell"}));
+}
+
+// Every stored setting is a row of the settings table; only its module reads
+// and writes the profile, so no caller carries a key and a default of its own.
+TEST(IncludeGraph, OnlyTheSettingsModuleUsesTheProfile)
+{
+    const QStringList allowed = {"platform/CJovSettings.cpp", "platform/Profile.cpp"};
+    EXPECT_EQ(Includers(QStringLiteral(CORVANE_SOURCE_DIR), "platform/Profile.h", allowed), QStringList());
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    WriteFile(dir.filePath("platform/CJovSettings.cpp"), "#include \"platform/Profile.h\"\n");
+    WriteFile(dir.filePath("comm/Modem.cpp"), "#include \"platform/CJovSettings.h\"\n#include \"platform/Profile.h\"\n");
+    WriteFile(dir.filePath("shell/Frame.cpp"), "// #include \"platform/Profile.h\" in a comment\n");
+    EXPECT_EQ(Includers(dir.path(), "platform/Profile.h", allowed), QStringList{"comm/Modem.cpp"});
 }

@@ -108,6 +108,12 @@ TEST_F(ProfileTest, EntriesOfASectionAndItsRemoval)
     entries.sort();
     EXPECT_EQ(entries, QStringList({"Width0", "Width1"}));
 
+    // One entry goes, its neighbours stay; an empty name removes nothing.
+    EXPECT_TRUE(plat::RemoveProfileEntry(u"Columns", u"Width1"));
+    EXPECT_FALSE(plat::RemoveProfileEntry(u"Columns", u""));
+    EXPECT_EQ(plat::GetProfileEntries(u"Columns"), QStringList({"Width0"}));
+    EXPECT_TRUE(plat::RemoveProfileEntry(u"General", u"Absent"));
+
     EXPECT_TRUE(plat::RemoveProfileSection(u"Columns"));
     EXPECT_TRUE(plat::GetProfileEntries(u"Columns").isEmpty());
     EXPECT_EQ(plat::GetProfileInt(u"Columns", u"Width0", -1), -1);

@@ -1,4 +1,4 @@
-#include "platform/Profile.h"
+#include "platform/CJovSettings.h"
 #include "platform/SerialPort.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +104,7 @@ TEST(SerialPortTest, ComNameMapsThroughTheSettingAndTheLineIsExclusive)
 {
     PtyPeer peer;
     ASSERT_FALSE(peer.Path().empty());
-    ASSERT_TRUE(plat::WriteProfileString(u"Serial", u"COM7", QString::fromStdString(peer.Path())));
+    ASSERT_TRUE(settings::ComPortDevice.Write(7, QString::fromStdString(peer.Path())));
 
     plat::SerialPort port;
     ASSERT_EQ(port.Open(QStringLiteral("COM7")), 0);
@@ -127,7 +127,7 @@ TEST(SerialPortTest, ComNameMapsThroughTheSettingAndTheLineIsExclusive)
     port.Close();
     EXPECT_EQ(second.Open(QStringLiteral("COM7")), 0) << "closing frees the line for the next owner";
 
-    plat::RemoveProfileSection(u"Serial");
+    settings::ComPortDevice.RemoveAll();
 }
 
 TEST(SerialPortTest, OpenFailuresReportTheSystemError)

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <climits>
 
 #include "platform/Profile.h"
 #include "platform/CJovSettings.h"
@@ -47,60 +48,94 @@ TEST_F(SettingsTest, FirstStartRunsOfflineWithDefaults)
     EXPECT_EQ(g_nResponseDelay, 5000);
 }
 
-TEST_F(SettingsTest, PollingIntervalsAreClampedToTheirRanges)
+TEST_F(SettingsTest, StoredValuesOutsideTheirRangeLoadAsDefaults)
 {
-    struct Case { const char16_t* entry; int stored; int loaded; const std::atomic<int>* global; };
+    struct Case { const plat::IntSetting& row; int stored; int loaded; const std::atomic<int>* global; };
     const Case cases[] = {
-        {u"ControllerPollingInterval", 30, 60, &g_nControllerPollingInterval},
-        {u"ControllerPollingInterval", 59, 60, &g_nControllerPollingInterval},
-        {u"ControllerPollingInterval", 61, 61, &g_nControllerPollingInterval},
-        {u"ControllerPollingInterval", 7200, 7200, &g_nControllerPollingInterval},
-        {u"ControllerPollingInterval", 7201, 60, &g_nControllerPollingInterval},
-        {u"RelayPollingInterval", 30, 30, &g_nRelayPollingInterval},
-        {u"RelayPollingInterval", 10, 10, &g_nRelayPollingInterval},
-        {u"RelayPollingInterval", 9, 60, &g_nRelayPollingInterval},
-        {u"RelayPollingInterval", 7201, 60, &g_nRelayPollingInterval},
-        {u"ThermostatPollingInterval", 9, 60, &g_nThermostatPollingInterval},
-        {u"ThermostatPollingInterval", 10, 10, &g_nThermostatPollingInterval},
-        {u"ThermostatPollingInterval", 7200, 7200, &g_nThermostatPollingInterval},
-        {u"ThermostatPollingInterval", 7201, 60, &g_nThermostatPollingInterval},
-        {u"ThermostatPollingInterval", 0, 60, &g_nThermostatPollingInterval},
-        {u"ThermostatPollingInterval", -30, 60, &g_nThermostatPollingInterval},
+        {settings::ControllerPollingInterval, 30, 60, &g_nControllerPollingInterval},
+        {settings::ControllerPollingInterval, 59, 60, &g_nControllerPollingInterval},
+        {settings::ControllerPollingInterval, 61, 61, &g_nControllerPollingInterval},
+        {settings::ControllerPollingInterval, 7200, 7200, &g_nControllerPollingInterval},
+        {settings::ControllerPollingInterval, 7201, 60, &g_nControllerPollingInterval},
+        {settings::RelayPollingInterval, 30, 30, &g_nRelayPollingInterval},
+        {settings::RelayPollingInterval, 10, 10, &g_nRelayPollingInterval},
+        {settings::RelayPollingInterval, 9, 60, &g_nRelayPollingInterval},
+        {settings::RelayPollingInterval, 7201, 60, &g_nRelayPollingInterval},
+        {settings::ThermostatPollingInterval, 9, 60, &g_nThermostatPollingInterval},
+        {settings::ThermostatPollingInterval, 10, 10, &g_nThermostatPollingInterval},
+        {settings::ThermostatPollingInterval, 7200, 7200, &g_nThermostatPollingInterval},
+        {settings::ThermostatPollingInterval, 7201, 60, &g_nThermostatPollingInterval},
+        {settings::ThermostatPollingInterval, 0, 60, &g_nThermostatPollingInterval},
+        {settings::ThermostatPollingInterval, -30, 60, &g_nThermostatPollingInterval},
+        // Retries and time-outs: 0 and large values are taken as stored (the
+        // line controller gives 0 its own meaning); below zero is the default.
+        {settings::RetryInterval, 0, 0, &g_nRetryInterval},
+        {settings::RetryInterval, -1, 200, &g_nRetryInterval},
+        {settings::RetryCount, 0, 0, &g_nRetryCount},
+        {settings::RetryCount, -1, 3, &g_nRetryCount},
+        {settings::RetryCount, INT_MIN, 3, &g_nRetryCount},
+        {settings::RetryCountDownload, 100000, 100000, &g_nRetryCountDownload},
+        {settings::RetryCountDownload, -6, 6, &g_nRetryCountDownload},
+        {settings::ResponseDelay, 0, 0, &g_nResponseDelay},
+        {settings::ResponseDelay, -5000, 5000, &g_nResponseDelay},
+        {settings::ResponseDelay, INT_MAX, INT_MAX, &g_nResponseDelay},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(plat::WriteProfileInt(u"Intervals", c.entry, c.stored));
+        ASSERT_TRUE(c.row.Write(c.stored));
         CJovSettings::LoadSettings();
-        EXPECT_EQ(c.global->load(), c.loaded) << QString::fromUtf16(c.entry).toStdString() << " " << c.stored;
+        EXPECT_EQ(c.global->load(), c.loaded) << QString::fromUtf16(c.row.pszKey).toStdString() << " " << c.stored;
     }
 }
 
-TEST_F(SettingsTest, BooleansAreAnyNonZeroAndRetriesAreTakenAsStored)
+TEST_F(SettingsTest, BooleansAreAnyNonZeroWholeNumber)
 {
-    struct Case { const char16_t* section; const char16_t* entry; int stored; const std::atomic<bool>* flag; bool want; };
+    struct Case { const plat::BoolSetting& row; int stored; const std::atomic<bool>* flag; bool want; };
     const Case flags[] = {
-        {u"General", u"WorkOffline", 0, &g_bWorkOffline, false},
-        {u"General", u"WorkOffline", -1, &g_bWorkOffline, true},
-        {u"General", u"AllowChanges", 2, &g_bAllowChanges, true},
-        {u"General", u"FilterStatsOnHighlight", 0, &g_bFilterStatsOnHighlight, false},
-        {u"Intervals", u"ControllerPollingEnable", 7, &g_bControllerPollingEnable, true},
-        {u"Intervals", u"RelayPollingEnable", 1, &g_bRelayPollingEnable, true},
-        {u"Intervals", u"ThermostatPollingEnable", 1, &g_bThermostatPollingEnable, true},
+        {settings::WorkOffline, 0, &g_bWorkOffline, false},
+        {settings::WorkOffline, -1, &g_bWorkOffline, true},
+        {settings::AllowChanges, 2, &g_bAllowChanges, true},
+        {settings::FilterStatsOnHighlight, 0, &g_bFilterStatsOnHighlight, false},
+        {settings::ControllerPollingEnable, 7, &g_bControllerPollingEnable, true},
+        {settings::RelayPollingEnable, 1, &g_bRelayPollingEnable, true},
+        {settings::ThermostatPollingEnable, 1, &g_bThermostatPollingEnable, true},
     };
     for (const auto& c : flags) {
-        ASSERT_TRUE(plat::WriteProfileInt(c.section, c.entry, c.stored));
+        ASSERT_TRUE(plat::WriteProfileInt(c.row.pszSection, c.row.pszKey, c.stored));
         CJovSettings::LoadSettings();
-        EXPECT_EQ(c.flag->load(), c.want) << QString::fromUtf16(c.entry).toStdString() << " " << c.stored;
+        EXPECT_EQ(c.flag->load(), c.want) << QString::fromUtf16(c.row.pszKey).toStdString() << " " << c.stored;
+    }
+}
+
+// Rows read where they are used: an unusable value is the default at once.
+TEST_F(SettingsTest, RowsReadWhereUsedTakeTheirDefaults)
+{
+    struct Case { const plat::IntSetting& row; const char* stored; int want; };
+    const Case cases[] = {
+        {settings::WebRelayTimeout, nullptr, 5}, {settings::WebRelayTimeout, "0", 5},
+        {settings::WebRelayTimeout, "30", 30},  {settings::ModemInitTimeout, "-1", 4000},
+        {settings::ModemDialTimeout, "x", 60000}, {settings::SchedulerPause, "0", 0},
+        {settings::SchedulerPause, "-20", 1000}, {settings::WindowShowState, nullptr, -1},
+    };
+    for (const auto& c : cases) {
+        if (c.stored)
+            ASSERT_TRUE(plat::WriteProfileString(c.row.pszSection, c.row.pszKey, QString::fromLatin1(c.stored)));
+        else
+            ASSERT_TRUE(c.row.Remove());
+        EXPECT_EQ(c.row.Read(), c.want) << QString::fromUtf16(c.row.pszKey).toStdString() << " " << (c.stored ? c.stored : "absent");
     }
 
-    plat::WriteProfileInt(u"Intervals", u"RetryInterval", 0);
-    plat::WriteProfileInt(u"Intervals", u"RetryCount", -1);
-    plat::WriteProfileInt(u"Intervals", u"RetryCountDownload", 100000);
-    plat::WriteProfileInt(u"Intervals", u"ResponseDelay", 0);
-    CJovSettings::LoadSettings();
-    EXPECT_EQ(g_nRetryInterval, 0);
-    EXPECT_EQ(g_nRetryCount, -1);
-    EXPECT_EQ(g_nRetryCountDownload, 100000);
-    EXPECT_EQ(g_nResponseDelay, 0);
+    EXPECT_EQ(settings::WebRelayUserName.Read(), "admin");
+    ASSERT_TRUE(settings::WebRelayUserName.Write(QStringLiteral("tech")));
+    EXPECT_EQ(settings::WebRelayUserName.Read(), "tech");
+    ASSERT_TRUE(settings::WebRelayUserName.Remove());
+    EXPECT_EQ(settings::WebRelayUserName.Read(), "admin");
+
+    EXPECT_EQ(settings::ComPortDevice.Read(3), QString());
+    ASSERT_TRUE(settings::ComPortDevice.Write(3, QStringLiteral("/dev/ttyUSB0")));
+    EXPECT_EQ(plat::GetProfileString(u"Serial", u"COM3"), "/dev/ttyUSB0");
+    EXPECT_EQ(settings::ComPortDevice.Read(3), "/dev/ttyUSB0");
+    ASSERT_TRUE(settings::ComPortDevice.RemoveAll());
+    EXPECT_EQ(settings::ComPortDevice.Read(3), QString());
 }
 
 TEST_F(SettingsTest, SaveWritesEveryValueBack)

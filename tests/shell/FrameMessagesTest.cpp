@@ -117,7 +117,7 @@ TEST_F(FrameMessagesTest, SavedPlacementIsAppliedOnlyAwayFromTheWorkAreasEdges)
     };
     for (const Case& c : cases) {
         pFrame->showNormal();
-        plat::WriteProfileBinary(u"Settings", u"OldMFPosB", Placement(c.nShowCmd, QRect(c.ptCorner, QSize(300, 200))));
+        settings::WindowPlacement.Write(Placement(c.nShowCmd, QRect(c.ptCorner, QSize(300, 200))));
         EXPECT_EQ(pFrame->RestoreWindowPlacement(), c.bApplied) << c.ptCorner.x() << "," << c.ptCorner.y();
         if (c.bApplied) {
             EXPECT_FALSE(pFrame->isMinimized());
@@ -125,7 +125,7 @@ TEST_F(FrameMessagesTest, SavedPlacementIsAppliedOnlyAwayFromTheWorkAreasEdges)
         }
     }
     // A record of another size is no placement.
-    plat::WriteProfileBinary(u"Settings", u"OldMFPosB", QByteArray(40, '\0'));
+    settings::WindowPlacement.Write(QByteArray(40, '\0'));
     EXPECT_FALSE(pFrame->RestoreWindowPlacement());
 }
 

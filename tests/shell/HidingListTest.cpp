@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 
+#include "platform/CJovSettings.h"
 #include "platform/PopupMenu.h"
 #include "platform/Profile.h"
 #include "platform/UiScript.h"
@@ -60,6 +61,8 @@ protected:
         return keys;
     }
 
+    plat::SettingsSection Layout() const { return plat::SettingsSection(m_strSection); }
+
     QTemporaryDir m_dir;
     const QString m_strSection = QStringLiteral("TestBarPos");
 };
@@ -82,9 +85,9 @@ TEST_F(HidingListTest, LayoutRoundTripsThroughTheProfile)
         EXPECT_EQ(Keys(list), std::vector<int>({38240, 38241, 38242, 38244, 38243}));
     }   // the layout is saved as the list goes
 
-    EXPECT_EQ(plat::GetProfileInt(m_strSection, u"item38242_cx", 0), 155);
-    EXPECT_EQ(plat::GetProfileInt(m_strSection, u"item38243_bVisible", -1), 0);
-    EXPECT_EQ(plat::GetProfileInt(m_strSection, u"item38244_iOrder", -1), 1);
+    EXPECT_EQ(Layout().ReadInt(u"item38242_cx", 0), 155);
+    EXPECT_EQ(Layout().ReadInt(u"item38243_bVisible", -1), 0);
+    EXPECT_EQ(Layout().ReadInt(u"item38244_iOrder", -1), 1);
 
     TestList list;
     list.Initialize(m_strSection);
@@ -102,12 +105,12 @@ TEST_F(HidingListTest, LayoutRoundTripsThroughTheProfile)
 
 TEST_F(HidingListTest, SavedLayoutWithAnotherColumnCountIsDiscarded)
 {
-    plat::WriteProfileInt(m_strSection, u"item38240_iOrder", 4);
-    plat::WriteProfileInt(m_strSection, u"item38241_cx", 250);
-    plat::WriteProfileInt(m_strSection, u"item38241_bVisible", 0);
+    Layout().WriteInt(u"item38240_iOrder", 4);
+    Layout().WriteInt(u"item38241_cx", 250);
+    Layout().WriteInt(u"item38241_bVisible", 0);
     TestList list;
     list.Initialize(m_strSection);
-    EXPECT_TRUE(plat::GetProfileEntries(m_strSection).isEmpty());
+    EXPECT_TRUE(Layout().Keys().isEmpty());
     EXPECT_EQ(list.GetShownColumnCount(), 5);
     EXPECT_EQ(list.GetColumnWidth(list.FindColumn(38241)), 100);
     EXPECT_EQ(DisplayOrder(list), std::vector<int>({38240, 38241, 38242, 38243, 38244}));
@@ -117,9 +120,9 @@ TEST_F(HidingListTest, OrderValuesOutOfRangeAreIgnoredAndWidthsStayAboveTheMinim
 {
     // A full layout (five orders) with one order out of range and a tiny width.
     for (int nKey = 38240; nKey <= 38244; ++nKey)
-        plat::WriteProfileInt(m_strSection, QStringLiteral("item%1_iOrder").arg(nKey), 38244 - nKey);
-    plat::WriteProfileInt(m_strSection, u"item38242_iOrder", 9);
-    plat::WriteProfileInt(m_strSection, u"item38240_cx", 12);
+        Layout().WriteInt(QStringLiteral("item%1_iOrder").arg(nKey), 38244 - nKey);
+    Layout().WriteInt(u"item38242_iOrder", 9);
+    Layout().WriteInt(u"item38240_cx", 12);
     TestList list;
     list.Initialize(m_strSection);
     EXPECT_EQ(list.GetColumnWidth(list.FindColumn(38240)), CHidingListCtrl::MIN_COLUMN_WIDTH);
@@ -152,7 +155,7 @@ TEST_F(HidingListTest, HeaderMenuTogglesColumnsButNeverTheFirst)
     list.OnHeaderContextMenu(QPoint(5, 5));
     EXPECT_FALSE(list.IsColumnVisible(38241));
     // Without a section nothing was written.
-    EXPECT_TRUE(plat::GetProfileEntries(m_strSection).isEmpty());
+    EXPECT_TRUE(Layout().Keys().isEmpty());
 }
 
 TEST_F(HidingListTest, RowsSortByTheNameColumnAndKeepTheirItemValues)
@@ -199,7 +202,7 @@ TEST(SplitterTest, ViewsAreAddedShownOneAtATimeAndWrap)
         splitter.SetColumnInfo(0, 200, 20);
     }
     // The pane sizes go to the profile as the splitter is destroyed.
-    const QStringList panes = plat::GetProfileString(u"SplitterWnd", u"Panes_0").split(u' ');
+    const QStringList panes = settings::SplitterPanes.Read(0).split(u' ');
     ASSERT_EQ(panes.size(), 4);
     EXPECT_EQ(panes[0], QStringLiteral("-1"));
     EXPECT_EQ(panes[1], QStringLiteral("200"));

@@ -126,11 +126,11 @@ TEST_F(StartupTest, SplashClosesByItselfAndAboutWaitsForAClick)
 
 TEST_F(StartupTest, PollingSettingsOfTheProfileReachTheTables)
 {
-    plat::WriteProfileInt(u"Intervals", u"ThermostatPollingEnable", 1);
-    plat::WriteProfileInt(u"Intervals", u"ThermostatPollingInterval", 30);
-    plat::WriteProfileInt(u"Intervals", u"RelayPollingEnable", 1);
-    plat::WriteProfileInt(u"Intervals", u"ControllerPollingInterval", 30);   // below its range: 60
-    plat::WriteProfileInt(u"General", u"WorkOffline", 0);
+    settings::ThermostatPollingEnable.Write(1);
+    settings::ThermostatPollingInterval.Write(30);
+    settings::RelayPollingEnable.Write(1);
+    settings::ControllerPollingInterval.Write(30);   // below its range: 60
+    settings::WorkOffline.Write(0);
     CMainFrame* pFrame = Start();
     ASSERT_NE(pFrame, nullptr);
     EXPECT_FALSE(g_bWorkOffline);
@@ -231,10 +231,10 @@ TEST_F(CloseTest, ExitAsksBothQuestionsThenSavesSettingsAndLayout)
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_EQ(boxes[0].strText, kUnsentOnContinue);
     EXPECT_EQ(boxes[1].strText, kUnsentOnQuit);
-    EXPECT_EQ(plat::GetProfileInt(u"Intervals", u"RetryCount", 0), 7);
-    EXPECT_FALSE(plat::GetProfileString(u"BarState", u"Bars").isEmpty());
-    EXPECT_EQ(plat::GetProfileBinary(u"Settings", u"OldMFPosB").size(), 44);
-    EXPECT_FALSE(plat::GetProfileString(u"SplitterWnd", u"Panes_0").isEmpty());
+    EXPECT_EQ(settings::RetryCount.Read(), 7);
+    EXPECT_FALSE(settings::BarStateBars.Read().isEmpty());
+    EXPECT_EQ(settings::WindowPlacement.Read().size(), 44);
+    EXPECT_FALSE(settings::SplitterPanes.Read(0).isEmpty());
     EXPECT_FALSE(pFrame->IsTimerSet(CMainFrame::TIMER_VACATION));
 }
 
@@ -297,8 +297,8 @@ TEST_F(CloseTest, BarLayoutIsRestoredOnlyWhenEveryBarStillExists)
     g_bReady = false;
 
     // A saved bar the frame no longer has voids the whole layout.
-    const QString strBars = plat::GetProfileString(u"BarState", u"Bars");
-    plat::WriteProfileString(u"BarState", u"Bars", strBars + QStringLiteral(",59428"));
+    const QString strBars = settings::BarStateBars.Read();
+    settings::BarStateBars.Write(strBars + QStringLiteral(",59428"));
     pFrame = Start();
     ASSERT_NE(pFrame, nullptr);
     EXPECT_TRUE(pFrame->GetPovYilBar()->isVisibleTo(pFrame));
@@ -357,7 +357,7 @@ TEST_F(StartupTest, HelpCommandsSayWhatStopsThem)
         plat::script::Reset();
         Doc()->SetModifiedFlag(c.bModified);
         plat::script::SetInternetConnection(c.strConnection);
-        plat::WriteProfileString(u"Services", u"HomePage", c.strHomePage);
+        settings::HomePage.Write(c.strHomePage);
         plat::script::PushMessageBoxAnswer(plat::IDOK);
         plat::script::PushOpenUrlResult(false);
         m_pApp->OnCmdMsg(c.nID);

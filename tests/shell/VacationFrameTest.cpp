@@ -69,7 +69,7 @@ TEST_F(VacationFrameTest, TimerTickSendsThroughTheControllerAndAFailedReplyMakes
     Clock clock;
     sim::KazControllerDevice device;
     ASSERT_TRUE(device.Start());
-    plat::WriteProfileString(u"Serial", u"COM3", QString::fromStdString(device.PtyPath()));
+    settings::ComPortDevice.Write(3, QString::fromStdString(device.PtyPath()));
     g_nResponseDelay = 200;
     g_nRetryInterval = 20;
 
@@ -115,7 +115,7 @@ TEST_F(VacationFrameTest, TimerTickSendsThroughTheControllerAndAFailedReplyMakes
         EXPECT_FALSE(device.Kaz().Unit(1).clockScheduler);
     }
     pFrame->GetProxy().FreeAllControllers();
-    plat::RemoveProfileSection(u"Serial");
+    settings::ComPortDevice.RemoveAll();
 }
 
 TEST_F(VacationFrameTest, OfflineTickAsksAndGoOnlineTakesTheFrameOnline)
