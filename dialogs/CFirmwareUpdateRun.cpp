@@ -9,7 +9,7 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageMap.h"
-#include "platform/Profile.h"
+#include "platform/CJovSettings.h"
 #include "platform/Time.h"
 #include "platform/TraceLog.h"
 
@@ -29,14 +29,9 @@ const QString kResultHeader = QStringLiteral("Name,Location,fwversion,htmlversio
 
 // The waits of a run, in milliseconds: after the reboot was reported, after a
 // version read that got no answer, and after the BIN upload.
-int WaitSetting(const char16_t* pszName, int nDefault)
-{
-    const int n = GetProfileInt(u"Intervals", pszName, nDefault);
-    return n >= 10 && n <= 600000 ? n : nDefault;
-}
-int RebootWait() { return WaitSetting(u"FirmwareRebootWait", 10000); }
-int RetryWait() { return WaitSetting(u"FirmwareRetryWait", 5000); }
-int BinWait() { return WaitSetting(u"FirmwareBinWait", 1000); }
+int RebootWait() { return settings::FirmwareRebootWait.Read(); }
+int RetryWait() { return settings::FirmwareRetryWait.Read(); }
+int BinWait() { return settings::FirmwareBinWait.Read(); }
 
 // The size of a file that can be read; -1 otherwise.
 qint64 ReadableFileSize(const QString& strPath)

@@ -14,7 +14,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Message.h"
 #include "platform/MessageBox.h"
-#include "platform/Profile.h"
+#include "platform/CJovSettings.h"
 #include "platform/ServiceUrl.h"
 #include "platform/StringTable.h"
 #include "platform/TraceLog.h"
@@ -32,7 +32,7 @@ const QString kUnableToConnect = QStringLiteral("Unable to connect to server");
 
 QString CloudHostSetting()
 {
-    return GetProfileString(u"Services", u"CloudHost");
+    return settings::CloudHost.Read();
 }
 
 // The element's text; false when the element is missing.

@@ -14,11 +14,10 @@ QString GetUpdateFeedAddress()
 
 QString GetTimeServerAddress()
 {
-    return plat::GetProfileString(u"Services", u"TimeServer").trimmed();
+    return settings::TimeServer.Read().trimmed();
 }
 
 int GetTimeServerTimeout()
 {
-    const int nMilliseconds = plat::GetProfileInt(u"Intervals", u"TimeServerTimeout", 2000);
-    return nMilliseconds > 0 ? nMilliseconds : 2000;
+    return settings::TimeServerTimeout.Read();
 }

@@ -8,7 +8,7 @@
 #include "model/SWebRelayData.h"
 #include "model/TimeTestSupport.h"
 #include "platform/MessageTarget.h"
-#include "platform/Profile.h"
+#include "platform/CJovSettings.h"
 #include "sim/SntpSim.h"
 
 #include <gtest/gtest.h>
@@ -123,13 +123,13 @@ class InternetTime : public ::testing::Test
 protected:
     void SetUp() override
     {
-        plat::WriteProfileString(u"Services", u"TimeServer", QStringLiteral("127.0.0.1:%1").arg(server.Port()));
-        plat::WriteProfileInt(u"Intervals", u"TimeServerTimeout", 300);
+        settings::TimeServer.Write(QStringLiteral("127.0.0.1:%1").arg(server.Port()));
+        settings::TimeServerTimeout.Write(300);
     }
     void TearDown() override
     {
-        plat::WriteProfileString(u"Services", u"TimeServer", QString());
-        plat::WriteProfileInt(u"Intervals", u"TimeServerTimeout", 0);
+        settings::TimeServer.Write(QString());
+        settings::TimeServerTimeout.Write(0);
     }
 
     // Off the user-interface thread, as the helper requires.
@@ -201,7 +201,7 @@ TEST_F(InternetTime, UnusableRepliesLeaveTheValueUntouched)
 
 TEST_F(InternetTime, NotConfiguredAsksNobody)
 {
-    plat::WriteProfileString(u"Services", u"TimeServer", QStringLiteral("  "));
+    settings::TimeServer.Write(QStringLiteral("  "));
     EXPECT_FALSE(IsInternetTimeConfigured());
     std::int32_t nCorrection = 5;
     EXPECT_FALSE(Query(nCorrection));
@@ -248,9 +248,9 @@ TEST_F(InternetTime, RefusedOnTheUserInterfaceThreadAndAnsweredByPostFromAWorker
 
 TEST(SntpServerText, BadServerNamesFailWithoutWaiting)
 {
-    plat::WriteProfileInt(u"Intervals", u"TimeServerTimeout", 5000);
+    settings::TimeServerTimeout.Write(5000);
     for (const char* psz : {"127.0.0.1:0", "127.0.0.1:99999", "[::1", "127.0.0.1:x"}) {
-        plat::WriteProfileString(u"Services", u"TimeServer", QString::fromLatin1(psz));
+        settings::TimeServer.Write(QString::fromLatin1(psz));
         std::int32_t nCorrection = 3;
         bool bOk = true;
         const auto tStart = std::chrono::steady_clock::now();
@@ -260,8 +260,8 @@ TEST(SntpServerText, BadServerNamesFailWithoutWaiting)
         EXPECT_EQ(nCorrection, 3) << psz;
         EXPECT_LT(std::chrono::steady_clock::now() - tStart, std::chrono::seconds(1)) << psz;
     }
-    plat::WriteProfileString(u"Services", u"TimeServer", QString());
-    plat::WriteProfileInt(u"Intervals", u"TimeServerTimeout", 0);
+    settings::TimeServer.Write(QString());
+    settings::TimeServerTimeout.Write(0);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "model/SPovYilData.h"
 #include "platform/DialogIds.h"
 #include "platform/MessageBox.h"
-#include "platform/Profile.h"
+#include "platform/CJovSettings.h"
 #include "platform/TraceLog.h"
 #include "platform/UiScript.h"
 #include "sim/FirmwareThermostat.h"
@@ -60,9 +60,9 @@ protected:
         auto pLocation = std::make_unique<Elements::SLocationData>(kLocation);
         pLocation->strName = QStringLiteral("Main, \"North\" wing");
         ASSERT_TRUE(m_doc.AddElement(std::move(pLocation)));
-        for (const auto& [name, ms] : {std::pair{u"FirmwareRebootWait", 20}, {u"FirmwareRetryWait", 20},
-                                       {u"FirmwareBinWait", 20}})
-            WriteProfileInt(u"Intervals", name, ms);
+        for (const plat::IntSetting* pWait :
+             {&settings::FirmwareRebootWait, &settings::FirmwareRetryWait, &settings::FirmwareBinWait})
+            pWait->Write(20);
         m_strImg = WriteFile(QStringLiteral("unit v2.05.img"), 1000);
         m_strBin = WriteFile(QStringLiteral("web v3.10.bin"), 900);
         SetTraceSink(&m_trace);
@@ -474,9 +474,9 @@ TEST_F(FirmwareUpdateRunTest, RunsThatDoNotStart)
 // before the sum of the waits it had to make.
 TEST_F(FirmwareUpdateRunTest, WaitsComeFromTheSettings)
 {
-    WriteProfileInt(u"Intervals", u"FirmwareRebootWait", 300);
-    WriteProfileInt(u"Intervals", u"FirmwareRetryWait", 150);
-    WriteProfileInt(u"Intervals", u"FirmwareBinWait", 100);
+    settings::FirmwareRebootWait.Write(300);
+    settings::FirmwareRetryWait.Write(150);
+    settings::FirmwareBinWait.Write(100);
     FirmwareThermostat stat;
     stat.SetImgInstalls("v2.05");
     stat.SetBinInstalls("v3.10");

@@ -18,7 +18,6 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageTarget.h"
 #include "platform/UiScript.h"
-#include "platform/Profile.h"
 #include "platform/TraceLog.h"
 #include "sim/HttpSimServer.h"
 
@@ -88,7 +87,7 @@ public:
 
     static void SetCloudHost(const QString& strValue)
     {
-        ASSERT_TRUE(plat::WriteProfileString(u"Services", u"CloudHost", strValue));
+        ASSERT_TRUE(settings::CloudHost.Write(strValue));
     }
 
     void Serve(const QByteArray& body) { response = HttpSimResponse::Text(200, body.toStdString(), "text/xml"); }
