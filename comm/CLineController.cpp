@@ -38,9 +38,10 @@ int CLineController::CommandResponse(const QString& strCommand, QString& strRepl
     if (nAttempts == 0)
         nAttempts = 4095;
 
-    // Lines that came before the command are not its reply.
+    // Nothing that came before the command is its reply: a late answer to an
+    // earlier command may be waiting on the connection, or half a line.
+    pLine->DiscardInput();
     const bool bCapture = pLine->SetCapture(true);
-    pLine->ClearLines();
 
     int nResult = CMD_RESULT_FAILED;
     for (int nLeft = nAttempts - 1; nLeft >= 0; --nLeft) {

@@ -166,6 +166,7 @@ QString CLineInterface::MaskReceived(const QString& strLine) const
 
 void CLineInterface::AddInput(const QString& strText)
 {
+    m_nReceived += strText.size();
     m_strInput += strText;
     for (;;) {
         qsizetype end = -1;
@@ -198,6 +199,21 @@ bool CLineInterface::SetCapture(bool bCapture)
 
 void CLineInterface::ClearLines()
 {
+    m_lines.clear();
+}
+
+void CLineInterface::DiscardInput()
+{
+    const bool bCapture = m_bCapture;
+    m_bCapture = false;
+    for (int i = 0; i < MAX_DISCARD_POLLS; ++i) {
+        const qint64 nBefore = m_nReceived;
+        PollInput();
+        if (m_nReceived == nBefore)
+            break;
+    }
+    m_bCapture = bCapture;
+    m_strInput.clear();
     m_lines.clear();
 }
 

@@ -18,6 +18,9 @@ public:
     static constexpr int MAX_UNTERMINATED = 16384;
     // Lines queued while a command waits; the oldest go first beyond this.
     static constexpr int MAX_QUEUED_LINES = 1000;
+    // A device that keeps sending is not drained for ever: at most this many
+    // collections of waiting input are dropped before a command.
+    static constexpr int MAX_DISCARD_POLLS = 64;
 
     using CInterface::CInterface;
 
@@ -51,6 +54,10 @@ public:
     bool SetCapture(bool bCapture);
     bool GetCapture() const { return m_bCapture; }
     void ClearLines();
+    // Reads what is waiting on the connection and drops it, together with any
+    // text not yet cut into lines; complete lines are traced as received
+    // unsolicited.
+    void DiscardInput();
     int GetLineCount() const { return int(m_lines.size()); }
     // A received line as it may be traced or logged: masked as the reply to the
     // last line written, and with every secret of the lines written on this
@@ -76,6 +83,8 @@ private:
     // The secrets of the lines written, newest first, a few lines' worth.
     QStringList m_secrets;
     static constexpr int MAX_SECRETS = 16;
+    // Characters received so far, to tell whether a poll brought any.
+    qint64 m_nReceived = 0;
 };
 
 // Trims carriage returns, line feeds and blanks from both ends.

@@ -2,6 +2,7 @@
 // device over loopback TCP. The test thread plays the controller thread.
 #include <QElapsedTimer>
 #include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "comm/CommTestSupport.h"
@@ -186,6 +187,48 @@ TEST_F(LineExchange, AnUnsolicitedLineIsNotTheNextReply)
     // Capture is off again after the exchange.
     EXPECT_FALSE(controller.GetInterface()->GetCapture());
     EXPECT_EQ(controller.GetInterface()->GetLineCount(), 0);
+}
+
+// What is already waiting on the connection when a command starts (the late
+// answer to a command that timed out, or noise) is not that command's reply.
+// The test thread plays a controller thread that is busy between the two
+// commands, so nothing reads the connection meanwhile.
+TEST_F(LineExchange, ALateReplyWaitingOnTheConnectionIsNotTheNextReply)
+{
+    using sim::Reply;
+    struct Case
+    {
+        const char* name;
+        std::function<void(sim::LineDevice&)> script;
+        int nIdleMs; // the thread idles (reads the connection) this long after the first command
+    } cases[] = {
+        {"late reply, all of it waiting", [](sim::LineDevice& d) { d.SetReply("RDS1", Reply::Line("RDS1: VALID", 250)); },
+         0},
+        {"late reply, its end waiting",
+         [](sim::LineDevice& d) {
+             Reply r = Reply::Split({"RDS1: VA", "LID"}, 300);
+             r.delayMs = 200;
+             d.SetReply("RDS1", r);
+         },
+         350},
+        {"text without a line end", [](sim::LineDevice& d) { d.SetReply("RDS1", Reply::Raw("NOISE", 200)); }, 350},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.ClearScript();
+        c.script(device);
+        device.SetReply("RTS1", Reply::Line("RTS1: CELSIUS"));
+        QString strReply;
+        EXPECT_EQ(controller.CommandResponse(QStringLiteral("RDS1"), strReply, 0, 50, 1), 0);
+        if (c.nIdleMs)
+            test::PumpFor(c.nIdleMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(800 - c.nIdleMs));
+        EXPECT_EQ(controller.CommandResponse(QStringLiteral("RTS1"), strReply, 0, -1, 1), 1);
+        EXPECT_EQ(strReply, QStringLiteral("RTS1: CELSIUS"));
+        test::PumpFor(20);
+    }
+    // What was dropped is still shown as received.
+    EXPECT_TRUE(frame.TraceTexts(TRACE_RXU).contains(QStringLiteral("RDS1: VALID")));
 }
 
 TEST_F(LineExchange, AFrameHoldingALineBreakIsNeverSent)
