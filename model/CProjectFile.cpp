@@ -47,9 +47,18 @@ std::string ToFileText(const QString& strText)
     return plat::ToCp1252(strText).toStdString();
 }
 
-QString FromFileText(const char* psz)
+// The mark of a document whose text is UTF-8 (its file began with a
+// byte-order mark); every other project file holds 8-bit text.
+const char kUtf8Document = 0;
+
+QString FromFileText(const TiXmlNode* pNode, const char* psz)
 {
-    return psz ? plat::FromCp1252(QByteArray(psz)) : QString();
+    if (!psz)
+        return QString();
+    const TiXmlDocument* pDocument = pNode ? pNode->GetDocument() : nullptr;
+    if (pDocument && pDocument->GetUserData() == &kUtf8Document)
+        return QString::fromUtf8(psz);
+    return plat::FromCp1252(QByteArray(psz));
 }
 
 TiXmlElement* AppendElement(TiXmlNode* pParent, const char* pszName)
@@ -77,7 +86,7 @@ void ReadPassword(const TiXmlElement* pParent, const QByteArray& key, QString& s
 uint32_t ReadId(const TiXmlElement* pElement)
 {
     const char* pszId = pElement->Attribute("ID");
-    return pszId ? static_cast<uint32_t>(plat::_wtoi(FromFileText(pszId))) : 0;
+    return pszId ? static_cast<uint32_t>(plat::_wtoi(FromFileText(pElement, pszId))) : 0;
 }
 
 bool HasFolderPart(const QString& strPath)
@@ -428,14 +437,19 @@ void RestoreLocation(const TiXmlElement* pElement, const QByteArray& key)
 }
 
 // Loads the file as tinyxml's file load does (line ends made "\n"), with the
-// text taken as single bytes whatever the declaration says.
+// text taken as single bytes whatever the declaration says, unless the file
+// begins with a UTF-8 byte-order mark: then it is UTF-8.
 bool LoadDocument(const QString& strPath, TiXmlDocument& document)
 {
     QFile file(strPath);
     if (!file.open(QIODevice::ReadOnly) || file.size() > MAX_PROJECT_FILE_SIZE)
         return false;
     const QByteArray bytes = file.readAll();
-    return bytes.size() == file.size() && plat::LoadXml(document, bytes, MAX_PROJECT_NESTING, TIXML_ENCODING_LEGACY);
+    const bool bUtf8 = bytes.startsWith("\xEF\xBB\xBF");
+    if (bUtf8)
+        document.SetUserData(const_cast<char*>(&kUtf8Document));
+    return bytes.size() == file.size()
+        && plat::LoadXml(document, bytes, MAX_PROJECT_NESTING, bUtf8 ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_LEGACY);
 }
 
 } // namespace
@@ -475,7 +489,7 @@ bool CProjectFile::ReadTextElement(const TiXmlElement* pParent, const char* pszN
     const TiXmlElement* pElement = pParent->FirstChildElement(pszName);
     if (!pElement)
         return false;
-    strValue = FromFileText(pElement->GetText());
+    strValue = FromFileText(pElement, pElement->GetText());
     return true;
 }
 
@@ -578,7 +592,7 @@ bool CProjectFile::RestoreAll(const QString& strPath)
     if (!pRoot)
         return false;
     if (const TiXmlElement* pVersion = pRoot->FirstChildElement("FileVersion"))
-        TraceLog(2, u"Restoring project file version %s", FromFileText(pVersion->GetText()));
+        TraceLog(2, u"Restoring project file version %s", FromFileText(pVersion, pVersion->GetText()));
     const QByteArray key = GetPasswordKey();
     for (const TiXmlElement* p = pRoot->FirstChildElement("Location"); p; p = p->NextSiblingElement("Location"))
         RestoreLocation(p, key);

@@ -401,6 +401,30 @@ TEST_F(ProjectFileTest, ReadingRules)
     EXPECT_TRUE(trace.lines.contains("2 Restoring project file version 7"));
 }
 
+// A file that starts with a UTF-8 byte-order mark was written as UTF-8 by
+// another program: its texts are read as UTF-8, also where a character lies
+// outside the 8-bit code page.
+TEST_F(ProjectFileTest, AFileWithAByteOrderMarkIsReadAsUtf8)
+{
+    const QByteArray body = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n"
+                            "<Project>\n"
+                            "  <FileVersion>2</FileVersion>\n"
+                            "  <Location ID=\"10\" expand=\"true\">\n"
+                            "    <Name>" + QString::fromUtf8("Café Straße Ωmega").toUtf8() + "</Name>\n"
+                            "    <POVYIL ID=\"11\"><Name>" + QString::fromUtf8("Büro €").toUtf8() + "</Name></POVYIL>\n"
+                            "  </Location>\n"
+                            "</Project>\n";
+    WriteAll(Path("bom.zantrelip"), "\xEF\xBB\xBF" + body);
+    auto reopened = Reopen(Path("bom.zantrelip"));
+    EXPECT_EQ(reopened->doc.GetElementName(10), QString::fromUtf8("Café Straße Ωmega"));
+    EXPECT_EQ(reopened->doc.GetElementName(11), QString::fromUtf8("Büro €"));
+
+    // Without the mark the same bytes are 8-bit text, as the program writes it.
+    WriteAll(Path("plain.zantrelip"), body);
+    auto plain = Reopen(Path("plain.zantrelip"));
+    EXPECT_EQ(plain->doc.GetElementName(11), QString::fromUtf8("BÃ¼ro â‚¬"));
+}
+
 TEST_F(ProjectFileTest, RefusedElementsAreLoggedAndReadingGoesOn)
 {
     // Every element reuses the location's id. Under a refused thermostat or
