@@ -125,10 +125,9 @@ bool ReadNextEvent(const QString& strValue, std::int64_t& tTime)
                             : ScanNumbers(strValue, "%d:%d,%d-%d-%d", {&nHour, &nMinute, &nYear, &nMonth, &nDay});
     if (nRead != (bLong ? 8 : 5))
         return false;
-    if (nYear == 0) {
-        tTime = 0;
-        return true;
-    }
+    // Year 0 stands for 1 January 1970; the hour and minute still count.
+    if (nYear == 0)
+        return ClockTime(0, 1, 1, nHour, nMinute, 0, tTime);
     return ClockTime(nYear, nMonth, nDay, nHour, nMinute, 0, tTime);
 }
 

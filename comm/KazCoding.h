@@ -34,7 +34,8 @@ bool ClockTime(int nYear2, int nMonth, int nDay, int nHour, int nMinute, int nSe
 
 // The next scheduled event: "%d:%d,%d-%d-%d" (hour, minute, year, month,
 // day), or with three leading numbers when the sixth character is ":". Year 0
-// is no event (time 0). False when the value does not read or is no date.
+// is 1 January 1970 at that hour and minute. False when the value does not
+// read or is no date.
 bool ReadNextEvent(const QString& strValue, std::int64_t& tTime);
 
 } // namespace KazCoding

@@ -101,9 +101,15 @@ TEST(KazCodingTest, NextEventInBothForms)
     ASSERT_TRUE(KazCoding::ReadNextEvent(QStringLiteral("01:02:03,18:45,24-12-31"), t));
     EXPECT_EQ(t, Local(2024, 12, 31, 18, 45, 0));
     ASSERT_TRUE(KazCoding::ReadNextEvent(QStringLiteral("00:00,00-00-00"), t));
-    EXPECT_EQ(t, 0) << "no event scheduled";
+    EXPECT_EQ(t, Local(1970, 1, 1, 0, 0, 0));
+    // Year 0 is 1 January 1970, at the hour and minute of the reply.
+    ASSERT_TRUE(KazCoding::ReadNextEvent(QStringLiteral("06:30,00-00-00"), t));
+    EXPECT_EQ(t, Local(1970, 1, 1, 6, 30, 0));
+    ASSERT_TRUE(KazCoding::ReadNextEvent(QStringLiteral("01:02:03,18:45,00-07-04"), t));
+    EXPECT_EQ(t, Local(1970, 1, 1, 18, 45, 0));
     t = -7;
-    for (const char* bad : {"", "06:0", "06:00", "06:00,24-13-02", "01:02:03,18:45", "NONE", "06:00,39-01-01"})
+    for (const char* bad : {"", "06:0", "06:00", "06:00,24-13-02", "01:02:03,18:45", "NONE", "06:00,39-01-01",
+                            "24:00,00-00-00"})
         EXPECT_FALSE(KazCoding::ReadNextEvent(QString::fromLatin1(bad), t)) << bad;
     EXPECT_EQ(t, -7);
 }
