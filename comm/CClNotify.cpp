@@ -58,13 +58,22 @@ plat::LRESULT CClNotify::OnClwMessage(plat::UINT, plat::WPARAM wParam, plat::LPA
         m_pController->Log(3, u"CClNotify::OnClwMessage()  return window at 0x%08x does not exist", hReturn);
         return 0; // the request and its value record are freed here
     }
-    // A post fails only when the window is gone for good, and then the
-    // request is freed with it: a second attempt could not succeed.
-    const plat::UINT nMsg = plat::UINT(req->nCommand);
-    if (!plat::PostMessage(hReturn, nMsg, std::move(req)))
-        m_pController->Log(4,
-                           u"CClNotify::OnClwMessage()  failed to post reply message to return window at 0x%08x; "
-                           u"last error = %d; retries = %d",
-                           hReturn, ERROR_INVALID_WINDOW_HANDLE, 2);
+    PostReply(*m_pController, std::move(req));
     return 0;
+}
+
+bool CClNotify::PostReply(CController& owner, std::unique_ptr<SCommandRequest> req)
+{
+    // A post fails only when the window is gone for good, and then the
+    // request is freed with it: a second try could not succeed, so one is made.
+    constexpr int kTries = 1;
+    const plat::HWND hReturn = req->hReturnWnd;
+    const plat::UINT nMsg = plat::UINT(req->nCommand);
+    if (plat::PostMessage(hReturn, nMsg, std::move(req)))
+        return true;
+    owner.Log(4,
+              u"CClNotify::OnClwMessage()  failed to post reply message to return window at 0x%08x; "
+              u"last error = %d; retries = %d",
+              hReturn, ERROR_INVALID_WINDOW_HANDLE, kTries);
+    return false;
 }

@@ -3,10 +3,12 @@
 // arrive: each routed command id is a message number; the request is the
 // payload. Created and destroyed on the controller thread.
 #include <QString>
+#include <memory>
 
 #include "platform/MessageTarget.h"
 
 class CController;
+struct SCommandRequest;
 
 class CClNotify : public plat::MessageTarget
 {
@@ -15,6 +17,10 @@ public:
     ~CClNotify() override;
 
     QString GetWindowText() const;
+
+    // Posts the finished request back to its reply window under its command
+    // id; a post that fails is logged through the owner and the request freed.
+    static bool PostReply(CController& owner, std::unique_ptr<SCommandRequest> req);
 
 protected:
     const plat::MessageMap* GetMessageMap() const override;

@@ -1,6 +1,7 @@
 // The controller thread's own messages, run on a started thread.
 #include <gtest/gtest.h>
 
+#include "comm/CClNotify.h"
 #include "comm/CommTestSupport.h"
 #include "comm/ControllerMessages.h"
 #include "common/FrameRecorder.h"
@@ -112,6 +113,28 @@ TEST_F(CControllerTest, ABaseControllerIgnoresInjectionsAndServesNothing)
     EXPECT_EQ(replies.replies.size(), 1u);
     Stop(c);
     EXPECT_FALSE(plat::IsWindow(c.GetNotifyWnd())) << "the window goes with the thread";
+}
+
+// A reply whose window went between the check and the post: the log tells
+// the one try made, and the request is freed.
+TEST_F(CControllerTest, AFailedReplyPostIsLoggedWithTheTriesMade)
+{
+    CLineController c; // never started: logs go straight to the frame
+    c.ApplySetup(42, 1, frame.GetSafeHwnd());
+    plat::HWND hGone = 0;
+    {
+        test::ReplyRecorder gone;
+        hGone = gone.GetSafeHwnd();
+    }
+    auto req = std::make_unique<SCommandRequest>();
+    req->nCommand = 40007;
+    req->hReturnWnd = hGone;
+    EXPECT_FALSE(CClNotify::PostReply(c, std::move(req)));
+    ASSERT_TRUE(test::PumpUntil([&] { return frame.HasLog(QStringLiteral("failed to post")); }, 2000));
+    EXPECT_EQ(frame.CountLogs(plat::Format(u"CClNotify::OnClwMessage()  failed to post reply message to return "
+                                           u"window at 0x%08x; last error = 1400; retries = 1",
+                                           hGone)),
+              1);
 }
 
 } // namespace
