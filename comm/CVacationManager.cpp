@@ -100,7 +100,11 @@ void CVacationManager::CheckControllerSchedules(std::uint32_t dwTargetID, const 
         const Elements::SScheduleItem& back = pSchedule->items[1];
         const double dNow = plat::NowAsOleDate();
 
-        if (!leave.bFired && dNow > leave.dtTime.m_dt && dNow > back.dtTime.m_dt) {
+        // A time never set is not in the past.
+        auto isPast = [dNow](const plat::COleDateTime& t) {
+            return t.GetStatus() == plat::COleDateTime::valid && dNow > t.m_dt;
+        };
+        if (!leave.bFired && isPast(leave.dtTime) && isPast(back.dtTime)) {
             TraceLog(3, u"%S()  vacation schedule %#x completely missed", "CVacationManager::CheckControllerSchedules",
                      item.dwScheduleID);
             DisableSchedule(pSchedule);
@@ -267,6 +271,12 @@ void CVacationManager::OnSendResult(int nSequence, int nResult)
                      "CVacationManager::OnSendResult", dwScheduleID, nEvent, nResult);
         }
     }
+}
+
+void CVacationManager::ForgetSends()
+{
+    m_pending.clear();
+    m_retry.clear();
 }
 
 void CVacationManager::OnCmd_WAS(std::unique_ptr<SCommandRequest> pRequest)

@@ -52,6 +52,10 @@ public:
     void OnCmd_WDM(std::unique_ptr<SCommandRequest> pRequest);
     void OnCmd_WCS(std::unique_ptr<SCommandRequest> pRequest);
     void OnSendResult(int nSequence, int nResult);
+    // The project closed: the sends still on their way were dropped with its
+    // connections, and whatever comes back of them belongs to no schedule of
+    // the next project, even one with the same id.
+    void ForgetSends();
 
     bool IsDisableAll() const { return m_bDisableAll; }
 

@@ -300,7 +300,9 @@ int CJovDoc::BuildVacationLists(VacationLists& lists) const
                 || pSchedule->items.size() != 2)
                 continue;
             for (const SScheduleItem& item : pSchedule->items) {
-                if (item.bEnabled != 1 || item.bFired != 0 || item.dtTime.m_dt > dNow)
+                // An event whose time was never set is not due.
+                if (item.bEnabled != 1 || item.bFired != 0 || item.dtTime.GetStatus() != plat::COleDateTime::valid
+                    || item.dtTime.m_dt > dNow)
                     continue;
                 ScheduleVacationItem entry;
                 entry.dwScheduleID = dwScheduleID;

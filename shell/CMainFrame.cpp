@@ -250,6 +250,9 @@ void CMainFrame::ClearContent()
             pBar->DeleteAllRows();
     if (m_pStatBar)
         m_pStatBar->ResetRoundRobin();
+    // Before the controllers go: what they answer while stopping belongs to
+    // this project.
+    m_pVacationManager->ForgetSends();
     m_pProxy->FreeAllControllers();
 }
 

@@ -359,4 +359,27 @@ TEST_F(VacationTest, AFailedReplyMakesTheEventDueAgain)
     EXPECT_TRUE(s->items[0].bFired);
 }
 
+// An event whose time was never set is not due: nothing is sent, nothing is
+// asked, and the schedule stays as it was.
+TEST_F(VacationTest, AnEventWithoutATimeIsNotDue)
+{
+    Elements::SScheduleData* s = AddVacation(SCHEDULE, -60, 86400);
+    for (Elements::SScheduleItem& item : s->items)
+        item.dtTime = Elements::SScheduleItem().dtTime;
+    manager.CheckVacationSchedules();
+    EXPECT_TRUE(frame.sent.empty());
+    EXPECT_TRUE(plat::script::MessageBoxes().empty());
+    EXPECT_TRUE(s->bEnabled);
+    EXPECT_FALSE(s->items[0].bFired);
+
+    // A leave that is due goes out although the return has no time yet: an
+    // unset return does not make the schedule lie in the past.
+    s->items[0].dtTime = plat::COleDateTime(Ole(T0 - 60));
+    manager.CheckVacationSchedules();
+    EXPECT_EQ(frame.sent.size(), 2u);
+    EXPECT_TRUE(s->items[0].bFired);
+    EXPECT_TRUE(s->bEnabled);
+    EXPECT_TRUE(plat::script::MessageBoxes().empty());
+}
+
 } // namespace

@@ -118,6 +118,50 @@ TEST_F(VacationFrameTest, TimerTickSendsThroughTheControllerAndAFailedReplyMakes
     settings::ComPortDevice.RemoveAll();
 }
 
+// Closing the project drops the sends still on their way; their replies
+// must not touch a schedule of the next project that has the same id.
+TEST_F(VacationFrameTest, SendsDroppedWithTheProjectAreForgotten)
+{
+    Clock clock;
+    sim::KazControllerDevice device;
+    ASSERT_TRUE(device.Start());
+    plat::WriteProfileString(u"Serial", u"COM3", QString::fromStdString(device.PtyPath()));
+    g_nResponseDelay = 200;
+    g_nRetryInterval = 20;
+
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    g_bWorkOffline = false;
+    uint32_t dwKaz = 0;
+    const uint32_t dwSchedule = AddControllerWithVacation(*Doc(), dwKaz);
+    Doc()->GetHost()->InsertTreeItem(dwKaz, 0);
+    ASSERT_TRUE(pFrame->GetProxy().BuildNewController(dwKaz, 1, 32, QString(), 3));
+    Elements::SControllerKazData* pKaz = Doc()->GetControllerKazData(dwKaz);
+    ASSERT_TRUE(test::PumpUntil([&] { return Logged(QStringLiteral("CSerialPort::ConnectTarget()  opened COM3")); }, 5000));
+    pKaz->status.nConnectionStatus = 37003;
+    pKaz->status.nValidMask |= 0x21;
+    pKaz->status.bOnline = 1;
+    ASSERT_TRUE(Doc()->IsRootEstablished(dwKaz));
+    device.Kaz().AddFault({sim::KazFault::ErrorWord, "WMC", 3});
+    ASSERT_TRUE(pFrame->FireTimer(CMainFrame::TIMER_VACATION));
+    ASSERT_TRUE(Doc()->GetScheduleData(dwSchedule)->items[0].bFired);
+
+    // The project closes at once; the next one holds a schedule of that id,
+    // its leave already fired.
+    Doc()->DeleteContents();
+    Elements::SScheduleData next(dwSchedule);
+    next.nKind = 5;
+    next.bEnabled = 1;
+    next.items.resize(2);
+    next.items[0].nEvent = 0;
+    next.items[0].bFired = 1;
+    next.items[1].nEvent = 1;
+    ASSERT_TRUE(Doc()->AddSchedule(next));
+    test::PumpFor(1000);
+    EXPECT_TRUE(Doc()->GetScheduleData(dwSchedule)->items[0].bFired);
+    plat::RemoveProfileSection(u"Serial");
+}
+
 TEST_F(VacationFrameTest, OfflineTickAsksAndGoOnlineTakesTheFrameOnline)
 {
     Clock clock;
