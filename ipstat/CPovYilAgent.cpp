@@ -6,7 +6,6 @@
 #include "ipstat/SCommandResult.h"
 #include "model/CJovDoc.h"
 #include "model/SDataHeader.h"
-#include "platform/Cursor.h"
 #include "platform/Message.h"
 
 using plat::BOOL;
@@ -79,7 +78,6 @@ int CPovYilAgent::MarkPending(DWORD dwID, int nSeq)
     if (!pElement)
         return nSeq;
     pElement->setPending.insert(static_cast<uint32_t>(nSeq));
-    plat::SetCursorKind(plat::CursorKind::AppStarting);
     return nSeq;
 }
 
@@ -90,8 +88,6 @@ void CPovYilAgent::ClearPending(DWORD dwID, int nSeq)
     if (!pElement)
         return;
     pElement->setPending.erase(static_cast<uint32_t>(nSeq));
-    if (pElement->setPending.empty())
-        plat::SetCursorKind(plat::CursorKind::Arrow);
 }
 
 BOOL CPovYilAgent::OnMessage(UINT nMsg, WPARAM wParam)

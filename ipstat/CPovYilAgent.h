@@ -27,10 +27,11 @@ public:
         requires PovYilWrite<N>
     int Write(plat::DWORD dwID, std::unique_ptr<typename PovYilCommand<N>::Record>& rec);
 
-    // Enters a sent request in its element's pending set and shows the busy
-    // cursor; returns nSeq. 0 and unknown elements mark nothing.
+    // Enters a sent request in its element's pending set; returns nSeq. 0 and
+    // unknown elements mark nothing. The busy cursor is the business of the
+    // view that shows the element, which asks the set.
     static int MarkPending(plat::DWORD dwID, int nSeq);
-    // Removes the mark; the arrow comes back when that element has none left.
+    // Removes the mark.
     static void ClearPending(plat::DWORD dwID, int nSeq);
 
     // The reply of a catalogued command (its request is wParam): files it,

@@ -144,8 +144,12 @@ uint32_t CJovDoc::NewElementID()
 
 void CJovDoc::ResetAllElements()
 {
-    for (auto& [dwID, pRecord] : m_elements)
+    // The requests still on their way went with the connections: no reply
+    // will take their marks away.
+    for (auto& [dwID, pRecord] : m_elements) {
+        pRecord->setPending.clear();
         pRecord->Reset();
+    }
 }
 
 void CJovDoc::NotifyViews(uint32_t dwID, const SCommandResult* pResult)

@@ -170,8 +170,11 @@ void CShellDocHost::UpdateActiveViewStructures()
 void CShellDocHost::OnCommandComplete(uint32_t dwID, const SCommandResult* pResult)
 {
     CMultiViewSplitterWnd* pSplitter = m_pFrame->GetSplitter();
-    for (int i = 0; pSplitter && i < pSplitter->GetViewCount(); ++i)
-        pSplitter->GetView(i)->OnCommandComplete(dwID, pResult);
+    for (int i = 0; pSplitter && i < pSplitter->GetViewCount(); ++i) {
+        CRightView* pView = pSplitter->GetView(i);
+        pView->OnCommandComplete(dwID, pResult);
+        pView->UpdateBusyCursor();
+    }
 }
 
 void CShellDocHost::OnCommandResult(uint32_t dwID, const SCommandResult* pResult)

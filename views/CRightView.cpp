@@ -91,6 +91,14 @@ bool CRightView::IsBusy()
     return false;
 }
 
+void CRightView::UpdateBusyCursor()
+{
+    if (IsBusy())
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
 void CRightView::OnUpdate(QObject*, intptr_t lHint, void*)
 {
     if (lHint == -1) {
@@ -224,6 +232,7 @@ plat::LRESULT CRightView::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::
 
 plat::LRESULT CRightView::OnKickIdle(plat::WPARAM wParam, plat::LPARAM lParam)
 {
+    UpdateBusyCursor();
     UpdateDialogControls();
     for (QWidget* pChild : m_pForm->findChildren<QWidget*>()) {
         if (auto* pTarget = dynamic_cast<plat::MessageTarget*>(pChild))

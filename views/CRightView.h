@@ -38,6 +38,10 @@ public:
     virtual void StopRefresh();
     virtual bool IsBusy();
 
+    // The busy cursor over the view while IsBusy, else the arrow; the program's
+    // own cursor stays as it is. Run when idle and after every reply.
+    void UpdateBusyCursor();
+
     // The document's update of all views: -1 everything, else one element id.
     void OnUpdate(QObject* pSender, intptr_t lHint, void* pHint);
 

@@ -89,14 +89,15 @@ TEST(PovYilAgent, RefusedSendsMarkNothingAndLeaveRecordsWithTheCaller)
     EXPECT_TRUE(pr.th->setPending.empty());
     EXPECT_TRUE(pr.dip->setPending.empty());
     EXPECT_TRUE(pr.basic->setPending.empty());
-    EXPECT_EQ(plat::GetCursorKind(), plat::CursorKind::Wait);
     EXPECT_EQ(CPovYilAgent::MarkPending(kStat, 0), 0);
     EXPECT_EQ(CPovYilAgent::MarkPending(999, 7), 7); // unknown element: unmarked
     EXPECT_EQ(plat::GetCursorKind(), plat::CursorKind::Wait);
     plat::SetCursorKind(plat::CursorKind::Arrow);
 }
 
-TEST(PovYilAgent, PendingMarksAndTheCursorFollowEveryReply)
+// The marks follow every reply; the program's cursor is never touched (the
+// view of the waiting element shows the busy cursor).
+TEST(PovYilAgent, PendingMarksFollowEveryReply)
 {
     Project pr;
     TableWindow table;
@@ -105,16 +106,15 @@ TEST(PovYilAgent, PendingMarksAndTheCursorFollowEveryReply)
     EXPECT_EQ(CPovYilAgent::MarkPending(page, 6), 6);
     EXPECT_EQ(CPovYilAgent::MarkPending(kStat, 7), 7);
     EXPECT_EQ(pr.dip->setPending, (std::set<uint32_t>{5, 6}));
-    EXPECT_EQ(plat::GetCursorKind(), plat::CursorKind::AppStarting);
+    EXPECT_EQ(plat::GetCursorKind(), plat::CursorKind::Arrow);
 
     // A failed reply clears its mark, stores nothing and is still told.
     PostReply(table, CMD_RDC, page, 5, -4, std::make_unique<SPovYilDipSwitches>());
     ASSERT_TRUE(test::PumpUntil([&] { return pr.notices.size() == 2; }));
     EXPECT_EQ(pr.dip->setPending, (std::set<uint32_t>{6}));
     EXPECT_EQ(pr.dip->pSwitches, nullptr);
-    EXPECT_EQ(plat::GetCursorKind(), plat::CursorKind::AppStarting);
 
-    // The last reply for the page brings the arrow back, although the
+    // The last reply for the page leaves it waiting for nothing, although the
     // thermostat itself still has a request outstanding.
     auto sw = std::make_unique<SPovYilDipSwitches>();
     sw->bSwitches[3] = 1;
@@ -123,7 +123,6 @@ TEST(PovYilAgent, PendingMarksAndTheCursorFollowEveryReply)
     EXPECT_TRUE(pr.dip->setPending.empty());
     ASSERT_NE(pr.dip->pSwitches, nullptr);
     EXPECT_EQ(pr.dip->pSwitches->bSwitches[3], 1);
-    EXPECT_EQ(plat::GetCursorKind(), plat::CursorKind::Arrow);
     EXPECT_EQ(pr.th->setPending, (std::set<uint32_t>{7}));
 
     // Views first, then the table, each with {command, result, sequence}.

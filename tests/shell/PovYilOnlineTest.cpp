@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -204,6 +205,36 @@ TEST_F(PovYilOnlineTest, ThreeThermostatsGoOnline)
     ASSERT_TRUE(test::PumpUntil([&] { return !Rec(m_dwSilent).lstStatus.empty(); }, 15000));
     EXPECT_EQ(Rec(m_dwSilent).nLoginState, 4);
     EXPECT_EQ(Cell(m_dwSilent, IDS_COL_STAT_ONLINE), u"Yes");
+}
+
+// The table's polls wait on the thermostat; with no page of it shown, the
+// cursor stays as it was all the while.
+TEST_F(PovYilOnlineTest, TheCursorIsNormalWhileTheTablePolls)
+{
+    refusing.Stop();
+    silent.Stop();
+    Frame()->SetWorkOffline(false);
+    ASSERT_TRUE(test::PumpUntil([&] { return !Rec(m_dwGood).lstStatus.empty(); }, 15000));
+    good.With([](PovYilThermostat& t) {
+        t.Inject("RDS", PovYilFault::MakeLate(120), -1);
+        t.Inject("RAS", PovYilFault::MakeLate(120), -1);
+        return 0;
+    });
+    plat::SendMessage(Frame()->GetSafeHwnd(), WMU_SHOW_RIGHT_VIEW, 0, 0);
+    int nWaiting = 0;
+    int nBusyCursor = 0;
+    test::PumpUntil(
+        [&] {
+            m_pApp->OnIdle(0);
+            if (!Rec(m_dwGood).setPending.empty())
+                ++nWaiting;
+            if (QGuiApplication::overrideCursor() || Frame()->GetActiveRightView()->cursor().shape() != Qt::ArrowCursor)
+                ++nBusyCursor;
+            return false;
+        },
+        2500);
+    EXPECT_GT(nWaiting, 0) << "the polls were seen waiting";
+    EXPECT_EQ(nBusyCursor, 0);
 }
 
 TEST_F(PovYilOnlineTest, ConsoleShowsMaskedLinesAndLogsThemToDisk)
