@@ -1,14 +1,19 @@
 # make run   installs what is missing, builds a release tree and starts Corvane
 # make test  installs what is missing, builds a sanitizer tree and runs every test
 # make bench builds the release tree and runs the benchmarks
+# make fuzz  installs clang, builds the fuzz targets with libFuzzer and runs each
+#            for FUZZ_SECONDS (60 by default); FUZZ_TARGETS picks some of them
 
 JOBS      ?= $(shell nproc)
 RELEASE   := build/release
 TESTTREE  := build/test
+FUZZTREE  := build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: deps run build test bench clean
+.PHONY: deps run build test bench fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -31,6 +36,12 @@ bench: build
 	cmake -S . -B $(RELEASE) -DCORVANE_TESTS=ON -DCORVANE_BENCH=ON
 	cmake --build $(RELEASE) -j $(JOBS)
 	@for b in $(RELEASE)/bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done; true
+
+fuzz:
+	@bash scripts/install-deps.sh --fuzz
+	cmake -S . -B $(FUZZTREE) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_FUZZ=ON -DCORVANE_TESTS=OFF -DCORVANE_BENCH=OFF
+	cmake --build $(FUZZTREE) -j $(JOBS)
+	bash fuzz/run-fuzz.sh $(FUZZTREE) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build

@@ -91,6 +91,12 @@ struct Special
 struct Free
 {
 };
+// Spelled out for compilers that do not deduce from aggregate initialisation.
+template <class F> Slot(F) -> Slot<F>;
+template <class F> Field(F) -> Field<F>;
+template <class F> Days(F) -> Days<F>;
+template <class F> Events(F) -> Events<F>;
+template <class F> Special(F) -> Special<F>;
 
 template <class Rec, class El, class F>
 void File(DWORD dwID, int nResult, std::unique_ptr<Rec> p, Slot<F> slot)
