@@ -420,8 +420,14 @@ void RestoreLocation(const TiXmlElement* pElement, const QByteArray& key)
     ReadPassword(pElement, key, pLocation->strPassword);
     if (!HasFolderPart(pLocation->strImagePath))
         pLocation->strImagePath.prepend(GetDataFolder());
-    if (!CElementFactory::AddLocation(std::move(pLocation)))
+    if (!CElementFactory::AddLocation(std::move(pLocation))) {
         TraceLog(4, u"CProjectFile::RestoreAll()  unable to add new location at dwID = %d", static_cast<int>(dwID));
+        // What it holds joins the location that has the id already; under an
+        // element of another kind it would show in the tree and be lost on save.
+        const CJovDoc* pDoc = CJovDoc::GetDoc();
+        if (!pDoc || pDoc->GetElementType(dwID) != ET_LOCATION)
+            return;
+    }
 
     for (const TiXmlElement* p = pElement->FirstChildElement("POVYIL"); p; p = p->NextSiblingElement("POVYIL"))
         RestorePovYil(p, key, dwID);

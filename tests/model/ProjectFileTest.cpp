@@ -429,7 +429,9 @@ TEST_F(ProjectFileTest, RefusedElementsAreLoggedAndReadingGoesOn)
 {
     // Every element reuses the location's id. Under a refused thermostat or
     // web relay nothing is read; thermostat 6 and web relay 8 are added, and
-    // each of their pages is refused in turn.
+    // each of their pages is refused in turn. A location that repeats a
+    // location's id lends it its thermostats; one that repeats a thermostat's
+    // id gives nothing.
     auto pages = [](const char* pszId) {
         QByteArray nodes;
         for (const char* pszPage : {"Schedule", "Vacation", "Event", "Weatherbug", "ConfigBasic", "DipSwitches",
@@ -443,7 +445,8 @@ TEST_F(ProjectFileTest, RefusedElementsAreLoggedAndReadingGoesOn)
                             "<CustomURL ID=\"5\"/>"
                             "<WebRelay ID=\"5\"><WebRelaySchedule ID=\"10\"/></WebRelay>"
                             "<WebRelay ID=\"8\"><WebRelaySchedule ID=\"5\"/></WebRelay></Location>"
-                            "<Location ID=\"5\"/></Project>";
+                            "<Location ID=\"5\"><POVYIL ID=\"41\"/></Location>"
+                            "<Location ID=\"6\"><POVYIL ID=\"42\"/></Location></Project>";
     WriteAll(Path("dups.zantrelip"), file);
     auto reopened = Reopen(Path("dups.zantrelip"));
     QStringList refusals = trace.lines.filter("CProjectFile::RestoreAll()");
@@ -466,12 +469,17 @@ TEST_F(ProjectFileTest, RefusedElementsAreLoggedAndReadingGoesOn)
         "4 CProjectFile::RestoreAll()  unable to add new WebRelay at dwID = 5",
         "4 CProjectFile::RestoreAll()  unable to add new WebRelaySchedule at dwID = 5",
         "4 CProjectFile::RestoreAll()  unable to add new location at dwID = 5",
+        "4 CProjectFile::RestoreAll()  unable to add new location at dwID = 6",
     }).join(u'\n'));
     EXPECT_FALSE(reopened->doc.ElementExists(9));
     EXPECT_FALSE(reopened->doc.ElementExists(10));
     EXPECT_FALSE(reopened->doc.ElementExists(7)); // only the first Schedule node is read
     EXPECT_TRUE(reopened->doc.ElementExists(6));
     EXPECT_TRUE(reopened->doc.ElementExists(8));
+    // A repeated location's thermostats join the location with that id; under
+    // thermostat 6 they would be lost on the next save.
+    EXPECT_EQ(reopened->doc.GetParentID(41), 5u);
+    EXPECT_FALSE(reopened->doc.ElementExists(42));
 }
 
 // A repeated thermostat id once gave the first thermostat a second page of a
