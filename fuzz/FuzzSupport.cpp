@@ -54,7 +54,10 @@ void Init()
         return;
     }
     bDone = true;
-    g_pHome = new QTemporaryDir();
+    // In memory where there is such a folder: inputs are written to a file
+    // thousands of times a second.
+    g_pHome = QDir(QStringLiteral("/dev/shm")).exists() ? new QTemporaryDir(QStringLiteral("/dev/shm/corvane-fuzz-XXXXXX"))
+                                                         : new QTemporaryDir();
     const QString strRoot = g_pHome->path();
     QDir().mkpath(strRoot + "/config");
     QDir().mkpath(strRoot + "/data");
@@ -119,9 +122,12 @@ size_t PickName(const QByteArray& text, size_t nCount, const std::function<const
 
 QString WriteTempFile(const QByteArray& bytes)
 {
+    // A new file each time: rewriting one in place makes some file systems
+    // flush it to disk on close.
     const QString strPath = g_pHome->filePath(QStringLiteral("input"));
+    QFile::remove(strPath);
     QFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         Fail("cannot write the temporary input file", strPath);
     return strPath;
 }
