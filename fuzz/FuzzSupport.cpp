@@ -77,6 +77,7 @@ void Init()
     g_nRetryInterval = 1;
     g_nRetryCount = 2;
     g_nRetryCountDownload = 2;
+    settings::SchedulerPause.Write(0);
     g_pRecorder = new Recorder();
     SetTraceSink(g_pRecorder);
 }

@@ -33,6 +33,8 @@ public:
         return 1;
     }
     QString GetTargetName() const override { return QStringLiteral("fuzz"); }
+    // An answer is there at once or not at all.
+    int WaitForInput(int) override { return 1; }
     int WriteBytes(const uint8_t* pBytes, int nCount) override
     {
         const QString strWritten = plat::FromCp1252(QByteArray(reinterpret_cast<const char*>(pBytes), nCount));
