@@ -8,6 +8,7 @@
 
 #include "common/Pump.h"
 #include "common/QtPrinters.h"
+#include "common/TraceCapture.h"
 #include "ipstat/CImportPovYil.h"
 #include "model/CJovDoc.h"
 #include "model/CJovDocHost.h"
@@ -18,7 +19,6 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageTarget.h"
 #include "platform/UiScript.h"
-#include "platform/TraceLog.h"
 #include "sim/HttpSimServer.h"
 
 using sim::HttpSimRequest;
@@ -58,12 +58,6 @@ struct ReplyWindow : plat::MessageTarget
     }
 };
 
-struct LogSink : CTraceSink
-{
-    QStringList texts;
-    void AddTraceEvent(int, const QString& strText, const QString&) override { texts << strText; }
-};
-
 class ImportTest : public ::testing::Test
 {
 public:
@@ -71,7 +65,6 @@ public:
     {
         CJovDoc::SetDoc(&doc);
         doc.SetHost(&host);
-        SetTraceSink(&log);
         g_bWorkOffline = true;
         server.SetHandler([this](const HttpSimRequest&) { return response; });
         SetCloudHost(QStringLiteral("http://127.0.0.1:%1/").arg(server.Port()));
@@ -80,7 +73,6 @@ public:
     void TearDown() override
     {
         SetCloudHost(QString());
-        SetTraceSink(nullptr);
         g_bWorkOffline = false;
         CJovDoc::SetDoc(nullptr);
     }
@@ -164,7 +156,7 @@ public:
 
     CJovDoc doc;
     TreeHost host;
-    LogSink log;
+    test::TraceCapture log;
     HttpSimServer server;
     HttpSimResponse response;
     ReplyWindow window;
@@ -295,7 +287,7 @@ TEST_F(ImportTest, SkippedRoutesAreLogged)
     Serve(Fixture(QStringLiteral("bad-routes.xml")));
     ASSERT_TRUE(Transfer());
     EXPECT_TRUE(job.ProcessReply());
-    EXPECT_EQ(log.texts.filter(QStringLiteral("skipped")).size(), 5) << log.texts.join(u'\n').toStdString();
+    EXPECT_EQ(log.lines.filter(QStringLiteral("skipped")).size(), 5) << log.lines.join(u'\n').toStdString();
 }
 
 TEST_F(ImportTest, RequestCarriesEncodedCredentialsAndTheUserAgent)
@@ -314,7 +306,7 @@ TEST_F(ImportTest, RequestCarriesEncodedCredentialsAndTheUserAgent)
     EXPECT_EQ(requests[0].strTarget, "/cloud/connect.php?pstr=me%2B1%40example.com,p%26ss%2Cw%20rd%25%23");
     EXPECT_EQ(requests[0].Header("User-Agent"), "Corvane");
     EXPECT_FALSE(requests[0].HasHeader("Authorization"));
-    for (const QString& strText : log.texts)
+    for (const QString& strText : log.lines)
         EXPECT_FALSE(strText.contains(QStringLiteral("connect.php")) || strText.contains(QStringLiteral("p&ss")));
 }
 
@@ -345,7 +337,7 @@ TEST_F(ImportTest, FailedTransfersHaveTheirOwnMessages)
     EXPECT_EQ(Messages(), (QStringList{QStringLiteral("The cloud service could not answer (HTTP status 500)."),
                                        kUnableToConnect, kLoginRefused}));
     EXPECT_EQ(Snapshot(), QStringList());
-    for (const QString& strText : log.texts)
+    for (const QString& strText : log.lines)
         EXPECT_FALSE(strText.contains(QStringLiteral("s3cret")));
 }
 
