@@ -4,28 +4,21 @@
 
 #include <QListWidget>
 #include <QPushButton>
-#include <array>
 #include <map>
+#include <string_view>
 
-#include "comm/CProxy.h"
-#include "comm/ControllerMessages.h"
-#include "common/FrameRecorder.h"
+#include "common/MessageTexts.h"
+#include "common/PovYilFleet.h"
 #include "common/Pump.h"
 #include "common/QtPrinters.h"
 #include "common/UiActions.h"
 #include "dialogs/CCloudConnectSettingsDlg.h"
-#include "model/CJovDoc.h"
 #include "model/CJovDocHost.h"
-#include "model/SLocationData.h"
-#include "model/SPovYilData.h"
-#include "platform/CJovSettings.h"
 #include "platform/DlgItem.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
 #include "platform/UiScript.h"
-#include "res/StringIds.h"
 #include "shell/CMonitorBarPovYil.h"
-#include "sim/PovYilServer.h"
 
 using Dlg = CCloudConnectSettingsDlg;
 
@@ -43,39 +36,10 @@ class CloudConnectDlgTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_saved = {g_nResponseDelay, g_nRetryInterval, g_nRetryCount};
-        g_nResponseDelay = 300;
-        g_nRetryInterval = 20;
-        g_nRetryCount = 2;
-        CJovDoc::SetDoc(&doc);
-        doc.SetHost(&host);
         host.pTable = &table;
-        auto pLocation = std::make_unique<Elements::SLocationData>(doc.NewElementID());
-        pLocation->strName = QStringLiteral("Plant");
-        const uint32_t dwLocation = pLocation->dwID;
-        ASSERT_TRUE(doc.AddElement(std::move(pLocation)));
-        for (const char* pszName : {"Lobby", "annex", "Boiler"}) {
-            auto p = std::make_unique<Elements::SPovYilData>(doc.NewElementID());
-            p->strName = QString::fromLatin1(pszName);
-            p->dwParentID = dwLocation;
-            ids[pszName] = p->dwID;
-            ASSERT_TRUE(doc.AddElement(std::move(p)));
-        }
-        ASSERT_TRUE(sim.Start());
-        ASSERT_TRUE(proxy.BuildNewController(ids["Lobby"], 1, CONN_KIND_RAW_TCP, QStringLiteral("127.0.0.1"),
-                                             sim.Port()));
-        ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }));
-        doc.GetPovYilData(ids["Lobby"])->nConnectionStatus = IDS_CONN_ESTABLISHED;
-    }
-
-    void TearDown() override
-    {
-        proxy.FreeAllControllers();
-        sim.Stop();
-        CJovDoc::SetDoc(nullptr);
-        g_nResponseDelay = m_saved[0];
-        g_nRetryInterval = m_saved[1];
-        g_nRetryCount = m_saved[2];
+        for (const char* pszName : {"Lobby", "annex", "Boiler"})
+            ids[pszName] = fleet.Add(QString::fromLatin1(pszName), std::string_view(pszName) == "Lobby");
+        ASSERT_TRUE(ids["Lobby"] && ids["annex"] && ids["Boiler"]);
     }
 
     static QListWidget* List(QDialog& d) { return qobject_cast<QListWidget*>(plat::GetDlgItem(&d, Dlg::IDC_LIST)); }
@@ -86,22 +50,10 @@ protected:
             pItem->setSelected(true);
     }
 
-    QStringList Messages() const
-    {
-        QStringList texts;
-        for (const auto& box : plat::script::MessageBoxes())
-            texts << box.strText;
-        return texts;
-    }
-
-    CJovDoc doc;
     TableHost host;
-    test::FrameRecorder frame;
-    CProxy proxy{frame.GetSafeHwnd()};
+    test::PovYilFleet fleet{&host};
     CMonitorBarPovYil table;
-    sim::PovYilServer sim;
     std::map<std::string, uint32_t> ids;
-    std::array<int, 3> m_saved{};
 };
 
 } // namespace
@@ -149,7 +101,7 @@ TEST_F(CloudConnectDlgTest, ReadsAndWritesTheSelectedThermostat)
         EXPECT_TRUE(test::Click(&d, Dlg::IDC_UPDATE));
         EXPECT_FALSE(plat::GetDlgItem(&d, Dlg::IDC_READ)->isEnabled());
         EXPECT_FALSE(plat::GetDlgItem(&d, Dlg::IDC_UPDATE)->isEnabled());
-        EXPECT_TRUE(test::PumpUntil([&] { return !Messages().isEmpty(); }));
+        EXPECT_TRUE(test::PumpUntil([&] { return !test::MessageTexts().isEmpty(); }));
         EXPECT_TRUE(plat::GetDlgItem(&d, Dlg::IDC_UPDATE)->isEnabled());
 
         // Out of range, or a thermostat that is not connected: nothing is sent.
@@ -164,13 +116,13 @@ TEST_F(CloudConnectDlgTest, ReadsAndWritesTheSelectedThermostat)
         return d.result();
     });
     dlg.DoModal();
-    EXPECT_EQ(Messages(), (QStringList{u"Setting 1 thermostat: COMPLETED"_qs,
+    EXPECT_EQ(test::MessageTexts(), (QStringList{u"Setting 1 thermostat: COMPLETED"_qs,
                                        u"Timeout must be a number from 0 to 255."_qs,
                                        u"Selected thermostat annex not connected"_qs}));
-    EXPECT_EQ(sim.With([](sim::PovYilThermostat& t) { return t.Get("cloud.server"); }), "cloud.test");
-    EXPECT_EQ(sim.With([](sim::PovYilThermostat& t) { return t.Get("cloud.interval"); }), "90");
+    EXPECT_EQ(fleet.Sim(ids["Lobby"]).With([](sim::PovYilThermostat& t) { return t.Get("cloud.server"); }), "cloud.test");
+    EXPECT_EQ(fleet.Sim(ids["Lobby"]).With([](sim::PovYilThermostat& t) { return t.Get("cloud.interval"); }), "90");
     int nWrites = 0;
-    for (const std::string& line : sim.Lines())
+    for (const std::string& line : fleet.Sim(ids["Lobby"]).Lines())
         nWrites += line.rfind("WCC", 0) == 0;
     EXPECT_EQ(nWrites, 2);
 }

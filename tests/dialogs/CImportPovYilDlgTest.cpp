@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 
+#include "common/MessageTexts.h"
 #include "common/Pump.h"
 #include "common/QtPrinters.h"
 #include "common/UiActions.h"
@@ -58,14 +59,6 @@ protected:
         CJovDoc::SetDoc(nullptr);
     }
 
-    QStringList Messages() const
-    {
-        QStringList texts;
-        for (const auto& box : plat::script::MessageBoxes())
-            texts << box.strText;
-        return texts;
-    }
-
     size_t Count(uint32_t dwMask) const
     {
         std::vector<uint32_t> ids;
@@ -98,7 +91,7 @@ TEST_F(ImportDlgTest, ChecksTheFieldsThenImportsAndCloses)
         test::Type(&d, Dlg::IDC_PASSWORD, QStringLiteral("s3cret"));
         plat::script::PushMessageBoxAnswer(plat::IDOK);
         EXPECT_TRUE(test::Click(&d, plat::IDOK)); // no user name
-        EXPECT_EQ(Messages(), (QStringList{u"Password cannot be empty."_qs, u"User name name cannot be empty."_qs}));
+        EXPECT_EQ(test::MessageTexts(), (QStringList{u"Password cannot be empty."_qs, u"User name name cannot be empty."_qs}));
         EXPECT_EQ(server.Requests().size(), 0u);
         EXPECT_TRUE(d.isVisible());
 
@@ -130,7 +123,7 @@ TEST_F(ImportDlgTest, AFailedImportStaysOpenWithThePasswordEmptied)
         EXPECT_EQ(plat::GetDlgItemText(&d, Dlg::IDC_PASSWORD), u"s3cret");
         plat::script::PushMessageBoxAnswer(plat::IDOK);
         EXPECT_TRUE(test::Click(&d, plat::IDOK));
-        EXPECT_TRUE(test::PumpUntil([&] { return !Messages().isEmpty(); }));
+        EXPECT_TRUE(test::PumpUntil([&] { return !test::MessageTexts().isEmpty(); }));
         test::PumpFor(50);
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(plat::GetDlgItemText(&d, Dlg::IDC_PASSWORD), u"");
@@ -139,7 +132,7 @@ TEST_F(ImportDlgTest, AFailedImportStaysOpenWithThePasswordEmptied)
         return d.result();
     });
     EXPECT_EQ(dlg.DoModal(), plat::IDCANCEL);
-    EXPECT_EQ(Messages(), QStringList{u"No devices found on server."_qs});
+    EXPECT_EQ(test::MessageTexts(), QStringList{u"No devices found on server."_qs});
     EXPECT_TRUE(dlg.IsRefreshOnly());
     EXPECT_TRUE(dlg.GetImport().m_bRefreshOnly);
 }
@@ -167,6 +160,6 @@ TEST_F(ImportDlgTest, ClosedDuringATransfer)
     }
     test::PumpFor(100);
     EXPECT_EQ(server.Requests().size(), 1u);
-    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_TRUE(test::MessageTexts().isEmpty());
     EXPECT_EQ(Count(ET_LOCATION | ET_POVYIL), 0u);
 }

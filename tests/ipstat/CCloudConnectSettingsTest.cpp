@@ -2,27 +2,19 @@
 // writing many, the range checks and the one summary of the writes.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <array>
 #include <map>
 
-#include "comm/CProxy.h"
-#include "comm/ControllerMessages.h"
-#include "common/FrameRecorder.h"
+#include "common/MessageTexts.h"
+#include "common/PovYilFleet.h"
 #include "common/Pump.h"
 #include "common/QtPrinters.h"
 #include "ipstat/CCloudConnectSettings.h"
 #include "ipstat/CPovYilAgent.h"
-#include "model/CJovDoc.h"
 #include "model/CJovDocHost.h"
-#include "model/SLocationData.h"
-#include "model/SPovYilData.h"
 #include "platform/CJovSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageTarget.h"
 #include "platform/UiScript.h"
-#include "res/StringIds.h"
-#include "sim/PovYilServer.h"
 
 using Field = CCloudConnectSettings::EField;
 
@@ -76,67 +68,29 @@ class CloudConnectTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_saved = {g_nResponseDelay, g_nRetryInterval, g_nRetryCount};
-        g_nResponseDelay = 300;
-        g_nRetryInterval = 20;
-        g_nRetryCount = 2;
-        CJovDoc::SetDoc(&doc);
-        doc.SetHost(&host);
         host.pSettings = &settings;
-        auto pLocation = std::make_unique<Elements::SLocationData>(doc.NewElementID());
-        pLocation->strName = QStringLiteral("Plant");
-        const uint32_t dwLocation = pLocation->dwID;
-        ASSERT_TRUE(doc.AddElement(std::move(pLocation)));
-        const char* names[] = {"Lobby", "Annex", "Attic"};
-        for (int i = 0; i < 3; ++i) {
-            auto p = std::make_unique<Elements::SPovYilData>(doc.NewElementID());
-            p->strName = QString::fromLatin1(names[i]);
-            p->dwParentID = dwLocation;
-            ids[i] = p->dwID;
-            ASSERT_TRUE(doc.AddElement(std::move(p)));
-        }
         // The third stays unconnected.
-        for (int i = 0; i < 2; ++i) {
-            ASSERT_TRUE(sims[i].Start());
-            ASSERT_TRUE(proxy.BuildNewController(ids[i], 1, CONN_KIND_RAW_TCP, QStringLiteral("127.0.0.1"),
-                                                 sims[i].Port()));
-        }
-        ASSERT_TRUE(test::PumpUntil([&] { return frame.connected.size() == 2; }));
-        for (int i = 0; i < 2; ++i)
-            doc.GetPovYilData(ids[i])->nConnectionStatus = IDS_CONN_ESTABLISHED;
+        ids[0] = fleet.Add(QStringLiteral("Lobby"), true);
+        ids[1] = fleet.Add(QStringLiteral("Annex"), true);
+        ids[2] = fleet.Add(QStringLiteral("Attic"), false);
+        ASSERT_TRUE(ids[0] && ids[1] && ids[2]);
     }
 
-    void TearDown() override
-    {
-        proxy.FreeAllControllers();
-        for (auto& sim : sims)
-            sim.Stop();
-        CJovDoc::SetDoc(nullptr);
-        g_bWorkOffline = false;
-        g_nResponseDelay = m_saved[0];
-        g_nRetryInterval = m_saved[1];
-        g_nRetryCount = m_saved[2];
-    }
+    void TearDown() override { g_bWorkOffline = false; }
+
+    sim::PovYilServer& Sim(int i) { return fleet.Sim(ids[i]); }
 
     std::string Register(int i, const char* pszKey)
     {
-        return sims[i].With([&](sim::PovYilThermostat& t) { return t.Get(pszKey); });
+        return Sim(i).With([&](sim::PovYilThermostat& t) { return t.Get(pszKey); });
     }
 
-    int Sent(int i, const std::string& strPrefix) const
+    int Sent(int i, const std::string& strPrefix)
     {
         int n = 0;
-        for (const std::string& line : sims[i].Lines())
+        for (const std::string& line : Sim(i).Lines())
             n += line.rfind(strPrefix, 0) == 0;
         return n;
-    }
-
-    QStringList Messages() const
-    {
-        QStringList texts;
-        for (const auto& box : plat::script::MessageBoxes())
-            texts << box.strText;
-        return texts;
     }
 
     // Waits until the update has reported.
@@ -145,23 +99,19 @@ protected:
         return test::PumpUntil([&] { return !settings.IsUpdating(); }, 10000);
     }
 
-    CJovDoc doc;
     Host host;
-    test::FrameRecorder frame;
-    CProxy proxy{frame.GetSafeHwnd()};
+    test::PovYilFleet fleet{&host};
     Table table;
     Form form;
     CCloudConnectSettings settings{form, table.agent};
-    sim::PovYilServer sims[2];
     uint32_t ids[3] = {};
-    std::array<int, 3> m_saved{};
 };
 
 } // namespace
 
 TEST_F(CloudConnectTest, UpdateReportsEachThermostatWhoseWriteFailed)
 {
-    sims[1].With([](sim::PovYilThermostat& t) {
+    Sim(1).With([](sim::PovYilThermostat& t) {
         t.Inject("WCCT", sim::PovYilFault::MakeWord("ERROR"), -1);
         return 0;
     });
@@ -172,7 +122,7 @@ TEST_F(CloudConnectTest, UpdateReportsEachThermostatWhoseWriteFailed)
     EXPECT_TRUE(settings.IsUpdating());
     ASSERT_TRUE(WaitForSummary());
 
-    EXPECT_EQ(Messages(), QStringList{QStringLiteral("Setting 2 thermostats: FAILED to set 1 thermostats:\n"
+    EXPECT_EQ(test::MessageTexts(), QStringList{QStringLiteral("Setting 2 thermostats: FAILED to set 1 thermostats:\n"
                                                      "Plant : Annex\n")});
     EXPECT_EQ(form.enables, (std::vector<bool>{false, true}));
     EXPECT_EQ(Register(0, "cloud.server"), "cloud.test");
@@ -189,7 +139,7 @@ TEST_F(CloudConnectTest, UpdateOfOneThermostatAtTheRangeLimits)
     plat::script::PushMessageBoxAnswer(plat::IDOK);
     ASSERT_TRUE(settings.UpdateAllSelected());
     ASSERT_TRUE(WaitForSummary());
-    EXPECT_EQ(Messages(), QStringList{QStringLiteral("Setting 1 thermostat: COMPLETED")});
+    EXPECT_EQ(test::MessageTexts(), QStringList{QStringLiteral("Setting 1 thermostat: COMPLETED")});
     EXPECT_EQ(Register(0, "cloud.port"), "65535");
     EXPECT_EQ(Register(0, "cloud.interval"), "0");
     EXPECT_EQ(Register(0, "cloud.timeout"), "255");
@@ -222,7 +172,7 @@ TEST_F(CloudConnectTest, UpdateRefusedBeforeAnySend)
         form.Fill("cloud.test", c.pszPort, c.pszInterval, c.pszTimeout);
         plat::script::PushMessageBoxAnswer(plat::IDOK);
         EXPECT_FALSE(settings.UpdateAllSelected()) << c.pszPort << " " << c.pszInterval << " " << c.pszTimeout;
-        EXPECT_EQ(Messages(), QStringList{c.strMessage});
+        EXPECT_EQ(test::MessageTexts(), QStringList{c.strMessage});
     }
     EXPECT_FALSE(settings.IsUpdating());
     EXPECT_TRUE(form.enables.empty());
@@ -240,7 +190,7 @@ TEST_F(CloudConnectTest, RefusedSendsAreReportedAsFailures)
     plat::script::PushMessageBoxAnswer(plat::IDOK);
     ASSERT_TRUE(settings.UpdateAllSelected());
     EXPECT_FALSE(settings.IsUpdating());
-    EXPECT_EQ(Messages(), QStringList{QStringLiteral("Setting 2 thermostats: FAILED to set 2 thermostats:\n"
+    EXPECT_EQ(test::MessageTexts(), QStringList{QStringLiteral("Setting 2 thermostats: FAILED to set 2 thermostats:\n"
                                                      "Plant : Annex\nPlant : Lobby\n")});
     EXPECT_EQ(form.enables, (std::vector<bool>{false, true}));
 }
@@ -252,7 +202,7 @@ TEST_F(CloudConnectTest, ReadFillsTheFieldsOfTheOneSelectedThermostat)
     form.Fill("old", "1", "2", "3");
     plat::script::PushMessageBoxAnswer(plat::IDOK);
     settings.ReadSelected();
-    EXPECT_EQ(Messages(),
+    EXPECT_EQ(test::MessageTexts(),
               QStringList{QStringLiteral("Please select only one thermostat before using the Read button.")});
     for (Field f : {Field::Server, Field::Port, Field::Interval, Field::Timeout})
         EXPECT_EQ(form.GetField(f), QString());
@@ -261,7 +211,7 @@ TEST_F(CloudConnectTest, ReadFillsTheFieldsOfTheOneSelectedThermostat)
     form.selected = {ids[2]};
     plat::script::PushMessageBoxAnswer(plat::IDOK);
     settings.ReadSelected();
-    EXPECT_EQ(Messages(), QStringList{QStringLiteral("Selected thermostat Attic not connected")});
+    EXPECT_EQ(test::MessageTexts(), QStringList{QStringLiteral("Selected thermostat Attic not connected")});
 
     plat::script::Reset();
     form.selected = {ids[0]};
@@ -271,11 +221,11 @@ TEST_F(CloudConnectTest, ReadFillsTheFieldsOfTheOneSelectedThermostat)
     EXPECT_EQ(form.GetField(Field::Port), QStringLiteral("443"));
     EXPECT_EQ(form.GetField(Field::Interval), QStringLiteral("60"));
     EXPECT_EQ(form.GetField(Field::Timeout), QStringLiteral("30"));
-    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_TRUE(test::MessageTexts().isEmpty());
 
     // A read of a thermostat that is not selected leaves the fields alone,
     // whoever sent it.
-    sims[1].With([](sim::PovYilThermostat& t) {
+    Sim(1).With([](sim::PovYilThermostat& t) {
         t.Set("cloud.server", "other.example.com");
         return 0;
     });

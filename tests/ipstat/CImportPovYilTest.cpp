@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <functional>
 
+#include "common/MessageTexts.h"
 #include "common/Pump.h"
 #include "common/QtPrinters.h"
 #include "common/TraceCapture.h"
@@ -146,14 +147,6 @@ public:
         return lines;
     }
 
-    QStringList Messages() const
-    {
-        QStringList texts;
-        for (const auto& box : plat::script::MessageBoxes())
-            texts << box.strText;
-        return texts;
-    }
-
     CJovDoc doc;
     TreeHost host;
     test::TraceCapture log;
@@ -257,7 +250,7 @@ TEST_P(ImportReplyTest, AppliesTheAnswer)
     if (!c.strMessage.isEmpty())
         plat::script::PushMessageBoxAnswer(plat::IDOK);
     EXPECT_EQ(job.ProcessReply(), c.bResult);
-    EXPECT_EQ(Messages(), c.strMessage.isEmpty() ? QStringList() : QStringList{c.strMessage});
+    EXPECT_EQ(test::MessageTexts(), c.strMessage.isEmpty() ? QStringList() : QStringList{c.strMessage});
     EXPECT_EQ(Snapshot(), c.project);
     EXPECT_EQ(doc.IsModified(), c.bModified);
 }
@@ -334,7 +327,7 @@ TEST_F(ImportTest, FailedTransfersHaveTheirOwnMessages)
     plat::script::PushMessageBoxAnswer(plat::IDOK);
     EXPECT_FALSE(job.ProcessReply());
 
-    EXPECT_EQ(Messages(), (QStringList{QStringLiteral("The cloud service could not answer (HTTP status 500)."),
+    EXPECT_EQ(test::MessageTexts(), (QStringList{QStringLiteral("The cloud service could not answer (HTTP status 500)."),
                                        kUnableToConnect, kLoginRefused}));
     EXPECT_EQ(Snapshot(), QStringList());
     for (const QString& strText : log.lines)
@@ -359,7 +352,7 @@ TEST_F(ImportTest, UnusableServiceAddressesSendNothing)
         SetCloudHost(c.strSetting);
         plat::script::PushMessageBoxAnswer(plat::IDOK);
         EXPECT_FALSE(job.queryWebserver(window.GetSafeHwnd())) << c.strSetting.toStdString();
-        EXPECT_EQ(Messages(), QStringList{c.strMessage});
+        EXPECT_EQ(test::MessageTexts(), QStringList{c.strMessage});
         EXPECT_FALSE(job.IsRunning());
     }
     EXPECT_EQ(server.Requests().size(), 0u);
