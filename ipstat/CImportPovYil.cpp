@@ -114,11 +114,10 @@ void CAsyncPovYilImportDownloader::ResetResult()
 CloudReplyKind ParseCloudReply(const QByteArray& body, std::vector<SCloudRoute>& routes)
 {
     routes.clear();
-    if (body.isEmpty() || !XmlNestingWithin(body, kMaxReplyNesting))
-        return CloudReplyKind::NotAccount;
     TiXmlDocument doc;
-    doc.Parse(body.constData(), nullptr, TIXML_ENCODING_LEGACY);
-    const TiXmlElement* root = doc.Error() ? nullptr : doc.FirstChildElement("remoteLogin");
+    if (body.isEmpty() || !ParseXml(doc, body, kMaxReplyNesting))
+        return CloudReplyKind::NotAccount;
+    const TiXmlElement* root = doc.FirstChildElement("remoteLogin");
     if (!root)
         return CloudReplyKind::NotAccount;
     const TiXmlElement* route = root->FirstChildElement("route");
