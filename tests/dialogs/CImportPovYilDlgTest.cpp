@@ -18,7 +18,6 @@
 #include "platform/DlgItem.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
-#include "platform/Profile.h"
 #include "platform/UiScript.h"
 #include "sim/HttpSimServer.h"
 
@@ -48,13 +47,12 @@ protected:
             }
             return response;
         });
-        ASSERT_TRUE(plat::WriteProfileString(u"Services", u"CloudHost",
-                                             QStringLiteral("http://127.0.0.1:%1").arg(server.Port())));
+        ASSERT_TRUE(settings::CloudHost.Write(QStringLiteral("http://127.0.0.1:%1").arg(server.Port())));
     }
 
     void TearDown() override
     {
-        plat::WriteProfileString(u"Services", u"CloudHost", QString());
+        settings::CloudHost.Write(QString());
         g_bWorkOffline = false;
         CJovDoc::SetDoc(nullptr);
     }

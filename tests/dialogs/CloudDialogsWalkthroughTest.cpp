@@ -87,7 +87,7 @@ TEST_F(CloudDialogsWalkthrough, EveryButtonOnce)
         response.nPieceDelayMs = 150;
         return response;
     });
-    plat::WriteProfileString(u"Services", u"CloudHost", QStringLiteral("http://127.0.0.1:%1").arg(cloud.Port()));
+    settings::CloudHost.Write(QStringLiteral("http://127.0.0.1:%1").arg(cloud.Port()));
 
     CMainFrame* pFrame = Start();
     ASSERT_NE(pFrame, nullptr);
@@ -167,6 +167,6 @@ TEST_F(CloudDialogsWalkthrough, EveryButtonOnce)
 
     pFrame->GetProxy().FreeAllControllers();
     thermostat.Stop();
-    plat::WriteProfileString(u"Services", u"CloudHost", QString());
+    settings::CloudHost.Write(QString());
     test::TestEnvironment::ScriptUi(true);
 }
