@@ -111,7 +111,7 @@ CWebRelayWizardPage1::CWebRelayWizardPage1(CWebRelayWizard& sheet)
         Label(IDC_HEADING, QStringLiteral("Enter a unique descriptive name for the new relay")).Wrap(),
         Row{Picture(IDC_PICTURE, IDB_RELAY_MODULE, 120, 90),
             Column{Grid{{Label(QStringLiteral("Name")), Edit(IDC_NAME)},
-                        {Label(QStringLiteral("Time zone")), Combo(IDC_TIMEZONE)}},
+                        {Label(QStringLiteral("Time zone")), Combo(IDC_TIMEZONE).MinWidth(380)}},
                    Check(IDC_ADJUST_DST, QStringLiteral("Automatically adjust clock for Daylight Saving Time"))}
                 .Factor(1)},
         Stretch(),

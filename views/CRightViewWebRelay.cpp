@@ -85,11 +85,12 @@ CRightViewWebRelay::CRightViewWebRelay(QWidget* pParent) : CRightView(IDD, pPare
 {
     BuildForm(Column{
         Label(IDC_TITLE, QStringLiteral("[Relay Module Name]")),
-        Grid{{Label(QStringLiteral("IP Address")), Edit(IDC_ADDRESS).ReadOnly().Chars(16), Empty(),
-              Label(QStringLiteral("System Clock")), Edit(IDC_CLOCK).ReadOnly().Chars(24)},
-             {Label(QStringLiteral("Port")), Edit(IDC_PORT).ReadOnly().Chars(16), Empty(),
-              Label(QStringLiteral("Time Zone")), Edit(IDC_TIMEZONE).ReadOnly().Chars(24)}}
-            .ColumnStretch(2, 1),
+        Grid{{Label(QStringLiteral("IP Address")), Edit(IDC_ADDRESS).ReadOnly().MinWidth(140),
+              Label(QStringLiteral("System Clock")), Edit(IDC_CLOCK).ReadOnly().MinWidth(280)},
+             {Label(QStringLiteral("Port")), Edit(IDC_PORT).ReadOnly().MinWidth(140),
+              Label(QStringLiteral("Time Zone")), Edit(IDC_TIMEZONE).ReadOnly().MinWidth(280)}}
+            .ColumnStretch(1, 1)
+            .ColumnStretch(3, 2),
         Row{PointBox(kPoints[0]), PointBox(kPoints[1])},
         Row{PointBox(kPoints[2]), PointBox(kPoints[3])},
         Row{Stretch(), Button(IDC_EDIT, QStringLiteral("Edit"))},
