@@ -89,6 +89,25 @@ uint32_t ReadId(const TiXmlElement* pElement)
     return pszId ? static_cast<uint32_t>(plat::_wtoi(FromFileText(pElement, pszId))) : 0;
 }
 
+// An attribute read as a flag: a value beginning with "true", "yes" or "1"
+// is true, one beginning with "false", "no" or "0" false, without regard to
+// case; a missing attribute or any other value gives bDefault. (tinyxml's own
+// query ends the program on an empty value.)
+bool ReadFlagAttribute(const TiXmlElement* pElement, const char* pszName, bool bDefault)
+{
+    const char* pszValue = pElement->Attribute(pszName);
+    if (!pszValue)
+        return bDefault;
+    const QByteArray value = QByteArray(pszValue).toLower();
+    for (const char* pszTrue : {"true", "yes", "1"})
+        if (value.startsWith(pszTrue))
+            return true;
+    for (const char* pszFalse : {"false", "no", "0"})
+        if (value.startsWith(pszFalse))
+            return false;
+    return bDefault;
+}
+
 bool HasFolderPart(const QString& strPath)
 {
     return strPath.contains(QLatin1Char('/')) || strPath.contains(QLatin1Char('\\'));
@@ -267,8 +286,7 @@ void RestorePage(const TiXmlElement* pPovYil, const char* pszElement, uint32_t d
 
 void RestorePovYil(const TiXmlElement* pElement, const QByteArray& key, uint32_t dwLocationID)
 {
-    bool bExpand = false;
-    pElement->QueryBoolAttribute("expand", &bExpand);
+    const bool bExpand = ReadFlagAttribute(pElement, "expand", false);
     const uint32_t dwID = ReadId(pElement);
     if (dwID == 0)
         return;
@@ -408,8 +426,7 @@ void RestoreWebRelay(const TiXmlElement* pElement, uint32_t dwLocationID)
 
 void RestoreLocation(const TiXmlElement* pElement, const QByteArray& key)
 {
-    bool bExpand = true;
-    pElement->QueryBoolAttribute("expand", &bExpand);
+    const bool bExpand = ReadFlagAttribute(pElement, "expand", true);
     const uint32_t dwID = ReadId(pElement);
     if (dwID == 0)
         return;

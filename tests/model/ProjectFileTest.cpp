@@ -501,6 +501,16 @@ TEST_F(ProjectFileTest, ARepeatedThermostatLendsNoPagesToTheFirst)
     EXPECT_TRUE(again.contains("<Schedule ID=\"3\">\n                <Name>Upstairs plan</Name>")) << again.toStdString();
 }
 
+// tinyxml's flag query ends the program on an empty value; an empty expand
+// flag reads as a missing one.
+TEST_F(ProjectFileTest, AnEmptyExpandFlagReadsAsAMissingOne)
+{
+    auto reopened = Reopen(QStringLiteral(CORVANE_TEST_DATA_DIR "/empty-expand.zantrelip"));
+    EXPECT_TRUE(reopened->host.IsItemExpanded(1));
+    EXPECT_FALSE(reopened->host.IsItemExpanded(2));
+    EXPECT_EQ(reopened->doc.GetElementName(2), "Hall");
+}
+
 TEST_F(ProjectFileTest, SerialControllerFilesAreRefused)
 {
     BuildEveryKind(doc, host);
