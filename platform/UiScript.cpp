@@ -36,6 +36,7 @@ void Reset()
     detail::ResetModalDialogs();
     detail::ResetUrls();
     detail::ResetBalloonTips();
+    detail::ResetBrowserNavigations();
 }
 
 int PendingAnswers()

@@ -3,7 +3,8 @@
 #include <functional>
 
 // Scripted user interface for tests. Once enabled, no seam (message box, file
-// dialog, popup menu, modal dialog, URL opening, balloon tip) shows or
+// dialog, popup menu, modal dialog, URL opening, balloon tip, embedded
+// browser) shows or
 // launches anything: each answers from its queue of scripted answers and
 // keeps a record of what it was asked to show. A prompt with no scripted
 // answer is reported through the handler and gets a harmless answer at

@@ -9,6 +9,7 @@ void ResetPopupMenus();
 void ResetModalDialogs();
 void ResetUrls();
 void ResetBalloonTips();
+void ResetBrowserNavigations();
 
 int PendingMessageBoxes();
 int PendingFileDialogs();

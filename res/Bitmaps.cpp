@@ -464,6 +464,18 @@ void Sprinkler(QPainter& p)
     }
 }
 
+// A picture frame with an arrow coming in: a picture still to import.
+void ImportGlyph(QPainter& p)
+{
+    p.setPen(InkPen(6));
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(30, 30, 62, 62));
+    p.setPen(InkPen(10, kAccent));
+    p.drawLine(QPointF(8, 8), QPointF(52, 52));
+    p.drawLine(QPointF(52, 52), QPointF(52, 28));
+    p.drawLine(QPointF(52, 52), QPointF(28, 52));
+}
+
 QPixmap Splash()
 {
     const int w = 320, h = 190;
@@ -563,6 +575,7 @@ QPixmap LoadBitmap(unsigned nID)
     case 507: return Render(16, 16, Lock);
     case 508: return Render(16, 16, Menorah);
     case 509: return Render(16, 16, Sprinkler);
+    case IDB_IMPORT: return Render(16, 16, ImportGlyph);
     default: return LoadRelayBitmap(nID);
     }
 }

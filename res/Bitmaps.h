@@ -21,6 +21,7 @@ constexpr unsigned IDB_RELAY_MODULE = 414;  // a web relay module, 120 x 90
 constexpr unsigned IDB_LOCATION = 454;      // the default location picture, 48 x 48
 constexpr unsigned IDB_BULLHORN = 501;      // 501 to 509: named custom web page icons, 16 x 16
 constexpr unsigned IDB_SPRINKLER = 509;
+constexpr unsigned IDB_IMPORT = 510;        // the custom web page dialog's placeholder for an imported icon
 
 namespace res {
 

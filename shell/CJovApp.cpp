@@ -8,7 +8,9 @@
 #include "platform/MessageBox.h"
 #include "platform/OpenUrl.h"
 #include "platform/SystemInfo.h"
+#include "dialogs/CAppElementDialogs.h"
 #include "dialogs/CCheckForUpdatesDlg.h"
+#include "model/CElementFactory.h"
 #include "platform/CJovSettings.h"
 #include "shell/CMainFrame.h"
 #include "res/Bitmaps.h"
@@ -45,8 +47,10 @@ CJovApp::~CJovApp()
     // The frame leaves the document's host before the document goes.
     m_pMainWnd.reset();
     m_pDoc.reset();
-    if (g_pApp == this)
+    if (g_pApp == this) {
         g_pApp = nullptr;
+        CElementFactory::SetDialogs(nullptr);
+    }
 }
 
 CJovApp* CJovApp::GetApp()
@@ -70,6 +74,8 @@ bool CJovApp::InitInstance(const QStringList& arguments)
         }
     }
 
+    // The element factory runs the program's dialogs and wizards.
+    CElementFactory::SetDialogs(&CAppElementDialogs::Instance());
     m_pDoc = std::make_unique<CJovDoc>();
     m_pMainWnd = std::make_unique<CMainFrame>(m_pDoc.get());
     if (!m_pMainWnd->Create() || !NewDocument())

@@ -2,11 +2,10 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QPainter>
 
+#include "model/PictureFiles.h"
 #include "model/Utilities.h"
 #include "platform/Message.h"
 #include "platform/MessageBox.h"
@@ -61,22 +60,22 @@ void CLocationImage::paintEvent(QPaintEvent*)
 void CLocationImage::OnDropFiles(const QStringList& paths)
 {
     if (!paths.isEmpty()) {
-        const QFileInfo source(paths.first());
-        const QString strExt = source.suffix().toLower();
-        if (strExt != u"bmp" && strExt != u"jpg" && strExt != u"gif" && strExt != u"png") {
+        if (!IsPictureFileName(paths.first())) {
             plat::AfxMessageBox(QStringLiteral("Invalid image type dropped"));
         } else {
-            const QString strCopy = GetDataFolder() + source.fileName();
-            // A file dropped from the data folder itself is already there.
-            if (QFileInfo(strCopy).absoluteFilePath() != source.absoluteFilePath()) {
-                QFile::remove(strCopy);
-                QFile::copy(source.absoluteFilePath(), strCopy);
-            }
-            SetImageFile(strCopy);
+            // A copy that failed was reported; the picture shown stays.
+            const QString strCopy = ImportPictureFile(paths.first());
+            if (!strCopy.isEmpty())
+                SetImageFile(strCopy);
         }
     }
-    if (auto* pParent = dynamic_cast<plat::MessageTarget*>(parentWidget()))
-        plat::SendMessage(pParent->GetSafeHwnd(), WMU_LOCATION_IMAGE_CHANGED, 0, 0);
+    // The form that holds the control: a dialog, or a view around its form.
+    for (QWidget* pParent = parentWidget(); pParent; pParent = pParent->parentWidget()) {
+        if (auto* pTarget = dynamic_cast<plat::MessageTarget*>(pParent)) {
+            plat::SendMessage(pTarget->GetSafeHwnd(), WMU_LOCATION_IMAGE_CHANGED, 0, 0);
+            break;
+        }
+    }
     update();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A location's picture: an image file, or the default picture. A picture
-// file dropped on it is copied into the data folder and shown; the parent
-// then gets WMU_LOCATION_IMAGE_CHANGED.
+// file dropped on it is copied into the data folder and shown; the form that
+// holds it then gets WMU_LOCATION_IMAGE_CHANGED.
 #include <QImage>
 #include <QWidget>
 

@@ -60,6 +60,7 @@ constexpr unsigned ID_VIEW_CONTROLLER_TABLE = 38011;
 constexpr unsigned ID_VIEW_STAT_TABLE = 178;
 constexpr unsigned ID_VIEW_STATUS_BAR = 59393;
 constexpr unsigned ID_VIEW_DIAGNOSTIC_LOG = 146;
+constexpr unsigned ID_PROJECT_NEW_LOCATION = CJovDialogBar::ID_PROJECT_NEW_LOCATION;
 
 
 
@@ -236,6 +237,8 @@ void CMainFrame::RefreshAll()
 {
     for (int i = 0; m_pSplitter && i < m_pSplitter->GetViewCount(); ++i)
         m_pSplitter->GetView(i)->OnUpdate(nullptr, -1, nullptr);
+    if (CRightView* pView = GetActiveRightView())
+        pView->UpdateDialogControls();
     RedrawAll();
 }
 
@@ -321,6 +324,8 @@ void CMainFrame::UpdateAllViews(std::uint32_t dwHint)
 {
     for (int i = 0; m_pSplitter && i < m_pSplitter->GetViewCount(); ++i)
         m_pSplitter->GetView(i)->OnUpdate(nullptr, static_cast<intptr_t>(dwHint), nullptr);
+    if (CRightView* pView = GetActiveRightView())
+        pView->UpdateDialogControls();
 }
 
 plat::LRESULT CMainFrame::OnVacationReply(plat::UINT nMsg, plat::WPARAM wParam, plat::LPARAM)
@@ -628,6 +633,7 @@ bool CMainFrame::HasCommandHandler(unsigned nID) const
     case ID_VIEW_STAT_TABLE:
     case ID_VIEW_STATUS_BAR:
     case ID_VIEW_DIAGNOSTIC_LOG:
+    case ID_PROJECT_NEW_LOCATION:
         return true;
     default: {
         CJovApp* pApp = CJovApp::GetApp();
@@ -660,6 +666,7 @@ bool CMainFrame::OnFrameCommand(unsigned nID)
     case ID_VIEW_STAT_TABLE: ToggleBar(m_pStatBar); return true;
     case ID_VIEW_STATUS_BAR: ToggleBar(m_pStatusBar); return true;
     case ID_VIEW_DIAGNOSTIC_LOG: return true;
+    case ID_PROJECT_NEW_LOCATION: CElementFactory::SetupNewLocation(); return true;
     default: return false;
     }
 }
@@ -694,7 +701,8 @@ bool CMainFrame::OnFrameUpdateCmdUI(plat::CCmdUI& cmdUI)
         return true;
     case ID_VIEW_SHORTCUT_BAR: cmdUI.SetCheck(m_pShortcutBar->isVisible()); return true;
     case ID_VIEW_STATUS_BAR: cmdUI.SetCheck(m_pStatusBar->isVisible()); return true;
-    case ID_VIEW_DIAGNOSTIC_LOG: cmdUI.Enable(true); return true;
+    case ID_VIEW_DIAGNOSTIC_LOG:
+    case ID_PROJECT_NEW_LOCATION: cmdUI.Enable(true); return true;
     default: return false;
     }
 }

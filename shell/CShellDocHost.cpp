@@ -175,6 +175,9 @@ void CShellDocHost::OnCommandComplete(uint32_t dwID, const SCommandResult* pResu
         pView->OnCommandComplete(dwID, pResult);
         pView->UpdateBusyCursor();
     }
+    // A reply may change what the shown view's controls allow.
+    if (CRightView* pView = m_pFrame->GetActiveRightView())
+        pView->UpdateDialogControls();
 }
 
 void CShellDocHost::OnCommandResult(uint32_t dwID, const SCommandResult* pResult)

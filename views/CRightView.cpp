@@ -220,6 +220,10 @@ void CRightView::UpdateDialogControls()
             plat::ui::ControlMap::ApplyCmdUI(pControl, cmdUI);
     }
     controls.SetUpdating(false);
+    // Forms inside the view (tab pages) renew theirs too.
+    for (QWidget* pChild : m_pForm->findChildren<QWidget*>())
+        if (auto* pHost = dynamic_cast<plat::ui::CControlHost*>(pChild))
+            pHost->UpdateDialogControls();
 }
 
 plat::LRESULT CRightView::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam)

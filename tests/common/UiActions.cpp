@@ -30,7 +30,7 @@ bool Type(QWidget* pRoot, int nID, const QString& strText)
     if (auto* pEdit = qobject_cast<QLineEdit*>(p)) {
         if (pEdit->isReadOnly())
             return false;
-        pEdit->setText(strText.left(pEdit->maxLength()));
+        pEdit->setText(strText); // the edit keeps to its own limit
     } else if (auto* pText = qobject_cast<QPlainTextEdit*>(p)) {
         pText->setPlainText(strText);
     } else if (auto* pCombo = qobject_cast<QComboBox*>(p); pCombo && pCombo->isEditable()) {

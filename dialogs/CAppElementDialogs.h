@@ -1,0 +1,13 @@
+#pragma once
+// The dialogs and wizards the element factory runs, installed by the
+// application at start-up in place of the factory's built-in set (which
+// cancels every run). A run without its dialog yet keeps that answer.
+#include "model/CElementDialogs.h"
+
+class CAppElementDialogs : public CElementDialogs
+{
+public:
+    static CAppElementDialogs& Instance();
+
+    int RunNewLocationDlg(QString& strName, QString& strImagePath) override;
+};

@@ -1,0 +1,186 @@
+// The schedule tab controls: day pages in week order, the day refresh sent
+// to the page that becomes the shown one, and the pages' return to their
+// owner when the control is emptied.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QTabBar>
+#include <map>
+#include <memory>
+
+#include "common/Pump.h"
+#include "common/QtPrinters.h"
+#include "platform/CTabCtrlSSL.h"
+#include "platform/UiLayout.h"
+#include "views/CRightViewScheduleTabCtrl.h"
+#include "views/ScheduleDays.h"
+
+namespace {
+
+// A page that counts the day refreshes it gets.
+class DayPage : public plat::CTabPageSSL
+{
+public:
+    DayPage(int nDayID, QWidget* pParent) : plat::CTabPageSSL(pParent), m_nDayID(nDayID)
+    {
+        BuildForm(plat::ui::Column{plat::ui::Edit(1201), plat::ui::Edit(1202)});
+    }
+    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override
+    {
+        if (msg == WMU_REFRESH_DAY)
+            ++m_nRefreshes;
+        return plat::CTabPageSSL::WindowProc(msg, wParam, lParam);
+    }
+    int m_nDayID;
+    int m_nRefreshes = 0;
+};
+
+// A view that owns a tab control and one page per day.
+template <class TabCtrl>
+struct Owner
+{
+    Owner()
+    {
+        view.resize(500, 300);
+        tabs = new TabCtrl(&view);
+        tabs->resize(500, 300);
+        for (int nDayID = DAYID_NONE; nDayID <= DAYID_SATURDAY; ++nDayID)
+            pages[nDayID] = new DayPage(nDayID, &view);
+    }
+    std::map<int, int> Refreshes() const
+    {
+        std::map<int, int> counts;
+        for (const auto& [nDayID, pPage] : pages)
+            if (pPage->m_nRefreshes)
+                counts[nDayID] = pPage->m_nRefreshes;
+        return counts;
+    }
+    void AddWeek()
+    {
+        AddWeekPages(*tabs, [this](int nDayID) { return pages[nDayID]; });
+    }
+    QWidget view;
+    TabCtrl* tabs;
+    std::map<int, DayPage*> pages;
+};
+
+template <class T>
+class ScheduleTabsTest : public ::testing::Test
+{
+};
+using TabControls = ::testing::Types<CRightViewScheduleTabCtrl, CRightViewScheduleRelayTabCtrl>;
+TYPED_TEST_SUITE(ScheduleTabsTest, TabControls);
+
+} // namespace
+
+TEST(ScheduleDays, IdsBitsAndNames)
+{
+    struct Case { int nDayID; int nBit; const char* pszName; };
+    const Case cases[] = {
+        {DAYID_NONE, 127, ""}, {291, 1, "Sunday"}, {292, 2, "Monday"}, {293, 4, "Tuesday"}, {294, 8, "Wednesday"},
+        {295, 16, "Thursday"}, {296, 32, "Friday"}, {297, 64, "Saturday"}, {289, 127, ""}, {298, 127, ""}, {0, 127, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetDayBit(c.nDayID), c.nBit) << c.nDayID;
+        EXPECT_EQ(GetDayName(c.nDayID), QString::fromLatin1(c.pszName)) << c.nDayID;
+    }
+}
+
+TYPED_TEST(ScheduleTabsTest, AWeekRefreshesTheFirstPageThenEachChosenOne)
+{
+    Owner<TypeParam> owner;
+    owner.AddWeek();
+    // Seven tabs, Monday first, Sunday last, each with its day id.
+    QStringList titles;
+    QList<int> ids;
+    for (int i = 0; i < owner.tabs->GetSSLPageCount(); ++i) {
+        titles << owner.tabs->GetSSLPageTitle(i);
+        ids << owner.tabs->GetSSLPageID(i);
+    }
+    EXPECT_EQ(titles, (QStringList{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"}));
+    EXPECT_EQ(ids, (QList<int>{292, 293, 294, 295, 296, 297, 291}));
+    // Adding sent one refresh, to Monday, which shows.
+    EXPECT_EQ(owner.Refreshes(), (std::map<int, int>{{DAYID_MONDAY, 1}}));
+    EXPECT_EQ(owner.tabs->GetSSLActivePage(), 0);
+
+    // The tab already chosen: nothing. Each other choice: one refresh to its page.
+    owner.tabs->ActivateSSLPage(0);
+    EXPECT_EQ(owner.Refreshes(), (std::map<int, int>{{DAYID_MONDAY, 1}}));
+    owner.tabs->GetTabBar()->setCurrentIndex(6); // as a click on "Sunday"
+    owner.tabs->ActivateSSLPage(2);
+    owner.tabs->ActivateSSLPage(2);
+    owner.tabs->ActivateSSLPage(0);
+    EXPECT_EQ(owner.Refreshes(),
+              (std::map<int, int>{{DAYID_MONDAY, 2}, {DAYID_SUNDAY, 1}, {DAYID_WEDNESDAY, 1}}));
+    EXPECT_FALSE(owner.tabs->ActivateSSLPage(7));
+}
+
+TYPED_TEST(ScheduleTabsTest, EmptyingGivesThePagesBackAndASinglePageIsAllDays)
+{
+    Owner<TypeParam> owner;
+    owner.AddWeek();
+    owner.tabs->ActivateSSLPage(3);
+    const std::map<int, int> before = owner.Refreshes();
+    owner.tabs->RemoveAllSSLPages();
+    EXPECT_EQ(owner.Refreshes(), before);   // emptying refreshes nothing
+    EXPECT_EQ(owner.tabs->GetSSLPageCount(), 0);
+    EXPECT_EQ(owner.tabs->GetSSLActivePage(), -1);
+    for (const auto& [nDayID, pPage] : owner.pages) {
+        if (nDayID == DAYID_NONE)
+            continue; // not in the week
+        EXPECT_EQ(pPage->parentWidget(), &owner.view) << nDayID;
+        EXPECT_TRUE(pPage->isHidden()) << nDayID;
+    }
+
+    // A run-once layout: one tab for every day, refreshed as it is added.
+    for (const auto& [nDayID, pPage] : owner.pages)
+        pPage->m_nRefreshes = 0;
+    AddSinglePage(*owner.tabs, owner.pages[DAYID_NONE], QStringLiteral("Run Once"));
+    EXPECT_EQ(owner.tabs->GetSSLPageTitle(0), u"Run Once");
+    EXPECT_EQ(GetDayBit(owner.tabs->GetSSLPageID(0)), DAYBITS_ALL);
+    EXPECT_EQ(owner.Refreshes(), (std::map<int, int>{{DAYID_NONE, 1}}));
+}
+
+TEST(ScheduleTabs, EachPageKeepsItsFocusedControl)
+{
+    Owner<CRightViewScheduleTabCtrl> owner;
+    owner.AddWeek();
+    owner.view.show();
+    owner.view.activateWindow();
+    QWidget* pSecondEdit = owner.pages[DAYID_MONDAY]->GetDlgItem(1202);
+    pSecondEdit->setFocus();
+    ASSERT_TRUE(test::PumpUntil([&] { return QApplication::focusWidget() == pSecondEdit; }, 2000));
+    owner.tabs->ActivateSSLPage(1);
+    owner.pages[DAYID_TUESDAY]->GetDlgItem(1201)->setFocus();
+    owner.tabs->ActivateSSLPage(0);
+    EXPECT_TRUE(test::PumpUntil([&] { return QApplication::focusWidget() == pSecondEdit; }, 2000));
+    EXPECT_TRUE(owner.pages[DAYID_MONDAY]->isVisible());
+    EXPECT_FALSE(owner.pages[DAYID_TUESDAY]->isVisible());
+}
+
+TEST(ScheduleTabs, OwnerDrawnTabsOnAPaleGreenGround)
+{
+    Owner<CRightViewScheduleTabCtrl> owner;
+    owner.view.resize(900, 300);
+    owner.tabs->resize(900, 300);
+    owner.view.show();
+    auto colourAt = [&](QPoint pt) { return owner.tabs->grab().toImage().pixelColor(pt); };
+    // No tabs: all white.
+    EXPECT_EQ(colourAt(QPoint(250, 5)), QColor(Qt::white));
+    EXPECT_EQ(colourAt(QPoint(250, 250)), QColor(Qt::white));
+
+    owner.AddWeek();
+    owner.tabs->ActivateSSLPage(1);
+    QTabBar* pBar = owner.tabs->GetTabBar();
+    const QRect rcMonday = pBar->tabRect(0).translated(pBar->pos());
+    const QRect rcTuesday = pBar->tabRect(1).translated(pBar->pos());
+    EXPECT_EQ(colourAt(rcMonday.topLeft() + QPoint(2, 2)), QColor(210, 210, 210));
+    EXPECT_EQ(colourAt(rcTuesday.topLeft() + QPoint(2, 2)), QColor(Qt::white));
+    // Beside the tab row the ground shows; below it the pages' white.
+    const int nRight = pBar->tabRect(6).translated(pBar->pos()).right();
+    ASSERT_LT(nRight + 5, owner.tabs->width());
+    EXPECT_EQ(colourAt(QPoint(nRight + 4, 3)), QColor(235, 255, 244));
+    EXPECT_EQ(colourAt(QPoint(owner.tabs->width() - 3, owner.tabs->height() - 3)), QColor(Qt::white));
+}
