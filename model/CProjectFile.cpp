@@ -157,8 +157,6 @@ public:
         return it == m_children.end() ? none : it->second;
     }
 
-    static constexpr uint32_t ET_POVYIL_PAGES = 0x7FFE00;
-
 private:
     std::map<std::pair<uint32_t, uint32_t>, std::vector<uint32_t>> m_children;
 };

@@ -27,3 +27,5 @@ constexpr uint32_t ET_POVYIL_GRAPH        = 0x100000;
 constexpr uint32_t ET_POVYIL_REMOTE       = 0x200000;
 constexpr uint32_t ET_POVYIL_RELAY        = 0x400000;
 constexpr uint32_t ET_CUSTOM_URL          = 0x800000;
+// Every page type of an IP thermostat (schedule to relay).
+constexpr uint32_t ET_POVYIL_PAGES        = 0x7FFE00;

@@ -55,6 +55,15 @@ public:
     std::vector<uint32_t> GetChildIDs(uint32_t dwID) const;
     int GetItemCount() const;
 
+    // Element edits through their dialogs (the tree's menu and keys).
+    // Rename: the new name loses its commas and blanks; an IP thermostat's
+    // is also written to the device.
+    void MenuRename(uint32_t dwID);
+    // A new custom web page under the location, or changing one.
+    void AddCustomUrl(uint32_t dwLocationID);
+    void ChangeCustomUrl(uint32_t dwID);
+    void EditCustomUrl(uint32_t dwID) { ChangeCustomUrl(dwID); }
+
     // Selection and expansion.
     void SelectItemByID(uint32_t dwID);
     void ShowInTree(uint32_t dwID);

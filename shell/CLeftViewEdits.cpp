@@ -1,0 +1,121 @@
+// The tree's edits of one element through a dialog: rename, and the custom
+// web pages.
+#include "shell/CLeftView.h"
+
+#include <memory>
+
+#include "comm/PovYilCommand.h"
+#include "dialogs/CCustomUrlDlg.h"
+#include "dialogs/CRenameDlg.h"
+#include "ipstat/CPovYilAgent.h"
+#include "model/CElementFactory.h"
+#include "model/CJovDoc.h"
+#include "model/ElementTypes.h"
+#include "model/PovYilValue.h"
+#include "model/SCustomUrlData.h"
+#include "model/SDataHeader.h"
+#include "platform/TraceLog.h"
+#include "shell/CMainFrame.h"
+#include "shell/CMonitorBarPovYil.h"
+#include "views/CRightView.h"
+
+namespace {
+
+// The word the rename dialog calls an element by; empty for kinds it has none for.
+QString KindWord(uint32_t dwType)
+{
+    switch (dwType) {
+    case ET_CONTROLLER_KAZ: return QStringLiteral("Controller");
+    case ET_CONTROLLER_RELAY:
+    case ET_WEB_RELAY: return QStringLiteral("Relay");
+    case ET_THERMOSTAT:
+    case ET_POVYIL: return QStringLiteral("thermostat");
+    case ET_SCHEDULE: return QStringLiteral("Schedule");
+    default: return (dwType & (ET_POVYIL_PAGES | ET_CUSTOM_URL)) ? QStringLiteral("item") : QString();
+    }
+}
+
+} // namespace
+
+void CLeftView::MenuRename(uint32_t dwID)
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    Elements::SDataHeader* pElement = pDoc ? pDoc->GetElement(dwID) : nullptr;
+    if (!pElement) {
+        TraceLog(4, u"CLeftView::MenuRename()  unable to get header for dwID %#x", dwID);
+        return;
+    }
+    const uint32_t dwType = pDoc->GetElementType(dwID);
+    CRenameDlg dlg(this);
+    dlg.m_strName = pElement->strName;
+    dlg.m_strKind = KindWord(dwType);
+    if (dwType == ET_POVYIL)
+        dlg.m_nMaxLength = 15;
+    if (dlg.DoModal() != plat::IDOK)
+        return;
+    // The dialog ran its own event loop: the element may be gone by now.
+    pElement = pDoc->GetElement(dwID);
+    if (!pElement)
+        return;
+    QString strName = dlg.m_strNewName;
+    strName.remove(u',').remove(u' ');
+    pElement->strName = strName;
+    m_pFrame->RefreshAll();
+    if (dwType == ET_POVYIL) {
+        auto pName = std::make_unique<SPovYilText>();
+        pName->strText = strName;
+        // A name that could not be sent is freed with its record.
+        m_pFrame->GetPovYilBar()->GetAgent().Write<CMD_WMTN>(pDoc->GetChild(dwID, ET_POVYIL_CONFIG_BASIC), pName);
+    }
+    pDoc->SetModifiedFlag();
+}
+
+void CLeftView::AddCustomUrl(uint32_t dwLocationID)
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    if (!pDoc)
+        return;
+    CCustomUrlDlg dlg(this);
+    if (dlg.DoModal() != plat::IDOK)
+        return;
+    auto pUrl = std::make_unique<Elements::SCustomUrlData>(pDoc->NewElementID());
+    const uint32_t dwID = pUrl->dwID;
+    pUrl->strName = dlg.m_strName;
+    pUrl->strUrl = dlg.m_strUrl;
+    pUrl->strImagePath = dlg.m_strIcon;
+    pUrl->dwParentID = dwLocationID;
+    if (dlg.m_bImported)
+        AddCustomImage(dlg.m_strIcon);
+    if (!CElementFactory::AddCustomUrl(std::move(pUrl)))
+        return;
+    ExpandItemByID(dwLocationID);
+    SelectItemByID(dwID);
+    pDoc->SetModifiedFlag();
+    viewport()->update();
+}
+
+void CLeftView::ChangeCustomUrl(uint32_t dwID)
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const Elements::SCustomUrlData* pUrl = pDoc ? pDoc->GetCustomUrlData(dwID) : nullptr;
+    if (!pUrl)
+        return;
+    CCustomUrlDlg dlg(this);
+    dlg.m_strName = pUrl->strName;
+    dlg.m_strUrl = pUrl->strUrl;
+    dlg.m_strIcon = pUrl->strImagePath;
+    if (dlg.DoModal() != plat::IDOK)
+        return;
+    Elements::SCustomUrlData* pAfter = pDoc->GetCustomUrlData(dwID);
+    if (!pAfter)
+        return;
+    pAfter->strName = dlg.m_strName;
+    pAfter->strUrl = dlg.m_strUrl;
+    pAfter->strImagePath = dlg.m_strIcon;
+    if (dlg.m_bImported)
+        AddCustomImage(dlg.m_strIcon);
+    if (CRightView* pView = m_pFrame->GetActiveRightView())
+        pView->UpdateView(true);
+    pDoc->SetModifiedFlag();
+    viewport()->update();
+}
