@@ -2,7 +2,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QMouseEvent>
 
 #include "dialogs/PictureChoice.h"
@@ -82,16 +81,12 @@ bool CNewLocationDlg::eventFilter(QObject* pWatched, QEvent* pEvent)
 // Files dropped anywhere on the dialog go to the preview.
 void CNewLocationDlg::dragEnterEvent(QDragEnterEvent* pEvent)
 {
-    if (pEvent->mimeData()->hasUrls())
+    if (CLocationImage::CarriesFiles(*pEvent))
         pEvent->acceptProposedAction();
 }
 
 void CNewLocationDlg::dropEvent(QDropEvent* pEvent)
 {
-    QStringList paths;
-    for (const QUrl& url : pEvent->mimeData()->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
     pEvent->acceptProposedAction();
-    m_pPreview->OnDropFiles(paths);
+    m_pPreview->OnDropFiles(CLocationImage::DroppedFiles(*pEvent));
 }

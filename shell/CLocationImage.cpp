@@ -79,18 +79,28 @@ void CLocationImage::OnDropFiles(const QStringList& paths)
     update();
 }
 
+bool CLocationImage::CarriesFiles(const QDragEnterEvent& event)
+{
+    return event.mimeData()->hasUrls();
+}
+
+QStringList CLocationImage::DroppedFiles(const QDropEvent& event)
+{
+    QStringList paths;
+    for (const QUrl& url : event.mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
+}
+
 void CLocationImage::dragEnterEvent(QDragEnterEvent* pEvent)
 {
-    if (pEvent->mimeData()->hasUrls())
+    if (CarriesFiles(*pEvent))
         pEvent->acceptProposedAction();
 }
 
 void CLocationImage::dropEvent(QDropEvent* pEvent)
 {
-    QStringList paths;
-    for (const QUrl& url : pEvent->mimeData()->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
     pEvent->acceptProposedAction();
-    OnDropFiles(paths);
+    OnDropFiles(DroppedFiles(*pEvent));
 }

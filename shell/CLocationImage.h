@@ -3,7 +3,11 @@
 // file dropped on it is copied into the data folder and shown; the form that
 // holds it then gets WMU_LOCATION_IMAGE_CHANGED.
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
+
+class QDragEnterEvent;
+class QDropEvent;
 
 class CLocationImage : public QWidget
 {
@@ -22,6 +26,9 @@ public:
     void DrawItem(QPainter& painter, const QRect& rcItem, QRect* pTarget = nullptr) const;
     // Files dropped on the control (the first one counts).
     void OnDropFiles(const QStringList& paths);
+    // What a drag carries that the control takes: local files.
+    static bool CarriesFiles(const QDragEnterEvent& event);
+    static QStringList DroppedFiles(const QDropEvent& event);
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
