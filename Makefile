@@ -35,7 +35,10 @@ test: deps
 bench: build
 	cmake -S . -B $(RELEASE) -DCORVANE_TESTS=ON -DCORVANE_BENCH=ON
 	cmake --build $(RELEASE) -j $(JOBS)
-	@for b in $(RELEASE)/bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done; true
+	@# Only the programs: their _autogen folders share the name.
+	@for b in $(RELEASE)/bench/bench_*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then QT_QPA_PLATFORM=offscreen "$$b" || exit 1; fi; \
+	done
 
 fuzz:
 	@bash scripts/install-deps.sh --fuzz

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "platform/CJovSettings.h"
 #include "platform/Cursor.h"
+#include "platform/Profile.h"
 #include "platform/Time.h"
 #include "platform/UiScript.h"
 
@@ -14,11 +16,26 @@ namespace {
 
 QString g_root;
 
-// Every test starts with empty seam queues, the real clock and the arrow.
+// Every test starts as if it ran alone in a fresh process: no settings file,
+// an empty data folder, the globals' static values, empty seam queues, the
+// real clock and the arrow.
 class SeamReset : public ::testing::EmptyTestEventListener
 {
     void OnTestStart(const ::testing::TestInfo&) override
     {
+        plat::SetProfileFile(QString());
+        for (const QString& folder : {g_root + QStringLiteral("/config"), g_root + QStringLiteral("/data")}) {
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+        }
+#define SETTING_GLOBAL_BOOL(global, ...) global = false;
+#define SETTING_GLOBAL_INT(global, ...) global = 0;
+#include "platform/SettingsTable.inc"
+        g_bClosing = false;
+        g_bBusy = false;
+        g_bReady = false;
+        g_nClockSyncSource = 38281;
+        g_nTraceSequence = 0;
         plat::script::Reset();
         plat::ClearNowOverride();
         plat::SetCursorKind(plat::CursorKind::Arrow);
