@@ -162,7 +162,8 @@ TEST_F(ModemTest, HangUpEscapesToCommandModeAndHangsUp)
     }
     ASSERT_TRUE(device.WaitForLines(2, 2000));
     EXPECT_EQ(device.Lines(), (std::vector<std::string>{"+++", "ATH0"}));
-    EXPECT_EQ(device.GetModem().HangUps(), 2);
+    // The device journals a line before its modem acts on it.
+    EXPECT_TRUE(test::PumpUntil([&] { return device.GetModem().HangUps() == 2; }, 2000));
 }
 
 TEST_F(ModemTest, ConnectedModemCarriesTheControllersLines)

@@ -192,8 +192,12 @@ TEST_F(InternetTime, UnusableRepliesLeaveTheValueUntouched)
         EXPECT_GE(nWaited, 250) << c.pszName;
         EXPECT_LT(nWaited, 3000) << c.pszName;
     }
-    // A leap second announced is still a synchronised server.
-    server.SetAnswer(Make([](auto& a) { a.nLeap = 1; }));
+    // A leap second announced is still a synchronised server. Half a second
+    // over the whole number keeps the round trip's delay out of the result.
+    server.SetAnswer(Make([](auto& a) {
+        a.nLeap = 1;
+        a.dClockOffset = 30.5;
+    }));
     std::int32_t nCorrection = 0;
     EXPECT_TRUE(Query(nCorrection));
     EXPECT_EQ(nCorrection, 30);
