@@ -195,24 +195,20 @@ void CGetFirmwareVersion::OnTransferResult(const QString& strError)
     Post(m_hOwner, WMU_FW_VERSIONS, std::move(p));
 }
 
-void CUploadImg::OnBytesSent(std::uint32_t dwBytes)
+CFirmwareFileUpload::CFirmwareFileUpload(HWND hOwner, UINT nDoneMessage)
+    : CFirmwareUploader(hOwner)
+    , m_nDoneMessage(nDoneMessage)
+{
+}
+
+void CFirmwareFileUpload::OnBytesSent(std::uint32_t dwBytes)
 {
     PostMessage(m_hOwner, WMU_FW_PROGRESS, WPARAM(dwBytes));
 }
 
-void CUploadImg::OnTransferResult(const QString& strError)
+void CFirmwareFileUpload::OnTransferResult(const QString& strError)
 {
-    Post(m_hOwner, WMU_FW_IMG_DONE, TransferResult(m_dwID, strError));
-}
-
-void CUploadBin::OnBytesSent(std::uint32_t dwBytes)
-{
-    PostMessage(m_hOwner, WMU_FW_PROGRESS, WPARAM(dwBytes));
-}
-
-void CUploadBin::OnTransferResult(const QString& strError)
-{
-    Post(m_hOwner, WMU_FW_BIN_DONE, TransferResult(m_dwID, strError));
+    Post(m_hOwner, m_nDoneMessage, TransferResult(m_dwID, strError));
 }
 
 void CReboot::OnStatusNotify(std::uint32_t dwStatus)

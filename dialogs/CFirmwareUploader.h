@@ -92,20 +92,29 @@ public:
     void OnTransferResult(const QString& strError) override;
 };
 
-class CUploadImg final : public CFirmwareUploader
+// An upload of a file: progress after each write, and its end under its own
+// message.
+class CFirmwareFileUpload : public CFirmwareUploader
 {
 public:
-    using CFirmwareUploader::CFirmwareUploader;
+    CFirmwareFileUpload(plat::HWND hOwner, plat::UINT nDoneMessage);
     void OnBytesSent(std::uint32_t dwBytes) override;
     void OnTransferResult(const QString& strError) override;
+
+private:
+    const plat::UINT m_nDoneMessage;
 };
 
-class CUploadBin final : public CFirmwareUploader
+class CUploadImg final : public CFirmwareFileUpload
 {
 public:
-    using CFirmwareUploader::CFirmwareUploader;
-    void OnBytesSent(std::uint32_t dwBytes) override;
-    void OnTransferResult(const QString& strError) override;
+    explicit CUploadImg(plat::HWND hOwner) : CFirmwareFileUpload(hOwner, WMU_FW_IMG_DONE) {}
+};
+
+class CUploadBin final : public CFirmwareFileUpload
+{
+public:
+    explicit CUploadBin(plat::HWND hOwner) : CFirmwareFileUpload(hOwner, WMU_FW_BIN_DONE) {}
 };
 
 // The thermostat restarts without answering, so the request is dropped as
