@@ -3,13 +3,13 @@
 #include "dialogs/CFirmwareUpdateRun.h"
 
 #include "common/Pump.h"
+#include "common/TraceCapture.h"
 #include "model/CJovDoc.h"
 #include "model/SLocationData.h"
 #include "model/SPovYilData.h"
 #include "platform/DialogIds.h"
 #include "platform/MessageBox.h"
 #include "platform/CJovSettings.h"
-#include "platform/TraceLog.h"
 #include "platform/UiScript.h"
 #include "sim/FirmwareThermostat.h"
 
@@ -44,13 +44,6 @@ public:
     qint64 nPeakProgress = 0;
 };
 
-class TraceCatcher : public CTraceSink
-{
-public:
-    void AddTraceEvent(int, const QString& strText, const QString&) override { texts << strText; }
-    QStringList texts;
-};
-
 class FirmwareUpdateRunTest : public ::testing::Test
 {
 protected:
@@ -65,12 +58,10 @@ protected:
             pWait->Write(20);
         m_strImg = WriteFile(QStringLiteral("unit v2.05.img"), 1000);
         m_strBin = WriteFile(QStringLiteral("web v3.10.bin"), 900);
-        SetTraceSink(&m_trace);
     }
 
     void TearDown() override
     {
-        SetTraceSink(nullptr);
         m_pRun.reset();
         CJovDoc::SetDoc(nullptr);
     }
@@ -157,7 +148,7 @@ protected:
     CJovDoc m_doc;
     CFirmwareGridModel m_rows;
     Host m_host;
-    TraceCatcher m_trace;
+    test::TraceCapture m_trace;
     std::unique_ptr<CFirmwareUpdateRun> m_pRun;
     QTemporaryDir m_dir;
     QString m_strImg;
@@ -387,7 +378,7 @@ TEST_F(FirmwareUpdateRunTest, RunGoesOnPastFailuresAndAppendsQuotedLines)
 
     // Neither the password nor the credentials header reach a log.
     const QString kBasic = QString::fromLatin1(QByteArray("admin:" + kPassword.toLatin1()).toBase64());
-    for (const QStringList& texts : {m_pRun->GetLog(), m_trace.texts}) {
+    for (const QStringList& texts : {m_pRun->GetLog(), m_trace.lines}) {
         for (const QString& text : texts) {
             EXPECT_FALSE(text.contains(kPassword)) << text.toStdString();
             EXPECT_FALSE(text.contains(kBasic)) << text.toStdString();
