@@ -47,6 +47,13 @@ QString AddressText(const Elements::SPovYilData& stat)
     return QHostAddress(ntohl(stat.addr.sin_addr.s_addr)).toString();
 }
 
+// The thermostat was never reached: nothing was sent to it.
+bool IsConnectionFailure(HRESULT hr)
+{
+    const std::uint32_t nError = Win32FromHResult(hr);
+    return nError == HTTP_ERROR_CANNOT_CONNECT || nError == HTTP_ERROR_NAME_NOT_RESOLVED;
+}
+
 } // namespace
 
 PLAT_MESSAGE_MAP(CFirmwareUpdateRun, plat::MessageTarget,
@@ -459,7 +466,7 @@ LRESULT CFirmwareUpdateRun::OnImgDone(WPARAM wParam)
     m_eAwait = EAwait::None;
     if (!p->strError.isEmpty()) {
         AddLog(QStringLiteral("Received IMG upload response: ERROR: ") + p->strError);
-        WriteResult(QStringLiteral("img file update failed"));
+        WriteResult(IsConnectionFailure(p->hrResult) ? QStringLiteral("FAILED") : QStringLiteral("img file update failed"));
         NextThermostat();
         return 0;
     }
@@ -491,7 +498,7 @@ LRESULT CFirmwareUpdateRun::OnBinDone(WPARAM wParam)
     m_eAwait = EAwait::None;
     if (!p->strError.isEmpty()) {
         AddLog(QStringLiteral("Received BIN upload response: ERROR: ") + p->strError);
-        WriteResult(QStringLiteral("bin file update failed"));
+        WriteResult(IsConnectionFailure(p->hrResult) ? QStringLiteral("FAILED") : QStringLiteral("bin file update failed"));
         NextThermostat();
         return 0;
     }

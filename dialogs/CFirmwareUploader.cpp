@@ -34,11 +34,12 @@ void Post(HWND hOwner, UINT msg, std::unique_ptr<T> result)
     PostMessage(hOwner, msg, std::move(result));
 }
 
-std::unique_ptr<SFirmwareTransferResult> TransferResult(std::uint32_t dwID, const QString& strError)
+std::unique_ptr<SFirmwareTransferResult> TransferResult(std::uint32_t dwID, const QString& strError, HRESULT hr)
 {
     auto p = std::make_unique<SFirmwareTransferResult>();
     p->dwID = dwID;
     p->strError = strError;
+    p->hrResult = hr;
     return p;
 }
 
@@ -121,6 +122,7 @@ HRESULT CFirmwareUploader::OnRequestComplete(HRESULT hr, HINTERNET hHandle, std:
                        : Format(u"Failed to obtain HTTP response, Error:%08X", std::uint32_t(hr));
     }
     m_lastResponse = std::move(response);
+    m_hrLastResult = hr;
     OnTransferResult(strError);
     m_lastResponse = QByteArray();
     return S_OK;
@@ -208,7 +210,7 @@ void CFirmwareFileUpload::OnBytesSent(std::uint32_t dwBytes)
 
 void CFirmwareFileUpload::OnTransferResult(const QString& strError)
 {
-    Post(m_hOwner, m_nDoneMessage, TransferResult(m_dwID, strError));
+    Post(m_hOwner, m_nDoneMessage, TransferResult(m_dwID, strError, m_hrLastResult));
 }
 
 void CReboot::OnStatusNotify(std::uint32_t dwStatus)
@@ -219,5 +221,5 @@ void CReboot::OnStatusNotify(std::uint32_t dwStatus)
 
 void CReboot::OnTransferResult(const QString& strError)
 {
-    Post(m_hOwner, WMU_FW_REBOOT_DONE, TransferResult(m_dwID, strError));
+    Post(m_hOwner, WMU_FW_REBOOT_DONE, TransferResult(m_dwID, strError, m_hrLastResult));
 }

@@ -4,6 +4,7 @@
 // runs on the shared HTTP thread and reports its end to the owner by one
 // posted message carrying a heap record.
 #include "comm/CAsyncWinHttpDownloader.h"
+#include "platform/HResult.h"
 #include "platform/WinTypes.h"
 
 #include <QByteArray>
@@ -30,6 +31,7 @@ struct SFirmwareTransferResult
 {
     std::uint32_t dwID = 0;
     QString strError; // empty: success
+    plat::HRESULT hrResult = 0; // the transfer's result code
 };
 
 // Fills the four versions from the children of the top-level "response"
@@ -74,8 +76,9 @@ public:
 
 protected:
     const plat::HWND m_hOwner;
-    // The answer's body, readable during OnTransferResult.
+    // The answer's body and the result code, readable during OnTransferResult.
     QByteArray m_lastResponse;
+    plat::HRESULT m_hrLastResult = 0;
 
 private:
     QByteArray m_opening;

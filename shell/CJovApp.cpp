@@ -305,9 +305,15 @@ void CJovApp::OnHelpCheckforupdates()
     }
     TraceLog(1, u"%S()  connected to the internet using \"%s\"", "CJovApp::OnHelpCheckforupdates", strConnection);
     TraceLog(2, u"%S()  checking for new version at %s", "CJovApp::OnHelpCheckforupdates", GetUpdateFeedAddress());
-    auto* pDlg = new CCheckForUpdatesDlg;
+    // Owned by the main window, so its worker never outlives the program; it
+    // deletes itself once the check is answered.
+    auto* pDlg = new CCheckForUpdatesDlg(m_pMainWnd.get());
     pDlg->Create();
     pDlg->SetSilent(false);
+    pDlg->setWindowFlag(Qt::WindowStaysOnTopHint);
+    pDlg->show();
+    if (m_pMainWnd)
+        pDlg->move(m_pMainWnd->geometry().center() - pDlg->rect().center());
     pDlg->StartCheck();
 }
 

@@ -5,6 +5,7 @@
 #include "comm/SCommandRequest.h"
 #include "model/PovYilValue.h"
 #include "dialogs/CCheckForUpdatesDlg.h"
+#include "dialogs/CFirmwareUpdateDlg.h"
 #include "model/CElementFactory.h"
 #include "model/CJovDoc.h"
 #include "model/ElementTypes.h"
@@ -61,6 +62,7 @@ constexpr unsigned ID_VIEW_STAT_TABLE = 178;
 constexpr unsigned ID_VIEW_STATUS_BAR = 59393;
 constexpr unsigned ID_VIEW_DIAGNOSTIC_LOG = 146;
 constexpr unsigned ID_PROJECT_NEW_LOCATION = CJovDialogBar::ID_PROJECT_NEW_LOCATION;
+constexpr unsigned ID_TASKS_FIRMWARE_UPDATE = 38286;
 
 
 
@@ -361,7 +363,8 @@ plat::LRESULT CMainFrame::OnJovReady()
             TraceLog(1, u"%S()  no update feed is configured; the update check is skipped", "CMainFrame::OnJovReady");
         } else {
             TraceLog(2, u"%S()  checking for new version at %s", "CMainFrame::OnJovReady", strFeed);
-            auto* pDlg = new CCheckForUpdatesDlg;
+            // Hidden, and owned by this window so its worker never outlives the program.
+            auto* pDlg = new CCheckForUpdatesDlg(this);
             pDlg->Create();
             pDlg->SetSilent(true);
             pDlg->StartCheck();
@@ -634,6 +637,7 @@ bool CMainFrame::HasCommandHandler(unsigned nID) const
     case ID_VIEW_STATUS_BAR:
     case ID_VIEW_DIAGNOSTIC_LOG:
     case ID_PROJECT_NEW_LOCATION:
+    case ID_TASKS_FIRMWARE_UPDATE:
         return true;
     default: {
         CJovApp* pApp = CJovApp::GetApp();
@@ -667,8 +671,21 @@ bool CMainFrame::OnFrameCommand(unsigned nID)
     case ID_VIEW_STATUS_BAR: ToggleBar(m_pStatusBar); return true;
     case ID_VIEW_DIAGNOSTIC_LOG: return true;
     case ID_PROJECT_NEW_LOCATION: CElementFactory::SetupNewLocation(); return true;
+    case ID_TASKS_FIRMWARE_UPDATE: OnTasksFirmwareUpdate(); return true;
     default: return false;
     }
+}
+
+void CMainFrame::OnTasksFirmwareUpdate()
+{
+    // The transfers talk to the thermostats directly, so no connection of
+    // the program may talk to them at the same time.
+    if (!g_bWorkOffline) {
+        plat::AfxMessageBox(QStringLiteral("Must be working offline to update firmware"), plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        return;
+    }
+    CFirmwareUpdateDlg dlg(this);
+    dlg.DoModal();
 }
 
 void CMainFrame::UpdateWorkOffline(plat::CCmdUI& cmdUI)

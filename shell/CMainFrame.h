@@ -131,6 +131,7 @@ private:
     void UpdateWorkOffline(plat::CCmdUI& cmdUI);
     void ToggleBar(QWidget* pBar);
     bool OnFrameCommand(unsigned nID);
+    void OnTasksFirmwareUpdate();
     bool OnFrameUpdateCmdUI(plat::CCmdUI& cmdUI);
     void UpdateShortcutBar();
     QList<QWidget*> AllBars() const;

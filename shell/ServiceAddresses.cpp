@@ -12,6 +12,11 @@ QString GetUpdateFeedAddress()
     return settings::UpdateFeed.Read().trimmed();
 }
 
+QString GetDownloadPageAddress()
+{
+    return settings::DownloadPage.Read().trimmed();
+}
+
 QString GetTimeServerAddress()
 {
     return settings::TimeServer.Read().trimmed();

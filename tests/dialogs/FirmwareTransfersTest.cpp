@@ -121,6 +121,7 @@ TEST_F(FirmwareTransfersTest, ImgUploadGoesOutByteForByteInFiveWrites)
     EXPECT_EQ(m_owner.messages[0], WMU_FW_IMG_DONE);
     EXPECT_EQ(m_owner.transfers[0].dwID, 0x1234u);
     EXPECT_EQ(m_owner.transfers[0].strError, QString());
+    EXPECT_EQ(m_owner.transfers[0].hrResult, S_OK);
 
     const std::vector<HttpSimRequest> requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -311,6 +312,7 @@ TEST_F(FirmwareTransfersTest, RebootEndsOnceWithoutAnAnswer)
     Run(reboot, refused.Port(), QStringLiteral("/reboot.cgi"), QStringLiteral("GET"));
     ASSERT_EQ(m_owner.transfers.size(), 2u);
     EXPECT_EQ(m_owner.transfers[1].strError, QStringLiteral("Failed to obtain HTTP response, Error:80072EFD"));
+    EXPECT_EQ(m_owner.transfers[1].hrResult, HRESULT(0x80072EFDu));
 }
 
 TEST_F(FirmwareTransfersTest, AnUploadFileThatCannotBeOpenedFailsTheOpening)

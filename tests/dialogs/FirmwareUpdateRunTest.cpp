@@ -354,7 +354,8 @@ TEST_F(FirmwareUpdateRunTest, RunGoesOnPastFailuresAndAppendsQuotedLines)
 
     EXPECT_EQ(m_rows.Text(10, CFirmwareGridModel::COL_RESULT), QStringLiteral("FAILED"));
     EXPECT_EQ(m_rows.Text(dwGood, CFirmwareGridModel::COL_RESULT), QStringLiteral("success"));
-    EXPECT_EQ(m_rows.Text(dwGone, CFirmwareGridModel::COL_RESULT), QStringLiteral("img file update failed"));
+    // Never reached, so nothing was sent to it: a connection failure, not a failed image.
+    EXPECT_EQ(m_rows.Text(dwGone, CFirmwareGridModel::COL_RESULT), QStringLiteral("FAILED"));
     EXPECT_TRUE(m_pRun->GetLog().filter(QStringLiteral("NoPort: Failed to create HTTP connection")).size() == 1)
         << m_pRun->GetLog().join(u'\n').toStdString();
     EXPECT_EQ(good.Uploads().size(), 2u);
@@ -373,7 +374,7 @@ TEST_F(FirmwareUpdateRunTest, RunGoesOnPastFailuresAndAppendsQuotedLines)
     const QByteArray kLocationField = "\"Main, \"\"North\"\" wing\"";
     EXPECT_EQ(ResultFile(), kHeader + "NoPort," + kLocationField + ",,,,,FAILED\r\n" + "Lobby," + kLocationField +
                                 ",v2.05,v3.10,s1.00,w1.00,success\r\n" + "Gone," + kLocationField +
-                                ",,,,,img file update failed\r\n" + kHeader + "Lobby," + kLocationField +
+                                ",,,,,FAILED\r\n" + kHeader + "Lobby," + kLocationField +
                                 ",v2.05,v3.10,s1.00,w1.00,success\r\n");
 
     // Neither the password nor the credentials header reach a log.
