@@ -458,19 +458,27 @@ LRESULT CFirmwareUpdateRun::OnVersions(WPARAM wParam)
     return 0;
 }
 
-LRESULT CFirmwareUpdateRun::OnImgDone(WPARAM wParam)
+bool CFirmwareUpdateRun::UploadSucceeded(WPARAM wParam, EAwait eAwait, const char16_t* pszKind,
+                                         const QString& strFailed)
 {
     const std::unique_ptr<SFirmwareTransferResult> p = TakePayload<SFirmwareTransferResult>(wParam);
-    if (!p || m_eAwait != EAwait::Img)
-        return 0;
+    if (!p || m_eAwait != eAwait)
+        return false;
     m_eAwait = EAwait::None;
     if (!p->strError.isEmpty()) {
-        AddLog(QStringLiteral("Received IMG upload response: ERROR: ") + p->strError);
-        WriteResult(IsConnectionFailure(p->hrResult) ? QStringLiteral("FAILED") : QStringLiteral("img file update failed"));
+        AddLog(Format(u"Received %s upload response: ERROR: %s", pszKind, p->strError));
+        WriteResult(IsConnectionFailure(p->hrResult) ? QStringLiteral("FAILED") : strFailed);
         NextThermostat();
-        return 0;
+        return false;
     }
-    AddLog(QStringLiteral("Received IMG upload response: success"));
+    AddLog(Format(u"Received %s upload response: success", pszKind));
+    return true;
+}
+
+LRESULT CFirmwareUpdateRun::OnImgDone(WPARAM wParam)
+{
+    if (!UploadSucceeded(wParam, EAwait::Img, u"IMG", QStringLiteral("img file update failed")))
+        return 0;
     AddLog(QStringLiteral("Rebooting thermostat"));
     const QString strError = StartTransfer(*m_pReboot, m_dwCurrent, QStringLiteral("/reboot.cgi"),
                                            QStringLiteral("GET"), QString(), EAwait::Reboot);
@@ -492,18 +500,9 @@ LRESULT CFirmwareUpdateRun::OnRebootDone(WPARAM wParam)
 
 LRESULT CFirmwareUpdateRun::OnBinDone(WPARAM wParam)
 {
-    const std::unique_ptr<SFirmwareTransferResult> p = TakePayload<SFirmwareTransferResult>(wParam);
-    if (!p || m_eAwait != EAwait::Bin)
-        return 0;
-    m_eAwait = EAwait::None;
-    if (!p->strError.isEmpty()) {
-        AddLog(QStringLiteral("Received BIN upload response: ERROR: ") + p->strError);
-        WriteResult(IsConnectionFailure(p->hrResult) ? QStringLiteral("FAILED") : QStringLiteral("bin file update failed"));
-        NextThermostat();
-        return 0;
-    }
-    AddLog(QStringLiteral("Received BIN upload response: success"));
-    RetryLater(BinWait());
+    // No reboot after the BIN: the versions are read again after a short wait.
+    if (UploadSucceeded(wParam, EAwait::Bin, u"BIN", QStringLiteral("bin file update failed")))
+        RetryLater(BinWait());
     return 0;
 }
 

@@ -81,6 +81,9 @@ private:
     plat::LRESULT OnBinDone(plat::WPARAM wParam);
     plat::LRESULT OnRebootDone(plat::WPARAM wParam);
     plat::LRESULT OnProgress(plat::WPARAM wParam);
+    // Takes an upload's result; a failed one ends the thermostat with
+    // strFailed, or FAILED when it was never reached.
+    bool UploadSucceeded(plat::WPARAM wParam, EAwait eAwait, const char16_t* pszKind, const QString& strFailed);
 
     void AddLog(const QString& strText);
     void SetButtonsEnabled(bool bEnabled);
