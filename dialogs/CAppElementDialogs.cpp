@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "dialogs/CNewLocationDlg.h"
+#include "dialogs/CWebRelayWizard.h"
 
 CAppElementDialogs& CAppElementDialogs::Instance()
 {
@@ -18,5 +19,14 @@ int CAppElementDialogs::RunNewLocationDlg(QString& strName, QString& strImagePat
         strName = dlg.m_strName;
         strImagePath = dlg.m_strImagePath;
     }
+    return nResult;
+}
+
+int CAppElementDialogs::RunWebRelayWizard(Elements::SWebRelayData& relay)
+{
+    CWebRelayWizard wizard(QApplication::activeWindow());
+    const int nResult = wizard.DoModal();
+    if (nResult == ID_WIZFINISH)
+        relay = wizard.m_relay;
     return nResult;
 }

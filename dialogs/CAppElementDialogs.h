@@ -10,4 +10,6 @@ public:
     static CAppElementDialogs& Instance();
 
     int RunNewLocationDlg(QString& strName, QString& strImagePath) override;
+    // The web relay setup wizard with its defaults; the record on Finish.
+    int RunWebRelayWizard(Elements::SWebRelayData& relay) override;
 };

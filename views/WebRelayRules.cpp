@@ -3,15 +3,9 @@
 #include "model/WebRelayEventIndex.h"
 #include "platform/Format.h"
 #include "res/Bitmaps.h"
+#include "views/ScheduleDays.h"
 
 namespace webrelay {
-
-namespace {
-
-const char16_t* const kDayNames[7] = {u"Monday", u"Tuesday", u"Wednesday", u"Thursday",
-                                      u"Friday", u"Saturday", u"Sunday"};
-
-} // namespace
 
 unsigned RelayIconBitmap(int nIcon)
 {
@@ -91,7 +85,7 @@ plat::COleDateTime EventTimeFromSeconds(std::int64_t t)
 
 QString EventLabel(int nEvent)
 {
-    return plat::Format(u"%s Schedule #%d", kDayNames[EventDayIndex(nEvent)], EventSlot(nEvent) + 1);
+    return plat::Format(u"%s Schedule #%d", GetDayName(DayIdFromDayIndex(EventDayIndex(nEvent))), EventSlot(nEvent) + 1);
 }
 
 void CSendReport::Refused(int nEvent)

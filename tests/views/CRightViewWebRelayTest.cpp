@@ -7,6 +7,8 @@
 #include "common/UiActions.h"
 #include "dialogs/CWebRelayWizard.h"
 #include "model/TimeTexts.h"
+#include "model/ElementTypes.h"
+#include "platform/CIPAddressCtrl.h"
 #include "platform/DlgItem.h"
 #include "platform/ModalDialog.h"
 #include "platform/Time.h"
@@ -239,6 +241,42 @@ TEST_F(WebRelayViewTest, EditThroughTheWizard)
     ASSERT_TRUE(test::Click(View().GetForm(), V::IDC_EDIT));
     EXPECT_TRUE(Frame()->GetProxy().ControllerExists(m_dwRelay));
     ASSERT_TRUE(test::PumpUntil([&] { return Rec().status.nRelay1State != -1; }, 10000));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WebRelayViewTest, NewRelayComesFromTheWizardWithItsSchedule)
+{
+    const uint32_t dwLocation = Rec().dwParentID;
+    plat::script::PushModalAction([this](QDialog& d) {
+        auto& w = static_cast<CWebRelayWizard&>(d);
+        QCoreApplication::sendPostedEvents();
+        test::Type(w.m_pPage1, CWebRelayWizardPage1::IDC_NAME, QStringLiteral("Gate"));
+        w.button(QWizard::NextButton)->click();
+        static_cast<plat::CIPAddressCtrl*>(plat::GetDlgItem(w.m_pPage2, CWebRelayWizardPage2::IDC_ADDRESS))
+            ->SetFields({"127", "0", "0", "1"});
+        test::Type(w.m_pPage2, CWebRelayWizardPage2::IDC_PORT, QString::number(sim.Port()));
+        return FinishWizard(w);
+    });
+    const uint32_t dwNew = CElementFactory::SetupNewRelay(dwLocation);
+    ASSERT_NE(dwNew, 0u);
+    const Elements::SWebRelayData* pNew = Doc()->GetWebRelayData(dwNew);
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_EQ(pNew->strName, QStringLiteral("Gate"));
+    EXPECT_EQ(pNew->dwParentID, dwLocation);
+    EXPECT_EQ(pNew->addr.sin_port, sim.Port());
+    EXPECT_EQ(pNew->Relay1Name, QStringLiteral("Relay #1"));
+    EXPECT_EQ(pNew->Input2OffIcon, 2);
+    const uint32_t dwSchedule = Doc()->GetChild(dwNew, ET_SCHEDULE_WEB_RELAY);
+    ASSERT_NE(dwSchedule, 0u);
+    EXPECT_EQ(Doc()->GetElementName(dwSchedule), QStringLiteral("Schedule"));
+    EXPECT_EQ(Doc()->GetScheduleWebRelayData(dwSchedule)->bChanged, 1);
+
+    // Cancelled: nothing is added.
+    plat::script::PushModalResult(plat::IDCANCEL);
+    EXPECT_EQ(CElementFactory::SetupNewRelay(dwLocation), 0u);
 }
 
 } // namespace

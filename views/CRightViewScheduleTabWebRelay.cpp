@@ -1,0 +1,435 @@
+#include "views/CRightViewScheduleTabWebRelay.h"
+
+#include "comm/CProxy.h"
+#include "comm/SCommandRequest.h"
+#include "comm/WebRelayValues.h"
+#include "model/CJovDoc.h"
+#include "model/SWebRelayData.h"
+#include "model/WebRelayEventIndex.h"
+#include "platform/CJovSettings.h"
+#include "platform/DlgItem.h"
+#include "platform/Format.h"
+#include "platform/MessageBox.h"
+#include "platform/MessageMap.h"
+#include "platform/TraceLog.h"
+#include "platform/UiLayout.h"
+#include "res/StringIds.h"
+#include "shell/CFloatEdit.h"
+#include "views/CRightView.h"
+#include "views/ScheduleDays.h"
+
+#include <QLineEdit>
+#include <QTimeEdit>
+
+using Elements::SScheduleWebRelayItem;
+using namespace plat::ui;
+
+namespace {
+
+using Page = CRightViewScheduleTabWebRelay;
+
+constexpr int kPulseLimit = 7;
+// Times of the default slots, hours of the day.
+constexpr int kDefaultHours[Page::SLOTS] = {6, 9, 12, 13, 18, 23};
+
+int CopyBoxID(int nRelay, int nDayIndex)
+{
+    return (nRelay == 1 ? Page::IDC_RELAY1_COPY_MON : Page::IDC_RELAY2_COPY_MON) + nDayIndex;
+}
+
+bool IsEventIndex(int nEvent)
+{
+    return nEvent >= 0 && nEvent < webrelay::kEventCount;
+}
+
+QTime TimeOf(const plat::COleDateTime& dt)
+{
+    plat::SYSTEMTIME st;
+    if (dt.GetStatus() != plat::COleDateTime::valid || !plat::VariantTimeToSystemTime(dt.m_dt, st))
+        return QTime();
+    return QTime(st.wHour, st.wMinute, st.wSecond);
+}
+
+// A time of day on the date-time's day 0, as the pickers hold it.
+plat::COleDateTime FromTime(const QTime& time)
+{
+    return plat::COleDateTime(time.msecsSinceStartOfDay() / 1000 / 86400.0);
+}
+
+Node SlotRow(int nRelay, int nSlot)
+{
+    const Page::SSlotIds ids = Page::SlotIds(nRelay, nSlot);
+    return Box(plat::Format(u"Schedule #%d", nSlot + 1),
+               Row{Check(ids.idActive, QStringLiteral("Active")), Time(ids.idTime).Format(QStringLiteral("hh:mm AP")),
+                   Radio(ids.idOn, QStringLiteral("[On]")).Group(), Radio(ids.idOff, QStringLiteral("[Off]")),
+                   Radio(ids.idPulse, QStringLiteral("Pulse")),
+                   Custom(ids.idPulseEdit, [](QWidget* pParent) { return new CFloatEdit(pParent); }).Chars(7),
+                   Label(QStringLiteral("seconds")), Stretch()});
+}
+
+Node RelayColumn(int nRelay)
+{
+    std::vector<Node> column;
+    for (int k = 0; k < Page::SLOTS; ++k)
+        column.push_back(SlotRow(nRelay, k));
+    std::vector<Node> copyDays;
+    const char16_t* const kCopyTitles[7] = {u"Mon", u"Tue", u"Wed", u"Thur", u"Fri", u"Sat", u"Sun"};
+    for (int d = 0; d < 7; ++d)
+        copyDays.push_back(Check(CopyBoxID(nRelay, d), QString::fromUtf16(kCopyTitles[d])));
+    copyDays.push_back(Stretch());
+    copyDays.push_back(Button(nRelay == 1 ? Page::IDC_RELAY1_COPY : Page::IDC_RELAY2_COPY, QStringLiteral("Copy Schedules")));
+    column.push_back(Box(QStringLiteral("Copy to"), Row(copyDays)));
+    column.push_back(Row{Stretch(), Button(nRelay == 1 ? Page::IDC_RELAY1_SEND : Page::IDC_RELAY2_SEND,
+                                           plat::Format(u"Send Relay %d Schedules", nRelay))});
+    return Box(nRelay == 1 ? Page::IDC_RELAY1_BOX : Page::IDC_RELAY2_BOX, QString(), Column(column)).Factor(1);
+}
+
+} // namespace
+
+Page::SSlotIds CRightViewScheduleTabWebRelay::SlotIds(int nRelay, int k)
+{
+    if (nRelay == 1)
+        return {1957 + 2 * k, 1958 + 2 * k, 2020 + 3 * k, 2021 + 3 * k, 2022 + 3 * k, 1943 + k};
+    return {1969 + 3 * k, 1970 + 3 * k, 2050 + 3 * k, 2051 + 3 * k, 2052 + 3 * k, 1971 + 3 * k};
+}
+
+CRightViewScheduleTabWebRelay::CRightViewScheduleTabWebRelay(QWidget* pParent) : plat::CTabPageSSL(pParent)
+{
+    setObjectName(QString::number(IDD));
+    BuildForm(Column{Row{RelayColumn(1), RelayColumn(2)}, Stretch()});
+
+    std::vector<int> slotControls;
+    for (int nRelay = 1; nRelay <= 2; ++nRelay) {
+        for (int k = 0; k < SLOTS; ++k) {
+            const SSlotIds ids = SlotIds(nRelay, k);
+            slotControls.insert(slotControls.end(), {ids.idTime, ids.idOn, ids.idOff, ids.idPulse, ids.idPulseEdit});
+        }
+    }
+    Controls()
+        .OnClicked(IDC_RELAY1_SEND, [this] { OnSendRelaySchedules(1); })
+        .OnClicked(IDC_RELAY2_SEND, [this] { OnSendRelaySchedules(2); })
+        .OnClicked(IDC_RELAY1_COPY, [this] { OnCopyRelaySchedules(1); })
+        .OnClicked(IDC_RELAY2_COPY, [this] { OnCopyRelaySchedules(2); })
+        // A slot's controls work only while the slot is active.
+        .OnUpdateUI(IdSet(slotControls), [this](plat::CCmdUI& ui) {
+            for (int nRelay = 1; nRelay <= 2; ++nRelay) {
+                for (int k = 0; k < SLOTS; ++k) {
+                    const SSlotIds ids = SlotIds(nRelay, k);
+                    if (ui.m_nID == unsigned(ids.idTime) || ui.m_nID == unsigned(ids.idOn) ||
+                        ui.m_nID == unsigned(ids.idOff) || ui.m_nID == unsigned(ids.idPulse) ||
+                        ui.m_nID == unsigned(ids.idPulseEdit)) {
+                        ui.Enable(IsDlgButtonChecked(ids.idActive) == plat::BST_CHECKED);
+                        return;
+                    }
+                }
+            }
+        });
+}
+
+PLAT_MESSAGE_MAP(CRightViewScheduleTabWebRelay, plat::CTabPageSSL,
+    plat::On(WMU_REFRESH_DAY, &CRightViewScheduleTabWebRelay::OnRefreshDay),
+    plat::On(CMD_WEBRELAY_EVENT, &CRightViewScheduleTabWebRelay::OnCmdEvent),
+    plat::On(CMD_WEBRELAY_EVENT_SETUP, &CRightViewScheduleTabWebRelay::OnCmdEventSetup))
+
+int CRightViewScheduleTabWebRelay::DayIndex() const
+{
+    return webrelay::DayIndexFromDayId(m_nDayID);
+}
+
+uint32_t CRightViewScheduleTabWebRelay::ShownElement() const
+{
+    return m_pView ? m_pView->dwID : 0;
+}
+
+QString CRightViewScheduleTabWebRelay::GetDayName() const
+{
+    return ::GetDayName(m_nDayID);
+}
+
+void CRightViewScheduleTabWebRelay::ClearView()
+{
+    // Reads still unanswered are asked again the next time the day is shown.
+    m_reads.clear();
+    if (m_nLayout != 0)
+        InitializeControls();
+}
+
+void CRightViewScheduleTabWebRelay::UpdateView()
+{
+    ShowRelayNames();
+    RefreshDay(DayIndex());
+}
+
+plat::LRESULT CRightViewScheduleTabWebRelay::OnRefreshDay()
+{
+    RefreshDay(DayIndex());
+    return 0;
+}
+
+void CRightViewScheduleTabWebRelay::InitializeControls()
+{
+    ResetCopyDays();
+    ShowRelayNames();
+    for (int nRelay = 1; nRelay <= 2; ++nRelay) {
+        for (int k = 0; k < SLOTS; ++k) {
+            const SSlotIds ids = SlotIds(nRelay, k);
+            static_cast<QTimeEdit*>(GetDlgItem(ids.idTime))->setDisplayFormat(QStringLiteral("hh:mm AP"));
+            static_cast<QLineEdit*>(GetDlgItem(ids.idPulseEdit))->setMaxLength(kPulseLimit);
+        }
+    }
+    UpdateDialogControls();
+}
+
+void CRightViewScheduleTabWebRelay::ResetCopyDays()
+{
+    const int nOwnDay = DayIndex();
+    for (int nRelay = 1; nRelay <= 2; ++nRelay) {
+        for (int d = 0; d < 7; ++d) {
+            EnableDlgItem(CopyBoxID(nRelay, d), d != nOwnDay);
+            CheckDlgButton(CopyBoxID(nRelay, d), plat::BST_UNCHECKED);
+        }
+    }
+}
+
+void CRightViewScheduleTabWebRelay::ShowRelayNames()
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const Elements::SWebRelayData* pRelay = pDoc ? pDoc->GetWebRelayData(pDoc->GetParentID(ShownElement())) : nullptr;
+    if (!pRelay)
+        return;
+    SetDlgItemText(IDC_RELAY1_BOX, pRelay->Relay1Name);
+    SetDlgItemText(IDC_RELAY2_BOX, pRelay->Relay2Name);
+    for (int k = 0; k < SLOTS; ++k) {
+        SetDlgItemText(SlotIds(1, k).idOn, pRelay->Relay1OnStateName);
+        SetDlgItemText(SlotIds(1, k).idOff, pRelay->Relay1OffStateName);
+        SetDlgItemText(SlotIds(2, k).idOn, pRelay->Relay2OnStateName);
+        SetDlgItemText(SlotIds(2, k).idOff, pRelay->Relay2OffStateName);
+    }
+}
+
+void CRightViewScheduleTabWebRelay::SetDefaults()
+{
+    for (int nRelay = 1; nRelay <= 2; ++nRelay) {
+        for (int k = 0; k < SLOTS; ++k) {
+            const SSlotIds ids = SlotIds(nRelay, k);
+            CheckDlgButton(ids.idActive, plat::BST_UNCHECKED);
+            static_cast<QTimeEdit*>(GetDlgItem(ids.idTime))->setTime(QTime(kDefaultHours[k], 0));
+            CheckRadioButton(ids.idOn, ids.idPulse, ids.idOn);
+            SetDlgItemText(ids.idPulseEdit, webrelay::PulseText(0.2f));
+        }
+    }
+    UpdateDialogControls();
+}
+
+void CRightViewScheduleTabWebRelay::GetDayItems(std::vector<SScheduleWebRelayItem>& items)
+{
+    for (int nRelay = 1; nRelay <= 2; ++nRelay) {
+        for (int k = 0; k < SLOTS; ++k) {
+            SScheduleWebRelayItem item;
+            ReadEvent(nRelay, k, item);
+            items.push_back(item);
+        }
+    }
+}
+
+void CRightViewScheduleTabWebRelay::RefreshDay(int nDayIndex)
+{
+    if (g_bWorkOffline)
+        return;
+    const uint32_t dwSchedule = ShownElement();
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const Elements::SScheduleWebRelayData* pSchedule = pDoc ? pDoc->GetScheduleWebRelayData(dwSchedule) : nullptr;
+    if (!pSchedule) {
+        TraceLog(4, u"CRightViewScheduleTabWebRelay::RefreshDay()  unable to find element at dwID = %#x", dwSchedule);
+        return;
+    }
+    // Only the day on screen is read: a schedule shown reads one day, not seven.
+    const bool bRead = isVisible();
+    const std::vector<SScheduleWebRelayItem> items = pSchedule->items;
+    for (const SScheduleWebRelayItem& item : items) {
+        if (!IsEventIndex(item.nEvent) || webrelay::EventDayIndex(item.nEvent) != nDayIndex)
+            continue;
+        if (bRead && m_reads.insert({dwSchedule, item.nEvent}).second) {
+            auto pEvent = std::make_unique<SWebRelayEvent>();
+            pEvent->nEvent = item.nEvent;
+            std::unique_ptr<SPovYilValue> pData = std::move(pEvent);
+            if (CProxy::Get().SendCommand(CMD_WEBRELAY_EVENT, dwSchedule, GetSafeHwnd(), pData) == 0)
+                m_reads.erase({dwSchedule, item.nEvent});
+        }
+        ShowEvent(item);
+    }
+}
+
+void CRightViewScheduleTabWebRelay::ShowEvent(const SScheduleWebRelayItem& item)
+{
+    if (!IsEventIndex(item.nEvent))
+        return;
+    const SSlotIds ids = SlotIds(webrelay::EventRelay(item.nEvent), webrelay::EventSlot(item.nEvent));
+    CheckDlgButton(ids.idActive, item.bActive ? plat::BST_CHECKED : plat::BST_UNCHECKED);
+    const QTime time = TimeOf(item.dtTime);
+    if (time.isValid())
+        static_cast<QTimeEdit*>(GetDlgItem(ids.idTime))->setTime(time);
+    if (item.nAction >= 0 && item.nAction <= 2)
+        CheckRadioButton(ids.idOn, ids.idPulse, ids.idOn + item.nAction);
+    SetDlgItemText(ids.idPulseEdit, webrelay::PulseText(item.fPulse));
+    UpdateDialogControls();
+}
+
+void CRightViewScheduleTabWebRelay::ReadEvent(int nRelay, int nSlot, SScheduleWebRelayItem& item)
+{
+    const SSlotIds ids = SlotIds(nRelay, nSlot);
+    item.nEvent = webrelay::EventIndex(nRelay, DayIndex(), nSlot);
+    item.bActive = IsDlgButtonChecked(ids.idActive) == plat::BST_CHECKED ? 1 : 0;
+    item.dtTime = FromTime(static_cast<QTimeEdit*>(GetDlgItem(ids.idTime))->time());
+    for (int nAction = 0; nAction <= 2; ++nAction)
+        if (IsDlgButtonChecked(ids.idOn + nAction) == plat::BST_CHECKED)
+            item.nAction = nAction;
+    ReadPulse(ids.idPulseEdit, item);
+}
+
+void CRightViewScheduleTabWebRelay::ReadPulse(int nEditID, SScheduleWebRelayItem& item)
+{
+    auto* pEdit = static_cast<CFloatEdit*>(GetDlgItem(nEditID));
+    float fPulse = item.fPulse;
+    pEdit->GetValue(fPulse);
+    const webrelay::SPulseCheck check = webrelay::CheckPulse(fPulse);
+    if (!check.strMessage.isEmpty())
+        plat::MessageBox(this, check.strMessage, QString(), plat::MB_OK);
+    item.fPulse = check.fPulse;
+    pEdit->setText(webrelay::PulseText(check.fPulse));
+}
+
+int CRightViewScheduleTabWebRelay::SendEvent(const SScheduleWebRelayItem& item)
+{
+    if (g_bWorkOffline)
+        return 0;
+    auto pEvent = std::make_unique<SWebRelayEvent>();
+    pEvent->nEvent = item.nEvent;
+    pEvent->bActive = item.bActive != 0;
+    pEvent->nAction = item.nAction;
+    pEvent->fPulseDuration = item.fPulse;
+    plat::SYSTEMTIME today;
+    plat::GetLocalTime(today);
+    pEvent->nTime = webrelay::EventSetupTime(today, item.dtTime);
+    std::unique_ptr<SPovYilValue> pData = std::move(pEvent);
+    return CProxy::Get().SendCommand(CMD_WEBRELAY_EVENT_SETUP, ShownElement(), GetSafeHwnd(), pData);
+}
+
+void CRightViewScheduleTabWebRelay::OnSendRelaySchedules(int nRelay)
+{
+    if (g_bWorkOffline)
+        return;
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const uint32_t dwSchedule = ShownElement();
+    const Elements::SWebRelayData* pRelay = pDoc ? pDoc->GetWebRelayData(pDoc->GetParentID(dwSchedule)) : nullptr;
+    if (!pRelay || !pRelay->IsEstablished()) {
+        plat::MessageBox(this, QStringLiteral("Unable to send schedule when not connected."), QString(), plat::MB_OK);
+        return;
+    }
+    Elements::SScheduleWebRelayData* pSchedule = pDoc->GetScheduleWebRelayData(dwSchedule);
+    if (!pSchedule)
+        return;
+    m_sendReport = webrelay::CSendReport();
+    for (SScheduleWebRelayItem& item : pSchedule->items) {
+        if (!IsEventIndex(item.nEvent) || webrelay::EventRelay(item.nEvent) != nRelay ||
+            webrelay::EventDayIndex(item.nEvent) != DayIndex())
+            continue;
+        ReadEvent(nRelay, webrelay::EventSlot(item.nEvent), item);
+        if (const int nSequence = SendEvent(item))
+            m_sendReport.Accepted(nSequence, item.nEvent);
+        else
+            m_sendReport.Refused(item.nEvent);
+    }
+    ReportWhenComplete(m_sendReport, false);
+}
+
+void CRightViewScheduleTabWebRelay::OnCopyRelaySchedules(int nRelay)
+{
+    bool bAnyDay = false;
+    for (int d = 0; d < 7; ++d)
+        bAnyDay = bAnyDay || IsDlgButtonChecked(CopyBoxID(nRelay, d)) == plat::BST_CHECKED;
+    if (!bAnyDay) {
+        plat::MessageBox(this, QStringLiteral("You have not selected any days to copy\nthese schedules to."),
+                         QStringLiteral("Nothing To Do"), plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        return;
+    }
+    const QString strQuestion = plat::Format(
+        u"This will copy the schedules for %s (on this page)\nto the other days you have checked.\n\nAre you sure?",
+        GetDayName());
+    if (plat::MessageBox(this, strQuestion, QStringLiteral("Confirmation"), plat::MB_YESNO | plat::MB_ICONQUESTION) !=
+        plat::IDYES)
+        return;
+    m_copyReport = webrelay::CSendReport();
+    for (int d = 0; d < 7; ++d)
+        if (IsDlgButtonChecked(CopyBoxID(nRelay, d)) == plat::BST_CHECKED)
+            CopyRelayToDay(nRelay, webrelay::DayIdFromDayIndex(d));
+    ReportWhenComplete(m_copyReport, true);
+}
+
+void CRightViewScheduleTabWebRelay::CopyRelayToDay(int nRelay, int nDayID)
+{
+    // Nothing is stored: the target day's page reads the copied slots from the module.
+    for (int k = 0; k < SLOTS; ++k) {
+        SScheduleWebRelayItem item;
+        ReadEvent(nRelay, k, item);
+        item.nEvent = webrelay::EventIndex(nRelay, webrelay::DayIndexFromDayId(nDayID), k);
+        if (const int nSequence = SendEvent(item))
+            m_copyReport.Accepted(nSequence, item.nEvent);
+        else
+            m_copyReport.Refused(item.nEvent);
+    }
+}
+
+plat::LRESULT CRightViewScheduleTabWebRelay::OnCmdEvent(plat::WPARAM wParam)
+{
+    std::unique_ptr<SCommandRequest> pRequest = plat::TakePayload<SCommandRequest>(wParam);
+    const auto* pEvent = pRequest ? dynamic_cast<const SWebRelayEvent*>(pRequest->pData.get()) : nullptr;
+    if (!pEvent)
+        return 0;
+    m_reads.erase({pRequest->dwID, pEvent->nEvent});
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    Elements::SScheduleWebRelayData* pSchedule = pDoc ? pDoc->GetScheduleWebRelayData(pRequest->dwID) : nullptr;
+    if (pRequest->nResult != CMD_RESULT_DONE || !pSchedule || !IsEventIndex(pEvent->nEvent))
+        return 0;
+    SScheduleWebRelayItem item;
+    item.nEvent = pEvent->nEvent;
+    item.bActive = pEvent->bActive ? 1 : 0;
+    item.nAction = pEvent->nAction;
+    item.fPulse = pEvent->fPulseDuration;
+    item.dtTime = webrelay::EventTimeFromSeconds(pEvent->nTime);
+    if (pSchedule->items.size() <= std::size_t(item.nEvent))
+        pSchedule->items.resize(std::size_t(item.nEvent) + 1);
+    pSchedule->items[std::size_t(item.nEvent)] = item;
+    if (ShownElement() == pRequest->dwID)
+        ShowEvent(item);
+    return 0;
+}
+
+plat::LRESULT CRightViewScheduleTabWebRelay::OnCmdEventSetup(plat::WPARAM wParam)
+{
+    std::unique_ptr<SCommandRequest> pRequest = plat::TakePayload<SCommandRequest>(wParam);
+    if (!pRequest)
+        return 0;
+    const bool bDone = pRequest->nResult == CMD_RESULT_DONE;
+    if (m_sendReport.Answered(pRequest->nSequence, bDone))
+        ReportWhenComplete(m_sendReport, false);
+    else if (m_copyReport.Answered(pRequest->nSequence, bDone))
+        ReportWhenComplete(m_copyReport, true);
+    return 0;
+}
+
+void CRightViewScheduleTabWebRelay::ReportWhenComplete(webrelay::CSendReport& report, bool bCopy)
+{
+    if (!report.IsComplete())
+        return;
+    const bool bDone = report.AllDone();
+    const QString strText = bCopy ? report.Text(QStringLiteral("Schedules copied successfully."),
+                                                QStringLiteral("Not every schedule was copied."))
+                                  : report.Text(QStringLiteral("Schedules sent successfully."),
+                                                QStringLiteral("Not every schedule was sent."));
+    report = webrelay::CSendReport();
+    if (bCopy && bDone)
+        plat::MessageBox(this, strText, QStringLiteral("Success"), plat::MB_OK | plat::MB_ICONINFORMATION);
+    else
+        plat::MessageBox(this, strText, QString(), bDone ? plat::MB_OK : plat::MB_OK | plat::MB_ICONWARNING);
+}

@@ -1,0 +1,93 @@
+#pragma once
+// One weekday of a web relay's schedule: six event slots for each of its two
+// relays. The module keeps the schedule: the page reads its day's slots from
+// the module whenever it is the page shown, sends them on request and copies
+// them to other weekdays of the module. The stored items of the schedule
+// record are its working copy.
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "model/SScheduleWebRelayData.h"
+#include "platform/CTabCtrlSSL.h"
+#include "views/WebRelayRules.h"
+
+class CRightView;
+
+class CRightViewScheduleTabWebRelay : public plat::CTabPageSSL
+{
+public:
+    enum : int {
+        IDD = 420,
+        IDC_RELAY1_BOX = 1933,
+        IDC_RELAY2_BOX = 1934,
+        IDC_RELAY1_COPY_MON = 1949,   // to 1955 (Sunday)
+        IDC_RELAY2_COPY_MON = 1987,   // to 1993
+        IDC_RELAY1_COPY = 1956,
+        IDC_RELAY2_COPY = 1994,
+        IDC_RELAY1_SEND = 3017,
+        IDC_RELAY2_SEND = 3018,
+    };
+    static constexpr int LAYOUT_WEB_RELAY = 7;
+    static constexpr int SLOTS = 6;
+
+    // The controls of one slot.
+    struct SSlotIds
+    {
+        int idActive, idTime, idOn, idOff, idPulse, idPulseEdit;
+    };
+    static SSlotIds SlotIds(int nRelay, int nSlot);
+
+    explicit CRightViewScheduleTabWebRelay(QWidget* pParent = nullptr);
+
+    // The tab-page operations.
+    void ClearView();
+    void SetAllowChanges(bool) {}
+    void UpdateView();
+    bool IsViewDirty() { return false; }
+
+    // What the owning view calls.
+    void InitializeControls();
+    void SetDefaults();
+    // This day's twelve items as the controls hold them: relay 1 slots 0 to
+    // 5, then relay 2.
+    void GetDayItems(std::vector<Elements::SScheduleWebRelayItem>& items);
+
+    void ShowRelayNames();
+    void RefreshDay(int nDayIndex);
+    void ShowEvent(const Elements::SScheduleWebRelayItem& item);
+    void ReadEvent(int nRelay, int nSlot, Elements::SScheduleWebRelayItem& item);
+    // The slot's pulse into the item, kept within its limits (with a message
+    // when it was not); a text that is no number leaves the item's pulse.
+    void ReadPulse(int nEditID, Elements::SScheduleWebRelayItem& item);
+    // Sets the item up in the module; the request's sequence number, 0 when
+    // it did not go out.
+    int SendEvent(const Elements::SScheduleWebRelayItem& item);
+    void OnSendRelaySchedules(int nRelay);
+    void OnCopyRelaySchedules(int nRelay);
+    void CopyRelayToDay(int nRelay, int nDayID);
+    QString GetDayName() const;
+
+    // Set by the owning view before the page is first shown.
+    int m_nDayID = 290;
+    int m_nLayout = 0;
+    CRightView* m_pView = nullptr;
+
+protected:
+    const plat::MessageMap* GetMessageMap() const override;
+
+private:
+    plat::LRESULT OnRefreshDay();
+    int DayIndex() const;
+    uint32_t ShownElement() const;
+    void ResetCopyDays();
+    plat::LRESULT OnCmdEvent(plat::WPARAM wParam);
+    plat::LRESULT OnCmdEventSetup(plat::WPARAM wParam);
+    // Shows a batch's outcome once every accepted setup has its answer.
+    void ReportWhenComplete(webrelay::CSendReport& report, bool bCopy);
+
+    // Reads sent and not answered yet: (schedule element, event index).
+    std::set<std::pair<uint32_t, int>> m_reads;
+    webrelay::CSendReport m_sendReport;
+    webrelay::CSendReport m_copyReport;
+};
