@@ -17,6 +17,7 @@
 #include "views/CRightViewScheduleTabCtrl.h"
 #include "views/CRightViewScheduleTabWebRelay.h"
 #include "views/ScheduleDays.h"
+#include "views/WebRelayTestProject.h"
 
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -88,20 +89,12 @@ protected:
     {
         stest::ShellTest::SetUp();
         ASSERT_TRUE(Start());
-        auto pLocation = std::make_unique<Elements::SLocationData>(Doc()->NewElementID());
-        pLocation->strName = QStringLiteral("Plant");
-        const uint32_t dwLocation = pLocation->dwID;
-        ASSERT_TRUE(CElementFactory::AddLocation(std::move(pLocation)));
-        Elements::SWebRelayData relay(Doc()->NewElementID());
-        CWebRelayWizard::SetDefaults(relay);
-        relay.strName = QStringLiteral("Gate");
-        relay.dwParentID = dwLocation;
-        relay.addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        relay.addr.sin_port = sim.Port();
-        relay.Relay2Name = QStringLiteral("Lights");
-        relay.Relay2OnStateName = QStringLiteral("Lit");
-        ASSERT_TRUE(CElementFactory::AddWebRelay(relay));
-        m_dwRelay = relay.dwID;
+        m_dwRelay = test::AddSimulatedWebRelay(*Doc(), sim.Port(), [](Elements::SWebRelayData& relay) {
+            relay.strName = QStringLiteral("Gate");
+            relay.Relay2Name = QStringLiteral("Lights");
+            relay.Relay2OnStateName = QStringLiteral("Lit");
+        });
+        ASSERT_NE(m_dwRelay, 0u);
         Elements::SScheduleWebRelayData schedule(Doc()->NewElementID());
         schedule.strName = QStringLiteral("Schedule");
         schedule.dwParentID = m_dwRelay;

@@ -21,6 +21,7 @@
 #include "sim/WebRelaySim.h"
 #include "views/CRightViewWebRelay.h"
 #include "views/ViewTimers.h"
+#include "views/WebRelayTestProject.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -52,28 +53,20 @@ protected:
     {
         stest::ShellTest::SetUp();
         plat::SetNowOverride(kJuly2024);
-        plat::WriteProfileInt(u"Intervals", u"WebRelayTimeout", 2);
+        settings::WebRelayTimeout.Write(2);
         ASSERT_TRUE(Start());
         ASSERT_TRUE(g_bWorkOffline);
-        auto pLocation = std::make_unique<Elements::SLocationData>(Doc()->NewElementID());
-        pLocation->strName = QStringLiteral("Plant");
-        const uint32_t dwLocation = pLocation->dwID;
-        ASSERT_TRUE(CElementFactory::AddLocation(std::move(pLocation)));
-        Elements::SWebRelayData relay(Doc()->NewElementID());
-        CWebRelayWizard::SetDefaults(relay);
-        relay.strName = QStringLiteral("Boiler Relay");
-        relay.dwParentID = dwLocation;
-        relay.addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        relay.addr.sin_port = sim.Port();
-        relay.Timezone = kEastern;
-        relay.Relay1Name = QStringLiteral("Burner");
-        relay.Relay1OnStateName = QStringLiteral("Firing");
-        relay.Relay1OffStateName = QStringLiteral("Idle");
-        relay.Relay1OnIcon = 3;
-        relay.Relay1OffIcon = 4;
-        relay.Input2OnIcon = 13; // no such icon
-        ASSERT_TRUE(CElementFactory::AddWebRelay(relay));
-        m_dwRelay = relay.dwID;
+        m_dwRelay = test::AddSimulatedWebRelay(*Doc(), sim.Port(), [](Elements::SWebRelayData& relay) {
+            relay.strName = QStringLiteral("Boiler Relay");
+            relay.Timezone = kEastern;
+            relay.Relay1Name = QStringLiteral("Burner");
+            relay.Relay1OnStateName = QStringLiteral("Firing");
+            relay.Relay1OffStateName = QStringLiteral("Idle");
+            relay.Relay1OnIcon = 3;
+            relay.Relay1OffIcon = 4;
+            relay.Input2OnIcon = 13; // no such icon
+        });
+        ASSERT_NE(m_dwRelay, 0u);
         plat::SendMessage(Frame()->GetSafeHwnd(), WMU_SHOW_RIGHT_VIEW, 6, m_dwRelay);
         ASSERT_EQ(&View(), Frame()->GetActiveRightView());
     }
