@@ -124,8 +124,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     QStringList secrets;
     if (req->pData) {
         SetRecordText(*req->pData, plat::FromCp1252(input.Chunk()));
+        // A secret the input also put in a field that is shown (a user name)
+        // is no secret there.
+        const QString strShown = RecordText(*req->pData);
         if (command.form == PovYilForm::Write)
             secrets = PlantSecrets(*req->pData);
+        secrets.removeIf([&](const QString& secret) { return strShown.contains(secret, Qt::CaseInsensitive); });
     }
     secrets = fuzz::RunScripted<CControllerDAX>(*req, kStat, input, secrets);
 
