@@ -7,6 +7,7 @@
 #include "model/SThermostatData.h"
 #include "model/Utilities.h"
 #include "platform/CTabCtrlSSL.h"
+#include "platform/DlgItem.h"
 #include "platform/Message.h"
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
@@ -75,7 +76,7 @@ CRightViewStat::CRightViewStat(QWidget* pParent)
     BuildForm(Column{
         Row{
             Place(m_pPicture),
-            Box(IDC_GROUP, QStringLiteral("Current Status"),
+            plat::ui::Box(IDC_GROUP, QStringLiteral("Current Status"),
                 Row{
                     Column{
                         Grid{{Label(QStringLiteral("Mode")), field(IDC_MODE)},
@@ -88,12 +89,12 @@ CRightViewStat::CRightViewStat(QWidget* pParent)
                         Stretch(),
                     },
                     Column{
-                        Box(QStringLiteral("Setpoints"),
+                        plat::ui::Box(QStringLiteral("Setpoints"),
                             Grid{{Empty(), Label(QStringLiteral("Cool")), Label(QStringLiteral("Heat"))},
                                  {Label(QStringLiteral("Day (Occupied)")), value(IDC_COOL_DAY), value(IDC_HEAT_DAY)},
                                  {Label(QStringLiteral("Night (Unoccupied)")), value(IDC_COOL_NIGHT),
                                   value(IDC_HEAT_NIGHT)}}),
-                        Box(QStringLiteral("Override"),
+                        plat::ui::Box(QStringLiteral("Override"),
                             Grid{{Label(QStringLiteral("Override:")), Label(IDC_OVERRIDE_STATE, QStringLiteral("Inactive")).Span(2)},
                                  {Label(QStringLiteral("Min. Left")), value(IDC_OVERRIDE_MINUTES)},
                                  {Label(QStringLiteral("Setpoint")), value(IDC_OVERRIDE_SETPOINT)}}),
@@ -102,7 +103,7 @@ CRightViewStat::CRightViewStat(QWidget* pParent)
                         Stretch(),
                     },
                     Column{
-                        Box(QStringLiteral("LEDs"),
+                        plat::ui::Box(QStringLiteral("LEDs"),
                             Grid{{Place(m_pLed1), Label(IDC_LED1_LABEL, QStringLiteral("[Filter]"))},
                                  {Place(m_pLed2), Label(IDC_LED2_LABEL, QStringLiteral("[Fault]"))}}),
                         Stretch(),

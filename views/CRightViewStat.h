@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Color.h"
 #include "views/CRightView.h"
 #include "views/CRightViewStatTabAlarms.h"
 #include "views/CRightViewStatTabAttributes.h"

@@ -12,6 +12,7 @@
 #include "model/CJovDoc.h"
 #include "model/SThermostatData.h"
 #include "model/Utilities.h"
+#include "platform/DlgItem.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/TraceLog.h"

@@ -52,7 +52,7 @@ int CheckState(QWidget* pBox)
     }
 }
 
-plat::CSpinButtonCtrl* Spin(QWidget* pControl)
+plat::CSpinButtonCtrl* SpinOf(QWidget* pControl)
 {
     return static_cast<plat::CSpinButtonCtrl*>(pControl);
 }
@@ -204,16 +204,16 @@ void CRightViewStatTabAttributes::UpdateView()
                  dwParentID);
         return;
     }
-    Spin(GetDlgItem(IDC_ADDRESS_SPIN))->SetRange(1, StatAddressMax(pController->nModel));
+    SpinOf(GetDlgItem(IDC_ADDRESS_SPIN))->SetRange(1, StatAddressMax(pController->nModel));
 
     SetDlgItemInt(IDC_COOL_MIN, pDoc->GetScaledTemperature(pStat->fCoolMin));
     SetDlgItemInt(IDC_COOL_MAX, pDoc->GetScaledTemperature(pStat->fCoolMax));
     SetDlgItemInt(IDC_HEAT_MIN, pDoc->GetScaledTemperature(pStat->fHeatMin));
     SetDlgItemInt(IDC_HEAT_MAX, pDoc->GetScaledTemperature(pStat->fHeatMax));
     for (int nID : {IDC_COOL_MIN_SPIN, IDC_COOL_MAX_SPIN})
-        Spin(GetDlgItem(nID))->SetRange(pDoc->GetCoolSetpointMin(), pDoc->GetCoolSetpointMax());
+        SpinOf(GetDlgItem(nID))->SetRange(pDoc->GetCoolSetpointMin(), pDoc->GetCoolSetpointMax());
     for (int nID : {IDC_HEAT_MIN_SPIN, IDC_HEAT_MAX_SPIN})
-        Spin(GetDlgItem(nID))->SetRange(pDoc->GetHeatSetpointMin(), pDoc->GetHeatSetpointMax());
+        SpinOf(GetDlgItem(nID))->SetRange(pDoc->GetHeatSetpointMin(), pDoc->GetHeatSetpointMax());
 
     CheckDlgButton(IDC_INDOOR_FITTED, pStat->bRemoteIndoor ? plat::BST_CHECKED : plat::BST_UNCHECKED);
     CheckDlgButton(IDC_OUTDOOR_FITTED, pStat->bRemoteOutdoor ? plat::BST_CHECKED : plat::BST_UNCHECKED);

@@ -4,6 +4,7 @@
 // history and graph it opens.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 
 #include "comm/CProxy.h"
 #include "comm/CommTestSupport.h"
+#include "comm/ControllerMessages.h"
 #include "common/FrameRecorder.h"
 #include "common/Pump.h"
 #include "common/QtPrinters.h"
@@ -24,6 +26,7 @@
 #include "model/SThermostatData.h"
 #include "model/Utilities.h"
 #include "platform/BalloonTip.h"
+#include "platform/CSpinButtonCtrl.h"
 #include "platform/CTabCtrlSSL.h"
 #include "platform/DlgItem.h"
 #include "platform/MessageBox.h"
