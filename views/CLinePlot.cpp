@@ -15,11 +15,6 @@ constexpr plat::COLORREF kGridColour = 0xDCDCDC;
 constexpr int kTitledTopMargin = 25;
 constexpr int kPlainTopMargin = 10;
 
-QColor ToQColor(plat::COLORREF clr)
-{
-    return QColor(plat::GetRValue(clr), plat::GetGValue(clr), plat::GetBValue(clr));
-}
-
 QFont AxisFont(int nPixels)
 {
     QFont font(QStringLiteral("Verdana"));
@@ -166,13 +161,13 @@ void CLinePlot::DrawAxes(QPainter& painter, const SPlotScale& scale) const
     DrawTitle(painter);
     painter.save();
     painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(ToQColor(kPlotBackground));
+    painter.setBrush(CLinePlot::ColourOf(kPlotBackground));
     DrawFrame(painter);
 
     const SXTicks xTicks = ComputeXTicks(scale.nXSpanSeconds, XTickSlots(scale));
     const SYTicks yTicks = ComputeYTicks(scale.nYMax - scale.nYMin, YTickSlots(scale));
     const QPen tickPen(Qt::black, 1);
-    const QPen gridPen(ToQColor(kGridColour), 1);
+    const QPen gridPen(CLinePlot::ColourOf(kGridColour), 1);
     const int nAxisY = height() - m_margins.nBottom;
     const int nAxisX = m_margins.nLeft;
     painter.setBackground(clrWindow);
@@ -221,7 +216,7 @@ void CLinePlot::DrawSeries(QPainter& painter, const SPlotScale& scale) const
     painter.save();
     painter.setClipRect(PlotArea());
     for (const CPlotData& series : m_series) {
-        const QColor clr = ToQColor(series.GetColour());
+        const QColor clr = CLinePlot::ColourOf(series.GetColour());
         painter.setBrush(clr);
         int nWidth = 2;
         painter.setPen(QPen(clr, nWidth));
@@ -243,4 +238,9 @@ void CLinePlot::DrawSeries(QPainter& painter, const SPlotScale& scale) const
         }
     }
     painter.restore();
+}
+
+QColor CLinePlot::ColourOf(plat::COLORREF clr)
+{
+    return QColor(plat::GetRValue(clr), plat::GetGValue(clr), plat::GetBValue(clr));
 }

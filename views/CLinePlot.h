@@ -2,6 +2,7 @@
 // A child window that draws line graphs of values over time. It knows
 // nothing of thermostats: its owners hand it copies of their series, set the
 // time range and repaint it.
+#include <QColor>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     void AddSeries(const CPlotData& series);
     const std::vector<CPlotData>& GetSeries() const { return m_series; }
 
+    // A colour of the plot's records as Qt has it.
+    static QColor ColourOf(plat::COLORREF clr);
     // The label of an X tick: a short date, or a 24-hour time without seconds.
     static QString FormatAxisTime(const plat::COleDateTime& time, bool bDate);
 

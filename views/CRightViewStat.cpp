@@ -17,6 +17,7 @@
 #include "shell/CMonitorBarStat.h"
 #include "shell/CStatArt.h"
 #include "shell/ShellMessages.h"
+#include "views/CLinePlot.h"
 #include "views/CRightViewStatGraphDlg.h"
 #include "views/CStaticLED.h"
 #include "views/StatStatusText.h"
@@ -24,11 +25,6 @@
 using Elements::SThermostatData;
 
 namespace {
-
-QColor ToQColor(plat::COLORREF clr)
-{
-    return QColor(plat::GetRValue(clr), plat::GetGValue(clr), plat::GetBValue(clr));
-}
 
 QFont ArialBold(int nPointSize)
 {
@@ -264,7 +260,7 @@ void CRightViewStat::ApplyColours()
         const EStatColour colour = pStat ? StatFieldColour(pStat->status, f.field) : EStatColour::None;
         QPalette palette = pField->parentWidget() ? pField->parentWidget()->palette() : QPalette();
         if (colour != EStatColour::None)
-            palette.setColor(QPalette::Base, ToQColor(colour == EStatColour::Cool ? kCoolColour : kHeatColour));
+            palette.setColor(QPalette::Base, CLinePlot::ColourOf(colour == EStatColour::Cool ? kCoolColour : kHeatColour));
         pField->setPalette(palette);
     }
 }

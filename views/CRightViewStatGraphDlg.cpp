@@ -18,11 +18,6 @@
 
 namespace {
 
-plat::COLORREF FromQColor(const QColor& clr)
-{
-    return plat::RGB(uint8_t(clr.red()), uint8_t(clr.green()), uint8_t(clr.blue()));
-}
-
 plat::COleDateTime OleFrom(const QDate& date, const QTime& time)
 {
     plat::SYSTEMTIME st;
@@ -53,12 +48,7 @@ CRightViewStatGraphDlg::CRightViewStatGraphDlg(QWidget* pParent)
     resize(900, 520);
 
     plat::SetDlgCtrlID(m_pLegend, IDC_LEGEND);
-    m_pLegend->setSelectionMode(QAbstractItemView::MultiSelection);
-    const QPalette palette = m_pLegend->palette();
-    for (const STrendSeriesInfo& series : kTrendSeries)
-        m_pLegend->AddString(QString::fromUtf16(series.pszName), series.clr,
-                             FromQColor(palette.color(QPalette::Base)), FromQColor(palette.color(QPalette::Highlight)));
-    m_pLegend->setFixedHeight(m_pLegend->sizeHintForRow(0) * TREND_SERIES_COUNT + 2 * m_pLegend->frameWidth() + 4);
+    FillTrendLegend(*m_pLegend);
 
     QStringList ranges = TrendRangeTexts();
     BuildForm(Row{
@@ -88,7 +78,6 @@ CRightViewStatGraphDlg::CRightViewStatGraphDlg(QWidget* pParent)
     m_pPlot->m_bShowYLabels = true;
     m_pPlot->setMinimumSize(200, 150);
 
-    m_pLegend->item(TREND_INDOOR)->setSelected(true);
     plat::SetCurSel(GetDlgItem(IDC_RANGE), 3);
     const QDate today = QDate::currentDate();
     static_cast<QDateEdit*>(GetDlgItem(IDC_FROM_DATE))->setDate(today);

@@ -10,15 +10,6 @@
 #include "views/CRightViewStat.h"
 #include "views/TrendPlot.h"
 
-namespace {
-
-plat::COLORREF FromQColor(const QColor& clr)
-{
-    return plat::RGB(uint8_t(clr.red()), uint8_t(clr.green()), uint8_t(clr.blue()));
-}
-
-} // namespace
-
 CRightViewStatTabGraphing::CRightViewStatTabGraphing(CRightViewStat* pView, QWidget* pParent)
     : plat::CTabPageSSL(pParent)
     , m_pView(pView)
@@ -59,15 +50,7 @@ void CRightViewStatTabGraphing::InitializeControls()
     m_pPlot->m_bMarkers = false;
     m_pPlot->setMinimumSize(300, 180);
 
-    const QSignalBlocker block(m_pLegend);
-    m_pLegend->clear();
-    m_pLegend->setSelectionMode(QAbstractItemView::MultiSelection);
-    const QPalette palette = m_pLegend->palette();
-    for (const STrendSeriesInfo& series : kTrendSeries)
-        m_pLegend->AddString(QString::fromUtf16(series.pszName), series.clr,
-                             FromQColor(palette.color(QPalette::Base)), FromQColor(palette.color(QPalette::Highlight)));
-    m_pLegend->setFixedHeight(m_pLegend->sizeHintForRow(0) * TREND_SERIES_COUNT + 2 * m_pLegend->frameWidth() + 4);
-    m_pLegend->item(TREND_INDOOR)->setSelected(true);
+    FillTrendLegend(*m_pLegend);
     plat::SetCurSel(GetDlgItem(IDC_RANGE), 3);
 }
 

@@ -1,5 +1,6 @@
 #include "views/TrendPlot.h"
 
+#include "model/CColorListBox.h"
 #include "platform/Time.h"
 #include "views/CLinePlot.h"
 
@@ -20,6 +21,11 @@ plat::COleDateTime DateWithTime(const plat::COleDateTime& date, const plat::COle
     if (!plat::SystemTimeToVariantTime(stDate, fResult))
         return plat::COleDateTime(0.0, plat::COleDateTime::invalid);
     return plat::COleDateTime(fResult);
+}
+
+plat::COLORREF FromQColor(const QColor& clr)
+{
+    return plat::RGB(uint8_t(clr.red()), uint8_t(clr.green()), uint8_t(clr.blue()));
 }
 
 } // namespace
@@ -95,4 +101,17 @@ void PlotTrend(CLinePlot& plot, const STrendPlotRequest& request)
     else if (!plot.GetSeries().empty() && reader.Latest().m_dt > reader.Earliest().m_dt)
         plot.SetXRange(reader.Earliest(), reader.Latest());
     plot.update();
+}
+
+void FillTrendLegend(CColorListBox& legend)
+{
+    const QSignalBlocker block(&legend);
+    legend.clear();
+    legend.setSelectionMode(QAbstractItemView::MultiSelection);
+    const QPalette palette = legend.palette();
+    for (const STrendSeriesInfo& series : kTrendSeries)
+        legend.AddString(QString::fromUtf16(series.pszName), series.clr, FromQColor(palette.color(QPalette::Base)),
+                         FromQColor(palette.color(QPalette::Highlight)));
+    legend.setFixedHeight(legend.sizeHintForRow(0) * TREND_SERIES_COUNT + 2 * legend.frameWidth() + 4);
+    legend.item(TREND_INDOOR)->setSelected(true);
 }

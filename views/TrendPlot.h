@@ -9,6 +9,7 @@
 #include "platform/COleDateTime.h"
 #include "views/TrendFile.h"
 
+class CColorListBox;
 class CLinePlot;
 
 // The "Show the last" list: texts in order, their item data 1 to 7, and the
@@ -51,6 +52,10 @@ struct STrendPlotRequest
     bool bAllData = false;
     const char* pszCaller = "CTrendReader::ReadFile";
 };
+
+// Fills a legend with the four series, each in its colour, multiple
+// selection, and chooses the indoor series.
+void FillTrendLegend(CColorListBox& legend);
 
 // Replaces the plot's series with those of the request's range, sets its X
 // range and repaints it. A start later than the end reads nothing.
