@@ -245,6 +245,7 @@ TEST_F(StatViewTest, UpdatePageRefusesThenSendsAndHearsTheReply)
     EXPECT_EQ(plat::script::BalloonTips()[0].strText,
               QStringLiteral("This setpoint is above the configured maximum value 72"));
     EXPECT_TRUE(Frames().empty());
+    page.SetDlgItemInt(U::IDC_NIGHT_HEAT, 62);
 
     // Deadband in Fahrenheit: day heat stepped up to 74 under a cool of 75 pushes cool to 76.
     for (int i = 0; i < 6; ++i)
