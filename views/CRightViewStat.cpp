@@ -1,5 +1,6 @@
 #include "views/CRightViewStat.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 
 #include "model/CJovDoc.h"
@@ -127,6 +128,7 @@ CRightViewStat::CRightViewStat(QWidget* pParent)
     indoor.setPixelSize(32);
     indoor.setBold(true);
     GetDlgItem(IDC_INDOOR)->setFont(indoor);
+    GetDlgItem(IDC_INDOOR)->setFixedWidth(QFontMetrics(indoor).horizontalAdvance(QStringLiteral("-000")) + 12);
     m_pGraphDlg = std::make_unique<CRightViewStatGraphDlg>();
     m_pGraphDlg->hide();
 }

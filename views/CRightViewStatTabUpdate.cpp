@@ -53,7 +53,7 @@ plat::ui::Node Half(const QString& strTitle, int idCool, int idCoolSpin, int idH
                            Column{Radio(idFans[0], QStringLiteral("Auto")).Group(), Radio(idFans[1], QStringLiteral("On")),
                                   Stretch()})},
                    Button(idSend, QStringLiteral("Send Updates")),
-                   Row{info(), Label(QStringLiteral("Updates Are Valid Until the Next Schedule Occurs")).Wrap()},
+                   Row{info(), Label(QStringLiteral("Updates Are Valid Until the Next Schedule Occurs"))},
                });
 }
 
