@@ -30,8 +30,6 @@ using Elements::SThermostatData;
 
 namespace {
 
-const QString kUpdateCaption = QStringLiteral("Thermostat Update");
-
 // A three-state box that changes only when the program sets it: a click
 // asks for a change, which the device's answer makes.
 class CManualCheckBox : public QCheckBox
@@ -309,27 +307,14 @@ void CRightViewStatTabAttributes::UpdateStructures()
 
 void CRightViewStatTabAttributes::OnBtnClickedUpdateSetpointRanges()
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
     const uint32_t dwID = m_pView->dwID;
-    switch (pDoc ? CheckStatSend(*pDoc, dwID) : EStatSendRefusal::NoRecord) {
-    case EStatSendRefusal::None: break;
-    case EStatSendRefusal::WorkingOffline:
-        plat::MessageBox(this, QStringLiteral("Cannot update setpoint ranges when working offline."), kUpdateCaption,
-                         plat::MB_ICONEXCLAMATION);
+    if (!StatSendAllowed(this, dwID,
+                         {u"Cannot update setpoint ranges when working offline.",
+                          u"Cannot send setpoints ranges to a thermostat that is not online.",
+                          u"Cannot send setpoint ranges because controller is not online.",
+                          "CRightViewStatTabAttributes::OnBtnClickedUpdateSetpointRanges"}))
         return;
-    case EStatSendRefusal::NoRecord:
-        TraceLog(4, u"%S()  unable to find element at dwID = %#x",
-                 "CRightViewStatTabAttributes::OnBtnClickedUpdateSetpointRanges", dwID);
-        return;
-    case EStatSendRefusal::StatNotOnline:
-        plat::MessageBox(this, QStringLiteral("Cannot send setpoints ranges to a thermostat that is not online."),
-                         kUpdateCaption, plat::MB_ICONEXCLAMATION);
-        return;
-    case EStatSendRefusal::ControllerNotOnline:
-        plat::MessageBox(this, QStringLiteral("Cannot send setpoint ranges because controller is not online."),
-                         kUpdateCaption, plat::MB_ICONEXCLAMATION);
-        return;
-    }
+    CJovDoc* pDoc = CJovDoc::GetDoc();
     auto pRecord = std::make_unique<SKazStatLimits>();
     pRecord->nStat = GetDlgItemInt(IDC_ADDRESS);
     pRecord->nCoolLow = GetDlgItemInt(IDC_COOL_MIN);

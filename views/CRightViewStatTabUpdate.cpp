@@ -163,26 +163,13 @@ void CRightViewStatTabUpdate::OnBtnClickedNightSend()
 
 void CRightViewStatTabUpdate::Send(const SHalf& half)
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
     const uint32_t dwID = m_pView->dwID;
-    switch (pDoc ? CheckStatSend(*pDoc, dwID) : EStatSendRefusal::NoRecord) {
-    case EStatSendRefusal::None: break;
-    case EStatSendRefusal::WorkingOffline:
-        plat::MessageBox(this, QStringLiteral("Cannot send setpoints when working offline."), kCaption,
-                         plat::MB_ICONEXCLAMATION);
+    if (!StatSendAllowed(this, dwID,
+                         {u"Cannot send setpoints when working offline.",
+                          u"Cannot send setpoints to a thermostat that is not online.",
+                          u"Cannot send setpoints because controller is not online.", half.pszSender}))
         return;
-    case EStatSendRefusal::NoRecord:
-        TraceLog(4, u"%S()  unable to find element at dwID = %#x", half.pszSender, dwID);
-        return;
-    case EStatSendRefusal::StatNotOnline:
-        plat::MessageBox(this, QStringLiteral("Cannot send setpoints to a thermostat that is not online."), kCaption,
-                         plat::MB_ICONEXCLAMATION);
-        return;
-    case EStatSendRefusal::ControllerNotOnline:
-        plat::MessageBox(this, QStringLiteral("Cannot send setpoints because controller is not online."), kCaption,
-                         plat::MB_ICONEXCLAMATION);
-        return;
-    }
+    CJovDoc* pDoc = CJovDoc::GetDoc();
     const SThermostatData* pStat = pDoc->GetThermostatData(dwID);
     const int nCool = GetDlgItemInt(half.idCool);
     const int nHeat = GetDlgItemInt(half.idHeat);

@@ -6,6 +6,7 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/TraceLog.h"
 #include "res/StringIds.h"
 
 using Elements::SThermostatAlarmBand;
@@ -36,6 +37,24 @@ EStatSendRefusal CheckStatSend(const CJovDoc& doc, uint32_t dwID)
     if (!doc.IsRootEstablished(dwID))
         return EStatSendRefusal::ControllerNotOnline;
     return EStatSendRefusal::None;
+}
+
+bool StatSendAllowed(QWidget* pParent, uint32_t dwID, const SStatSendTexts& texts)
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const char16_t* pszText = nullptr;
+    switch (pDoc ? CheckStatSend(*pDoc, dwID) : EStatSendRefusal::NoRecord) {
+    case EStatSendRefusal::None: return true;
+    case EStatSendRefusal::NoRecord:
+        TraceLog(4, u"%S()  unable to find element at dwID = %#x", texts.pszSender, dwID);
+        return false;
+    case EStatSendRefusal::WorkingOffline: pszText = texts.pszOffline; break;
+    case EStatSendRefusal::StatNotOnline: pszText = texts.pszStatNotOnline; break;
+    case EStatSendRefusal::ControllerNotOnline: pszText = texts.pszControllerNotOnline; break;
+    }
+    plat::MessageBox(pParent, QString::fromUtf16(pszText), QStringLiteral("Thermostat Update"),
+                     plat::MB_ICONEXCLAMATION);
+    return false;
 }
 
 int StatModeCode(EStatModeRadio radio)

@@ -11,12 +11,24 @@
 #include "model/SThermostatData.h"
 
 class CJovDoc;
+class QWidget;
 
 // ---- Sending to a thermostat
 
 // Why a command to the thermostat may not be sent; None when it may.
 enum class EStatSendRefusal { None, WorkingOffline, NoRecord, StatNotOnline, ControllerNotOnline };
 EStatSendRefusal CheckStatSend(const CJovDoc& doc, uint32_t dwID);
+// What a page says of each refusal.
+struct SStatSendTexts
+{
+    const char16_t* pszOffline;
+    const char16_t* pszStatNotOnline;
+    const char16_t* pszControllerNotOnline;
+    const char* pszSender;           // logs a missing record
+};
+// True when the command may go; otherwise the refusal was shown (a message
+// box captioned "Thermostat Update") or logged.
+bool StatSendAllowed(QWidget* pParent, uint32_t dwID, const SStatSendTexts& texts);
 
 // ---- Thermostat Update page
 
