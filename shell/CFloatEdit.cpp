@@ -8,23 +8,27 @@
 
 QString TypedText(const QKeyEvent& event)
 {
-    if (event.key() == Qt::Key_Backspace)
-        return QStringLiteral("\b");
-    return event.text();
+    // Shortcuts and keys that edit or move (Return, Escape, Delete, Backspace,
+    // the arrows) carry control characters or modifiers: they type nothing.
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return QString();
+    const QString strText = event.text();
+    for (QChar c : strText)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return QString();
+    return strText;
 }
 
-bool BackspaceAllowed(const QLineEdit& edit)
+bool RefusesTyping(const QKeyEvent& event, const std::function<bool(QChar)>& accepts)
 {
-    const int nStart = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
-    return nStart > 0;
+    const QString strTyped = TypedText(event);
+    return !strTyped.isEmpty() && (strTyped.size() != 1 || !accepts(strTyped[0]));
 }
 
 CFloatEdit::CFloatEdit(QWidget* pParent) : QLineEdit(pParent) {}
 
 bool CFloatEdit::AcceptsChar(QChar c) const
 {
-    if (c == u'\b')
-        return BackspaceAllowed(*this);
     if (c == u'.')
         return !text().isEmpty() && !text().contains(u'.');
     return c >= u'0' && c <= u'9';
@@ -32,8 +36,7 @@ bool CFloatEdit::AcceptsChar(QChar c) const
 
 void CFloatEdit::keyPressEvent(QKeyEvent* pEvent)
 {
-    const QString strTyped = TypedText(*pEvent);
-    if (!strTyped.isEmpty() && (strTyped.size() != 1 || !AcceptsChar(strTyped[0]))) {
+    if (RefusesTyping(*pEvent, [this](QChar c) { return AcceptsChar(c); })) {
         pEvent->accept(); // swallowed
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // An edit that takes only a decimal number typed as digits and one point.
 #include <QLineEdit>
+#include <functional>
 
 class CFloatEdit : public QLineEdit
 {
@@ -21,8 +22,9 @@ protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
 };
 
-// The characters the filtering edits see as typed: a backspace or the text
-// of a key; empty for keys that type nothing (arrows, Delete, Home).
+// The text a key types: empty for keys that type nothing (Return, Escape,
+// Delete, Backspace, arrows, Home, shortcuts), which the filtering edits
+// leave alone.
 QString TypedText(const QKeyEvent& event);
-// Backspace is taken only where the selection (or caret) starts after the first position.
-bool BackspaceAllowed(const QLineEdit& edit);
+// Whether the key types something the edit does not take (it is swallowed then).
+bool RefusesTyping(const QKeyEvent& event, const std::function<bool(QChar)>& accepts);

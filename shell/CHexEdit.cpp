@@ -11,16 +11,13 @@ CHexEdit::CHexEdit(QWidget* pParent) : QLineEdit(pParent) {}
 
 bool CHexEdit::AcceptsChar(QChar c) const
 {
-    if (c == u'\b')
-        return BackspaceAllowed(*this);
     const bool bHex = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
     return bHex && (hasSelectedText() || text().size() < MAX_DIGITS);
 }
 
 void CHexEdit::keyPressEvent(QKeyEvent* pEvent)
 {
-    const QString strTyped = TypedText(*pEvent);
-    if (!strTyped.isEmpty() && (strTyped.size() != 1 || !AcceptsChar(strTyped[0]))) {
+    if (RefusesTyping(*pEvent, [this](QChar c) { return AcceptsChar(c); })) {
         pEvent->accept();
         return;
     }

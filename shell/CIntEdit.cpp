@@ -8,8 +8,6 @@ CIntEdit::CIntEdit(QWidget* pParent) : QLineEdit(pParent) {}
 
 bool CIntEdit::AcceptsChar(QChar c) const
 {
-    if (c == u'\b')
-        return BackspaceAllowed(*this);
     if (c == u'-')
         return !text().startsWith(u'-') && cursorPosition() == 0 && !hasSelectedText();
     return c >= u'0' && c <= u'9';
@@ -17,8 +15,7 @@ bool CIntEdit::AcceptsChar(QChar c) const
 
 void CIntEdit::keyPressEvent(QKeyEvent* pEvent)
 {
-    const QString strTyped = TypedText(*pEvent);
-    if (!strTyped.isEmpty() && (strTyped.size() != 1 || !AcceptsChar(strTyped[0]))) {
+    if (RefusesTyping(*pEvent, [this](QChar c) { return AcceptsChar(c); })) {
         pEvent->accept();
         return;
     }

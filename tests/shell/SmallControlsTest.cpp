@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <tuple>
 
 #include "model/Utilities.h"
 #include "platform/DlgItem.h"
@@ -31,9 +33,9 @@
 
 namespace {
 
-void Key(QWidget* pWidget, int nKey, const QString& text = QString())
+void Key(QWidget* pWidget, int nKey, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
-    QKeyEvent press(QEvent::KeyPress, nKey, Qt::NoModifier, text);
+    QKeyEvent press(QEvent::KeyPress, nKey, mods, text);
     QApplication::sendEvent(pWidget, &press);
 }
 
@@ -90,13 +92,6 @@ TEST(SmallControls, FloatEditTakesOnePointAfterADigit)
         EXPECT_EQ(edit.text(), QString::fromLatin1(c.shown)) << c.typed;
     }
     CFloatEdit edit;
-    edit.setText(u"12"_qs);
-    edit.selectAll(); // the selection starts at 0: backspace refused
-    Type(&edit, u"\b"_qs);
-    EXPECT_EQ(edit.text(), u"12");
-    edit.setCursorPosition(0);
-    Key(&edit, Qt::Key_Delete); // keys that type nothing still work
-    EXPECT_EQ(edit.text(), u"2");
 
     struct Parse { const char* text; bool ok; float value; };
     const Parse parses[] = {
@@ -112,6 +107,66 @@ TEST(SmallControls, FloatEditTakesOnePointAfterADigit)
     }
     edit.SetValue(3.14159);
     EXPECT_EQ(edit.text(), u"3.1416");
+}
+
+// Only typed characters are filtered: editing and navigation keys, and the
+// keys a dialog answers, do what they do in any edit, with the text their
+// key events carry.
+TEST(SmallControls, FilteringEditsLetEveryOtherKeyWork)
+{
+    struct Case
+    {
+        const char* name;
+        int nKey;
+        const char16_t* text;
+        Qt::KeyboardModifiers mods;
+        int nCursor; // caret before the key, nothing selected; -1: all selected
+        const char* shown;
+    } cases[] = {
+        {"Delete", Qt::Key_Delete, u"\x7f", Qt::NoModifier, 0, "23"},
+        {"Backspace", Qt::Key_Backspace, u"\b", Qt::NoModifier, 3, "12"},
+        {"Backspace over a selection from the start", Qt::Key_Backspace, u"\b", Qt::NoModifier, -1, ""},
+        {"Home", Qt::Key_Home, u"", Qt::NoModifier, 3, "123"},
+        {"Left", Qt::Key_Left, u"", Qt::NoModifier, 3, "123"},
+        {"Ctrl+A selects", Qt::Key_A, u"\x01", Qt::ControlModifier, 3, "123"},
+    };
+    auto check = [&](QLineEdit& edit, const Case& c) {
+        SCOPED_TRACE(c.name);
+        edit.setText(u"123"_qs);
+        if (c.nCursor < 0)
+            edit.selectAll();
+        else
+            edit.setCursorPosition(c.nCursor);
+        Key(&edit, c.nKey, QString::fromUtf16(c.text), c.mods);
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.shown));
+        if (c.nKey == Qt::Key_Home || c.nKey == Qt::Key_Left)
+            EXPECT_EQ(edit.cursorPosition(), c.nKey == Qt::Key_Home ? 0 : 2);
+        if (c.nKey == Qt::Key_A)
+            EXPECT_EQ(edit.selectedText(), u"123");
+    };
+    CFloatEdit f;
+    CIntEdit i;
+    CHexEdit h;
+    for (QLineEdit* pEdit : std::initializer_list<QLineEdit*>{&f, &i, &h})
+        for (const Case& c : cases)
+            check(*pEdit, c);
+
+    // Return accepts the dialog the edit is in and Escape cancels it.
+    for (const auto& [nKey, text, nResult] :
+         {std::tuple{int(Qt::Key_Return), u"\r"_qs, int(QDialog::Accepted)},
+          std::tuple{int(Qt::Key_Enter), u"\r"_qs, int(QDialog::Accepted)},
+          std::tuple{int(Qt::Key_Escape), u"\x1b"_qs, int(QDialog::Rejected)}}) {
+        QDialog dialog;
+        auto* pEdit = new CFloatEdit(&dialog);
+        auto* pOk = new QPushButton(u"OK"_qs, &dialog);
+        pOk->setDefault(true);
+        QObject::connect(pOk, &QPushButton::clicked, &dialog, &QDialog::accept);
+        dialog.setResult(-1);
+        dialog.show();
+        pEdit->setFocus();
+        Key(pEdit, nKey, text);
+        EXPECT_EQ(dialog.result(), nResult) << "key " << nKey;
+    }
 }
 
 TEST(SmallControls, IntEditTakesAMinusOnlyAtTheStartOnce)
