@@ -2,6 +2,7 @@
 
 #include "res/Bitmaps.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -134,6 +135,8 @@ void CSplashScreenEx::Show()
     }
     if (m_nTimeout != 0)
         SetTimer(TIMER_CLOSE, m_nTimeout);
+    if (m_nStyle & CSS_HIDEONCLICK)
+        QCoreApplication::instance()->installEventFilter(this);
 }
 
 void CSplashScreenEx::Hide()
@@ -142,6 +145,7 @@ void CSplashScreenEx::Hide()
         return;
     m_bHiding = true;
     KillTimer(TIMER_CLOSE);
+    QCoreApplication::instance()->removeEventFilter(this);
     if ((m_nStyle & CSS_FADEOUT) && isVisible()) {
         auto* pFade = new QPropertyAnimation(this, "windowOpacity", this);
         pFade->setDuration(FADE_OUT_MS);
@@ -196,6 +200,24 @@ void CSplashScreenEx::mousePressEvent(QMouseEvent* pEvent)
         return;
     }
     QWidget::mousePressEvent(pEvent);
+}
+
+bool CSplashScreenEx::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (!(m_nStyle & CSS_HIDEONCLICK) || m_bHiding)
+        return QWidget::eventFilter(pWatched, pEvent);
+    switch (pEvent->type()) {
+    case QEvent::ShortcutOverride:
+        // Taken, so no shortcut runs: the key comes as a key press, below.
+        pEvent->accept();
+        return true;
+    case QEvent::KeyPress:
+        pEvent->accept();
+        Hide();
+        return true;
+    default:
+        return QWidget::eventFilter(pWatched, pEvent);
+    }
 }
 
 void CSplashScreenEx::keyPressEvent(QKeyEvent* pEvent)

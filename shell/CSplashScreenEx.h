@@ -58,6 +58,9 @@ protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
+    // With the hide-on-click style, a key pressed in any window of the program
+    // closes the splash: it is shown without taking the keyboard.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void OnTimer(plat::UINT_PTR nIDEvent) override;
 
 private:

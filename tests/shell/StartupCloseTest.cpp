@@ -124,6 +124,33 @@ TEST_F(StartupTest, SplashClosesByItselfAndAboutWaitsForAClick)
     EXPECT_TRUE(test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); }, 2000));
 }
 
+// The About window never takes the keyboard from the window below it, yet the
+// first key pressed anywhere closes it; keys leave the start-up splash alone.
+TEST_F(StartupTest, AboutClosesOnAnyKeyAsSoonAsItShows)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    auto press = [](QWidget* pWidget, int nKey, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent key(QEvent::KeyPress, nKey, mods, text);
+        QApplication::sendEvent(pWidget, &key);
+    };
+    ASSERT_EQ(CSplashScreenEx::Instances().size(), 1);
+    press(pFrame, Qt::Key_Space, u" "_qs);
+    test::PumpFor(50);
+    EXPECT_EQ(CSplashScreenEx::Instances().size(), 1) << "the start-up splash waits for its time";
+    ASSERT_TRUE(test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); }, 3000));
+
+    for (const auto& [nKey, text, mods] : {std::tuple{int(Qt::Key_Escape), u"\x1b"_qs, Qt::KeyboardModifiers()},
+                                           std::tuple{int(Qt::Key_A), u"a"_qs, Qt::KeyboardModifiers()},
+                                           std::tuple{int(Qt::Key_W), u"\x17"_qs, Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
+        m_pApp->OnCmdMsg(CJovApp::ID_APP_ABOUT);
+        ASSERT_EQ(CSplashScreenEx::Instances().size(), 1);
+        QWidget* pFocus = QApplication::focusWidget() ? QApplication::focusWidget() : pFrame;
+        press(pFocus, nKey, text, mods);
+        EXPECT_TRUE(test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); }, 2000)) << "key " << nKey;
+    }
+}
+
 TEST_F(StartupTest, PollingSettingsOfTheProfileReachTheTables)
 {
     settings::ThermostatPollingEnable.Write(1);
