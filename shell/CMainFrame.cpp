@@ -38,6 +38,7 @@
 #include "res/StringIds.h"
 #include "views/CRightView.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
@@ -743,6 +744,9 @@ void CMainFrame::UpdateShortcutBar()
 
 plat::LRESULT CMainFrame::OnKickIdle(plat::WPARAM wParam, plat::LPARAM lParam)
 {
+    // A key works only while its entry is enabled, and the entries of a menu
+    // never opened would otherwise keep the state they were built with.
+    UpdateCommandActions(findChildren<QAction*>());
     UpdateShortcutBar();
     if (CRightView* pView = m_pSplitter ? dynamic_cast<CRightView*>(m_pSplitter->GetPane(0, 1)) : nullptr)
         plat::SendMessage(pView->GetSafeHwnd(), WM_KICKIDLE, wParam, lParam);

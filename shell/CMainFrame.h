@@ -134,6 +134,9 @@ private:
     void OnTasksFirmwareUpdate();
     bool OnFrameUpdateCmdUI(plat::CCmdUI& cmdUI);
     void UpdateShortcutBar();
+    // Menu entries and keys that carry a command id take its update rule's
+    // state; the others are left alone.
+    void UpdateCommandActions(const QList<QAction*>& actions);
     QList<QWidget*> AllBars() const;
 
     plat::LRESULT OnOpenDocumentMessage(plat::WPARAM wParam);

@@ -142,6 +142,22 @@ QString Prompt(unsigned nID)
 
 } // namespace
 
+void CMainFrame::UpdateCommandActions(const QList<QAction*>& actions)
+{
+    for (QAction* pAction : actions) {
+        if (pAction->isSeparator() || pAction->menu() || !pAction->data().isValid())
+            continue;
+        plat::CCmdUI cmdUI(pAction->data().toUInt());
+        UpdateCmdUI(cmdUI);
+        pAction->setEnabled(cmdUI.m_bEnabled);
+        pAction->setCheckable(cmdUI.m_bCheckSet);
+        if (cmdUI.m_bCheckSet)
+            pAction->setChecked(cmdUI.m_nCheck == 1);
+        if (cmdUI.m_bTextSet)
+            pAction->setText(cmdUI.m_strText);
+    }
+}
+
 QMenuBar* CMainFrame::BuildOwnerDrawMenu()
 {
     auto* pMenuBar = new QMenuBar(this);
@@ -168,20 +184,7 @@ QMenuBar* CMainFrame::BuildOwnerDrawMenu()
                 addEntry(pTarget, *p);
         }
         // Each entry's state comes from its command's update handler.
-        auto update = [this](QMenu* pShown) {
-            for (QAction* pAction : pShown->actions()) {
-                if (pAction->isSeparator() || pAction->menu())
-                    continue;
-                plat::CCmdUI cmdUI(pAction->data().toUInt());
-                UpdateCmdUI(cmdUI);
-                pAction->setEnabled(cmdUI.m_bEnabled);
-                pAction->setCheckable(cmdUI.m_bCheckSet);
-                if (cmdUI.m_bCheckSet)
-                    pAction->setChecked(cmdUI.m_nCheck == 1);
-                if (cmdUI.m_bTextSet)
-                    pAction->setText(cmdUI.m_strText);
-            }
-        };
+        auto update = [this](QMenu* pShown) { UpdateCommandActions(pShown->actions()); };
         connect(pMenu, &QMenu::aboutToShow, this, [update, pMenu] { update(pMenu); });
         for (QMenu* pSub : pMenu->findChildren<QMenu*>())
             connect(pSub, &QMenu::aboutToShow, this, [update, pSub] { update(pSub); });
