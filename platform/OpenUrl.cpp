@@ -12,6 +12,7 @@ namespace plat {
 namespace {
 QQueue<bool> g_results;
 QStringList g_opened;
+QStringList g_openedFiles;
 } // namespace
 
 bool OpenUrl(const QString& strUrl)
@@ -30,6 +31,15 @@ bool OpenUrl(const QString& strUrl)
     return QDesktopServices::openUrl(url);
 }
 
+bool OpenLocalFile(const QString& strPath)
+{
+    if (script::IsEnabled()) {
+        g_openedFiles.append(strPath);
+        return g_results.isEmpty() ? true : g_results.dequeue();
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(strPath));
+}
+
 namespace script {
 
 void PushOpenUrlResult(bool bOpened)
@@ -42,11 +52,17 @@ const QStringList& OpenedUrls()
     return g_opened;
 }
 
+const QStringList& OpenedFiles()
+{
+    return g_openedFiles;
+}
+
 namespace detail {
 void ResetUrls()
 {
     g_results.clear();
     g_opened.clear();
+    g_openedFiles.clear();
 }
 int PendingUrls()
 {

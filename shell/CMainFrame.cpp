@@ -15,6 +15,7 @@
 #include "model/Utilities.h"
 #include "platform/CmdUI.h"
 #include "platform/Format.h"
+#include "platform/OpenUrl.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageMap.h"
 #include "platform/SystemInfo.h"
@@ -40,11 +41,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QMimeData>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWhatsThis>
 
 namespace {
 
@@ -64,6 +67,14 @@ constexpr unsigned ID_VIEW_STATUS_BAR = 59393;
 constexpr unsigned ID_VIEW_DIAGNOSTIC_LOG = 146;
 constexpr unsigned ID_PROJECT_NEW_LOCATION = CJovDialogBar::ID_PROJECT_NEW_LOCATION;
 constexpr unsigned ID_TASKS_FIRMWARE_UPDATE = 38286;
+// The framework's commands of the splitter, the panes and help.
+constexpr unsigned ID_WINDOW_SPLIT = 57653;
+constexpr unsigned ID_HELP = 57670;
+constexpr unsigned ID_CONTEXT_HELP = 57669;
+constexpr unsigned ID_NEXT_PANE = 57680;
+constexpr unsigned ID_PREV_PANE = 57681;
+// The help topic F1 opens: the first of the Help Topics.
+constexpr char16_t kFirstHelpTopic[] = u"file";
 
 
 
@@ -639,6 +650,11 @@ bool CMainFrame::HasCommandHandler(unsigned nID) const
     case ID_VIEW_DIAGNOSTIC_LOG:
     case ID_PROJECT_NEW_LOCATION:
     case ID_TASKS_FIRMWARE_UPDATE:
+    case ID_WINDOW_SPLIT:
+    case ID_HELP:
+    case ID_CONTEXT_HELP:
+    case ID_NEXT_PANE:
+    case ID_PREV_PANE:
         return true;
     default: {
         CJovApp* pApp = CJovApp::GetApp();
@@ -673,6 +689,17 @@ bool CMainFrame::OnFrameCommand(unsigned nID)
     case ID_VIEW_DIAGNOSTIC_LOG: return true;
     case ID_PROJECT_NEW_LOCATION: CElementFactory::SetupNewLocation(); return true;
     case ID_TASKS_FIRMWARE_UPDATE: OnTasksFirmwareUpdate(); return true;
+    case ID_WINDOW_SPLIT:
+        if (m_pSplitter)
+            m_pSplitter->DoKeyboardSplit();
+        return true;
+    case ID_HELP: OpenHelpPage(QString::fromUtf16(kFirstHelpTopic)); return true;
+    case ID_CONTEXT_HELP: QWhatsThis::enterWhatsThisMode(); return true;
+    case ID_NEXT_PANE:
+    case ID_PREV_PANE:
+        if (m_pSplitter)
+            m_pSplitter->ActivateNext(nID == ID_PREV_PANE);
+        return true;
     default: return false;
     }
 }
@@ -687,6 +714,13 @@ void CMainFrame::OnTasksFirmwareUpdate()
     }
     CFirmwareUpdateDlg dlg(this);
     dlg.DoModal();
+}
+
+void CMainFrame::OpenHelpPage(const QString& strTopic)
+{
+    // Nothing is said when the page cannot be opened.
+    plat::OpenLocalFile(plat::Format(u"%s/PC-HelpPages/help-%s-tab.html", QCoreApplication::applicationDirPath(),
+                                     strTopic));
 }
 
 void CMainFrame::UpdateWorkOffline(plat::CCmdUI& cmdUI)
@@ -721,6 +755,11 @@ bool CMainFrame::OnFrameUpdateCmdUI(plat::CCmdUI& cmdUI)
     case ID_VIEW_STATUS_BAR: cmdUI.SetCheck(m_pStatusBar->isVisible()); return true;
     case ID_VIEW_DIAGNOSTIC_LOG:
     case ID_PROJECT_NEW_LOCATION: cmdUI.Enable(true); return true;
+    case ID_WINDOW_SPLIT: cmdUI.Enable(m_pSplitter && !m_pSplitter->IsTracking()); return true;
+    case ID_HELP:
+    case ID_CONTEXT_HELP: cmdUI.Enable(true); return true;
+    case ID_NEXT_PANE:
+    case ID_PREV_PANE: cmdUI.Enable(m_pSplitter != nullptr); return true;
     default: return false;
     }
 }

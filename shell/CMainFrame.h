@@ -100,6 +100,8 @@ public:
     bool OnCmdMsg(unsigned nID);
     void UpdateCmdUI(plat::CCmdUI& cmdUI);
     bool HasCommandHandler(unsigned nID) const;
+    // The program's local help page of a topic ("file", "view", ...).
+    void OpenHelpPage(const QString& strTopic);
 
     // The close sequence's steps (WM_CLOSE, WMU_CLOSE_FRAME, destruction).
     void OnClose();

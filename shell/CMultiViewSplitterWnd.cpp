@@ -4,7 +4,15 @@
 #include "platform/CJovSettings.h"
 #include "views/CRightView.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStackedWidget>
+
+namespace {
+// How far one arrow key moves the bar of a keyboard split.
+constexpr int kSplitStep = 8;
+} // namespace
 
 CMultiViewSplitterWnd::CMultiViewSplitterWnd(int nLevel, QWidget* pParent)
     : QSplitter(pParent)
@@ -123,4 +131,86 @@ void CMultiViewSplitterWnd::SavePanes()
     if (nSize1 == -1)
         nSize1 = 100;
     settings::SplitterPanes.Write(m_nLevel, plat::Format(u"%d %d %d %d", m_nHiddenCol, nSize0, m_nHiddenRow, nSize1));
+}
+
+void CMultiViewSplitterWnd::DoKeyboardSplit()
+{
+    if (m_bTracking || count() < 2)
+        return;
+    m_bTracking = true;
+    m_trackStart = sizes();
+    qApp->installEventFilter(this);
+}
+
+void CMultiViewSplitterWnd::EndTracking(bool bKeep)
+{
+    if (!m_bTracking)
+        return;
+    m_bTracking = false;
+    qApp->removeEventFilter(this);
+    if (!bKeep)
+        setSizes(m_trackStart);
+}
+
+void CMultiViewSplitterWnd::MoveBar(int nFirstSize)
+{
+    const QList<int> now = sizes();
+    const int nTotal = now.value(0) + now.value(1);
+    const int nMax = nTotal - m_nMinSize[1];
+    nFirstSize = qMax(m_nMinSize[0], qMin(nFirstSize, nMax));
+    setSizes({nFirstSize, nTotal - nFirstSize});
+}
+
+bool CMultiViewSplitterWnd::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (!m_bTracking)
+        return QSplitter::eventFilter(pWatched, pEvent);
+    switch (pEvent->type()) {
+    case QEvent::ShortcutOverride:
+        pEvent->accept(); // no shortcut while the bar moves: the key comes as a key press
+        return true;
+    case QEvent::KeyPress: {
+        const int nFirst = sizes().value(0);
+        switch (static_cast<QKeyEvent*>(pEvent)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up: MoveBar(nFirst - kSplitStep); break;
+        case Qt::Key_Right:
+        case Qt::Key_Down: MoveBar(nFirst + kSplitStep); break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: EndTracking(true); break;
+        case Qt::Key_Escape: EndTracking(false); break;
+        default: break;
+        }
+        return true;
+    }
+    case QEvent::KeyRelease:
+        return true;
+    case QEvent::MouseMove: {
+        const QPoint pt = mapFromGlobal(static_cast<QMouseEvent*>(pEvent)->globalPosition().toPoint());
+        MoveBar(m_bColumns ? pt.x() : pt.y());
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+        EndTracking(true);
+        return true;
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    default:
+        return QSplitter::eventFilter(pWatched, pEvent);
+    }
+}
+
+void CMultiViewSplitterWnd::ActivateNext(bool bPrevious)
+{
+    QWidget* panes[] = {GetPane(0, 0), GetPane(0, 1)};
+    QWidget* pFocus = QApplication::focusWidget();
+    int nHas = -1;
+    for (int i = 0; i < 2; ++i)
+        if (panes[i] && pFocus && (pFocus == panes[i] || panes[i]->isAncestorOf(pFocus)))
+            nHas = i;
+    // Two panes: the next and the previous one are the same.
+    const int nNext = nHas < 0 ? (bPrevious ? 1 : 0) : 1 - nHas;
+    if (panes[nNext])
+        panes[nNext]->setFocus(Qt::OtherFocusReason);
 }

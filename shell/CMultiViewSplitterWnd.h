@@ -39,8 +39,22 @@ public:
 
     void SavePanes();
 
+    // The keyboard split: until Return, Enter or a click keeps it, the bar
+    // between the panes follows the arrow keys and the mouse; Escape puts it
+    // back. Meanwhile no other window gets a key or a click.
+    void DoKeyboardSplit();
+    bool IsTracking() const { return m_bTracking; }
+    // Gives the keyboard to the pane after (or before) the one that has it,
+    // wrapping; with two panes both go to the other one.
+    void ActivateNext(bool bPrevious = false);
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
 private:
     void ShowOnly(int nIndex);
+    void EndTracking(bool bKeep);
+    void MoveBar(int nFirstSize);
 
     int m_nHiddenCol = -1;
     int m_nHiddenRow = -1;
@@ -53,4 +67,6 @@ private:
     std::vector<CRightView*> m_views;
     int m_nCurrentView = -1;
     int m_nPaneID = 0;
+    bool m_bTracking = false;
+    QList<int> m_trackStart; // the sizes before a keyboard split
 };

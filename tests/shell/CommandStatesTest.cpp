@@ -7,8 +7,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWhatsThis>
 
 #include "platform/FileDialog.h"
+#include "platform/OpenUrl.h"
+#include "shell/CMultiViewSplitterWnd.h"
+#include "shell/ShellMessages.h"
 
 // What the window system does first with a key: the shortcuts of the active
 // window get it (the same call the Qt test library makes).
@@ -74,4 +78,111 @@ TEST_F(CommandStatesTest, CtrlSAfterAnEditSavesWithoutTheFileMenuOpened)
     m_pApp->OnIdle(0);
     EXPECT_FALSE(pSave->isEnabled());
     EXPECT_FALSE(PressShortcut(pFrame, Qt::Key_S, Qt::ControlModifier, u"\x13"_qs));
+}
+
+namespace {
+
+QWidget* PaneOfFocus(CMainFrame* pFrame)
+{
+    QWidget* pFocus = QApplication::focusWidget();
+    CMultiViewSplitterWnd* pSplitter = pFrame->GetSplitter();
+    for (QWidget* pPane : {pSplitter->GetPane(0, 0), pSplitter->GetPane(0, 1)})
+        if (pFocus && (pFocus == pPane || pPane->isAncestorOf(pFocus)))
+            return pPane;
+    return nullptr;
+}
+
+void Press(int nKey, const QString& text = QString())
+{
+    QWidget* pTarget = QApplication::focusWidget();
+    QKeyEvent key(QEvent::KeyPress, nKey, Qt::NoModifier, text);
+    QApplication::sendEvent(pTarget, &key);
+}
+
+} // namespace
+
+// F6 and Shift+F6 move the keyboard between the tree and the shown view.
+TEST_F(CommandStatesTest, PaneKeysMoveTheFocusBetweenTreeAndView)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    QApplication::setActiveWindow(pFrame);
+    AddSampleProject();
+    plat::SendMessage(pFrame->GetSafeHwnd(), WMU_SHOW_RIGHT_VIEW, 8, m_dwLobby);
+    CMultiViewSplitterWnd* pSplitter = pFrame->GetSplitter();
+    pFrame->GetLeftView()->setFocus();
+    m_pApp->OnIdle(0);
+    ASSERT_EQ(PaneOfFocus(pFrame), pSplitter->GetPane(0, 0));
+
+    const struct
+    {
+        int nKey;
+        Qt::KeyboardModifiers mods;
+        int nPane;
+    } steps[] = {{Qt::Key_F6, Qt::NoModifier, 1}, {Qt::Key_F6, Qt::NoModifier, 0},
+                 {Qt::Key_F6, Qt::ShiftModifier, 1}, {Qt::Key_F6, Qt::ShiftModifier, 0}};
+    for (const auto& s : steps) {
+        EXPECT_TRUE(PressShortcut(pFrame, s.nKey, s.mods, QString()));
+        EXPECT_EQ(PaneOfFocus(pFrame), pSplitter->GetPane(0, s.nPane));
+    }
+}
+
+// Split lets the keyboard move the bar between tree and view: the arrows move
+// it, Return keeps it there, Escape puts it back.
+TEST_F(CommandStatesTest, SplitMovesTheBarWithTheArrows)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    QApplication::setActiveWindow(pFrame);
+    pFrame->GetLeftView()->setFocus();
+    CMultiViewSplitterWnd* pSplitter = pFrame->GetSplitter();
+    const int nStart = pSplitter->sizes()[0];
+    QMenu* pView = MenuNamed(pFrame, u"&View"_qs);
+    ASSERT_NE(pView, nullptr);
+    QAction* pSplit = nullptr;
+    for (QAction* pAction : pView->actions())
+        if (pAction->text() == u"S&plit")
+            pSplit = pAction;
+    ASSERT_NE(pSplit, nullptr);
+    m_pApp->OnIdle(0);
+    ASSERT_TRUE(pSplit->isEnabled());
+
+    pSplit->trigger();
+    EXPECT_TRUE(pSplitter->IsTracking());
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Left);
+    Press(Qt::Key_Right);
+    const int nMoved = pSplitter->sizes()[0];
+    EXPECT_GT(nMoved, nStart);
+    Press(Qt::Key_Return, u"\r"_qs);
+    EXPECT_FALSE(pSplitter->IsTracking());
+    EXPECT_EQ(pSplitter->sizes()[0], nMoved);
+    Press(Qt::Key_Left);
+    EXPECT_EQ(pSplitter->sizes()[0], nMoved) << "the arrows are the tree's again";
+
+    pSplit->trigger();
+    Press(Qt::Key_Left);
+    EXPECT_LT(pSplitter->sizes()[0], nMoved);
+    Press(Qt::Key_Escape, u"\x1b"_qs);
+    EXPECT_FALSE(pSplitter->IsTracking());
+    EXPECT_EQ(pSplitter->sizes()[0], nMoved);
+}
+
+// F1 opens the program's help; Shift+F1 turns the next click into a question
+// about what was clicked.
+TEST_F(CommandStatesTest, HelpKeys)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    QApplication::setActiveWindow(pFrame);
+    m_pApp->OnIdle(0);
+    EXPECT_TRUE(PressShortcut(pFrame, Qt::Key_F1, Qt::NoModifier, QString()));
+    ASSERT_EQ(plat::script::OpenedFiles().size(), 1);
+    EXPECT_EQ(plat::script::OpenedFiles()[0],
+              QCoreApplication::applicationDirPath() + u"/PC-HelpPages/help-file-tab.html"_qs);
+
+    EXPECT_TRUE(PressShortcut(pFrame, Qt::Key_F1, Qt::ShiftModifier, QString()));
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    QWhatsThis::leaveWhatsThisMode();
 }
