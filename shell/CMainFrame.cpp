@@ -16,6 +16,7 @@
 #include "platform/CmdUI.h"
 #include "platform/Format.h"
 #include "platform/OpenUrl.h"
+#include "platform/SystemClock.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageMap.h"
 #include "platform/SystemInfo.h"
@@ -83,6 +84,7 @@ constexpr char16_t kFirstHelpTopic[] = u"file";
 CMainFrame::CMainFrame(CJovDoc* pDoc)
     : m_pDoc(pDoc)
     , m_pProxy(std::make_unique<CProxy>(GetSafeHwnd()))
+    , m_pClockWatch(std::make_unique<plat::SystemClockWatch>(GetSafeHwnd()))
     , m_pHost(std::make_unique<CShellDocHost>(this))
     , m_pVacationManager(std::make_unique<CVacationManager>(static_cast<CVacationHost*>(this)))
 {
@@ -128,7 +130,8 @@ PLAT_MESSAGE_MAP(CMainFrame, plat::MessageTarget,
     plat::On(WMU_INJECT_COMMAND, &CMainFrame::OnInjectCommand),
     // Replies to the vacation scheduler's commands, which name the frame as reply window.
     plat::OnEach({CMD_WDM, CMD_WAS, CMD_WCS}, &CMainFrame::OnVacationReply),
-    plat::On(WM_KICKIDLE, &CMainFrame::OnKickIdle))
+    plat::On(WM_KICKIDLE, &CMainFrame::OnKickIdle),
+    plat::On(plat::WM_TIMECHANGE, &CMainFrame::OnTimeChange))
 
 // ---------------------------------------------------------------- creation
 
@@ -779,6 +782,13 @@ void CMainFrame::UpdateShortcutBar()
         if (cmdUI.m_bCheckSet)
             pButton->setChecked(cmdUI.m_nCheck == 1);
     }
+}
+
+plat::LRESULT CMainFrame::OnTimeChange()
+{
+    if (m_pControllerBar)
+        m_pControllerBar->ArmClockSyncTimer();
+    return 0;
 }
 
 plat::LRESULT CMainFrame::OnKickIdle(plat::WPARAM wParam, plat::LPARAM lParam)

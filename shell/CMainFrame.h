@@ -32,6 +32,7 @@ class QToolBar;
 
 namespace plat {
 class CCmdUI;
+class SystemClockWatch;
 }
 
 class CMainFrame : public QMainWindow, public plat::MessageTarget, private CVacationHost
@@ -60,6 +61,8 @@ public:
 
     CJovDoc* GetDocument() const { return m_pDoc; }
     CProxy& GetProxy() const { return *m_pProxy; }
+    // What tells the frame that the machine's clock was set.
+    plat::SystemClockWatch& GetClockWatch() const { return *m_pClockWatch; }
     CVacationManager& GetVacationManager() const { return *m_pVacationManager; }
     CLeftView* GetLeftView() const;
     CRightView* GetActiveRightView() const;
@@ -150,9 +153,11 @@ private:
     plat::LRESULT OnInjectCommand(plat::WPARAM wParam, plat::LPARAM lParam);
     plat::LRESULT OnClearContent();
     plat::LRESULT OnKickIdle(plat::WPARAM wParam, plat::LPARAM lParam);
+    plat::LRESULT OnTimeChange();
 
     CJovDoc* m_pDoc;
     std::unique_ptr<CProxy> m_pProxy;
+    std::unique_ptr<plat::SystemClockWatch> m_pClockWatch;
     std::unique_ptr<CShellDocHost> m_pHost;
     std::unique_ptr<CVacationManager> m_pVacationManager;
     CFrameLog m_log;

@@ -2,6 +2,7 @@
 
 #include "model/CJovDoc.h"
 #include "res/StringIds.h"
+#include "platform/Time.h"
 #include "platform/TraceLog.h"
 
 void CMonitorBarControllerListCtrl::InsertColumns()
@@ -27,6 +28,20 @@ CMonitorBarController::CMonitorBarController(QWidget* pParent)
     : CMonitorBar(&m_list, QStringLiteral("Controllers"), BAR_ID, pParent)
 {
     OnCreate(IDC_LIST, QStringLiteral("ControllerBarStatPos"), IDS_COL_CTRL_NAME);
+}
+
+plat::UINT CMonitorBarController::ClockSyncDelayMs(std::int64_t tNow)
+{
+    std::int64_t t = tNow + 70 * 60;
+    plat::SYSTEMTIME st{};
+    if (plat::LocalTimeFromSeconds(t, st))
+        t -= std::int64_t(st.wMinute) * 60;
+    return plat::UINT((t - tNow) * 1000);
+}
+
+void CMonitorBarController::ArmClockSyncTimer()
+{
+    SetTimer(TIMER_CLOCK_SYNC, ClockSyncDelayMs(plat::Now()));
 }
 
 bool CMonitorBarController::AddController(uint32_t dwID)

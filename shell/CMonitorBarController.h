@@ -20,7 +20,16 @@ public:
     static constexpr int BAR_ID = 59424;
     static constexpr int IDC_LIST = 1033;
 
+    static constexpr plat::UINT_PTR TIMER_CLOCK_SYNC = 10998;
+
     explicit CMonitorBarController(QWidget* pParent = nullptr);
+
+    // (Re)starts the hourly check of the controllers' clocks; also run when
+    // the machine's clock was set, since it is due at a full hour of it.
+    void ArmClockSyncTimer();
+    // The wait from tNow (seconds since 1970) to the first full local hour,
+    // plus tNow's second, at least 10 and less than 70 minutes ahead.
+    static plat::UINT ClockSyncDelayMs(std::int64_t tNow);
 
     bool AddController(uint32_t dwID);
     void RemoveController(uint32_t dwID);

@@ -17,6 +17,9 @@
 #include "model/SThermostatData.h"
 #include "platform/CmdUI.h"
 #include "platform/DlgItem.h"
+#include "platform/SystemClock.h"
+#include "platform/Time.h"
+#include "shell/CMonitorBarController.h"
 #include "shell/CMonitorBarPovYil.h"
 #include "shell/CMonitorBarStat.h"
 #include "shell/CMultiViewSplitterWnd.h"
@@ -191,4 +194,45 @@ TEST_F(FrameMessagesTest, RemovingARowThatIsNotThereIsLogged)
     pFrame->GetPovYilBar()->RemoveStat(m_dwLobby);
     EXPECT_EQ(pFrame->GetPovYilBar()->GetList()->GetItemCount(), 2);
     EXPECT_EQ(pFrame->GetPovYilBar()->FindRow(m_dwLobby), -1);
+}
+
+// A change of the machine's clock reaches the controller table, which sets
+// its hourly clock check again from the new time.
+TEST_F(FrameMessagesTest, ASystemClockChangeReachesTheControllerTable)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    CMonitorBarController* pBar = pFrame->GetControllerBar();
+    pBar->KillTimer(CMonitorBarController::TIMER_CLOCK_SYNC);
+    pFrame->GetClockWatch().OnClockSet();
+    EXPECT_TRUE(test::PumpUntil([&] { return pBar->IsTimerSet(CMonitorBarController::TIMER_CLOCK_SYNC); }, 2000));
+}
+
+// The check runs at the first full hour at least 10 and less than 70 minutes
+// ahead, at the second of the hour the clock shows now.
+TEST_F(FrameMessagesTest, TheClockCheckIsDueAtTheNextFullHourTenToSeventyMinutesAhead)
+{
+    struct Case
+    {
+        int nMinute, nSecond;
+        int nDelaySeconds;
+    } cases[] = {
+        {0, 0, 3600},   // 10:00:00 -> 11:00:00
+        {49, 59, 660},  // 10:49:59 -> 11:00:59
+        {50, 0, 4200},  // 10:50:00 -> 12:00:00, 11:00 being too close
+        {59, 59, 3660}, // 10:59:59 -> 12:00:59
+        {30, 15, 1800}, // 10:30:15 -> 11:00:15
+    };
+    for (const Case& c : cases) {
+        plat::SYSTEMTIME st{};
+        st.wYear = 2024;
+        st.wMonth = 6;
+        st.wDay = 10;
+        st.wHour = 10;
+        st.wMinute = std::uint16_t(c.nMinute);
+        st.wSecond = std::uint16_t(c.nSecond);
+        const std::int64_t tNow = plat::SecondsFromLocalTime(st);
+        EXPECT_EQ(CMonitorBarController::ClockSyncDelayMs(tNow), plat::UINT(c.nDelaySeconds) * 1000u)
+            << c.nMinute << ":" << c.nSecond;
+    }
 }
