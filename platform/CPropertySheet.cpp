@@ -1,5 +1,6 @@
 #include "platform/CPropertySheet.h"
 
+#include "platform/BalloonTip.h"
 #include "platform/Message.h"
 #include "platform/ModalDialog.h"
 
@@ -73,6 +74,8 @@ CPropertySheet::CPropertySheet(const QString& strCaption, QWidget* pParent) : QW
     setWizardStyle(QWizard::ClassicStyle);
     setOptions(QWizard::NoBackButtonOnStartPage | QWizard::NoDefaultButton);
     connect(this, &QWizard::currentIdChanged, this, [this](int) {
+        // A tip about a field of the page left behind would point at nothing.
+        CloseBalloonTip();
         if (CPropertyPage* pPage = GetActivePage())
             pPage->Activate();
     });
