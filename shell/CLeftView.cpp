@@ -1,5 +1,7 @@
 #include "shell/CLeftView.h"
 
+#include "ippages/settings/PovYilPageVariant.h"
+
 #include "model/CElementFactory.h"
 #include "model/CJovDoc.h"
 #include "model/ElementTypes.h"
@@ -697,10 +699,16 @@ int CLeftView::GetRightViewIndex(uint32_t dwID, uint32_t dwParentID)
     if (!pDoc)
         return 0;
     const uint32_t dwType = pDoc->GetElementType(dwID);
-    // The IP thermostat a page belongs to.
-    const Elements::SPovYilData* pPovYil = pDoc->GetPovYilData(pDoc->GetParentID(dwID));
-    const int nModel = pPovYil ? pPovYil->nModelCode : 0;
-    const bool bHumidity = pPovYil && pPovYil->bHumidity;
+    if (dwType & (ET_POVYIL | ET_POVYIL_SCHEDULE | ET_POVYIL_VACATION | ET_POVYIL_EVENT | ET_POVYIL_WEATHERBUG |
+                  ET_POVYIL_ALERTS | ET_POVYIL_ALERT_DELAYS | ET_POVYIL_CONFIG_BASIC | ET_POVYIL_DATE_TIME |
+                  ET_POVYIL_EMAIL | ET_POVYIL_NETWORK | ET_POVYIL_DIP_SWITCHES | ET_POVYIL_GRAPH | ET_POVYIL_REMOTE |
+                  ET_POVYIL_RELAY)) {
+        // A page's thermostat is its document parent.
+        const Elements::SPovYilData* pPovYil = pDoc->GetPovYilData(pDoc->GetParentID(dwID));
+        const Elements::SPovYilDipSwitchesData* pDip =
+            pPovYil ? pDoc->GetPovYilDipSwitchesData(pDoc->GetChild(pPovYil->dwID, ET_POVYIL_DIP_SWITCHES)) : nullptr;
+        return GetPovYilViewIndex(dwType, pPovYil, pDip);
+    }
     switch (dwType) {
     case ET_CONTROLLER_KAZ: return 1;
     case ET_CONTROLLER_RELAY: return 2;
@@ -717,31 +725,6 @@ int CLeftView::GetRightViewIndex(uint32_t dwID, uint32_t dwParentID)
     case ET_SCHEDULE_WEB_RELAY: return 5;
     case ET_WEB_RELAY: return 6;
     case ET_LOCATION: return 7;
-    case ET_POVYIL: return 8;
-    case ET_POVYIL_SCHEDULE: return 9;
-    case ET_POVYIL_VACATION: return 10;
-    case ET_POVYIL_EVENT: return 11;
-    case ET_POVYIL_WEATHERBUG: return 12;
-    case ET_POVYIL_ALERTS: return nModel == 3 && bHumidity ? 19 : nModel == 2 ? 20 : 18;
-    case ET_POVYIL_ALERT_DELAYS: return nModel == 3 && bHumidity ? 22 : nModel == 2 ? 23 : 21;
-    case ET_POVYIL_CONFIG_BASIC: {
-        const Elements::SPovYilDipSwitchesData* pDip =
-            pPovYil ? pDoc->GetPovYilDipSwitchesData(pDoc->GetChild(pPovYil->dwID, ET_POVYIL_DIP_SWITCHES)) : nullptr;
-        if (!pDip || !pDip->pSwitches)
-            return 13;
-        const bool bHeatPump = pDip->pSwitches->bSwitches[0] != 0;
-        const bool bLocked = pDip->pSwitches->bSwitches[3] != 0;
-        if (bHeatPump)
-            return bLocked ? 16 : 15;
-        return bLocked ? 14 : 13;
-    }
-    case ET_POVYIL_DATE_TIME: return 27;
-    case ET_POVYIL_EMAIL: return 24;
-    case ET_POVYIL_NETWORK: return pPovYil && pPovYil->bWifi ? 26 : 25;
-    case ET_POVYIL_DIP_SWITCHES: return 17;
-    case ET_POVYIL_GRAPH: return 28;
-    case ET_POVYIL_REMOTE: return 29;
-    case ET_POVYIL_RELAY: return 30;
     case ET_CUSTOM_URL: return 31;
     default: return 0;
     }

@@ -1,12 +1,95 @@
 #pragma once
-// Base of every IP-thermostat page: one page element of an IP thermostat.
+// Base of every IP-thermostat page: one look (page colour, title band, Help),
+// one way to find the page's thermostat and its shared settings, and one
+// trigger for reading the device: pages read in StartRefresh while their
+// thermostat is logged in, and those that need valid device data read in
+// OnDataValid, after the data-status read of their own element came back
+// with the thermostat reporting valid data.
+#include <QColor>
+#include <QString>
+
+#include "model/PovYilThermostatValues.h"
 #include "views/CRightView.h"
+
+class CPovYilAgent;
+struct SHelpPage;
+namespace Elements {
+struct SPovYilData;
+struct SPovYilConfigBasicData;
+} // namespace Elements
+namespace plat::ui {
+class IdSet;
+class Node;
+} // namespace plat::ui
+
+// The colours all pages share.
+namespace PovYilPalette {
+inline const QColor Page(235, 255, 244);
+inline const QColor Group(161, 229, 191);
+inline const QColor Lavender(213, 214, 255);
+inline const QColor White(255, 255, 255);
+inline const QColor Grey(211, 211, 211);
+inline const QColor Title(77, 80, 166);
+} // namespace PovYilPalette
 
 class CRightViewPOVYIL : public CRightView
 {
 public:
+    // Controls every page has.
+    enum : int { IDC_HEADER_BAND = 2143, IDC_TITLE = 2144, IDC_HELP = 2099 };
+
     explicit CRightViewPOVYIL(unsigned nIDTemplate, QWidget* pParent = nullptr);
 
+    void ClearView() override {}
+    // "Allow Changes" has no effect on these pages.
+    void SetAllowChanges(bool) override {}
+    // The title from the thermostat's name; every override calls this first.
+    void UpdateView(bool bFull) override;
+    // The data-valid trigger; overrides handle their own commands first, then call this.
+    void OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult) override;
+    // Pages write through their own buttons, never through the document.
+    bool IsViewDirty() override { return false; }
     // True while the page's element exists and has requests pending.
     bool IsBusy() override;
+
+    // Called when the data-status read of the page's own element completed
+    // and the thermostat reports valid data: pages that need it read here.
+    virtual void OnDataValid(uint32_t dwElementID) {}
+
+    // The page's thermostat: the element itself or its parent when that is an
+    // IP thermostat; 0 when there is none.
+    uint32_t GetThermostatId() const;
+    Elements::SPovYilData* GetThermostat() const;
+    // True for the page's element and for any direct child of its thermostat.
+    bool IsOwnElement(uint32_t dwElementID) const;
+    // The thermostat's single basic-configuration page record, or null.
+    Elements::SPovYilConfigBasicData* GetConfigBasicData() const;
+    // 1 Celsius, 2 Fahrenheit, 0 unknown.
+    int GetTemperatureScale() const;
+    // 1 AM/PM, 2 24-hour, 0 unknown.
+    int GetTimeDisplayMode() const;
+    // The thermostat's own setpoint limits; all zero until they were read.
+    SPovYilSetpointRanges GetSetpointRanges() const;
+    // Reads go out only while the thermostat is logged in.
+    bool IsLoggedIn() const;
+    // The logged-in user may change settings.
+    bool CanWrite() const;
+    // The sender of every IP-thermostat command (it lives in the thermostat
+    // table); null without a main frame.
+    static CPovYilAgent* GetAgent();
+
+    // The page's help file and help window title; null for a page without Help.
+    virtual const SHelpPage* GetHelpPage() const { return nullptr; }
+
+protected:
+    // Builds the title band (header, title, Help) above the page's own
+    // content, centred in the view, on the page colour.
+    void BuildPage(const plat::ui::Node& content);
+    // Apply buttons and editable fields follow the user's write permission
+    // (left as they are while the thermostat record is missing).
+    void EnableOnWriteAccess(const plat::ui::IdSet& ids);
+    // Paints a control (a group band) in one of the palette's colours.
+    void SetBandColor(int nID, const QColor& color);
+    // Opens the help window of the page.
+    virtual void OnHelp();
 };
