@@ -513,6 +513,40 @@ QPixmap Splash()
     return pixmap;
 }
 
+// The banner at the head of every IP-thermostat page: the program's name
+// beside a thermostat, on a band of the pages' greens.
+QPixmap PovYilBanner()
+{
+    const int w = 229, h = 66;
+    QPixmap pixmap(w, h);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient band(0, 0, w, 0);
+    band.setColorAt(0.0, QColor(0x3f, 0x9a, 0x6b));
+    band.setColorAt(1.0, QColor(0xa1, 0xe5, 0xbf));
+    p.setPen(Qt::NoPen);
+    p.setBrush(band);
+    p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 10, 10);
+    p.save();
+    p.translate(8, 5);
+    p.scale(0.56, 0.56);
+    Thermostat(p, true);
+    p.restore();
+    QFont title(QStringLiteral("Sans Serif"));
+    title.setPixelSize(26);
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(Qt::white);
+    p.drawText(QRect(72, 6, w - 78, 34), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Corvane"));
+    QFont subtitle(QStringLiteral("Sans Serif"));
+    subtitle.setPixelSize(12);
+    p.setFont(subtitle);
+    p.setPen(QColor(0x1d, 0x4d, 0x35));
+    p.drawText(QRect(73, 38, w - 78, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("IP thermostat"));
+    return pixmap;
+}
+
 } // namespace
 
 QPixmap LoadBitmap(unsigned nID)
@@ -564,6 +598,8 @@ QPixmap LoadBitmap(unsigned nID)
         return Render(150, 200, StatArt);
     case IDB_SPLASH:
         return Splash();
+    case IDB_POVYIL_BANNER:
+        return PovYilBanner();
     case IDB_LOCATION:
         return Render(48, 48, House);
     case 501: return Render(16, 16, Bullhorn);

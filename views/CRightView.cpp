@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -93,7 +94,22 @@ bool CRightView::IsBusy()
 
 void CRightView::UpdateBusyCursor()
 {
-    if (IsBusy())
+    const bool bBusy = IsBusy();
+    if (bBusy == m_bBusyCursor)
+        return;
+    m_bBusyCursor = bBusy;
+    // A child's own cursor would win over the view's: it is set aside while waiting.
+    static const char* const kSaved = "busySavedCursor";
+    for (QWidget* pChild : findChildren<QWidget*>()) {
+        if (bBusy && pChild->testAttribute(Qt::WA_SetCursor)) {
+            pChild->setProperty(kSaved, QVariant::fromValue(pChild->cursor()));
+            pChild->setCursor(Qt::BusyCursor);
+        } else if (!bBusy && pChild->property(kSaved).isValid()) {
+            pChild->setCursor(pChild->property(kSaved).value<QCursor>());
+            pChild->setProperty(kSaved, QVariant());
+        }
+    }
+    if (bBusy)
         setCursor(Qt::BusyCursor);
     else
         unsetCursor();

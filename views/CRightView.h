@@ -38,8 +38,9 @@ public:
     virtual void StopRefresh();
     virtual bool IsBusy();
 
-    // The busy cursor over the view while IsBusy, else the arrow; the program's
-    // own cursor stays as it is. Run when idle and after every reply.
+    // The busy cursor over the view while IsBusy, also over its controls that
+    // have a cursor of their own (an edit's text cursor), else the usual ones;
+    // the program's own cursor stays as it is. Run when idle and after every reply.
     void UpdateBusyCursor();
 
     // The document's update of all views: -1 everything, else one element id.
@@ -87,5 +88,6 @@ protected:
 private:
     unsigned m_nIDTemplate;
     int m_nCtrlID = 0;
+    bool m_bBusyCursor = false;
     QWidget* m_pForm;
 };

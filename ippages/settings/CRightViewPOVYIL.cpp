@@ -1,6 +1,7 @@
 #include "ippages/settings/CRightViewPOVYIL.h"
 
 #include <QFont>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -15,9 +16,13 @@
 #include "model/SPovYilData.h"
 #include "model/SPovYilDateTimeData.h"
 #include "platform/CmdUI.h"
+#include "platform/DlgItem.h"
+#include "platform/MessageBox.h"
 #include "platform/UiLayout.h"
+#include "res/Bitmaps.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMonitorBarPovYil.h"
+#include "shell/CTransparentStatic.h"
 
 namespace {
 
@@ -26,8 +31,29 @@ CJovDoc* Doc()
     return CJovDoc::GetDoc();
 }
 
-// The width of the title band; the page's content is centred under it.
-constexpr int kBandWidth = 760;
+// A colour as a style sheet names it.
+QString Css(const QColor& color)
+{
+    return QStringLiteral("rgb(%1,%2,%3)").arg(color.red()).arg(color.green()).arg(color.blue());
+}
+
+// A group box's look from the fill and frame its properties hold; the
+// selector keeps it off the boxes inside it.
+void RestyleBand(QWidget* pBand)
+{
+    const QString strSelector = QStringLiteral("QGroupBox[objectName=\"%1\"]").arg(pBand->objectName());
+    const QColor fill = pBand->property("bandFill").value<QColor>();
+    const QColor frame = pBand->property("bandFrame").value<QColor>();
+    const int nFrame = pBand->property("bandFrameWidth").toInt();
+    QString strStyle = strSelector + QStringLiteral(" { margin-top: 1.4em; padding-top: 4px;");
+    if (fill.isValid())
+        strStyle += QStringLiteral(" background-color: %1;").arg(Css(fill));
+    strStyle += nFrame > 0 && frame.isValid() ? QStringLiteral(" border: %1px solid %2;").arg(nFrame).arg(Css(frame))
+                                             : QStringLiteral(" border: none;");
+    strStyle += QStringLiteral(" } ") + strSelector
+                + QStringLiteral("::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; }");
+    pBand->setStyleSheet(strStyle);
+}
 
 } // namespace
 
@@ -43,10 +69,26 @@ CRightViewPOVYIL::CRightViewPOVYIL(unsigned nIDTemplate, QWidget* pParent) : CRi
 void CRightViewPOVYIL::BuildPage(const plat::ui::Node& content)
 {
     using namespace plat::ui;
-    const Node header = Row{Label(IDC_TITLE, QStringLiteral("----")).Factor(1).Align(Qt::AlignRight | Qt::AlignVCenter),
-                            Spacing(16), Button(IDC_HELP, QStringLiteral("Help"))};
-    BuildForm(Row{Stretch(), Column{plat::ui::Box(IDC_HEADER_BAND, QString(), header).Width(kBandWidth), content, Stretch()},
+    const QPixmap banner = res::LoadBitmap(IDB_POVYIL_BANNER);
+    const Node header =
+        Row{Custom(IDC_BANNER,
+                   [](QWidget* pParent) {
+                       auto* pBanner = new CTransparentStatic(pParent);
+                       pBanner->SetBitmap(IDB_POVYIL_BANNER);
+                       return pBanner;
+                   })
+                .Width(banner.width())
+                .Height(banner.height()),
+            Label(IDC_TITLE, QStringLiteral("----")).Factor(1).Align(Qt::AlignRight | Qt::AlignVCenter), Spacing(16),
+            Button(IDC_HELP, QStringLiteral("Help")).Align(Qt::AlignTop)};
+    // The stretches on either side centre the band and the content under it
+    // in a wide view; a view narrower than the band scrolls, so the band's
+    // left edge never goes below 0.
+    BuildForm(Row{Stretch(), Column{plat::ui::Box(IDC_HEADER_BAND, QString(), header).Width(BAND_WIDTH), content, Stretch()},
                   Stretch()});
+    // The header band marks the place only; it has no frame of its own.
+    if (auto* pBand = qobject_cast<QGroupBox*>(GetDlgItem(IDC_HEADER_BAND)))
+        pBand->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin: 0; padding: 0; }"));
 
     if (auto* pTitle = qobject_cast<QLabel*>(GetDlgItem(IDC_TITLE))) {
         QFont font = pTitle->font();
@@ -62,8 +104,11 @@ void CRightViewPOVYIL::BuildPage(const plat::ui::Node& content)
     Controls()
         .OnClicked(IDC_HELP, [this] { OnHelp(); })
         .OnUpdateUI(IDC_HELP, [this](plat::CCmdUI& ui) {
-            if (const Elements::SPovYilData* pStat = GetThermostat())
-                ui.Enable(pStat->nModelCode != 0 && GetHelpPage() != nullptr);
+            // The model names the help folder: no help before it is known.
+            // A page without a help page of its own keeps Help as built.
+            const Elements::SPovYilData* pStat = GetThermostat();
+            if (pStat && GetHelpPage())
+                ui.Enable(pStat->nModelCode != 0);
         });
 }
 
@@ -80,10 +125,65 @@ void CRightViewPOVYIL::SetBandColor(int nID, const QColor& color)
     QWidget* pBand = GetDlgItem(nID);
     if (!pBand)
         return;
+    if (qobject_cast<QGroupBox*>(pBand)) {
+        pBand->setProperty("bandFill", color);
+        RestyleBand(pBand);
+        return;
+    }
     pBand->setAutoFillBackground(true);
     QPalette pal = pBand->palette();
     pal.setColor(QPalette::Window, color);
     pBand->setPalette(pal);
+}
+
+void CRightViewPOVYIL::SetBandFrame(int nID, const QColor& color, int nWidth)
+{
+    QWidget* pBand = GetDlgItem(nID);
+    if (!qobject_cast<QGroupBox*>(pBand))
+        return;
+    pBand->setProperty("bandFrame", color);
+    pBand->setProperty("bandFrameWidth", nWidth);
+    RestyleBand(pBand);
+}
+
+void CRightViewPOVYIL::SetLabelColors(int nID, const QColor& text, const QColor& background)
+{
+    QWidget* pLabel = GetDlgItem(nID);
+    if (!pLabel)
+        return;
+    pLabel->setAutoFillBackground(background.isValid());
+    QPalette pal = pLabel->palette();
+    pal.setColor(QPalette::WindowText, text);
+    if (background.isValid())
+        pal.setColor(QPalette::Window, background);
+    pLabel->setPalette(pal);
+}
+
+CRightViewPOVYIL::TextFault CRightViewPOVYIL::CheckDeviceText(const QString& strText, bool bCommaSeparated)
+{
+    for (const QChar c : strText) {
+        if (c.category() == QChar::Other_Control)
+            return TextFault::Control;
+        if (bCommaSeparated && c == u',')
+            return TextFault::Comma;
+    }
+    return TextFault::None;
+}
+
+bool CRightViewPOVYIL::AcceptDeviceText(int nID, bool bCommaSeparated)
+{
+    switch (CheckDeviceText(GetDlgItemText(nID), bCommaSeparated)) {
+    case TextFault::None: return true;
+    case TextFault::Comma:
+        plat::AfxMessageBox(QStringLiteral("This field cannot contain a comma."), plat::MB_ICONWARNING);
+        break;
+    case TextFault::Control:
+        plat::AfxMessageBox(QStringLiteral("This field cannot contain control characters."), plat::MB_ICONWARNING);
+        break;
+    }
+    if (QWidget* pEdit = GetDlgItem(nID))
+        pEdit->setFocus();
+    return false;
 }
 
 void CRightViewPOVYIL::UpdateView(bool bFull)

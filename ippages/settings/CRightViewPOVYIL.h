@@ -36,7 +36,9 @@ class CRightViewPOVYIL : public CRightView
 {
 public:
     // Controls every page has.
-    enum : int { IDC_HEADER_BAND = 2143, IDC_TITLE = 2144, IDC_HELP = 2099 };
+    enum : int { IDC_HEADER_BAND = 2143, IDC_TITLE = 2144, IDC_BANNER = 2142, IDC_HELP = 2099 };
+    // The width of the title band; each page's content is centred under it.
+    static constexpr int BAND_WIDTH = 760;
 
     explicit CRightViewPOVYIL(unsigned nIDTemplate, QWidget* pParent = nullptr);
 
@@ -78,8 +80,16 @@ public:
     // table); null without a main frame.
     static CPovYilAgent* GetAgent();
 
-    // The page's help file and help window title; null for a page without Help.
+    // The page's help file and help window title. Help follows the model
+    // code on pages that have one; a page without one (null) handles Help
+    // itself in an OnHelp of its own.
     virtual const SHelpPage* GetHelpPage() const { return nullptr; }
+
+    // What a text typed by the user must not hold before it goes into a
+    // device line: control characters anywhere, a comma where the line
+    // separates its fields by commas.
+    enum class TextFault { None, Comma, Control };
+    static TextFault CheckDeviceText(const QString& strText, bool bCommaSeparated);
 
 protected:
     // Builds the title band (header, title, Help) above the page's own
@@ -90,6 +100,14 @@ protected:
     void EnableOnWriteAccess(const plat::ui::IdSet& ids);
     // Paints a control (a group band) in one of the palette's colours.
     void SetBandColor(int nID, const QColor& color);
+    // Draws a frame of that colour and width round a group band.
+    void SetBandFrame(int nID, const QColor& color, int nWidth);
+    // Text and background colour of a label.
+    void SetLabelColors(int nID, const QColor& text, const QColor& background);
+    // Refuses the text of an edit that a device line cannot carry (see
+    // CheckDeviceText) with a message, giving the edit the focus; true when
+    // the text may be sent.
+    bool AcceptDeviceText(int nID, bool bCommaSeparated);
     // Opens the help window of the page.
     virtual void OnHelp();
 };

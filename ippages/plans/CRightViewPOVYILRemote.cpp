@@ -1,0 +1,127 @@
+#include "ippages/plans/CRightViewPOVYILRemote.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "comm/PovYilCommand.h"
+#include "dialogs/CAdvertisementDlg.h"
+#include "ipstat/CPovYilAgent.h"
+#include "ipstat/SCommandResult.h"
+#include "model/CJovDoc.h"
+#include "model/SPovYilRemoteData.h"
+#include "platform/CJovSettings.h"
+#include "platform/MessageBox.h"
+#include "platform/UiLayout.h"
+
+using namespace plat::ui;
+using V = CRightViewPOVYILRemote;
+
+namespace {
+
+struct SSensorRow
+{
+    const char16_t* pszModel;
+    int idName;
+    int idRow;
+    const char16_t* pszDescription;
+    QString SPovYilRemoteNames::*pName;
+};
+const SSensorRow kSensors[] = {
+    {u"ULM-TEMP", V::IDC_INDOOR, V::IDC_INDOOR_ROW, u"Remote Indoor Temp (avg)", &SPovYilRemoteNames::strIndoor},
+    {u"ULM-OUTDOOR", V::IDC_OUTDOOR, V::IDC_OUTDOOR_ROW, u"Local Outdoor Temp", &SPovYilRemoteNames::strOutdoor},
+    {u"ULM-HUM", V::IDC_HUMIDITY, V::IDC_HUMIDITY_ROW, u"Indoor Humidity (5% to 95% RH)",
+     &SPovYilRemoteNames::strHumidity},
+    {u"ULM-TEMP", V::IDC_AUX1, V::IDC_AUX1_ROW, u"Aux 1 Air Temp (-40F to +200F)", &SPovYilRemoteNames::strAux1},
+    {u"ULM-TEMP", V::IDC_AUX2, V::IDC_AUX2_ROW, u"Aux 2 Air Temp (-40F to +200F)", &SPovYilRemoteNames::strAux2},
+    {u"ULM-TEMP", V::IDC_AUX3, V::IDC_AUX3_ROW, u"Aux 3 Air Temp (-40F to +200F)", &SPovYilRemoteNames::strAux3},
+};
+
+const QColor kFrameGreen(82, 212, 139);
+
+} // namespace
+
+CRightViewPOVYILRemote::CRightViewPOVYILRemote(QWidget* pParent) : CRightViewPOVYIL(IDD, pParent)
+{
+    std::vector<Node> rows{Row{Label(QStringLiteral("Sensor")).Width(110), Label(QStringLiteral("Name")).Width(140),
+                               Label(QStringLiteral("Description")), Stretch()}};
+    for (const SSensorRow& s : kSensors)
+        rows.push_back(plat::ui::Box(s.idRow, QString(),
+                           Row{Label(QString::fromUtf16(s.pszModel)).Width(100),
+                               Edit(s.idName).Limit(NAME_LENGTH).Chars(NAME_LENGTH + 2), Spacing(24),
+                               Label(QString::fromUtf16(s.pszDescription)), Stretch()}));
+    rows.push_back(Row{Spacing(110), Label(QStringLiteral("10 characters max")), Stretch()});
+    rows.push_back(Row{Button(IDC_UPDATE, QStringLiteral("Update")), Stretch()});
+    BuildPage(Column{Label(IDC_CAPTION, QStringLiteral("Remote Sensor Names")), Column(rows)});
+
+    QFont font = GetDlgItem(IDC_CAPTION)->font();
+    font.setBold(true);
+    GetDlgItem(IDC_CAPTION)->setFont(font);
+    SetLabelColors(IDC_CAPTION, PovYilPalette::Title, QColor());
+    for (const SSensorRow& s : kSensors) {
+        SetBandColor(s.idRow, PovYilPalette::White);
+        SetBandFrame(s.idRow, kFrameGreen, 2);
+        // The sensor's model and description in the title colour.
+        for (QLabel* pLabel : GetDlgItem(s.idRow)->findChildren<QLabel*>()) {
+            QPalette pal = pLabel->palette();
+            pal.setColor(QPalette::WindowText, PovYilPalette::Title);
+            pLabel->setPalette(pal);
+        }
+    }
+    Controls().OnClicked(IDC_UPDATE, [this] { OnUpdate(); });
+    EnableOnWriteAccess(IDC_UPDATE);
+}
+
+const SHelpPage* CRightViewPOVYILRemote::GetHelpPage() const
+{
+    return &kHelpRemote;
+}
+
+void CRightViewPOVYILRemote::UpdateView(bool bFull)
+{
+    CRightViewPOVYIL::UpdateView(bFull);
+    if (!g_bWorkOffline)
+        ShowNames();
+}
+
+void CRightViewPOVYILRemote::StartRefresh()
+{
+    if (CPovYilAgent* pAgent = GetAgent(); pAgent && IsLoggedIn())
+        pAgent->Read<CMD_RRIN>(dwID);
+}
+
+void CRightViewPOVYILRemote::OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult)
+{
+    if (pResult && dwElementID == dwID && dwID != 0) {
+        if (pResult->nCmd == CMD_RRIN && pResult->nResult == 1)
+            ShowNames();
+        else if (pResult->nCmd == CMD_WRIN && pResult->nResult != 1)
+            plat::AfxMessageBox(QStringLiteral("Unable to write remote sensor names."));
+    }
+    CRightViewPOVYIL::OnCommandComplete(dwElementID, pResult);
+}
+
+void CRightViewPOVYILRemote::ShowNames()
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const Elements::SPovYilRemoteData* pRemote = pDoc ? pDoc->GetPovYilRemoteData(dwID) : nullptr;
+    if (!pRemote || !pRemote->pNames)
+        return;
+    for (const SSensorRow& s : kSensors)
+        SetDlgItemText(s.idName, pRemote->pNames.get()->*s.pName);
+}
+
+void CRightViewPOVYILRemote::OnUpdate()
+{
+    CPovYilAgent* pAgent = GetAgent();
+    if (!pAgent)
+        return;
+    // Each name goes on a line of its own: only control characters are refused.
+    for (const SSensorRow& s : kSensors)
+        if (!AcceptDeviceText(s.idName, false))
+            return;
+    auto pNames = std::make_unique<SPovYilRemoteNames>();
+    for (const SSensorRow& s : kSensors)
+        pNames.get()->*s.pName = GetDlgItemText(s.idName);
+    pAgent->Write<CMD_WRIN>(dwID, pNames);
+}

@@ -1,0 +1,573 @@
+#include "ippages/settings/CRightViewPOVYILStatus.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+#include "comm/PovYilCommand.h"
+#include "dialogs/CAdvertisementDlg.h"
+#include "ipstat/CPovYilAgent.h"
+#include "ipstat/SCommandResult.h"
+#include "ippages/settings/CLEDArt.h"
+#include "ippages/settings/PovYilPageTimers.h"
+#include "ippages/settings/PovYilStatusRules.h"
+#include "model/CJovDoc.h"
+#include "model/ElementTypes.h"
+#include "model/SPovYilConfigBasicData.h"
+#include "model/SPovYilData.h"
+#include "model/SPovYilEventData.h"
+#include "model/SPovYilRelayData.h"
+#include "model/SPovYilRemoteData.h"
+#include "model/SPovYilVacationData.h"
+#include "platform/CJovSettings.h"
+#include "platform/CSpinButtonCtrl.h"
+#include "platform/CmdUI.h"
+#include "platform/DlgItem.h"
+#include "platform/Format.h"
+#include "platform/UiLayout.h"
+#include "res/Bitmaps.h"
+#include "res/StringIds.h"
+#include "shell/CLeftView.h"
+#include "shell/CMainFrame.h"
+#include "shell/CStatArt.h"
+
+using namespace plat::ui;
+using V = CRightViewPOVYILStatus;
+
+namespace {
+
+// One remote sensor's row: its name and reading fields.
+struct SRemoteRow
+{
+    int idName, idValue;
+    QString SPovYilRemoteNames::*pName;
+};
+const SRemoteRow kRemoteRows[] = {
+    {V::IDC_REMOTE1_NAME, V::IDC_REMOTE1, &SPovYilRemoteNames::strIndoor},
+    {V::IDC_REMOTE2_NAME, V::IDC_REMOTE2, &SPovYilRemoteNames::strOutdoor},
+    {V::IDC_REMOTE3_NAME, V::IDC_REMOTE3, &SPovYilRemoteNames::strHumidity},
+    {V::IDC_REMOTE4_NAME, V::IDC_REMOTE4, &SPovYilRemoteNames::strAux1},
+    {V::IDC_REMOTE5_NAME, V::IDC_REMOTE5, &SPovYilRemoteNames::strAux2},
+    {V::IDC_REMOTE6_NAME, V::IDC_REMOTE6, &SPovYilRemoteNames::strAux3},
+};
+// The reading of the humidity sensor, also shown beside the indoor temperature.
+constexpr size_t kHumidityReading = 2;
+
+const QColor kFrameGreen(82, 212, 139);
+const QColor kFrameBlue(175, 201, 212);
+
+// Texts the program keeps up to date, and "--" until it knows them.
+const int kDashedFields[] = {V::IDC_INDOOR,       V::IDC_OUTDOOR,     V::IDC_SYSTEM,       V::IDC_PROGRAM,
+                             V::IDC_CURRENT_MODE, V::IDC_CURRENT_FAN, V::IDC_CURRENT_COOL, V::IDC_CURRENT_HEAT};
+
+Node Value(int nID)
+{
+    return Label(nID, QStringLiteral("--")).MinWidth(70);
+}
+
+CJovDoc* Doc()
+{
+    return CJovDoc::GetDoc();
+}
+
+// Chooses the entry that begins with the text, ignoring case; without one
+// the choice stays as it was.
+void SelectBeginning(QComboBox* pCombo, const QString& strText)
+{
+    for (int i = 0; pCombo && i < pCombo->count(); ++i) {
+        if (pCombo->itemText(i).startsWith(strText, Qt::CaseInsensitive)) {
+            pCombo->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+CRightViewPOVYILStatus::CRightViewPOVYILStatus(QWidget* pParent) : CRightViewPOVYIL(IDD, pParent)
+{
+    const Node picture = Custom(IDC_PICTURE, [](QWidget* pParent) {
+                             auto* pArt = new CStatArt(IDC_INDOOR, pParent);
+                             pArt->SetBitmap(IDB_STAT_ART);
+                             return pArt;
+                         }).Width(150).Height(200);
+    const Node temperatures = plat::ui::Box(IDC_TEMPERATURE_AREA, QString(),
+                                  Grid{{Label(IDC_INDOOR_LABEL, QStringLiteral("Indoor")), Value(IDC_INDOOR),
+                                        Label(IDC_INDOOR_HUMIDITY, QString())},
+                                       {Label(IDC_OUTDOOR_LABEL, QStringLiteral("Outdoor")), Value(IDC_OUTDOOR),
+                                        Label(IDC_OUTDOOR_HUMIDITY, QString())},
+                                       {Label(IDC_SYSTEM_LABEL, QStringLiteral("System")), Value(IDC_SYSTEM).Span(2)},
+                                       {Label(IDC_PROGRAM_LABEL, QStringLiteral("Schedule")), Value(IDC_PROGRAM).Span(2)}}
+                                      .ColumnStretch(2, 1));
+    const Node current = plat::ui::Box(IDC_CURRENT_AREA, QString(),
+                             plat::ui::Box(IDC_CURRENT_BAND, QString(),
+                                 Grid{{Label(QStringLiteral("Mode:")), Value(IDC_CURRENT_MODE), Empty()},
+                                      {Label(QStringLiteral("Setpoints:")), Value(IDC_CURRENT_COOL), Value(IDC_CURRENT_HEAT)},
+                                      {Label(QStringLiteral("Fan:")), Value(IDC_CURRENT_FAN), Empty()}}
+                                     .ColumnStretch(2, 1)));
+    const Node status =
+        plat::ui::Box(IDC_STATUS_AREA, QStringLiteral("Current Status"), Row{picture, Column{temperatures, current, Stretch()}.Factor(1)});
+
+    auto led = [](QWidget* pParent) { return new CLEDArt(pParent); };
+    const Node leds = plat::ui::Box(IDC_LED_AREA, QStringLiteral("LED Status"),
+                          Grid{{Custom(IDC_LED_GREEN, led), Label(IDC_LED_GREEN_NAME, QString())},
+                               {Custom(IDC_LED_RED, led), Label(IDC_LED_RED_NAME, QString())},
+                               {Custom(IDC_LED_YELLOW, led), Label(IDC_LED_YELLOW_NAME, QString())}}
+                              .ColumnStretch(1, 1));
+
+    Grid remoteRows;
+    for (const SRemoteRow& row : kRemoteRows)
+        remoteRows.Row({Label(row.idName, QString()).Hidden(), Label(row.idValue, QString()).Hidden()});
+    const Node remote = plat::ui::Box(IDC_REMOTE_AREA, QString(),
+                            Column{Label(IDC_REMOTE_CAPTION, QStringLiteral("Remote Sensors")).Hidden(),
+                                   plat::ui::Box(IDC_REMOTE_BAND, QString(), remoteRows.ColumnStretch(1, 1))});
+
+    const Node update = plat::ui::Box(
+        IDC_UPDATE_AREA, QStringLiteral("Thermostat Update"),
+        Column{plat::ui::Box(IDC_UPDATE_BAND, QString(),
+                   Grid{{Label(IDC_MODE_LABEL, QStringLiteral("Mode")),
+                         Combo(IDC_MODE).Items({{QStringLiteral("Auto"), 1}, {QStringLiteral("Cool"), 2},
+                                                {QStringLiteral("Heat"), 3}, {QStringLiteral("Off"), 5}}),
+                         Label(IDC_FAN_LABEL, QStringLiteral("Fan")),
+                         Combo(IDC_FAN).Items({{QStringLiteral("Auto"), 1}, {QStringLiteral("On"), 2}})},
+                        {Label(IDC_SETPOINTS_LABEL, QStringLiteral("Setpoints")),
+                         Row{Label(QStringLiteral("Cool")), Edit(IDC_COOL).ReadOnly().Number().Chars(4),
+                             Spin(IDC_COOL_SPIN).Buddy(IDC_COOL).Range(0, 0), Stretch()},
+                         Empty(),
+                         Row{Label(QStringLiteral("Heat")), Edit(IDC_HEAT).ReadOnly().Number().Chars(4),
+                             Spin(IDC_HEAT_SPIN).Buddy(IDC_HEAT).Range(0, 0), Stretch()}}}),
+               plat::ui::Box(IDC_BUTTON_AREA, QString(),
+                   Row{Button(IDC_UPDATE, QStringLiteral("Update")), Button(IDC_UNDO, QStringLiteral("Undo")),
+                       Button(IDC_RESUME, QStringLiteral("Resume")), Button(IDC_VACATION, QStringLiteral("Vacation")),
+                       Stretch()})});
+
+    BuildPage(Row{Column{status, update, Stretch()}.Factor(3), Column{leds, remote, Stretch()}.Factor(2)});
+
+    // The page's colours: white areas framed in green or blue, the update
+    // band green, the current settings lavender.
+    for (int nID : {int(IDC_STATUS_AREA), int(IDC_LED_AREA), int(IDC_UPDATE_AREA)}) {
+        SetBandColor(nID, PovYilPalette::White);
+        SetBandFrame(nID, kFrameGreen, 2);
+    }
+    for (int nID : {int(IDC_TEMPERATURE_AREA), int(IDC_CURRENT_AREA), int(IDC_BUTTON_AREA), int(IDC_REMOTE_AREA)}) {
+        SetBandColor(nID, PovYilPalette::White);
+        SetBandFrame(nID, kFrameBlue, 2);
+    }
+    SetBandColor(IDC_UPDATE_BAND, PovYilPalette::Group);
+    SetBandColor(IDC_CURRENT_BAND, PovYilPalette::Lavender);
+    SetBandColor(IDC_REMOTE_BAND, PovYilPalette::Lavender);
+    for (int nID : {int(IDC_INDOOR_LABEL), int(IDC_OUTDOOR_LABEL), int(IDC_SYSTEM_LABEL), int(IDC_MODE_LABEL),
+                    int(IDC_FAN_LABEL), int(IDC_SETPOINTS_LABEL), int(IDC_PROGRAM_LABEL), int(IDC_REMOTE_CAPTION)})
+        SetLabelColors(nID, PovYilPalette::Title, QColor());
+    // The lamp names small, the values bold.
+    for (int nID : {int(IDC_LED_GREEN_NAME), int(IDC_LED_RED_NAME), int(IDC_LED_YELLOW_NAME)}) {
+        QFont font = GetDlgItem(nID)->font();
+        font.setPointSize(std::max(6, font.pointSize() - 2));
+        GetDlgItem(nID)->setFont(font);
+    }
+    std::vector<int> values(std::begin(kDashedFields), std::end(kDashedFields));
+    for (const SRemoteRow& row : kRemoteRows)
+        values.push_back(row.idValue);
+    for (int nID : values) {
+        QFont font = GetDlgItem(nID)->font();
+        font.setBold(true);
+        GetDlgItem(nID)->setFont(font);
+    }
+
+    Controls()
+        .OnClicked(IDC_UPDATE, [this] { OnUpdate(); })
+        .OnClicked(IDC_RESUME, [this] { OnResume(); })
+        .OnClicked(IDC_UNDO, [this] { OnUndo(); })
+        .OnClicked(IDC_VACATION, [this] { OnVacation(); })
+        .OnChanged({IDC_COOL, IDC_HEAT}, [this](int nID) { OnSetpointChanged(nID); })
+        // Nothing is sent before a status was read and the update area holds
+        // a mode and a fan it can send.
+        .OnUpdateUI(IDC_UPDATE,
+                    [this](plat::CCmdUI& ui) {
+                        const Elements::SPovYilData* pStat = GetThermostat();
+                        ui.Enable(pStat && pStat->GetCurrentStatus() && plat::GetCurSel(GetDlgItem(IDC_MODE)) >= 0
+                                  && plat::GetCurSel(GetDlgItem(IDC_FAN)) >= 0 && GetDlgItemInt(IDC_COOL) != 0
+                                  && GetDlgItemInt(IDC_HEAT) != 0);
+                    })
+        .OnUpdateUI({IDC_COOL_SPIN, IDC_HEAT_SPIN}, [](plat::CCmdUI& ui) { ui.Enable(true); });
+}
+
+const SHelpPage* CRightViewPOVYILStatus::GetHelpPage() const
+{
+    return &kHelpStatus;
+}
+
+uint32_t CRightViewPOVYILStatus::Page(uint32_t dwType) const
+{
+    CJovDoc* pDoc = Doc();
+    const uint32_t dwStat = GetThermostatId();
+    return pDoc && dwStat ? pDoc->GetChild(dwStat, dwType) : 0;
+}
+
+void CRightViewPOVYILStatus::ClearView()
+{
+    for (int nID : {int(IDC_MODE), int(IDC_FAN)})
+        plat::SetCurSel(GetDlgItem(nID), -1);
+    for (int nID : {int(IDC_COOL), int(IDC_HEAT), int(IDC_INDOOR_HUMIDITY), int(IDC_OUTDOOR_HUMIDITY),
+                    int(IDC_LED_GREEN_NAME), int(IDC_LED_RED_NAME), int(IDC_LED_YELLOW_NAME)})
+        SetDlgItemText(nID, QString());
+    for (int nID : kDashedFields)
+        SetDlgItemText(nID, QStringLiteral("--"));
+    for (int nID : {int(IDC_LED_GREEN), int(IDC_LED_RED), int(IDC_LED_YELLOW)})
+        static_cast<CLEDArt*>(GetDlgItem(nID))->SetColor(Qt::white);
+    for (const SRemoteRow& row : kRemoteRows) {
+        GetDlgItem(row.idName)->hide();
+        GetDlgItem(row.idValue)->hide();
+    }
+    GetForm()->update();
+}
+
+void CRightViewPOVYILStatus::UpdateView(bool bFull)
+{
+    CRightViewPOVYIL::UpdateView(bFull);
+    if (g_bWorkOffline)
+        return;
+    ShowStatus(bFull);
+    ShowProgramRow();
+    ShowLedNames();
+    ShowLedColours();
+    ShowRemoteArea();
+}
+
+void CRightViewPOVYILStatus::StartRefresh()
+{
+    UpdateVacationCaption();
+    CPovYilAgent* pAgent = GetAgent();
+    if (!pAgent || !IsLoggedIn())
+        return;
+    pAgent->Read<CMD_RDS>(dwID);
+    SetTimer(TIMER_POVYIL_OVERRIDE, 60000);
+}
+
+void CRightViewPOVYILStatus::StopRefresh()
+{
+    KillTimer(TIMER_POVYIL_OVERRIDE);
+}
+
+void CRightViewPOVYILStatus::OnTimer(plat::UINT_PTR nIDEvent)
+{
+    if (nIDEvent != TIMER_POVYIL_OVERRIDE)
+        return CRightViewPOVYIL::OnTimer(nIDEvent);
+    const Elements::SPovYilData* pStat = GetThermostat();
+    CPovYilAgent* pAgent = GetAgent();
+    if (pAgent && pStat && pStat->nLoginState == 4 && pStat->bDataValid)
+        pAgent->Read<CMD_ROR>(dwID);
+}
+
+void CRightViewPOVYILStatus::OnDataValid(uint32_t)
+{
+    const Elements::SPovYilData* pStat = GetThermostat();
+    CPovYilAgent* pAgent = GetAgent();
+    if (!pStat || !pAgent || pStat->nLoginState != 4)
+        return;
+    const uint32_t dwStat = GetThermostatId();
+    if (const uint32_t dwBasic = Page(ET_POVYIL_CONFIG_BASIC))
+        pAgent->Read<CMD_RMTG>(dwBasic);
+    if (const uint32_t dwVacation = Page(ET_POVYIL_VACATION))
+        pAgent->Read<CMD_RVS>(dwVacation);
+    pAgent->Read<CMD_RCS>(dwStat);
+    pAgent->Read<CMD_ROR>(dwStat);
+    if (povyilstatus::HasNsFlag(pStat->strFirmware, pStat->bWifi == 1))
+        pAgent->Read<CMD_RNS>(dwStat);
+    if (const uint32_t dwRelay = Page(ET_POVYIL_RELAY))
+        pAgent->Read<CMD_RMOH>(dwRelay);
+    const uint32_t dwRemote = Page(ET_POVYIL_REMOTE);
+    if (dwRemote && pStat->nModelCode == 2) {
+        if (pStat->bHumidity)
+            pAgent->Read<CMD_RRHSS>(dwRemote);
+        pAgent->Read<CMD_RRIN>(dwRemote);
+    } else if (dwRemote && pStat->nModelCode == 3 && pStat->bHumidity) {
+        pAgent->Read<CMD_RRA>(dwRemote);
+    }
+}
+
+void CRightViewPOVYILStatus::OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult)
+{
+    if (pResult && pResult->nResult == 1 && dwID != 0 && !g_bWorkOffline) {
+        const bool bOwn = dwElementID == dwID;
+        CPovYilAgent* pAgent = GetAgent();
+        switch (pResult->nCmd) {
+        case CMD_RAS:
+            if (bOwn)
+                ShowStatus(m_nRefreshSeq != 0 && pResult->nSeq == m_nRefreshSeq);
+            break;
+        case CMD_WAS:
+        case CMD_WNMS:
+            if (bOwn && pAgent) {
+                pAgent->Read<CMD_ROR>(dwID);
+                pAgent->Read<CMD_RAS>(dwID);
+            }
+            break;
+        case CMD_REV:
+            if (bOwn) {
+                ShowRemoteArea();
+                UpdateVacationCaption();
+            }
+            break;
+        case CMD_RCS:
+        case CMD_ROR:
+            if (bOwn)
+                ShowProgramRow();
+            break;
+        case CMD_WTS:
+            if (dwElementID == Page(ET_POVYIL_CONFIG_BASIC) && pAgent) {
+                m_nRefreshSeq = pAgent->Read<CMD_RAS>(dwID);
+                pAgent->Read<CMD_RCS>(dwID);
+                const Elements::SPovYilData* pStat = GetThermostat();
+                if (pStat && pStat->nModelCode == 2)
+                    if (const uint32_t dwRemote = Page(ET_POVYIL_REMOTE))
+                        pAgent->Read<CMD_RRA>(dwRemote);
+            }
+            break;
+        case CMD_WOR:
+            if (bOwn) {
+                if (pAgent)
+                    pAgent->Read<CMD_RAS>(dwID);
+                ShowProgramRow();
+            }
+            break;
+        case CMD_RLR:
+            if (bOwn)
+                ShowLedColours();
+            break;
+        case CMD_RMTG:
+            if (dwElementID == Page(ET_POVYIL_CONFIG_BASIC))
+                ShowLedNames();
+            break;
+        case CMD_RVS:
+            if (dwElementID == Page(ET_POVYIL_VACATION))
+                ShowProgramRow();
+            break;
+        case CMD_RRA:
+        case CMD_RRHSS:
+            if (dwElementID == Page(ET_POVYIL_REMOTE))
+                ShowRemoteArea();
+            break;
+        case CMD_RMOH:
+            if (dwElementID == Page(ET_POVYIL_RELAY))
+                ShowOutdoorHumidity();
+            break;
+        case CMD_RMCA_E:
+        case CMD_RMSP_E:
+            if (dwElementID == Page(ET_POVYIL_EVENT))
+                ShowProgramRow();
+            break;
+        default:
+            break;
+        }
+    }
+    CRightViewPOVYIL::OnCommandComplete(dwElementID, pResult);
+}
+
+void CRightViewPOVYILStatus::ShowStatus(bool bForce)
+{
+    const Elements::SPovYilData* pStat = GetThermostat();
+    if (!pStat)
+        return;
+    // Until the thermostat's own limits are read the spins keep to the
+    // factory limits, so that a press never drops a setpoint to 0.
+    const SPovYilSetpointRanges ranges = GetSetpointRanges();
+    const bool bRanges = ranges.nCoolLow || ranges.nCoolHigh || ranges.nHeatLow || ranges.nHeatHigh;
+    CJovDoc* pDoc = Doc();
+    auto* pCoolSpin = static_cast<plat::CSpinButtonCtrl*>(GetDlgItem(IDC_COOL_SPIN));
+    auto* pHeatSpin = static_cast<plat::CSpinButtonCtrl*>(GetDlgItem(IDC_HEAT_SPIN));
+    if (bRanges) {
+        pCoolSpin->SetRange(ranges.nCoolLow, ranges.nCoolHigh);
+        pHeatSpin->SetRange(ranges.nHeatLow, ranges.nHeatHigh);
+    } else if (pDoc) {
+        pCoolSpin->SetRange(pDoc->GetCoolSetpointMin(), pDoc->GetCoolSetpointMax());
+        pHeatSpin->SetRange(pDoc->GetHeatSetpointMin(), pDoc->GetHeatSetpointMax());
+    }
+    pCoolSpin->update();
+    pHeatSpin->update();
+
+    const SPovYilStatus* pStatus = pStat->GetCurrentStatus();
+    if (!pStatus)
+        return;
+    auto* pMode = static_cast<QComboBox*>(GetDlgItem(IDC_MODE));
+    auto* pFan = static_cast<QComboBox*>(GetDlgItem(IDC_FAN));
+    if (bForce || pMode->currentIndex() < 0 || pFan->currentIndex() < 0) {
+        SelectBeginning(pMode, ModeCodeToText(pStatus->nMode));
+        SelectBeginning(pFan, FanCodeToText(pStatus->nFan));
+        SetDlgItemInt(IDC_COOL, pStatus->nCoolSetpoint);
+        SetDlgItemInt(IDC_HEAT, pStatus->nHeatSetpoint);
+    }
+    SetDlgItemText(IDC_CURRENT_MODE, ModeCodeToText(pStatus->nMode).toUpper());
+    SetDlgItemText(IDC_CURRENT_FAN, FanCodeToText(pStatus->nFan).toUpper());
+    SetDlgItemText(IDC_CURRENT_COOL, plat::Format(u"COOL-%d", pStatus->nCoolSetpoint));
+    SetDlgItemText(IDC_CURRENT_HEAT, plat::Format(u"HEAT-%d", pStatus->nHeatSetpoint));
+    SetDlgItemText(IDC_INDOOR, povyilstatus::TemperatureText(pStatus->nIndoorTemp));
+    SetDlgItemText(IDC_OUTDOOR, povyilstatus::TemperatureText(pStatus->nOutdoorTemp));
+    SetDlgItemText(IDC_SYSTEM, povyilstatus::SystemText(*pStatus));
+    GetDlgItem(IDC_PICTURE)->update();
+    GetForm()->update();
+}
+
+void CRightViewPOVYILStatus::ShowProgramRow()
+{
+    CJovDoc* pDoc = Doc();
+    const Elements::SPovYilData* pStat = GetThermostat();
+    if (!pDoc || !pStat)
+        return;
+    const uint32_t dwEvents = Page(ET_POVYIL_EVENT);
+    const povyilstatus::SProgramRow row = povyilstatus::GetProgramRow(
+        *pStat, pDoc->GetPovYilVacationData(Page(ET_POVYIL_VACATION)), pDoc->GetPovYilEventData(dwEvents));
+    SetDlgItemText(IDC_PROGRAM_LABEL, row.strLabel);
+    if (row.bValue)
+        SetDlgItemText(IDC_PROGRAM, row.strValue);
+
+    // The running event's definition, once: not again while it is on its way.
+    const Elements::SDataHeader* pEvents = pDoc->GetElement(dwEvents);
+    const bool bAsked = m_nEventReadSeq != 0 && pEvents && pEvents->setPending.count(uint32_t(m_nEventReadSeq));
+    CPovYilAgent* pAgent = GetAgent();
+    if (row.read == povyilstatus::SProgramRow::Read::None || bAsked || !pAgent)
+        return;
+    if (row.read == povyilstatus::SProgramRow::Read::Calendar) {
+        auto pEntry = std::make_unique<Elements::SPovYilEventData::CalendarEvent>();
+        pEntry->nEvent = row.nEvent;
+        m_nEventReadSeq = pAgent->Read<CMD_RMCA_E>(dwEvents, pEntry);
+    } else {
+        auto pEntry = std::make_unique<Elements::SPovYilEventData::SpecialEvent>();
+        pEntry->nEvent = row.nEvent;
+        m_nEventReadSeq = pAgent->Read<CMD_RMSP_E>(dwEvents, pEntry);
+    }
+}
+
+void CRightViewPOVYILStatus::ShowLedNames()
+{
+    const Elements::SPovYilConfigBasicData* pBasic = GetConfigBasicData();
+    if (!pBasic || !pBasic->pLedNames)
+        return;
+    SetDlgItemText(IDC_LED_GREEN_NAME, pBasic->pLedNames->strGreen1);
+    // The red lamp always stands for emergency heat.
+    SetDlgItemText(IDC_LED_RED_NAME, QStringLiteral("EHeat"));
+    SetDlgItemText(IDC_LED_YELLOW_NAME, pBasic->pLedNames->strYellow1);
+}
+
+void CRightViewPOVYILStatus::ShowLedColours()
+{
+    const Elements::SPovYilData* pStat = GetThermostat();
+    if (!pStat || !pStat->pLedStates)
+        return;
+    const SPovYilLedStates& leds = *pStat->pLedStates;
+    static_cast<CLEDArt*>(GetDlgItem(IDC_LED_GREEN))->SetColor(leds.bGreen ? QColor(32, 226, 32) : QColor(Qt::white));
+    static_cast<CLEDArt*>(GetDlgItem(IDC_LED_RED))->SetColor(leds.bRed ? QColor(226, 32, 32) : QColor(Qt::white));
+    static_cast<CLEDArt*>(GetDlgItem(IDC_LED_YELLOW))->SetColor(leds.bYellow ? QColor(240, 240, 0) : QColor(Qt::white));
+}
+
+void CRightViewPOVYILStatus::ShowRemoteArea()
+{
+    CJovDoc* pDoc = Doc();
+    const Elements::SPovYilData* pStat = GetThermostat();
+    if (!pDoc || !pStat)
+        return;
+    // Only the first family has remote sensors to list.
+    GetDlgItem(IDC_REMOTE_CAPTION)->setVisible(pStat->nModelCode == 2);
+    GetDlgItem(IDC_REMOTE_AREA)->setVisible(pStat->nModelCode == 2);
+    const Elements::SPovYilRemoteData* pRemote = pDoc->GetPovYilRemoteData(Page(ET_POVYIL_REMOTE));
+    if (!pRemote || !pRemote->pReadings)
+        return;
+    const auto& readings = pRemote->pReadings->strReadings;
+    const QString strHumidity = readings[kHumidityReading] + QStringLiteral(" %RH");
+    if (pStat->nModelCode == 3 && pStat->bHumidity) {
+        SetDlgItemText(IDC_INDOOR_HUMIDITY, strHumidity);
+        return;
+    }
+    if (pStat->nModelCode != 2)
+        return;
+    for (size_t i = 0; i < std::size(kRemoteRows); ++i) {
+        const SRemoteRow& row = kRemoteRows[i];
+        bool bShow = readings[i] != u"NA";
+        if (i == kHumidityReading && pStat->bHumidity)
+            bShow = bShow && pRemote->pHumiditySource && !pRemote->pHumiditySource->bFlag;
+        if (bShow) {
+            SetDlgItemText(row.idName, pRemote->pNames ? pRemote->pNames.get()->*row.pName : QString());
+            SetDlgItemText(row.idValue, readings[i]);
+        }
+        GetDlgItem(row.idName)->setVisible(bShow);
+        GetDlgItem(row.idValue)->setVisible(bShow);
+    }
+    SetDlgItemText(IDC_INDOOR_HUMIDITY, pStat->bHumidity ? strHumidity : QString());
+    GetForm()->update();
+}
+
+void CRightViewPOVYILStatus::ShowOutdoorHumidity()
+{
+    CJovDoc* pDoc = Doc();
+    const Elements::SPovYilRelayData* pRelay = pDoc ? pDoc->GetPovYilRelayData(Page(ET_POVYIL_RELAY)) : nullptr;
+    if (pRelay && pRelay->pOutdoorHumidity)
+        SetDlgItemText(IDC_OUTDOOR_HUMIDITY, plat::Format(u"%d %%RH", pRelay->pOutdoorHumidity->nValue));
+}
+
+void CRightViewPOVYILStatus::UpdateVacationCaption()
+{
+    if (Page(ET_POVYIL_VACATION))
+        SetDlgItemText(IDC_VACATION, QStringLiteral("Vacation"));
+    else if (Page(ET_POVYIL_EVENT))
+        SetDlgItemText(IDC_VACATION, QStringLiteral("Events"));
+}
+
+void CRightViewPOVYILStatus::OnSetpointChanged(int nID)
+{
+    CJovDoc* pDoc = Doc();
+    if (!pDoc)
+        return;
+    povyilstatus::SSetpointLimits limits;
+    limits.nDeadband = pDoc->GetTemperatureScale() == IDS_SCALE_FAHRENHEIT ? 2 : 1;
+    limits.nCoolMin = pDoc->GetCoolSetpointMin();
+    limits.nCoolMax = pDoc->GetCoolSetpointMax();
+    limits.nHeatMin = pDoc->GetHeatSetpointMin();
+    limits.nHeatMax = pDoc->GetHeatSetpointMax();
+    const int nCool = GetDlgItemInt(IDC_COOL);
+    const int nHeat = GetDlgItemInt(IDC_HEAT);
+    const bool bCool = nID == IDC_COOL;
+    const int nOther = povyilstatus::KeepDeadband(bCool, nCool, nHeat, limits);
+    if (nOther != (bCool ? nHeat : nCool))
+        SetDlgItemInt(bCool ? IDC_HEAT : IDC_COOL, nOther);
+}
+
+void CRightViewPOVYILStatus::OnUpdate()
+{
+    const Elements::SPovYilData* pStat = GetThermostat();
+    CPovYilAgent* pAgent = GetAgent();
+    if (!pStat || !pAgent)
+        return;
+    auto pControl = std::make_unique<SPovYilThermostatControl>();
+    pControl->nCoolSetpoint = GetDlgItemInt(IDC_COOL);
+    pControl->nHeatSetpoint = GetDlgItemInt(IDC_HEAT);
+    pControl->nMode = ModeTextToCode(GetDlgItemText(IDC_MODE));
+    pControl->nFan = FanTextToCode(GetDlgItemText(IDC_FAN));
+    // Newer firmware takes the settings as the next ones of its program.
+    if (pStat->bNS == 1)
+        pAgent->Write<CMD_WNMS>(dwID, pControl);
+    else
+        pAgent->Write<CMD_WAS>(dwID, pControl);
+}
+
+void CRightViewPOVYILStatus::OnResume()
+{
+    CPovYilAgent* pAgent = GetAgent();
+    if (!pAgent || !GetThermostat())
+        return;
+    // An override time of zero ends the override.
+    auto pValue = std::make_unique<SPovYilInt>();
+    pAgent->Write<CMD_WOR>(dwID, pValue);
+}
+
+void CRightViewPOVYILStatus::OnUndo()
+{
+    if (CPovYilAgent* pAgent = GetAgent(); pAgent && GetThermostat())
+        m_nRefreshSeq = pAgent->Read<CMD_RAS>(dwID);
+}
+
+void CRightViewPOVYILStatus::OnVacation()
+{
+    const uint32_t dwPage = Page(ET_POVYIL_VACATION) ? Page(ET_POVYIL_VACATION) : Page(ET_POVYIL_EVENT);
+    CMainFrame* pFrame = CMainFrame::GetMainFrame();
+    if (dwPage && pFrame && pFrame->GetLeftView())
+        pFrame->GetLeftView()->ShowInTree(dwPage);
+}
