@@ -1,5 +1,7 @@
 #include "dialogs/CCredentialsDlg.h"
 
+#include "dialogs/FieldWarning.h"
+#include "model/DeviceText.h"
 #include "platform/Format.h"
 #include "platform/UiLayout.h"
 
@@ -9,8 +11,8 @@ CCredentialsDlg::CCredentialsDlg(QWidget* pParent) : plat::CDialog(IDD, pParent)
     setWindowTitle(QStringLiteral("Credentials Required"));
     BuildForm(Column{
         Label(IDC_MESSAGE, QString()).Wrap(),
-        Grid{{Label(QStringLiteral("User name:")), Edit(IDC_USER)},
-             {Label(QStringLiteral("Password:")), Edit(IDC_PASSWORD).Password()}},
+        Grid{{Label(QStringLiteral("User Name")), Edit(IDC_USER)},
+             {Label(QStringLiteral("Password")), Edit(IDC_PASSWORD).Password()}},
         Row{Stretch(), Button(plat::IDOK, QStringLiteral("OK")).Default(), Button(plat::IDCANCEL, QStringLiteral("Cancel"))},
     });
 }
@@ -22,13 +24,24 @@ bool CCredentialsDlg::OnInitDialog()
                                     : m_strMessage);
     SetDlgItemText(IDC_USER, m_strUser);
     SetDlgItemText(IDC_PASSWORD, m_strPassword);
-    GetDlgItem(IDC_USER)->setFocus();
-    return false;
+    return true;
 }
 
 void CCredentialsDlg::OnOK()
 {
-    m_strUser = GetDlgItemText(IDC_USER);
-    m_strPassword = GetDlgItemText(IDC_PASSWORD);
+    const QString strUser = GetDlgItemText(IDC_USER);
+    const QString strPassword = GetDlgItemText(IDC_PASSWORD);
+    if (CheckDeviceText(strUser, true) != DeviceTextFault::None) {
+        WarnAtField(GetDlgItem(IDC_USER), QStringLiteral("Bad User Name"),
+                    QStringLiteral("The user name cannot contain a comma or control characters"));
+        return;
+    }
+    if (CheckDeviceText(strPassword, true) != DeviceTextFault::None) {
+        WarnAtField(GetDlgItem(IDC_PASSWORD), QStringLiteral("Bad Password"),
+                    QStringLiteral("The password cannot contain a comma or control characters"));
+        return;
+    }
+    m_strUser = strUser;
+    m_strPassword = strPassword;
     plat::CDialog::OnOK();
 }

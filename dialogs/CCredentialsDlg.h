@@ -5,7 +5,7 @@
 class CCredentialsDlg : public plat::CDialog
 {
 public:
-    enum : int { IDD = 426, IDC_MESSAGE = 1000, IDC_USER = 1001, IDC_PASSWORD = 1002 };
+    enum : int { IDD = 426, IDC_MESSAGE = 1425, IDC_USER = 2178, IDC_PASSWORD = 2179 };
 
     explicit CCredentialsDlg(QWidget* pParent = nullptr);
 
@@ -17,5 +17,7 @@ public:
     QString m_strPassword;
 
     bool OnInitDialog() override;
+    // Empty texts are taken; a comma or a control character, which the login
+    // line cannot carry, is refused at its field.
     void OnOK() override;
 };

@@ -11,6 +11,7 @@
 #include "ipstat/CPovYilAgent.h"
 #include "ipstat/SCommandResult.h"
 #include "model/CJovDoc.h"
+#include "model/DeviceText.h"
 #include "model/ElementTypes.h"
 #include "model/SPovYilConfigBasicData.h"
 #include "model/SPovYilData.h"
@@ -159,25 +160,14 @@ void CRightViewPOVYIL::SetLabelColors(int nID, const QColor& text, const QColor&
     pLabel->setPalette(pal);
 }
 
-CRightViewPOVYIL::TextFault CRightViewPOVYIL::CheckDeviceText(const QString& strText, bool bCommaSeparated)
-{
-    for (const QChar c : strText) {
-        if (c.category() == QChar::Other_Control)
-            return TextFault::Control;
-        if (bCommaSeparated && c == u',')
-            return TextFault::Comma;
-    }
-    return TextFault::None;
-}
-
 bool CRightViewPOVYIL::AcceptDeviceText(int nID, bool bCommaSeparated)
 {
     switch (CheckDeviceText(GetDlgItemText(nID), bCommaSeparated)) {
-    case TextFault::None: return true;
-    case TextFault::Comma:
+    case DeviceTextFault::None: return true;
+    case DeviceTextFault::Comma:
         plat::AfxMessageBox(QStringLiteral("This field cannot contain a comma."), plat::MB_ICONWARNING);
         break;
-    case TextFault::Control:
+    case DeviceTextFault::Control:
         plat::AfxMessageBox(QStringLiteral("This field cannot contain control characters."), plat::MB_ICONWARNING);
         break;
     }

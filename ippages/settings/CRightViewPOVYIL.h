@@ -85,12 +85,6 @@ public:
     // itself in an OnHelp of its own.
     virtual const SHelpPage* GetHelpPage() const { return nullptr; }
 
-    // What a text typed by the user must not hold before it goes into a
-    // device line: control characters anywhere, a comma where the line
-    // separates its fields by commas.
-    enum class TextFault { None, Comma, Control };
-    static TextFault CheckDeviceText(const QString& strText, bool bCommaSeparated);
-
 protected:
     // Builds the title band (header, title, Help) above the page's own
     // content, centred in the view, on the page colour.
@@ -104,9 +98,9 @@ protected:
     void SetBandFrame(int nID, const QColor& color, int nWidth);
     // Text and background colour of a label.
     void SetLabelColors(int nID, const QColor& text, const QColor& background);
-    // Refuses the text of an edit that a device line cannot carry (see
-    // CheckDeviceText) with a message, giving the edit the focus; true when
-    // the text may be sent.
+    // Refuses the text of an edit that a device line cannot carry
+    // (model/DeviceText.h) with a message, giving the edit the focus; true
+    // when the text may be sent.
     bool AcceptDeviceText(int nID, bool bCommaSeparated);
     // Opens the help window of the page.
     virtual void OnHelp();

@@ -19,7 +19,9 @@
 
 #include "comm/CProxy.h"
 #include "comm/CProxyConsole.h"
+#include "dialogs/CCredentialsDlg.h"
 #include "dialogs/CEditInject.h"
+#include "platform/DlgItem.h"
 #include "model/SLocationData.h"
 #include "platform/FileDialog.h"
 #include "platform/ModalDialog.h"
@@ -130,7 +132,7 @@ TEST_F(PovYilOnlineTest, ThreeThermostatsGoOnline)
     // The refused login asks for the credentials; the right ones log it in.
     plat::script::PushModalAction([](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), u"Credentials Required");
-        d.findChild<QLineEdit*>(u"1002"_qs)->setText(u"letmein"_qs);
+        plat::SetDlgItemText(&d, CCredentialsDlg::IDC_PASSWORD, u"letmein"_qs);
         d.accept();
         return plat::IDOK;
     });

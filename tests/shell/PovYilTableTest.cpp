@@ -12,6 +12,7 @@
 #include <QLineEdit>
 
 #include "dialogs/CCredentialsDlg.h"
+#include "platform/DlgItem.h"
 #include "ipstat/SCommandResult.h"
 #include "model/SLocationData.h"
 #include "model/SPovYilConfigBasicData.h"
@@ -467,11 +468,11 @@ TEST_F(PovYilTableTest, RefusedLoginAsksOnceOutsideTheFanOutAndLooksTheThermosta
     plat::script::PushModalAction([&](QDialog& d) {
         // By now the fan-out has finished: the subscriber was told first.
         EXPECT_EQ(told.size(), 2u);
-        EXPECT_EQ(d.objectName(), u"426");
+        EXPECT_EQ(d.objectName(), QString::number(CCredentialsDlg::IDD));
         EXPECT_EQ(d.windowTitle(), u"Credentials Required");
-        EXPECT_EQ(d.findChild<QLabel*>(u"1000"_qs)->text(), u"Thermostat Lobby requires user name and password");
-        EXPECT_EQ(d.findChild<QLineEdit*>(u"1001"_qs)->text(), u"admin");
-        auto* pPassword = d.findChild<QLineEdit*>(u"1002"_qs);
+        EXPECT_EQ(plat::GetDlgItemText(&d, CCredentialsDlg::IDC_MESSAGE), u"Thermostat Lobby requires user name and password");
+        EXPECT_EQ(plat::GetDlgItemText(&d, CCredentialsDlg::IDC_USER), u"admin");
+        auto* pPassword = qobject_cast<QLineEdit*>(plat::GetDlgItem(&d, CCredentialsDlg::IDC_PASSWORD));
         EXPECT_EQ(pPassword->echoMode(), QLineEdit::Password);
         pPassword->setText(u"secret"_qs);
         d.accept();

@@ -1,0 +1,373 @@
+// The IP-thermostat pages in the running program against a simulated
+// thermostat on loopback, through the agent, the proxy and the controller
+// thread: what each page sends when it is shown, that nothing goes out
+// before the login, the busy cursor while replies are awaited, writes and
+// their failures.
+#include "shell/ShellTestSupport.h"
+
+#include "common/QtPrinters.h"
+#include "common/UiActions.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <arpa/inet.h>
+
+#include "comm/CProxy.h"
+#include "ipstat/CPovYilAgent.h"
+#include "ippages/plans/CRightViewPOVYILGraph.h"
+#include "ippages/plans/CRightViewPOVYILRemote.h"
+#include "ippages/settings/CDipSwitchArt.h"
+#include "ippages/settings/CRightViewPOVYILDipSwitches.h"
+#include "ippages/settings/CRightViewPOVYILStatus.h"
+#include "ippages/settings/PovYilPageVariant.h"
+#include "model/SPovYilGraphData.h"
+#include "platform/DlgItem.h"
+#include "platform/MessageBox.h"
+#include "shell/CMonitorBarPovYil.h"
+#include "shell/CMultiViewSplitterWnd.h"
+#include "shell/RightViewTable.h"
+#include "shell/ShellMessages.h"
+#include "sim/PovYilServer.h"
+
+namespace {
+
+using Elements::SPovYilData;
+using sim::PovYilFault;
+using sim::PovYilThermostat;
+using Status = CRightViewPOVYILStatus;
+using Remote = CRightViewPOVYILRemote;
+using Dip = CRightViewPOVYILDipSwitches;
+
+class PageCommandsTest : public stest::ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        stest::ShellTest::SetUp();
+        m_saved = {g_nResponseDelay, g_nRetryInterval, g_nRetryCount};
+        g_nResponseDelay = 300;
+        g_nRetryInterval = 20;
+        g_nRetryCount = 1;
+        ASSERT_TRUE(server.Start());
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(g_bWorkOffline);
+        auto pLocation = std::make_unique<Elements::SLocationData>(Doc()->NewElementID());
+        pLocation->strName = u"Head Office"_qs;
+        const uint32_t dwLocation = pLocation->dwID;
+        ASSERT_TRUE(CElementFactory::AddLocation(std::move(pLocation)));
+        SPovYilData record;
+        record.strName = u"Lobby"_qs;
+        record.addr.sin_family = AF_INET;
+        record.addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        record.addr.sin_port = uint16_t(server.Port());
+        record.strUser = u"admin"_qs;
+        record.strPassword = u"admin"_qs;
+        m_dwStat = CElementFactory::CreatePovYil(record, dwLocation);
+        ASSERT_NE(m_dwStat, 0u);
+        // Only what the pages and the first reads ask for goes to the thermostat.
+        g_bThermostatPollingEnable = false;
+        Frame()->ApplyPollingSettings();
+    }
+
+    void TearDown() override
+    {
+        if (Frame())
+            Frame()->GetProxy().FreeAllControllers();
+        server.Stop();
+        g_nResponseDelay = m_saved[0];
+        g_nRetryInterval = m_saved[1];
+        g_nRetryCount = m_saved[2];
+        stest::ShellTest::TearDown();
+    }
+
+    SPovYilData& Stat() { return *Doc()->GetPovYilData(m_dwStat); }
+    uint32_t Page(uint32_t dwType) { return Doc()->GetChild(m_dwStat, dwType); }
+    CRightView* View() { return Frame()->GetActiveRightView(); }
+    template <class T> T* ViewAs() { return dynamic_cast<T*>(View()); }
+    QWidget* Item(int nID) { return View()->GetDlgItem(nID); }
+    QString Text(int nID) { return View()->GetDlgItemText(nID); }
+
+    // No request of the thermostat or of its pages is awaited.
+    bool Idle()
+    {
+        if (!Stat().setPending.empty())
+            return false;
+        std::vector<uint32_t> pages;
+        Doc()->GetChildren(m_dwStat, 0xFFFFFFFF, pages);
+        for (uint32_t dwPage : pages)
+            if (!Doc()->GetElement(dwPage)->setPending.empty())
+                return false;
+        return true;
+    }
+    void Settle()
+    {
+        test::PumpFor(30);
+        ASSERT_TRUE(test::PumpUntil([&] { return Idle(); }, 10000));
+        test::PumpFor(30);
+        ASSERT_TRUE(Idle());
+    }
+    void GoOnline()
+    {
+        Frame()->SetWorkOffline(false);
+        ASSERT_TRUE(test::PumpUntil([&] { return !Stat().lstStatus.empty(); }, 10000));
+        Settle();
+    }
+    void Select(uint32_t dwID) { Frame()->GetLeftView()->SelectItemByID(dwID); }
+    QStringList Lines() const
+    {
+        QStringList lines;
+        for (const std::string& s : server.Lines())
+            lines << QString::fromStdString(s);
+        return lines;
+    }
+    void ClearLines() { server.ClearJournal(); }
+
+    mutable sim::PovYilServer server;
+    uint32_t m_dwStat = 0;
+    std::array<int, 3> m_saved{};
+};
+
+} // namespace
+
+TEST_F(PageCommandsTest, EachPageSendsItsReadsInOrder)
+{
+    GoOnline();
+    ASSERT_NE(Page(ET_POVYIL_REMOTE), 0u);
+    auto pGraph = std::make_unique<Elements::SPovYilGraphData>(Doc()->NewElementID());
+    const uint32_t dwGraph = pGraph->dwID;
+    ASSERT_TRUE(Doc()->AddElement(std::move(pGraph)));
+
+    const QStringList names = {u"RRIN1"_qs, u"RRON1"_qs, u"RRHN1"_qs, u"RRSN1"_qs, u"RRRN1"_qs, u"RRXN1"_qs};
+    struct Case
+    {
+        const char* pszPage;
+        uint32_t dwID;
+        int nView;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        // The data status; once it is valid, the page's own reads, then the
+        // table's status reads that every data status of the thermostat brings.
+        {"CRightViewPOVYILStatus", m_dwStat, PovYilView::Status,
+         QStringList{u"RDS1"_qs, u"RMTG1"_qs, u"RMTY1"_qs, u"RVS1"_qs, u"RCS1"_qs, u"ROR1"_qs, u"RNS1"_qs} + names
+             + QStringList{u"RRA1"_qs, u"RLR1"_qs, u"RLY1"_qs, u"RLG1"_qs, u"RAS1"_qs}},
+        {"CRightViewPOVYILDipSwitches", Page(ET_POVYIL_DIP_SWITCHES), PovYilView::DipSwitches, {u"RDS1"_qs, u"RDC1"_qs}},
+        {"CRightViewPOVYILRemote", Page(ET_POVYIL_REMOTE), PovYilView::Remote, names},
+        {"CRightViewPOVYILGraph", dwGraph, PovYilView::Graph, {}},
+    };
+    for (const Case& c : cases) {
+        ClearLines();
+        plat::SendMessage(Frame()->GetSafeHwnd(), WMU_SHOW_RIGHT_VIEW, plat::WPARAM(c.nView), plat::LPARAM(c.dwID));
+        ASSERT_EQ(View(), Frame()->GetSplitter()->GetView(c.nView));
+        EXPECT_STREQ(g_rightViewClasses[c.nView].pszClassName, c.pszPage);
+        Settle();
+        EXPECT_EQ(Lines(), c.lines) << c.pszPage;
+    }
+}
+
+TEST_F(PageCommandsTest, APageShownBeforeTheLoginWaitsForValidData)
+{
+    Select(m_dwStat);
+    ASSERT_NE(ViewAs<Status>(), nullptr);
+    test::PumpFor(100);
+    EXPECT_TRUE(Lines().isEmpty());
+    for (int nID : {Status::IDC_INDOOR, Status::IDC_OUTDOOR, Status::IDC_SYSTEM, Status::IDC_PROGRAM, Status::IDC_CURRENT_MODE})
+        EXPECT_EQ(Text(nID), u"--") << nID;
+    EXPECT_EQ(Text(CRightViewPOVYIL::IDC_TITLE), u"Lobby");
+
+    // The table logs in and reads what a page needs; then it shows the page
+    // again, which now reads.
+    GoOnline();
+    const QStringList lines = Lines();
+    const qsizetype nLogin = lines.indexOf(u"REV1"_qs);
+    ASSERT_GE(nLogin, 1);
+    qsizetype nAt = lines.indexOf(u"RDS1"_qs, lines.indexOf(u"RDS1"_qs) + 1);
+    ASSERT_GT(nAt, nLogin) << lines.join(u' ').toStdString();
+    for (const QString& read : {u"RMTG1"_qs, u"RVS1"_qs, u"RCS1"_qs, u"ROR1"_qs, u"RNS1"_qs, u"RRIN1"_qs}) {
+        const qsizetype nNext = lines.indexOf(read, nAt + 1);
+        EXPECT_GT(nNext, nAt) << read.toStdString() << " missing or out of order in " << lines.join(u' ').toStdString();
+        nAt = std::max(nAt, nNext);
+    }
+    EXPECT_EQ(Text(Status::IDC_INDOOR), u"72\u00B0");
+    EXPECT_EQ(Text(Status::IDC_SYSTEM), u"IDLE");
+    EXPECT_EQ(Text(Status::IDC_PROGRAM_LABEL), u"Schedule");
+    EXPECT_EQ(Text(Status::IDC_PROGRAM), u"Tue - Evening");
+    EXPECT_EQ(Text(Status::IDC_CURRENT_COOL), u"COOL-76");
+    EXPECT_EQ(Text(Status::IDC_LED_GREEN_NAME), u"Filter");
+    EXPECT_EQ(Text(Status::IDC_LED_YELLOW_NAME), u"Service");
+    EXPECT_EQ(Text(Status::IDC_REMOTE1_NAME), u"Remote Indoor");
+    EXPECT_EQ(Text(Status::IDC_REMOTE1), u"71");
+    EXPECT_TRUE(Item(Status::IDC_REMOTE2)->isVisibleTo(View()));
+    EXPECT_FALSE(Item(Status::IDC_REMOTE4)->isVisibleTo(View())); // reads NA
+    EXPECT_EQ(plat::GetDlgItemText(View(), Status::IDC_MODE), u"Auto");
+}
+
+TEST_F(PageCommandsTest, TheCursorIsBusyWhileThePageWaits)
+{
+    GoOnline();
+    server.With([](PovYilThermostat& t) {
+        t.Inject("RCS", PovYilFault::MakeLate(250));
+        return 0;
+    });
+    Select(m_dwStat);
+    // An edit sets a cursor of its own, which would show over it.
+    QWidget* pEdit = Item(Status::IDC_COOL);
+    ASSERT_TRUE(pEdit->testAttribute(Qt::WA_SetCursor));
+    const Qt::CursorShape editCursor = pEdit->cursor().shape();
+    ASSERT_TRUE(test::PumpUntil(
+        [&] {
+            m_pApp->OnIdle(0);
+            return View()->IsBusy();
+        },
+        3000));
+    m_pApp->OnIdle(0);
+    EXPECT_EQ(View()->cursor().shape(), Qt::BusyCursor);
+    EXPECT_EQ(pEdit->cursor().shape(), Qt::BusyCursor);
+    Settle();
+    m_pApp->OnIdle(0);
+    EXPECT_FALSE(View()->IsBusy());
+    EXPECT_EQ(View()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(pEdit->cursor().shape(), editCursor);
+}
+
+TEST_F(PageCommandsTest, UpdateSendsTheUsersChoiceAndPollsLeaveItAlone)
+{
+    GoOnline();
+    Select(m_dwStat);
+    Settle();
+    Status* pPage = ViewAs<Status>();
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_EQ(Text(Status::IDC_COOL), u"76");
+    EXPECT_EQ(Text(Status::IDC_HEAT), u"68");
+
+    // The user picks Cool and raises the cool setpoint; a poll of the live
+    // status does not undo it.
+    ASSERT_TRUE(test::Choose(pPage, Status::IDC_MODE, 1));
+    ASSERT_TRUE(test::Step(pPage, Status::IDC_COOL_SPIN, +1));
+    Frame()->GetPovYilBar()->GetAgent().Read<CMD_RAS>(m_dwStat);
+    Settle();
+    EXPECT_EQ(plat::GetDlgItemText(pPage, Status::IDC_MODE), u"Cool");
+    EXPECT_EQ(Text(Status::IDC_COOL), u"77");
+    EXPECT_EQ(Text(Status::IDC_CURRENT_MODE), u"AUTO");
+
+    // Without the NS flag the settings go as the current ones; the write is
+    // followed by the override and status reads.
+    ClearLines();
+    ASSERT_TRUE(test::Click(pPage, Status::IDC_UPDATE));
+    Settle();
+    EXPECT_EQ(Lines(), (QStringList{u"WMS1DC"_qs, u"WFM1DA"_qs, u"WOC1D77"_qs, u"WOH1D68"_qs, u"ROR1"_qs, u"RAS1"_qs}));
+    EXPECT_EQ(Text(Status::IDC_CURRENT_MODE), u"COOL");
+    EXPECT_EQ(Text(Status::IDC_CURRENT_COOL), u"COOL-77");
+
+    // Firmware with the NS flag takes them as the next settings.
+    server.With([](PovYilThermostat& t) {
+        t.Set("ns", "ON");
+        return 0;
+    });
+    Select(Page(ET_POVYIL_DIP_SWITCHES));
+    Select(m_dwStat);
+    Settle();
+    ASSERT_EQ(Stat().bNS, 1);
+    ASSERT_TRUE(test::Choose(pPage, Status::IDC_FAN, 1));
+    ClearLines();
+    ASSERT_TRUE(test::Click(pPage, Status::IDC_UPDATE));
+    Settle();
+    EXPECT_EQ(Lines(), (QStringList{u"WNMS1DC"_qs, u"WNFM1DO"_qs, u"WNCD1D77"_qs, u"WNHD1D68"_qs, u"ROR1"_qs, u"RAS1"_qs}));
+}
+
+TEST_F(PageCommandsTest, UndoReloadsTheUpdateAreaFromTheThermostat)
+{
+    GoOnline();
+    Select(m_dwStat);
+    Settle();
+    Status* pPage = ViewAs<Status>();
+    ASSERT_TRUE(test::Choose(pPage, Status::IDC_MODE, 2));
+    ASSERT_TRUE(test::Step(pPage, Status::IDC_HEAT_SPIN, -1));
+    EXPECT_EQ(Text(Status::IDC_HEAT), u"67");
+    ClearLines();
+    ASSERT_TRUE(test::Click(pPage, Status::IDC_UNDO));
+    Settle();
+    EXPECT_EQ(Lines(), QStringList{u"RAS1"_qs});
+    EXPECT_EQ(plat::GetDlgItemText(pPage, Status::IDC_MODE), u"Auto");
+    EXPECT_EQ(Text(Status::IDC_HEAT), u"68");
+
+    // Resume ends an override: a zero override time, then a status read.
+    ClearLines();
+    ASSERT_TRUE(test::Click(pPage, Status::IDC_RESUME));
+    Settle();
+    EXPECT_EQ(Lines(), (QStringList{u"WOR1D00:00"_qs, u"RAS1"_qs}));
+}
+
+TEST_F(PageCommandsTest, DipSwitchesShowTheThermostatsSwitches)
+{
+    server.With([](PovYilThermostat& t) {
+        t.Set("dip", "1,0,0,1,0,0,0,1");
+        return 0;
+    });
+    GoOnline();
+    Select(Page(ET_POVYIL_DIP_SWITCHES));
+    Settle();
+    ASSERT_NE(ViewAs<Dip>(), nullptr);
+    auto half = [&](int nID) { return static_cast<CDipSwitchArt*>(Item(nID))->GetState(); };
+    const bool on[] = {true, false, false, true, false, false, false, true};
+    for (int n = 1; n <= Dip::SWITCH_COUNT; ++n) {
+        EXPECT_EQ(half(Dip::OffHalf(n)), on[n - 1] ? CDipSwitchArt::Clear : CDipSwitchArt::Left) << n;
+        EXPECT_EQ(half(Dip::OnHalf(n)), on[n - 1] ? CDipSwitchArt::Right : CDipSwitchArt::Clear) << n;
+    }
+    EXPECT_EQ(Text(Dip::OffText(5)), u"HP Normal");
+    EXPECT_EQ(Text(Dip::OnText(5)), u"HP Dual Fuel");
+    EXPECT_EQ(Text(Dip::OnText(8)), u"Tstat & Remote Sensors");
+    // The switches chose the locked heat-pump variant of the configuration page.
+    EXPECT_EQ(CLeftView::GetRightViewIndex(Page(ET_POVYIL_CONFIG_BASIC), m_dwStat), PovYilView::ConfigBasicHeatpumpLocked);
+}
+
+TEST_F(PageCommandsTest, RemoteNamesAreWrittenAsTypedAndFailuresReported)
+{
+    GoOnline();
+    const uint32_t dwRemote = Page(ET_POVYIL_REMOTE);
+    Select(dwRemote);
+    Settle();
+    Remote* pPage = ViewAs<Remote>();
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_EQ(Text(Remote::IDC_INDOOR), u"Remote Ind"); // the edit holds ten characters
+    EXPECT_EQ(Text(Remote::IDC_AUX3), u"Aux 3");
+    ASSERT_TRUE(test::Type(pPage, Remote::IDC_OUTDOOR, u" Roof, N "_qs));
+    ClearLines();
+    ASSERT_TRUE(test::Click(pPage, Remote::IDC_UPDATE));
+    Settle();
+    EXPECT_EQ(Lines(), (QStringList{u"WRIN1DRemote Ind"_qs, u"WRON1D Roof, N "_qs, u"WRHN1DHumidity"_qs,
+                                    u"WRSN1DAux 1"_qs, u"WRRN1DAux 2"_qs, u"WRXN1DAux 3"_qs}));
+    EXPECT_TRUE(plat::script::MessageBoxes().isEmpty());
+
+    // A control character never reaches the thermostat.
+    ASSERT_TRUE(test::Type(pPage, Remote::IDC_AUX1, u"Aux\tOne"_qs));
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    ClearLines();
+    ASSERT_TRUE(test::Click(pPage, Remote::IDC_UPDATE));
+    Settle();
+    EXPECT_TRUE(Lines().isEmpty());
+    ASSERT_EQ(plat::script::MessageBoxes().size(), 1);
+    EXPECT_EQ(plat::script::MessageBoxes()[0].strText, u"This field cannot contain control characters.");
+    ASSERT_TRUE(test::Type(pPage, Remote::IDC_AUX1, u"Aux One"_qs));
+
+    // The thermostat refuses a name: the page says so.
+    server.With([](PovYilThermostat& t) {
+        t.Inject("WRSN", PovYilFault::MakeWord("ERROR"), -1);
+        return 0;
+    });
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    ASSERT_TRUE(test::Click(pPage, Remote::IDC_UPDATE));
+    Settle();
+    ASSERT_EQ(plat::script::MessageBoxes().size(), 2);
+    EXPECT_EQ(plat::script::MessageBoxes()[1].strText, u"Unable to write remote sensor names.");
+
+    // A send the proxy refuses (no connection) is dropped without a word.
+    Frame()->GetProxy().DisconnectController(m_dwStat);
+    ASSERT_TRUE(test::PumpUntil([&] { return !Stat().IsEstablished(); }, 5000));
+    ClearLines();
+    ASSERT_TRUE(test::Click(pPage, Remote::IDC_UPDATE));
+    test::PumpFor(200);
+    EXPECT_TRUE(Lines().isEmpty());
+    EXPECT_EQ(plat::script::MessageBoxes().size(), 2);
+    EXPECT_TRUE(Doc()->GetElement(dwRemote)->setPending.empty());
+}
