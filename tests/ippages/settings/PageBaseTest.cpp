@@ -6,6 +6,7 @@
 #include "common/QtPrinters.h"
 
 #include <QLabel>
+#include <QScrollBar>
 
 #include "comm/PovYilCommandIds.h"
 #include "dialogs/CAdvertisementDlg.h"
@@ -211,4 +212,28 @@ TEST_F(PageBaseTest, HelpWaitsForTheModelAndApplyForWriteAccess)
     Show(m_dwRelay);
     Page().UpdateDialogControls();
     EXPECT_TRUE(Page().GetDlgItem(ProbePage::IDC_APPLY)->isEnabled());
+}
+
+// The title band and the content under it sit in the middle of a wide view;
+// a view narrower than the band scrolls instead of pushing the band off
+// its left edge.
+TEST_F(PageBaseTest, ContentIsCentredUnderTheBandAndNeverLeftOfTheEdge)
+{
+    ProbePage page(nullptr);
+    QWidget* pBand = page.GetDlgItem(CRightViewPOVYIL::IDC_HEADER_BAND);
+    ASSERT_NE(pBand, nullptr);
+    ASSERT_NE(page.GetDlgItem(CRightViewPOVYIL::IDC_BANNER), nullptr);
+    page.show();
+    for (int nWidth : {1400, 1000, 420}) {
+        page.resize(nWidth, 500);
+        test::PumpFor(10);
+        const int nLeft = pBand->mapTo(page.viewport(), QPoint(0, 0)).x();
+        const int nRight = page.viewport()->width() - nLeft - pBand->width();
+        EXPECT_EQ(pBand->width(), CRightViewPOVYIL::BAND_WIDTH);
+        EXPECT_GE(nLeft, 0) << nWidth;
+        if (nWidth > CRightViewPOVYIL::BAND_WIDTH + 40)
+            EXPECT_LE(std::abs(nLeft - nRight), 1) << nWidth;
+        else
+            EXPECT_TRUE(page.horizontalScrollBar()->isVisible()) << nWidth;
+    }
 }
