@@ -178,7 +178,7 @@ QString CFirmwareUpdateRun::StartTransfer(CFirmwareUploader& transfer, std::uint
     transfer.m_dwID = dwID;
     const CJovDoc* pDoc = CJovDoc::GetDoc();
     const Elements::SPovYilData* pStat = pDoc ? pDoc->GetPovYilData(dwID) : nullptr;
-    if (!pStat || FAILED(m_connection.Connect(m_session, AddressText(*pStat), pStat->wHttpPort)))
+    if (!pStat || FAILED(m_connection.Connect(m_session, AddressText(*pStat), pStat->GetHttpPort())))
         return QStringLiteral("Failed to create HTTP connection");
     transfer.m_strServerUsername = pStat->strUser;
     transfer.m_strServerPassword = pStat->strPassword;

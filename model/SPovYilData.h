@@ -32,6 +32,9 @@ struct SPovYilData : STarget
     void AddStatus(const SPovYilStatus& status);
     // The current status: the newest record, or null while the list is empty.
     const SPovYilStatus* GetCurrentStatus() const;
+    // The port of the thermostat's web server: 0 (never read or entered)
+    // stands for the web's own port, 80.
+    uint16_t GetHttpPort() const { return wHttpPort ? wHttpPort : 80; }
 
     uint32_t dwParentID = 0;          // its location
     sockaddr_in addr;                 // port: command (API) port, host order; address: network order
