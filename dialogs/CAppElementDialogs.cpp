@@ -4,6 +4,7 @@
 
 #include "dialogs/CNewLocationDlg.h"
 #include "dialogs/CWebRelayWizard.h"
+#include "dialogs/CNewPovYilDlg.h"
 
 CAppElementDialogs& CAppElementDialogs::Instance()
 {
@@ -28,5 +29,14 @@ int CAppElementDialogs::RunWebRelayWizard(Elements::SWebRelayData& relay)
     const int nResult = wizard.DoModal();
     if (nResult == ID_WIZFINISH)
         relay = wizard.m_relay;
+    return nResult;
+}
+
+int CAppElementDialogs::RunNewPovYilDlg(Elements::SPovYilData& povyil)
+{
+    CNewPovYilDlg dlg(QApplication::activeWindow());
+    const int nResult = dlg.DoModal();
+    if (nResult == IDOK)
+        povyil = dlg.m_povyil;
     return nResult;
 }

@@ -12,4 +12,5 @@ public:
     int RunNewLocationDlg(QString& strName, QString& strImagePath) override;
     // The web relay setup wizard with its defaults; the record on Finish.
     int RunWebRelayWizard(Elements::SWebRelayData& relay) override;
+    int RunNewPovYilDlg(Elements::SPovYilData& povyil) override;
 };

@@ -13,6 +13,7 @@
 
 class CMainFrame;
 class CLeftViewModel;
+class QContextMenuEvent;
 class QStandardItem;
 
 class CLeftView : public QTreeView
@@ -59,6 +60,14 @@ public:
     // Rename: the new name loses its commas and blanks; an IP thermostat's
     // is also written to the device.
     void MenuRename(uint32_t dwID);
+    // An IP thermostat's address, port, user name and password through its
+    // dialog; the connection is built again with them unless offline.
+    void EditConnection(uint32_t dwID);
+    // The thermostat's own web pages in the desktop's browser.
+    void OpenWebInterface(uint32_t dwID);
+    // The context menu of the item at a point of the viewport, carried out
+    // at once; the item's selection does not move.
+    void OnNMRclick(const QPoint& ptViewport);
     // A new custom web page under the location, or changing one.
     void AddCustomUrl(uint32_t dwLocationID);
     void ChangeCustomUrl(uint32_t dwID);
@@ -80,6 +89,9 @@ public:
     static int GetRightViewIndex(uint32_t dwID, uint32_t dwParentID);
 
     bool IsDeletingAll() const { return m_bDeletingAll; }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
 
 private:
     friend class CLeftViewModel;

@@ -1,11 +1,14 @@
-// The tree's edits of one element through a dialog: rename, and the custom
-// web pages.
+// The tree's edits of one element through a dialog: rename, an IP
+// thermostat's connection, and the custom web pages.
 #include "shell/CLeftView.h"
 
 #include <memory>
 
+#include <arpa/inet.h>
+
 #include "comm/PovYilCommand.h"
 #include "dialogs/CCustomUrlDlg.h"
+#include "dialogs/CNewPovYilDlg.h"
 #include "dialogs/CRenameDlg.h"
 #include "ipstat/CPovYilAgent.h"
 #include "model/CElementFactory.h"
@@ -14,6 +17,9 @@
 #include "model/PovYilValue.h"
 #include "model/SCustomUrlData.h"
 #include "model/SDataHeader.h"
+#include "model/SPovYilData.h"
+#include "platform/CJovSettings.h"
+#include "platform/OpenUrl.h"
 #include "platform/TraceLog.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMonitorBarPovYil.h"
@@ -118,4 +124,46 @@ void CLeftView::ChangeCustomUrl(uint32_t dwID)
         pView->UpdateView(true);
     pDoc->SetModifiedFlag();
     viewport()->update();
+}
+
+void CLeftView::EditConnection(uint32_t dwID)
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const Elements::SPovYilData* pStat = pDoc ? pDoc->GetPovYilData(dwID) : nullptr;
+    if (!pStat) {
+        TraceLog(4, u"CLeftView::EditConnection()  unable to find element at dwID = %#x", dwID);
+        return;
+    }
+    CNewPovYilDlg dlg(this);
+    dlg.m_bEditMode = 1;
+    dlg.m_povyil.addr = pStat->addr;
+    dlg.m_povyil.strUser = pStat->strUser;
+    dlg.m_povyil.strPassword = pStat->strPassword;
+    if (dlg.DoModal() != plat::IDOK)
+        return;
+    // The dialog ran its own event loop: the thermostat may be gone by now.
+    Elements::SPovYilData* pAfter = pDoc->GetPovYilData(dwID);
+    if (!pAfter)
+        return;
+    // The connection fields only: editing never renames.
+    pAfter->addr.sin_addr = dlg.m_povyil.addr.sin_addr;
+    pAfter->addr.sin_port = dlg.m_povyil.addr.sin_port;
+    pAfter->strUser = dlg.m_povyil.strUser;
+    pAfter->strPassword = dlg.m_povyil.strPassword;
+    pDoc->SetModifiedFlag();
+    if (!g_bWorkOffline) {
+        CElementFactory::DestroyConnection(dwID);
+        CElementFactory::BuildPovYilConnection(*pAfter);
+    }
+    m_pFrame->RefreshAll();
+}
+
+void CLeftView::OpenWebInterface(uint32_t dwID)
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const Elements::SPovYilData* pStat = pDoc ? pDoc->GetPovYilData(dwID) : nullptr;
+    if (!pStat)
+        return;
+    in_addr addr{pStat->addr.sin_addr.s_addr};
+    plat::OpenUrl(QStringLiteral("http://%1:%2").arg(QString::fromLatin1(inet_ntoa(addr))).arg(pStat->GetHttpPort()));
 }

@@ -67,6 +67,7 @@ constexpr unsigned ID_VIEW_STAT_TABLE = 178;
 constexpr unsigned ID_VIEW_STATUS_BAR = 59393;
 constexpr unsigned ID_VIEW_DIAGNOSTIC_LOG = 146;
 constexpr unsigned ID_PROJECT_NEW_LOCATION = CJovDialogBar::ID_PROJECT_NEW_LOCATION;
+constexpr unsigned ID_PROJECT_NEW_POVYIL = CJovDialogBar::ID_PROJECT_NEW_POVYIL;
 constexpr unsigned ID_TASKS_FIRMWARE_UPDATE = 38286;
 // The framework's commands of the splitter, the panes and help.
 constexpr unsigned ID_WINDOW_SPLIT = 57653;
@@ -658,6 +659,7 @@ bool CMainFrame::HasCommandHandler(unsigned nID) const
     case ID_CONTEXT_HELP:
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
+    case ID_PROJECT_NEW_POVYIL:
         return true;
     default: {
         CJovApp* pApp = CJovApp::GetApp();
@@ -703,6 +705,7 @@ bool CMainFrame::OnFrameCommand(unsigned nID)
         if (m_pSplitter)
             m_pSplitter->ActivateNext(nID == ID_PREV_PANE);
         return true;
+    case ID_PROJECT_NEW_POVYIL: OnProjectNewPovYil(); return true;
     default: return false;
     }
 }
@@ -757,7 +760,8 @@ bool CMainFrame::OnFrameUpdateCmdUI(plat::CCmdUI& cmdUI)
     case ID_VIEW_SHORTCUT_BAR: cmdUI.SetCheck(m_pShortcutBar->isVisible()); return true;
     case ID_VIEW_STATUS_BAR: cmdUI.SetCheck(m_pStatusBar->isVisible()); return true;
     case ID_VIEW_DIAGNOSTIC_LOG:
-    case ID_PROJECT_NEW_LOCATION: cmdUI.Enable(true); return true;
+    case ID_PROJECT_NEW_LOCATION:
+    case ID_PROJECT_NEW_POVYIL: cmdUI.Enable(true); return true;
     case ID_WINDOW_SPLIT: cmdUI.Enable(m_pSplitter && !m_pSplitter->IsTracking()); return true;
     case ID_HELP:
     case ID_CONTEXT_HELP: cmdUI.Enable(true); return true;

@@ -106,6 +106,13 @@ public:
     // The program's local help page of a topic ("file", "view", ...).
     void OpenHelpPage(const QString& strTopic);
 
+    // The element under which a new one goes, among the document's elements
+    // of the types: without any, strNone in a box; with one, that one; with
+    // more, the user's choice. 0 when there is none or the user cancelled.
+    uint32_t ChooseParent(uint32_t dwTypeMask, const QString& strPrompt, const QString& strNone);
+    // Project > New Thermostat: a new IP thermostat under a location.
+    void OnProjectNewPovYil();
+
     // The close sequence's steps (WM_CLOSE, WMU_CLOSE_FRAME, destruction).
     void OnClose();
     plat::LRESULT OnCloseFrame();

@@ -9,6 +9,12 @@
 #include <QScrollBar>
 
 #include "comm/PovYilCommandIds.h"
+#include "common/UiActions.h"
+#include "model/SPovYilGraphData.h"
+#include "platform/CJovSettings.h"
+#include "platform/CWebBrowser.h"
+#include "platform/ModalDialog.h"
+#include "platform/OpenUrl.h"
 #include "dialogs/CAdvertisementDlg.h"
 #include "ipstat/SCommandResult.h"
 #include "ippages/settings/CRightViewPOVYIL.h"
@@ -236,4 +242,34 @@ TEST_F(PageBaseTest, ContentIsCentredUnderTheBandAndNeverLeftOfTheEdge)
         else
             EXPECT_TRUE(page.horizontalScrollBar()->isVisible()) << nWidth;
     }
+}
+
+// Help opens the page's help file in the folder of the thermostat's model;
+// the graph page, which has no help file, opens the help site's index in the
+// desktop's browser and keeps Help enabled.
+TEST_F(PageBaseTest, HelpOpensThePagesHelpForTheModel)
+{
+    settings::HelpSiteUrl.Write(QStringLiteral("https://help.example.test/"));
+    Lobby().nModelCode = 2;
+    Lobby().bWifi = 0;
+    plat::SendMessage(Frame()->GetSafeHwnd(), WMU_SHOW_RIGHT_VIEW, PovYilView::DipSwitches, plat::LPARAM(m_dwDip));
+    CRightView* pPage = Frame()->GetActiveRightView();
+    pPage->UpdateDialogControls();
+    plat::script::PushModalResult(plat::IDCANCEL);
+    ASSERT_TRUE(test::Click(pPage, CRightViewPOVYIL::IDC_HELP));
+    ASSERT_EQ(plat::script::ModalDialogs().size(), 1);
+    EXPECT_EQ(plat::script::ModalDialogs()[0].strTitle, u"DIP Switches Help");
+    ASSERT_EQ(plat::script::BrowserNavigations().size(), 1);
+    EXPECT_EQ(plat::script::BrowserNavigations()[0].strUrl, u"https://help.example.test/POV32-IP/dip_switches.htm");
+
+    auto pGraph = std::make_unique<Elements::SPovYilGraphData>(Doc()->NewElementID());
+    const uint32_t dwGraph = pGraph->dwID;
+    ASSERT_TRUE(Doc()->AddElement(std::move(pGraph)));
+    plat::SendMessage(Frame()->GetSafeHwnd(), WMU_SHOW_RIGHT_VIEW, PovYilView::Graph, plat::LPARAM(dwGraph));
+    pPage = Frame()->GetActiveRightView();
+    pPage->UpdateDialogControls();
+    ASSERT_TRUE(test::Click(pPage, CRightViewPOVYIL::IDC_HELP));
+    EXPECT_EQ(plat::script::OpenedUrls(), QStringList{u"https://help.example.test/"_qs});
+    EXPECT_EQ(plat::script::ModalDialogs().size(), 1);
+    settings::HelpSiteUrl.Write(QString());
 }
