@@ -21,6 +21,7 @@
 #include "platform/CJovSettings.h"
 #include "platform/OpenUrl.h"
 #include "platform/TraceLog.h"
+#include "res/StringIds.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMonitorBarPovYil.h"
 #include "views/CRightView.h"
@@ -153,6 +154,16 @@ void CLeftView::EditConnection(uint32_t dwID)
     pDoc->SetModifiedFlag();
     if (!g_bWorkOffline) {
         CElementFactory::DestroyConnection(dwID);
+        // The new line starts unconnected and logged out: nothing may be sent
+        // on it before its login, and the requests of the old line will not
+        // be answered.
+        pAfter->Reset();
+        pAfter->nConnectionStatus = int32_t(IDS_CONN_UNKNOWN);
+        pAfter->setPending.clear();
+        std::vector<uint32_t> pages;
+        pDoc->GetChildren(dwID, 0xFFFFFFFF, pages);
+        for (uint32_t dwPage : pages)
+            pDoc->GetElement(dwPage)->setPending.clear();
         CElementFactory::BuildPovYilConnection(*pAfter);
     }
     m_pFrame->RefreshAll();

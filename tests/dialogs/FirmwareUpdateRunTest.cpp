@@ -356,8 +356,11 @@ TEST_F(FirmwareUpdateRunTest, RunGoesOnPastFailuresAndAppendsQuotedLines)
     EXPECT_EQ(m_rows.Text(dwGood, CFirmwareGridModel::COL_RESULT), QStringLiteral("success"));
     // Never reached, so nothing was sent to it: a connection failure, not a failed image.
     EXPECT_EQ(m_rows.Text(dwGone, CFirmwareGridModel::COL_RESULT), QStringLiteral("FAILED"));
-    EXPECT_TRUE(m_pRun->GetLog().filter(QStringLiteral("NoPort: Failed to create HTTP connection")).size() == 1)
+    // An HTTP port never read (0) is the web's own port 80, where nothing
+    // here answers as a thermostat: tried, and failed.
+    EXPECT_TRUE(m_pRun->GetLog().filter(QStringLiteral("NoPort: Uploading IMG file")).size() == 1)
         << m_pRun->GetLog().join(u'\n').toStdString();
+    EXPECT_TRUE(m_pRun->GetLog().filter(QStringLiteral("NoPort: Failed to create HTTP connection")).isEmpty());
     EXPECT_EQ(good.Uploads().size(), 2u);
     EXPECT_EQ(good.Uploads().at(0).strFileName, "unit v2.05.img");
     EXPECT_EQ(good.Uploads().at(0).strContent, std::string(1000, 'x'));

@@ -194,7 +194,7 @@ TEST_F(PovYilCommandsTest, EditingFromTheTreeReconnectsAndKeepsTheName)
     EXPECT_TRUE(Doc()->IsModified());
     // The connection was built again to the new port: the second one is asked.
     ASSERT_TRUE(test::PumpUntil([&] { return !second.Lines().empty(); }, 10000));
-    EXPECT_TRUE(second.Lines().front().rfind("WMLS1D", 0) == 0);
+    EXPECT_TRUE(second.Lines().front().rfind("WMLS1D", 0) == 0) << second.Lines().front();
 
     // Cancel changes nothing.
     plat::script::PushModalResult(plat::IDCANCEL);
