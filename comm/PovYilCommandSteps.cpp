@@ -56,6 +56,16 @@ int ReadEchoed(CommandLine& line, const QString& strLine, QString& strValue)
     return 1;
 }
 
+int ReadEchoedFields(CommandLine& line, const QString& strLine, int nMin, int nMax, QStringList& fields)
+{
+    QString strValue;
+    const int nResult = ReadEchoed(line, strLine, strValue);
+    if (nResult != 1)
+        return nResult;
+    fields = SplitFields(strValue);
+    return fields.size() >= nMin && fields.size() <= nMax ? 1 : 0;
+}
+
 QStringList SplitFields(const QString& strValue)
 {
     QStringList fields;

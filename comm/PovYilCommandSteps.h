@@ -54,6 +54,9 @@ ReadReply Read(CommandLine& line, const QString& strLine);
 // One line of a read made of several lines: 1 with the echoed value; the
 // exchange's result when it was not 1, 0 when the reply does not repeat the line.
 int ReadEchoed(CommandLine& line, const QString& strLine, QString& strValue);
+// The same for a value of comma fields: 0 unless their count is between nMin
+// and nMax.
+int ReadEchoedFields(CommandLine& line, const QString& strLine, int nMin, int nMax, QStringList& fields);
 
 // A read made of several lines delivers all of its values or none: read(copy)
 // fills a copy of the record and returns the first failing line's result, and

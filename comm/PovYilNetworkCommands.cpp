@@ -28,27 +28,22 @@ int RMNS_PORTS(CommandLine& line, SPovYilNetworkPorts& rec)
 int RMNS(CommandLine& line, SPovYilNetworkSettings& rec)
 {
     return ReadEveryLine(rec, [&](SPovYilNetworkSettings& r) {
-        QString strValue;
-        int nResult = ReadEchoed(line, ReadFrame(u"RMNS", r.nModule), strValue);
+        QStringList f;
+        int nResult = ReadEchoedFields(line, ReadFrame(u"RMNS", r.nModule), 2, 3, f);
         if (nResult != 1)
             return nResult;
-        QStringList f = SplitFields(strValue);
-        if (f.size() < 2 || f.size() > 3)
-            return 0;
         StorePorts(f, r.wHttpPort, r.wApiPort);
 
-        nResult = ReadEchoed(line, ReadFrame(u"RMRS", r.nModule), strValue);
+        nResult = ReadEchoedFields(line, ReadFrame(u"RMRS", r.nModule), 5, 5, f);
         if (nResult != 1)
             return nResult;
-        f = SplitFields(strValue);
-        if (f.size() != 5)
-            return 0;
         r.strIpAddress = f[0];
         r.strGateway = f[1];
         r.strSubnetMask = f[2];
         r.strDns1 = f[3];
         r.strDns2 = f[4];
 
+        QString strValue;
         nResult = ReadEchoed(line, ReadFrame(u"RMND", r.nModule), strValue);
         if (nResult != 1)
             return nResult;

@@ -107,21 +107,15 @@ int RLR(CommandLine& line, SPovYilLedStates& rec)
 int RMTG(CommandLine& line, SPovYilLedNames& rec)
 {
     return ReadEveryLine(rec, [&](SPovYilLedNames& r) {
-        QString strValue;
-        int nResult = ReadEchoed(line, ReadFrame(u"RMTG", r.nModule), strValue);
+        QStringList f;
+        int nResult = ReadEchoedFields(line, ReadFrame(u"RMTG", r.nModule), 2, 2, f);
         if (nResult != 1)
             return nResult;
-        QStringList f = SplitFields(strValue);
-        if (f.size() != 2)
-            return 0;
         r.strGreen1 = f[0];
         r.strGreen2 = f[1];
-        nResult = ReadEchoed(line, ReadFrame(u"RMTY", r.nModule), strValue);
+        nResult = ReadEchoedFields(line, ReadFrame(u"RMTY", r.nModule), 2, 2, f);
         if (nResult != 1)
             return nResult;
-        f = SplitFields(strValue);
-        if (f.size() != 2)
-            return 0;
         r.strYellow1 = f[0];
         r.strYellow2 = f[1];
         return 1;

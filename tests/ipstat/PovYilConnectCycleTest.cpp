@@ -6,35 +6,22 @@
 #include <gtest/gtest.h>
 
 #include "comm/SCommandRequest.h"
+#include "common/AgentTable.h"
 #include "common/PovYilLink.h"
 #include "common/PovYilProject.h"
 #include "common/Pump.h"
 #include "ipstat/CPovYilAgent.h"
 #include "platform/Message.h"
-#include "platform/MessageTarget.h"
 
 using sim::PovYilThermostat;
 using test::kStat;
 
 namespace {
 
-class TableWindow : public plat::MessageTarget
-{
-public:
-    TableWindow() { agent.m_hWnd = GetSafeHwnd(); }
-    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override
-    {
-        if (msg >= 40000 && msg <= 40500 && agent.OnMessage(msg, wParam))
-            return 1;
-        return MessageTarget::WindowProc(msg, wParam, lParam);
-    }
-    CPovYilAgent agent;
-};
-
 // The table's follow-ups of a login, a model answer and a data-valid check.
 struct Cycle : test::Project
 {
-    TableWindow table;
+    test::AgentTable table;
     test::PovYilLink* link = nullptr;
 
     int SendLogin()

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "common/AgentTable.h"
 #include "common/PovYilLink.h"
 #include "common/QtPrinters.h"
 #include "common/PovYilProject.h"
 #include "common/Pump.h"
 #include "ipstat/CPovYilAgent.h"
 #include "platform/Format.h"
-#include "platform/MessageTarget.h"
 
 using sim::PovYilFault;
 using sim::PovYilThermostat;
@@ -22,22 +22,9 @@ using test::kStat;
 
 namespace {
 
-class TableWindow : public plat::MessageTarget
-{
-public:
-    TableWindow() { agent.m_hWnd = GetSafeHwnd(); }
-    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override
-    {
-        if (msg >= 40000 && msg <= 40500 && agent.OnMessage(msg, wParam))
-            return 1;
-        return MessageTarget::WindowProc(msg, wParam, lParam);
-    }
-    CPovYilAgent agent;
-};
-
 struct Bench : test::Project
 {
-    TableWindow table;
+    test::AgentTable table;
     test::PovYilLink link{kStat};
 
     // Sends with f and waits for the completion notice of that request.

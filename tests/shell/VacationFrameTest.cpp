@@ -14,7 +14,6 @@
 
 namespace {
 
-using VacationFrameTest = stest::ShellTest;
 
 constexpr std::int64_t T0 = 1718000000;
 
@@ -57,6 +56,45 @@ uint32_t AddControllerWithVacation(CJovDoc& doc, uint32_t& dwController)
     return s.dwID;
 }
 
+class VacationFrameTest : public stest::ShellTest
+{
+protected:
+    // The program online with a KAZ controller on the simulated serial line,
+    // established, holding a vacation schedule whose leave is a minute past;
+    // the thermostat write fails on every attempt.
+    void StartWithController()
+    {
+        ASSERT_TRUE(device.Start());
+        settings::ComPortDevice.Write(3, QString::fromStdString(device.PtyPath()));
+        g_nResponseDelay = 200;
+        g_nRetryInterval = 20;
+        pFrame = Start();
+        ASSERT_NE(pFrame, nullptr);
+        g_bWorkOffline = false;
+        dwSchedule = AddControllerWithVacation(*Doc(), dwKaz);
+        Doc()->GetHost()->InsertTreeItem(dwKaz, 0);
+        ASSERT_TRUE(pFrame->GetProxy().BuildNewController(dwKaz, 1, 32, QString(), 3));
+        ASSERT_TRUE(test::PumpUntil([&] { return Logged(QStringLiteral("CSerialPort::ConnectTarget()  opened COM3")); }, 5000));
+        // What the controller table records once the controller answers its polls.
+        Elements::SControllerKazData* pKaz = Doc()->GetControllerKazData(dwKaz);
+        pKaz->status.nConnectionStatus = 37003;
+        pKaz->status.nValidMask |= 0x21;
+        pKaz->status.bOnline = 1;
+        ASSERT_TRUE(Doc()->IsRootEstablished(dwKaz));
+        device.Kaz().AddFault({sim::KazFault::ErrorWord, "WMC", 3});
+    }
+    void TearDown() override
+    {
+        settings::ComPortDevice.RemoveAll();
+        stest::ShellTest::TearDown();
+    }
+
+    sim::KazControllerDevice device;
+    CMainFrame* pFrame = nullptr;
+    uint32_t dwKaz = 0;
+    uint32_t dwSchedule = 0;
+};
+
 class Clock
 {
 public:
@@ -67,29 +105,8 @@ public:
 TEST_F(VacationFrameTest, TimerTickSendsThroughTheControllerAndAFailedReplyMakesTheEventDueAgain)
 {
     Clock clock;
-    sim::KazControllerDevice device;
-    ASSERT_TRUE(device.Start());
-    settings::ComPortDevice.Write(3, QString::fromStdString(device.PtyPath()));
-    g_nResponseDelay = 200;
-    g_nRetryInterval = 20;
-
-    CMainFrame* pFrame = Start();
-    ASSERT_NE(pFrame, nullptr);
-    g_bWorkOffline = false;
-    uint32_t dwKaz = 0;
-    const uint32_t dwSchedule = AddControllerWithVacation(*Doc(), dwKaz);
-    Doc()->GetHost()->InsertTreeItem(dwKaz, 0);
-    ASSERT_TRUE(pFrame->GetProxy().BuildNewController(dwKaz, 1, 32, QString(), 3));
-    Elements::SControllerKazData* pKaz = Doc()->GetControllerKazData(dwKaz);
-    ASSERT_TRUE(test::PumpUntil([&] { return Logged(QStringLiteral("CSerialPort::ConnectTarget()  opened COM3")); }, 5000));
-    // What the controller table records once the controller answers its polls.
-    pKaz->status.nConnectionStatus = 37003;
-    pKaz->status.nValidMask |= 0x21;
-    pKaz->status.bOnline = 1;
-    ASSERT_TRUE(Doc()->IsRootEstablished(dwKaz));
-
-    // The thermostat write fails on every attempt.
-    device.Kaz().AddFault({sim::KazFault::ErrorWord, "WMC", 3});
+    StartWithController();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(pFrame->FireTimer(CMainFrame::TIMER_VACATION));
     Elements::SScheduleData* pSchedule = Doc()->GetScheduleData(dwSchedule);
     EXPECT_TRUE(pSchedule->items[0].bFired) << "both sends were accepted";
@@ -115,7 +132,6 @@ TEST_F(VacationFrameTest, TimerTickSendsThroughTheControllerAndAFailedReplyMakes
         EXPECT_FALSE(device.Kaz().Unit(1).clockScheduler);
     }
     pFrame->GetProxy().FreeAllControllers();
-    settings::ComPortDevice.RemoveAll();
 }
 
 // Closing the project drops the sends still on their way; their replies
@@ -123,26 +139,8 @@ TEST_F(VacationFrameTest, TimerTickSendsThroughTheControllerAndAFailedReplyMakes
 TEST_F(VacationFrameTest, SendsDroppedWithTheProjectAreForgotten)
 {
     Clock clock;
-    sim::KazControllerDevice device;
-    ASSERT_TRUE(device.Start());
-    plat::WriteProfileString(u"Serial", u"COM3", QString::fromStdString(device.PtyPath()));
-    g_nResponseDelay = 200;
-    g_nRetryInterval = 20;
-
-    CMainFrame* pFrame = Start();
-    ASSERT_NE(pFrame, nullptr);
-    g_bWorkOffline = false;
-    uint32_t dwKaz = 0;
-    const uint32_t dwSchedule = AddControllerWithVacation(*Doc(), dwKaz);
-    Doc()->GetHost()->InsertTreeItem(dwKaz, 0);
-    ASSERT_TRUE(pFrame->GetProxy().BuildNewController(dwKaz, 1, 32, QString(), 3));
-    Elements::SControllerKazData* pKaz = Doc()->GetControllerKazData(dwKaz);
-    ASSERT_TRUE(test::PumpUntil([&] { return Logged(QStringLiteral("CSerialPort::ConnectTarget()  opened COM3")); }, 5000));
-    pKaz->status.nConnectionStatus = 37003;
-    pKaz->status.nValidMask |= 0x21;
-    pKaz->status.bOnline = 1;
-    ASSERT_TRUE(Doc()->IsRootEstablished(dwKaz));
-    device.Kaz().AddFault({sim::KazFault::ErrorWord, "WMC", 3});
+    StartWithController();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(pFrame->FireTimer(CMainFrame::TIMER_VACATION));
     ASSERT_TRUE(Doc()->GetScheduleData(dwSchedule)->items[0].bFired);
 
@@ -159,7 +157,6 @@ TEST_F(VacationFrameTest, SendsDroppedWithTheProjectAreForgotten)
     ASSERT_TRUE(Doc()->AddSchedule(next));
     test::PumpFor(1000);
     EXPECT_TRUE(Doc()->GetScheduleData(dwSchedule)->items[0].bFired);
-    plat::RemoveProfileSection(u"Serial");
 }
 
 TEST_F(VacationFrameTest, OfflineTickAsksAndGoOnlineTakesTheFrameOnline)
