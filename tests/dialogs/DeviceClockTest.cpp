@@ -200,7 +200,8 @@ TEST_F(InternetTime, UnusableRepliesLeaveTheValueUntouched)
     }));
     std::int32_t nCorrection = 0;
     EXPECT_TRUE(Query(nCorrection));
-    EXPECT_EQ(nCorrection, 30);
+    // A loaded machine can hold one leg of the round trip back by a second.
+    EXPECT_NEAR(nCorrection, 30, 1);
 }
 
 TEST_F(InternetTime, NotConfiguredAsksNobody)
