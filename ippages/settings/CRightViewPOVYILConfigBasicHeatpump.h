@@ -1,11 +1,18 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
+#include "ippages/settings/CRightViewPOVYILConfigBasic.h"
 
-class CRightViewPOVYILConfigBasicHeatpump : public CRightViewPOVYILPlaceholder
+// DIP switch 1 on: a heat pump, with its balance points.
+class CRightViewPOVYILConfigBasicHeatpump : public CRightViewPOVYILConfigBasic
 {
 public:
     explicit CRightViewPOVYILConfigBasicHeatpump(QWidget* pParent = nullptr)
-        : CRightViewPOVYILPlaceholder("CRightViewPOVYILConfigBasicHeatpump", 0, pParent)
+        : CRightViewPOVYILConfigBasic(IDD_HEATPUMP, pParent)
+    {
+    }
+
+protected:
+    CRightViewPOVYILConfigBasicHeatpump(unsigned nIDTemplate, QWidget* pParent)
+        : CRightViewPOVYILConfigBasic(nIDTemplate, pParent)
     {
     }
 };

@@ -1,11 +1,12 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
+#include "ippages/settings/CRightViewPOVYILConfigBasicHeatpump.h"
 
-class CRightViewPOVYILConfigBasicHeatpumpLocked : public CRightViewPOVYILPlaceholder
+// DIP switches 1 and 4 on: balance points, no setpoint limits.
+class CRightViewPOVYILConfigBasicHeatpumpLocked : public CRightViewPOVYILConfigBasicHeatpump
 {
 public:
     explicit CRightViewPOVYILConfigBasicHeatpumpLocked(QWidget* pParent = nullptr)
-        : CRightViewPOVYILPlaceholder("CRightViewPOVYILConfigBasicHeatpumpLocked", 0, pParent)
+        : CRightViewPOVYILConfigBasicHeatpump(IDD_HEATPUMP_LOCKED, pParent)
     {
     }
 };

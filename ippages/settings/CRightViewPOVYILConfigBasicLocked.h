@@ -1,11 +1,12 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
+#include "ippages/settings/CRightViewPOVYILConfigBasic.h"
 
-class CRightViewPOVYILConfigBasicLocked : public CRightViewPOVYILPlaceholder
+// DIP switch 4 on: the setpoint limits are locked, so the page has no group for them.
+class CRightViewPOVYILConfigBasicLocked : public CRightViewPOVYILConfigBasic
 {
 public:
     explicit CRightViewPOVYILConfigBasicLocked(QWidget* pParent = nullptr)
-        : CRightViewPOVYILPlaceholder("CRightViewPOVYILConfigBasicLocked", 0, pParent)
+        : CRightViewPOVYILConfigBasic(IDD_LOCKED, pParent)
     {
     }
 };

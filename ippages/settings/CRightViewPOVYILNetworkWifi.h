@@ -1,11 +1,12 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
+#include "ippages/settings/CRightViewPOVYILNetwork.h"
 
-class CRightViewPOVYILNetworkWifi : public CRightViewPOVYILPlaceholder
+// The network page of a Wi-Fi model: the wireless network as well.
+class CRightViewPOVYILNetworkWifi : public CRightViewPOVYILNetwork
 {
 public:
     explicit CRightViewPOVYILNetworkWifi(QWidget* pParent = nullptr)
-        : CRightViewPOVYILPlaceholder("CRightViewPOVYILNetworkWifi", 0, pParent)
+        : CRightViewPOVYILNetwork(IDD_WIFI, pParent)
     {
     }
 };
