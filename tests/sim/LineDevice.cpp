@@ -101,7 +101,9 @@ bool LineDevice::Start()
         ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::inet_pton(AF_INET, m_listenAddress.c_str(), &addr.sin_addr) != 1
+            || (ntohl(addr.sin_addr.s_addr) >> 24) != 127) // loopback only
+            return false;
         addr.sin_port = 0;
         if (::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(m_listen, 16) != 0)
             return false;

@@ -55,8 +55,11 @@ public:
     LineDevice(const LineDevice&) = delete;
     LineDevice& operator=(const LineDevice&) = delete;
 
-    // TCP: listens on 127.0.0.1 on a free port. Pty: opens a pseudo-terminal.
+    // TCP: listens on 127.0.0.1 (or the loopback address set) on a free port.
+    // Pty: opens a pseudo-terminal.
     bool Start();
+    // Another loopback address to listen on ("127.0.0.2"), set before Start.
+    void SetListenAddress(std::string address) { m_listenAddress = std::move(address); }
     void Stop();
     int Port() const;            // TCP
     std::string PtyPath() const; // Pty: the device path a serial port opens
@@ -120,6 +123,7 @@ private:
     int m_slaveKeep = -1;
     int m_wake[2] = {-1, -1};
     int m_port = 0;
+    std::string m_listenAddress = "127.0.0.1";
     std::string m_ptyPath;
     std::thread m_thread;
     bool m_stop = false;

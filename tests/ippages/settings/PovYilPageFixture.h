@@ -1,0 +1,142 @@
+#pragma once
+// The running program with one IP thermostat connected to a simulated
+// thermostat on loopback, for tests of the IP-thermostat pages: show a page,
+// let its requests settle, act on its controls and read what the thermostat
+// received.
+#include "shell/ShellTestSupport.h"
+
+#include "common/MessageTexts.h"
+#include "common/QtPrinters.h"
+#include "common/UiActions.h"
+
+#include <QStringList>
+#include <arpa/inet.h>
+#include <array>
+
+#include "comm/CProxy.h"
+#include "ipstat/CPovYilAgent.h"
+#include "model/ElementTypes.h"
+#include "platform/DlgItem.h"
+#include "platform/MessageBox.h"
+#include "shell/CMonitorBarPovYil.h"
+#include "shell/CMultiViewSplitterWnd.h"
+#include "shell/ShellMessages.h"
+#include "sim/PovYilServer.h"
+
+namespace ptest {
+
+class PovYilPageFixture : public stest::ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        stest::ShellTest::SetUp();
+        m_saved = {g_nResponseDelay, g_nRetryInterval, g_nRetryCount};
+        g_nResponseDelay = 300;
+        g_nRetryInterval = 20;
+        g_nRetryCount = 1;
+        ASSERT_TRUE(server.Start());
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(g_bWorkOffline);
+        auto pLocation = std::make_unique<Elements::SLocationData>(Doc()->NewElementID());
+        pLocation->strName = QStringLiteral("Head Office");
+        const uint32_t dwLocation = pLocation->dwID;
+        ASSERT_TRUE(CElementFactory::AddLocation(std::move(pLocation)));
+        Elements::SPovYilData record;
+        record.strName = QStringLiteral("Lobby");
+        record.addr.sin_family = AF_INET;
+        record.addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        record.addr.sin_port = uint16_t(server.Port());
+        record.strUser = QStringLiteral("admin");
+        record.strPassword = QStringLiteral("admin");
+        m_dwStat = CElementFactory::CreatePovYil(record, dwLocation);
+        ASSERT_NE(m_dwStat, 0u);
+        // Only what the pages and the first reads ask for goes to the thermostat.
+        g_bThermostatPollingEnable = false;
+        Frame()->ApplyPollingSettings();
+    }
+
+    void TearDown() override
+    {
+        if (Frame())
+            Frame()->GetProxy().FreeAllControllers();
+        server.Stop();
+        g_nResponseDelay = m_saved[0];
+        g_nRetryInterval = m_saved[1];
+        g_nRetryCount = m_saved[2];
+        stest::ShellTest::TearDown();
+    }
+
+    Elements::SPovYilData& Stat() { return *Doc()->GetPovYilData(m_dwStat); }
+    uint32_t Page(uint32_t dwType) { return Doc()->GetChild(m_dwStat, dwType); }
+    CRightView* View() { return Frame()->GetActiveRightView(); }
+    template <class T> T* ViewAs() { return dynamic_cast<T*>(View()); }
+    QWidget* Item(int nID) { return View()->GetDlgItem(nID); }
+    QString Text(int nID) { return View()->GetDlgItemText(nID); }
+    bool Checked(int nID) { return View()->IsDlgButtonChecked(nID) == plat::BST_CHECKED; }
+    CPovYilAgent& Agent() { return Frame()->GetPovYilBar()->GetAgent(); }
+
+    // No request of the thermostat or of its pages is awaited.
+    bool Idle()
+    {
+        if (!Stat().setPending.empty())
+            return false;
+        std::vector<uint32_t> pages;
+        Doc()->GetChildren(m_dwStat, 0xFFFFFFFF, pages);
+        for (uint32_t dwPage : pages)
+            if (!Doc()->GetElement(dwPage)->setPending.empty())
+                return false;
+        return true;
+    }
+    void Settle()
+    {
+        test::PumpFor(30);
+        ASSERT_TRUE(test::PumpUntil([&] { return Idle(); }, 10000));
+        test::PumpFor(30);
+        ASSERT_TRUE(Idle());
+        // What the idle update does: the controls follow their rules.
+        m_pApp->OnIdle(0);
+    }
+    void GoOnline()
+    {
+        Frame()->SetWorkOffline(false);
+        ASSERT_TRUE(test::PumpUntil([&] { return !Stat().lstStatus.empty(); }, 10000));
+        Settle();
+    }
+    void Select(uint32_t dwID) { Frame()->GetLeftView()->SelectItemByID(dwID); }
+    // Shows a page as the tree would, with the view of that index.
+    void Show(int nView, uint32_t dwID)
+    {
+        plat::SendMessage(Frame()->GetSafeHwnd(), WMU_SHOW_RIGHT_VIEW, plat::WPARAM(nView), plat::LPARAM(dwID));
+    }
+    // Runs f on the simulated thermostat under its lock.
+    template <class F> void Sim(F f)
+    {
+        server.With([&](sim::PovYilThermostat& t) {
+            f(t);
+            return 0;
+        });
+    }
+    QStringList Lines() const
+    {
+        QStringList lines;
+        for (const std::string& s : server.Lines())
+            lines << QString::fromStdString(s);
+        return lines;
+    }
+    void ClearLines() { server.ClearJournal(); }
+    // Clicks a button and returns the lines the thermostat received for it.
+    QStringList Press(int nID)
+    {
+        ClearLines();
+        EXPECT_TRUE(test::Click(View(), nID)) << nID;
+        Settle();
+        return Lines();
+    }
+
+    mutable sim::PovYilServer server;
+    uint32_t m_dwStat = 0;
+    std::array<int, 3> m_saved{};
+};
+
+} // namespace ptest
