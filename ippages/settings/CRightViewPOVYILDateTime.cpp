@@ -1,5 +1,7 @@
 #include "ippages/settings/CRightViewPOVYILDateTime.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDate>
 #include <QFont>
@@ -94,6 +96,12 @@ CRightViewPOVYILDateTime::CRightViewPOVYILDateTime(QWidget* pParent) : CRightVie
                          Radio(IDC_24, QStringLiteral("24 Hr"))},
                   Stretch(), Button(IDC_MANUAL_APPLY, QStringLiteral("Apply"))})};
     BuildPage(Column{clock, zone, daylight, ntp, manual});
+    // The two mode buttons are one group, though the NTP band's own buttons
+    // are built between them.
+    auto* pNtpMode = qobject_cast<QAbstractButton*>(GetDlgItem(IDC_MODE_NTP));
+    auto* pManualMode = qobject_cast<QAbstractButton*>(GetDlgItem(IDC_MODE_MANUAL));
+    pManualMode->group()->removeButton(pManualMode);
+    pNtpMode->group()->addButton(pManualMode);
 
     // The month list carries the month's number.
     auto* pMonth = qobject_cast<QComboBox*>(GetDlgItem(IDC_MONTH));
@@ -384,7 +392,9 @@ void CRightViewPOVYILDateTime::FillManualFromPc()
 bool CRightViewPOVYILDateTime::ChosenServer(QString& strServer)
 {
     strServer = GetDlgItemText(IDC_SERVER);
-    if (strServer != rules::kOtherServer)
+    // With no entry chosen the edit holds the thermostat's own server (one
+    // the list does not name): that one is kept, not replaced by nothing.
+    if (strServer != rules::kOtherServer && plat::GetCurSel(GetDlgItem(IDC_SERVER)) >= 0)
         return true;
     if (!AcceptDeviceText(IDC_OTHER_SERVER, true))
         return false;
