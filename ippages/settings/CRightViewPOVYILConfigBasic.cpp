@@ -19,6 +19,7 @@
 #include "platform/CSpinButtonCtrl.h"
 #include "platform/DlgItem.h"
 #include "platform/MessageBox.h"
+#include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMonitorBarPovYil.h"
@@ -214,6 +215,10 @@ void CRightViewPOVYILConfigBasic::UpdateView(bool bFull)
         FillLedFunctions();
     if (g_bWorkOffline)
         return;
+    if (!CJovDoc::GetDoc() || !CJovDoc::GetDoc()->GetPovYilConfigBasicData(dwID)) {
+        TraceLog(4, u"%S()  unable to find element at dwID = %#x", "CRightViewPOVYILConfigBasic::UpdateView", dwID);
+        return;
+    }
     ShowName();
     ShowLeds();
     ShowRecirc();

@@ -22,6 +22,7 @@
 #include "platform/DlgItem.h"
 #include "platform/MessageBox.h"
 #include "platform/Time.h"
+#include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 
 using namespace plat::ui;
@@ -209,6 +210,10 @@ void CRightViewPOVYILDateTime::UpdateView(bool bFull)
     CRightViewPOVYIL::UpdateView(bFull);
     if (g_bWorkOffline)
         return;
+    if (!CJovDoc::GetDoc() || !CJovDoc::GetDoc()->GetPovYilDateTimeData(dwID)) {
+        TraceLog(4, u"%S()  unable to find element at dwID = %#x", "CRightViewPOVYILDateTime::UpdateView", dwID);
+        return;
+    }
     ShowZone();
     ShowDaylight();
     ShowTimeServer(false);

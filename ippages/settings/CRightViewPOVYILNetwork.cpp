@@ -19,6 +19,7 @@
 #include "platform/DlgItem.h"
 #include "platform/MessageBox.h"
 #include "platform/OpenUrl.h"
+#include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "res/Html.h"
 #include "shell/CMainFrame.h"
@@ -160,8 +161,13 @@ void CRightViewPOVYILNetwork::ClearView()
 void CRightViewPOVYILNetwork::UpdateView(bool bFull)
 {
     CRightViewPOVYIL::UpdateView(bFull);
-    if (!g_bWorkOffline)
-        ShowNetwork();
+    if (g_bWorkOffline)
+        return;
+    if (!CJovDoc::GetDoc() || !CJovDoc::GetDoc()->GetPovYilNetworkData(dwID)) {
+        TraceLog(4, u"%S()  unable to find element at dwID = %#x", "CRightViewPOVYILNetwork::UpdateView", dwID);
+        return;
+    }
+    ShowNetwork();
 }
 
 void CRightViewPOVYILNetwork::StartRefresh()
