@@ -1,7 +1,6 @@
 #include "ippages/settings/PovYilStatusRules.h"
 
-#include <QRegularExpression>
-
+#include "ippages/settings/FirmwareVersion.h"
 #include "model/SPovYilData.h"
 #include "model/SPovYilEventData.h"
 #include "model/SPovYilVacationData.h"
@@ -134,15 +133,10 @@ int KeepDeadband(bool bCoolChanged, int nCool, int nHeat, const SSetpointLimits&
 
 bool HasNsFlag(const QString& strVersion, bool bWifi)
 {
-    static const QRegularExpression kVersion(QStringLiteral("^V\\s*([+-]?\\d+)\\.\\s*([+-]?\\d+)"));
-    const QRegularExpressionMatch m = kVersion.match(strVersion);
-    if (!m.hasMatch())
+    const auto version = ParseFirmwareVersion(strVersion);
+    if (!version)
         return false;
-    const int nMajor = plat::_wtoi(m.capturedView(1));
-    const int nMinor = plat::_wtoi(m.capturedView(2));
-    if (bWifi)
-        return nMajor >= 7;
-    return nMajor >= 3 || (nMajor == 2 && nMinor >= 7);
+    return bWifi ? version->AtLeast(7, 0) : version->AtLeast(2, 7);
 }
 
 } // namespace povyilstatus
