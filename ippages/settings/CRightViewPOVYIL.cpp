@@ -46,7 +46,11 @@ void RestyleBand(QWidget* pBand)
     const QColor fill = pBand->property("bandFill").value<QColor>();
     const QColor frame = pBand->property("bandFrame").value<QColor>();
     const int nFrame = pBand->property("bandFrameWidth").toInt();
-    QString strStyle = strSelector + QStringLiteral(" { margin-top: 1.4em; padding-top: 4px;");
+    // Room above the frame for a caption only: a band inside another one has none.
+    const auto* pBox = qobject_cast<QGroupBox*>(pBand);
+    const bool bCaption = pBox && !pBox->title().isEmpty();
+    QString strStyle = strSelector + (bCaption ? QStringLiteral(" { margin-top: 1.4em; padding-top: 4px;")
+                                               : QStringLiteral(" { margin-top: 0px; padding-top: 4px;"));
     if (fill.isValid())
         strStyle += QStringLiteral(" background-color: %1;").arg(Css(fill));
     strStyle += nFrame > 0 && frame.isValid() ? QStringLiteral(" border: %1px solid %2;").arg(nFrame).arg(Css(frame))

@@ -86,8 +86,8 @@ CRightViewPOVYILDateTime::CRightViewPOVYILDateTime(QWidget* pParent) : CRightVie
                   .ColumnStretch(1, 1))};
     const Node manual = Column{
         Radio(IDC_MODE_MANUAL, QStringLiteral("Set Clock Manually")),
-        Group(IDC_MANUAL_AREA, QStringLiteral("Date\nTime"), IDC_MANUAL_BAND,
-              Row{Column{Combo(IDC_MONTH).Items(monthNames), Label(QStringLiteral("MON")).Align(Qt::AlignHCenter)},
+        Group(IDC_MANUAL_AREA, QString(), IDC_MANUAL_BAND,
+              Row{Label(QStringLiteral("Date\nTime")), Spacing(8), Column{Combo(IDC_MONTH).Items(monthNames), Label(QStringLiteral("MON")).Align(Qt::AlignHCenter)},
                   DateField(IDC_DAY, IDC_DAY_SPIN, QStringLiteral("DAY"), 3),
                   DateField(IDC_YEAR, IDC_YEAR_SPIN, QStringLiteral("YR"), 5), Spacing(16),
                   DateField(IDC_HOUR, IDC_HOUR_SPIN, QStringLiteral("HR"), 3),
