@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/QtPrinters.h"
+#include "common/TestDates.h"
 
 #include "ippages/settings/PovYilClockRules.h"
 #include "model/SPovYilDateTimeData.h"
@@ -95,14 +96,7 @@ TEST(PovYilClockRules, HoursInTheirThreeForms)
 TEST(PovYilClockRules, ClockLineInTheDisplayForm)
 {
     // Tests run in UTC: 2024-03-05 14:07:09 is a Tuesday.
-    plat::SYSTEMTIME st;
-    st.wYear = 2024;
-    st.wMonth = 3;
-    st.wDay = 5;
-    st.wHour = 14;
-    st.wMinute = 7;
-    st.wSecond = 9;
-    const std::int64_t t = plat::SecondsFromLocalTime(st);
+    const std::int64_t t = test::Secs(2024, 3, 5, 14, 7, 9);
     EXPECT_EQ(ClockLine(t, 0, 1), u"Tuesday March 05, 2024  02:07 PM");
     EXPECT_EQ(ClockLine(t, 3600, 2), u"Tuesday March 05, 2024  15:07");
     EXPECT_EQ(ClockLine(t, -86400, 2), u"Monday March 04, 2024  14:07");

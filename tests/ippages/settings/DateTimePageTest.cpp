@@ -3,6 +3,8 @@
 // until it succeeds, and the manual clock with its 12- and 24-hour forms.
 #include "ippages/settings/PovYilPageFixture.h"
 
+#include "common/TestDates.h"
+
 #include "ippages/settings/CRightViewPOVYILDateTime.h"
 #include "ippages/settings/PovYilClockRules.h"
 #include "ippages/settings/PovYilPageTimers.h"
@@ -24,17 +26,7 @@ protected:
         PovYilPageFixture::TearDown();
     }
     // The PC's clock at 2024-03-05 17:04:05 (tests run in UTC).
-    void FixPcClock()
-    {
-        plat::SYSTEMTIME st;
-        st.wYear = 2024;
-        st.wMonth = 3;
-        st.wDay = 5;
-        st.wHour = 17;
-        st.wMinute = 4;
-        st.wSecond = 5;
-        plat::SetNowOverride(plat::SecondsFromLocalTime(st));
-    }
+    void FixPcClock() { plat::SetNowOverride(test::Secs(2024, 3, 5, 17, 4, 5)); }
     void ShowPage()
     {
         ClearLines();

@@ -3,10 +3,7 @@
 // thread: what each page sends when it is shown, that nothing goes out
 // before the login, the busy cursor while replies are awaited, writes and
 // their failures.
-#include "shell/ShellTestSupport.h"
-
-#include "common/QtPrinters.h"
-#include "common/UiActions.h"
+#include "ippages/settings/PovYilPageFixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -38,93 +35,8 @@ using Status = CRightViewPOVYILStatus;
 using Remote = CRightViewPOVYILRemote;
 using Dip = CRightViewPOVYILDipSwitches;
 
-class PageCommandsTest : public stest::ShellTest
+class PageCommandsTest : public ptest::PovYilPageFixture
 {
-protected:
-    void SetUp() override
-    {
-        stest::ShellTest::SetUp();
-        m_saved = {g_nResponseDelay, g_nRetryInterval, g_nRetryCount};
-        g_nResponseDelay = 300;
-        g_nRetryInterval = 20;
-        g_nRetryCount = 1;
-        ASSERT_TRUE(server.Start());
-        ASSERT_TRUE(Start());
-        ASSERT_TRUE(g_bWorkOffline);
-        auto pLocation = std::make_unique<Elements::SLocationData>(Doc()->NewElementID());
-        pLocation->strName = u"Head Office"_qs;
-        const uint32_t dwLocation = pLocation->dwID;
-        ASSERT_TRUE(CElementFactory::AddLocation(std::move(pLocation)));
-        SPovYilData record;
-        record.strName = u"Lobby"_qs;
-        record.addr.sin_family = AF_INET;
-        record.addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        record.addr.sin_port = uint16_t(server.Port());
-        record.strUser = u"admin"_qs;
-        record.strPassword = u"admin"_qs;
-        m_dwStat = CElementFactory::CreatePovYil(record, dwLocation);
-        ASSERT_NE(m_dwStat, 0u);
-        // Only what the pages and the first reads ask for goes to the thermostat.
-        g_bThermostatPollingEnable = false;
-        Frame()->ApplyPollingSettings();
-    }
-
-    void TearDown() override
-    {
-        if (Frame())
-            Frame()->GetProxy().FreeAllControllers();
-        server.Stop();
-        g_nResponseDelay = m_saved[0];
-        g_nRetryInterval = m_saved[1];
-        g_nRetryCount = m_saved[2];
-        stest::ShellTest::TearDown();
-    }
-
-    SPovYilData& Stat() { return *Doc()->GetPovYilData(m_dwStat); }
-    uint32_t Page(uint32_t dwType) { return Doc()->GetChild(m_dwStat, dwType); }
-    CRightView* View() { return Frame()->GetActiveRightView(); }
-    template <class T> T* ViewAs() { return dynamic_cast<T*>(View()); }
-    QWidget* Item(int nID) { return View()->GetDlgItem(nID); }
-    QString Text(int nID) { return View()->GetDlgItemText(nID); }
-
-    // No request of the thermostat or of its pages is awaited.
-    bool Idle()
-    {
-        if (!Stat().setPending.empty())
-            return false;
-        std::vector<uint32_t> pages;
-        Doc()->GetChildren(m_dwStat, 0xFFFFFFFF, pages);
-        for (uint32_t dwPage : pages)
-            if (!Doc()->GetElement(dwPage)->setPending.empty())
-                return false;
-        return true;
-    }
-    void Settle()
-    {
-        test::PumpFor(30);
-        ASSERT_TRUE(test::PumpUntil([&] { return Idle(); }, 10000));
-        test::PumpFor(30);
-        ASSERT_TRUE(Idle());
-    }
-    void GoOnline()
-    {
-        Frame()->SetWorkOffline(false);
-        ASSERT_TRUE(test::PumpUntil([&] { return !Stat().lstStatus.empty(); }, 10000));
-        Settle();
-    }
-    void Select(uint32_t dwID) { Frame()->GetLeftView()->SelectItemByID(dwID); }
-    QStringList Lines() const
-    {
-        QStringList lines;
-        for (const std::string& s : server.Lines())
-            lines << QString::fromStdString(s);
-        return lines;
-    }
-    void ClearLines() { server.ClearJournal(); }
-
-    mutable sim::PovYilServer server;
-    uint32_t m_dwStat = 0;
-    std::array<int, 3> m_saved{};
 };
 
 } // namespace
