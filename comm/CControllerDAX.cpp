@@ -37,11 +37,11 @@ CControllerDAX::~CControllerDAX() = default;
 void CControllerDAX::ProcessCommand(SCommandRequest& req)
 {
     if (g_bWorkOffline) {
-        req.nResult = -5;
+        req.nResult = CMD_RESULT_OFFLINE;
         return;
     }
     if (!GetInterface() || !GetInterface()->IsConnected()) {
-        req.nResult = -4;
+        req.nResult = CMD_RESULT_NOT_CONNECTED;
         return;
     }
     req.strCommand = plat::LoadString(static_cast<unsigned>(req.nCommand));

@@ -2,6 +2,7 @@
 
 #include "platform/Format.h"
 #include "platform/Profile.h"
+#include "res/CommandIds.h"
 
 #include <QtGlobal>
 
@@ -12,7 +13,7 @@
 std::atomic<bool> g_bClosing{false};
 std::atomic<bool> g_bBusy{false};
 std::atomic<bool> g_bReady{false};
-std::atomic<int> g_nClockSyncSource{38281};
+std::atomic<int> g_nClockSyncSource{ID_SETUP_CLOCK_SOURCE_PC};
 int g_nTraceSequence = 0;
 
 namespace plat {

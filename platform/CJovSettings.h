@@ -120,7 +120,7 @@ namespace settings {
 extern std::atomic<bool> g_bClosing;   // the main window is closing
 extern std::atomic<bool> g_bBusy;      // a bulk operation owns the lines; polling pauses
 extern std::atomic<bool> g_bReady;     // start-up has finished
-extern std::atomic<int> g_nClockSyncSource; // 38281 the PC clock, 38282 an NTP server
+extern std::atomic<int> g_nClockSyncSource; // ID_SETUP_CLOCK_SOURCE_PC or ID_SETUP_CLOCK_SOURCE_NTP
 extern int g_nTraceSequence;           // next trace event's number; user-interface thread only
 
 // Loading and saving of the globals above, for the application object.

@@ -1,5 +1,7 @@
 #include "platform/StringTable.h"
 
+#include "res/CommandIds.h"
+
 #include <unordered_map>
 
 namespace plat {
@@ -8,11 +10,18 @@ namespace {
 
 const std::unordered_map<unsigned, const char16_t*>& Table()
 {
-    static const std::unordered_map<unsigned, const char16_t*> table = {
+    static const std::unordered_map<unsigned, const char16_t*> table = [] {
+        std::unordered_map<unsigned, const char16_t*> t = {
 #define STR(name, id, text) {id, text},
 #include "res/strings/all.inc"
 #undef STR
-    };
+        };
+        // A command's prompt is the string of its id.
+        for (const res::SCommand& command : res::Commands())
+            if (command.pszPrompt)
+                t.emplace(command.nID, command.pszPrompt);
+        return t;
+    }();
     return table;
 }
 

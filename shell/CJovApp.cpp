@@ -14,6 +14,7 @@
 #include "platform/CJovSettings.h"
 #include "shell/CMainFrame.h"
 #include "res/Bitmaps.h"
+#include "res/CommandIds.h"
 #include "shell/CSplashScreenEx.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/ShellMessages.h"

@@ -18,15 +18,6 @@ class CCmdUI;
 class CJovApp
 {
 public:
-    // Command ids the application handles.
-    static constexpr unsigned ID_FILE_NEW = 57600;
-    static constexpr unsigned ID_FILE_OPEN = 57601;
-    static constexpr unsigned ID_FILE_MRU_FILE1 = 57616;
-    static constexpr unsigned ID_FILE_CLOSE_PROJECT = 38014;
-    static constexpr unsigned ID_APP_EXIT = 57665;
-    static constexpr unsigned ID_APP_ABOUT = 57664;
-    static constexpr unsigned ID_HELP_HOME_PAGE = 38017;
-    static constexpr unsigned ID_HELP_CHECK_UPDATES = 180;
     static constexpr int MAX_RECENT_FILES = 9;
     static constexpr unsigned SPLASH_TIME_MS = 2000;
     static constexpr int IDLE_PERIOD_MS = 250;

@@ -2,6 +2,7 @@
 
 #include "platform/DlgItem.h"
 #include "res/Bitmaps.h"
+#include "res/CommandIds.h"
 #include "platform/CJovSettings.h"
 
 #include <QToolButton>

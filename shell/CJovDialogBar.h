@@ -12,15 +12,6 @@ class CJovDialogBar : public QToolBar
 public:
     static constexpr int IDD = 451;
     static constexpr int BAR_ID = 0xE805;
-    // Buttons from left to right: their control and command ids.
-    static constexpr unsigned ID_PROJECT_NEW_LOCATION = 453;
-    static constexpr unsigned ID_PROJECT_NEW_POVYIL = 452;
-    static constexpr unsigned ID_PROJECT_NEW_RELAY = 170;
-    static constexpr unsigned ID_PROJECT_NEW_CUSTOM_URL = 184;
-    static constexpr unsigned ID_VIEW_POVYIL_TABLE = 182;
-    static constexpr unsigned ID_VIEW_RELAY_TABLE = 38010;
-    static constexpr unsigned ID_FILE_WORK_OFFLINE = 171;
-
     explicit CJovDialogBar(QWidget* pParent = nullptr);
 
     // Where pressed buttons send their command ids.

@@ -14,7 +14,7 @@ CJovStatusBar::CJovStatusBar(QWidget* pParent)
     , m_pProgress(new QProgressBar(m_pProgressPane))
     , m_pWorkingStatus(new QLabel(this))
 {
-    setObjectName(QStringLiteral("59393"));
+    setObjectName(QString::number(BAR_ID));
     const int nCharWidth = fontMetrics().averageCharWidth();
     m_pProgressPane->setFixedWidth(26 * nCharWidth);
     auto* pLayout = new QHBoxLayout(m_pProgressPane);

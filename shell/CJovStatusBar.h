@@ -9,6 +9,7 @@ class QProgressBar;
 class CJovStatusBar : public QStatusBar
 {
 public:
+    static constexpr int BAR_ID = 0xE801; // as the command that shows and hides it
     static constexpr int IDC_PROGRESS = 12345;
 
     explicit CJovStatusBar(QWidget* pParent = nullptr);

@@ -37,6 +37,7 @@
 #include "shell/ShellMessages.h"
 #include "platform/TraceLog.h"
 #include "res/Bitmaps.h"
+#include "res/CommandIds.h"
 #include "res/StringIds.h"
 #include "views/CRightView.h"
 
@@ -54,32 +55,8 @@ namespace {
 
 CMainFrame* g_pMainFrame = nullptr;
 
-// Frame commands (the rest of the menu's commands are handled elsewhere or
-// not yet, and show disabled).
-constexpr unsigned ID_FILE_SAVE = 57603;
-constexpr unsigned ID_FILE_SAVE_AS = 57604;
-constexpr unsigned ID_FILE_WORK_OFFLINE = 171;
-constexpr unsigned ID_VIEW_POVYIL_TABLE = 182;
-constexpr unsigned ID_VIEW_RELAY_TABLE = 38010;
-constexpr unsigned ID_VIEW_SHORTCUT_BAR = 38009;
-constexpr unsigned ID_VIEW_CONTROLLER_TABLE = 38011;
-constexpr unsigned ID_VIEW_STAT_TABLE = 178;
-constexpr unsigned ID_VIEW_STATUS_BAR = 59393;
-constexpr unsigned ID_VIEW_DIAGNOSTIC_LOG = 146;
-constexpr unsigned ID_PROJECT_NEW_LOCATION = CJovDialogBar::ID_PROJECT_NEW_LOCATION;
-constexpr unsigned ID_PROJECT_NEW_POVYIL = CJovDialogBar::ID_PROJECT_NEW_POVYIL;
-constexpr unsigned ID_TASKS_FIRMWARE_UPDATE = 38286;
-// The framework's commands of the splitter, the panes and help.
-constexpr unsigned ID_WINDOW_SPLIT = 57653;
-constexpr unsigned ID_HELP = 57670;
-constexpr unsigned ID_CONTEXT_HELP = 57669;
-constexpr unsigned ID_NEXT_PANE = 57680;
-constexpr unsigned ID_PREV_PANE = 57681;
 // The help topic F1 opens: the first of the Help Topics.
 constexpr char16_t kFirstHelpTopic[] = u"file";
-
-
-
 } // namespace
 
 CMainFrame::CMainFrame(CJovDoc* pDoc)
@@ -179,8 +156,8 @@ bool CMainFrame::OnCreate()
     m_pToolBar->hide();
 
     g_nClockSyncSource = settings::ClockSyncSource.Read() == u"PC"
-                             ? 38281
-                             : 38282;
+                             ? ID_SETUP_CLOCK_SOURCE_PC
+                             : ID_SETUP_CLOCK_SOURCE_NTP;
     CJovApp::ShowSplash(this, false);
     plat::PostMessage(GetSafeHwnd(), WMU_JOV_READY);
     return true;

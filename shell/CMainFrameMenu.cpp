@@ -6,6 +6,7 @@
 #include "platform/CmdUI.h"
 #include "platform/StringTable.h"
 #include "res/Bitmaps.h"
+#include "res/CommandIds.h"
 #include "shell/CJovApp.h"
 
 #include <QAction>
@@ -16,95 +17,52 @@
 
 namespace {
 
+// A menu's layout: command ids (their texts and keys come from the command
+// table), separators and submenus.
 struct SMenuEntry
 {
-    unsigned nID;            // 0: separator; kSubmenu: a submenu of the following entries until kEnd
-    const char16_t* pszText;
-    const char* pszKeys;     // the accelerator keys, ";" between alternatives
+    unsigned nID;                       // kSeparator, kSubmenu or a command id
+    const char16_t* pszSubmenu = nullptr; // kSubmenu: its title; it holds the entries up to kEnd
 };
 
+constexpr unsigned kSeparator = 0;
 constexpr unsigned kSubmenu = 0xFFFFFFFE;
 constexpr unsigned kEnd = 0xFFFFFFFF;
 
 const SMenuEntry kFileMenu[] = {
-    {57600, u"&New", "Ctrl+N"},
-    {57601, u"&Open...", "Ctrl+O"},
-    {38289, u"Import CSV...", nullptr},
-    {57603, u"&Save", "Ctrl+S"},
-    {57604, u"Save &As...", nullptr},
-    {38014, u"&Close", nullptr},
-    {0, nullptr, nullptr},
-    {57616, u"Recent File", nullptr},
-    {0, nullptr, nullptr},
-    {171, u"&Work Offline", "Ctrl+W"},
-    {0, nullptr, nullptr},
-    {57665, u"E&xit", nullptr},
+    {ID_FILE_NEW}, {ID_FILE_OPEN}, {ID_FILE_IMPORT_CSV}, {ID_FILE_SAVE}, {ID_FILE_SAVE_AS},
+    {ID_FILE_CLOSE_PROJECT}, {kSeparator}, {ID_FILE_MRU_FILE1}, {kSeparator}, {ID_FILE_WORK_OFFLINE},
+    {kSeparator}, {ID_APP_EXIT},
 };
 
 const SMenuEntry kEditMenu[] = {
-    {57643, u"&Undo", "Ctrl+Z;Alt+Backspace"},
-    {0, nullptr, nullptr},
-    {57635, u"Cu&t", "Ctrl+X;Shift+Del"},
-    {57634, u"&Copy", "Ctrl+C;Ctrl+Ins"},
-    {57637, u"&Paste", "Ctrl+V;Shift+Ins"},
+    {ID_EDIT_UNDO}, {kSeparator}, {ID_EDIT_CUT}, {ID_EDIT_COPY}, {ID_EDIT_PASTE},
 };
 
 const SMenuEntry kViewMenu[] = {
-    {182, u"Thermostat Table", nullptr},
-    {38010, u"Relay Table", nullptr},
-    {0, nullptr, nullptr},
-    {59393, u"&Status Bar", nullptr},
-    {38009, u"Shortcut Bar", nullptr},
-    {57653, u"S&plit", nullptr},
+    {ID_VIEW_POVYIL_TABLE}, {ID_VIEW_RELAY_TABLE}, {kSeparator},
+    {ID_VIEW_STATUS_BAR},   {ID_VIEW_SHORTCUT_BAR}, {ID_WINDOW_SPLIT},
 };
 
 const SMenuEntry kProjectMenu[] = {
-    {453, u"New &Location...", nullptr},
-    {452, u"New &Thermostat...", nullptr},
-    {170, u"New &Relay...", nullptr},
+    {ID_PROJECT_NEW_LOCATION}, {ID_PROJECT_NEW_POVYIL}, {ID_PROJECT_NEW_RELAY},
 };
 
 const SMenuEntry kTasksMenu[] = {
-    {455, u"Set Thermostat Clocks...", nullptr},
-    {183, u"Set Relay Clocks...", nullptr},
-    {457, u"Set Demand Response...", nullptr},
-    {38285, u"Copy Thermostats...", nullptr},
-    {459, u"Import Location/Devices...", nullptr},
-    {38283, u"Refresh Thermostat Addresses", nullptr},
+    {ID_TASKS_SET_POVYIL_CLOCKS}, {ID_TASKS_SET_RELAY_CLOCK}, {ID_TASKS_SET_DEMAND_RESPONSE},
+    {ID_TASKS_COPY_THERMOSTATS},  {ID_TASKS_IMPORT_LOCATION}, {ID_TASKS_REFRESH_ADDRESSES},
 };
 
 const SMenuEntry kSetupMenu[] = {
-    {38015, u"&Polling Intervals...", nullptr},
-    {kSubmenu, u"&Temperature Scale", nullptr},
-    {38001, u"&Fahrenheit", nullptr},
-    {38002, u"&Celsius", nullptr},
-    {kEnd, nullptr, nullptr},
+    {ID_SETUP_POLLING_INTERVALS}, {kSubmenu, u"&Temperature Scale"}, {ID_SETUP_SCALE_FAHRENHEIT},
+    {ID_SETUP_SCALE_CELSIUS},     {kEnd},
 };
 
 const SMenuEntry kHelpMenu[] = {
-    {kSubmenu, u"&Help Topics", nullptr},
-    {38290, u"File Help", nullptr},
-    {38292, u"View Help", nullptr},
-    {38293, u"Project Help", nullptr},
-    {38294, u"Tasks Help", nullptr},
-    {38295, u"Setup Help", nullptr},
-    {38297, u"Shortcuts Help", nullptr},
-    {38296, u"Thermostat Help Pages", nullptr},
-    {kEnd, nullptr, nullptr},
-    {0, nullptr, nullptr},
-    {180, u"Check For Updates", nullptr},
-    {38017, u"Vexamo Home Page", nullptr},
-    {57664, u"&About", nullptr},
-};
-
-// Keys that reach commands without a menu entry.
-const SMenuEntry kHiddenKeys[] = {
-    {57670, nullptr, "F1"},
-    {57669, nullptr, "Shift+F1"},
-    {57680, nullptr, "F6"},
-    {57681, nullptr, "Shift+F6"},
-    {146, nullptr, "Ctrl+Alt+L"},
-    {38287, nullptr, "Ctrl+Alt+T"},
+    {kSubmenu, u"&Help Topics"}, {ID_HELP_TOPIC_FILE},   {ID_HELP_TOPIC_VIEW},      {ID_HELP_TOPIC_PROJECT},
+    {ID_HELP_TOPIC_TASKS},       {ID_HELP_TOPIC_SETUP},  {ID_HELP_TOPIC_SHORTCUTS}, {ID_HELP_TOPIC_PAGES},
+    {kEnd},                      {kSeparator},           {ID_HELP_CHECK_UPDATES},   {ID_HELP_HOME_PAGE},
+    {ID_APP_ABOUT},
 };
 
 QList<QKeySequence> Keys(const char* pszKeys)
@@ -123,13 +81,13 @@ QIcon ButtonImage(unsigned nID)
     QStyle* pStyle = QApplication::style();
     const QPixmap shortcuts = res::LoadBitmap(IDB_SHORTCUTS);
     switch (nID) {
-    case 57600: return pStyle->standardIcon(QStyle::SP_FileIcon);
-    case 57601: return pStyle->standardIcon(QStyle::SP_DialogOpenButton);
-    case 57603: return pStyle->standardIcon(QStyle::SP_DialogSaveButton);
-    case 57664: return QIcon(res::ProgramIcon(16));
-    case 453: return QIcon(res::StripImage(shortcuts, 48, 0));
-    case 452: return QIcon(res::StripImage(shortcuts, 48, 1));
-    case 170: return QIcon(res::StripImage(shortcuts, 48, 2));
+    case ID_FILE_NEW: return pStyle->standardIcon(QStyle::SP_FileIcon);
+    case ID_FILE_OPEN: return pStyle->standardIcon(QStyle::SP_DialogOpenButton);
+    case ID_FILE_SAVE: return pStyle->standardIcon(QStyle::SP_DialogSaveButton);
+    case ID_APP_ABOUT: return QIcon(res::ProgramIcon(16));
+    case ID_PROJECT_NEW_LOCATION: return QIcon(res::StripImage(shortcuts, 48, 0));
+    case ID_PROJECT_NEW_POVYIL: return QIcon(res::StripImage(shortcuts, 48, 1));
+    case ID_PROJECT_NEW_RELAY: return QIcon(res::StripImage(shortcuts, 48, 2));
     default: return {};
     }
 }
@@ -161,27 +119,27 @@ void CMainFrame::UpdateCommandActions(const QList<QAction*>& actions)
 QMenuBar* CMainFrame::BuildOwnerDrawMenu()
 {
     auto* pMenuBar = new QMenuBar(this);
-    auto addEntry = [this](QMenu* pMenu, const SMenuEntry& entry) {
-        QAction* pAction = pMenu->addAction(QString::fromUtf16(entry.pszText));
-        pAction->setData(entry.nID);
-        pAction->setObjectName(QString::number(entry.nID));
-        pAction->setShortcuts(Keys(entry.pszKeys));
-        pAction->setIcon(ButtonImage(entry.nID));
-        pAction->setStatusTip(Prompt(entry.nID));
-        connect(pAction, &QAction::triggered, this, [this, nID = entry.nID] { OnCmdMsg(nID); });
+    auto addEntry = [this](QMenu* pMenu, const res::SCommand& command) {
+        QAction* pAction = pMenu->addAction(QString::fromUtf16(command.pszMenuText));
+        pAction->setData(command.nID);
+        pAction->setObjectName(QString::number(command.nID));
+        pAction->setShortcuts(Keys(command.pszKeys));
+        pAction->setIcon(ButtonImage(command.nID));
+        pAction->setStatusTip(Prompt(command.nID));
+        connect(pAction, &QAction::triggered, this, [this, nID = command.nID] { OnCmdMsg(nID); });
     };
     auto addMenu = [&](const char16_t* pszTitle, const SMenuEntry* pBegin, const SMenuEntry* pEnd) {
         QMenu* pMenu = pMenuBar->addMenu(QString::fromUtf16(pszTitle));
         QMenu* pTarget = pMenu;
         for (const SMenuEntry* p = pBegin; p != pEnd; ++p) {
-            if (p->nID == 0)
+            if (p->nID == kSeparator)
                 pTarget->addSeparator();
             else if (p->nID == kSubmenu)
-                pTarget = pMenu->addMenu(QString::fromUtf16(p->pszText));
+                pTarget = pMenu->addMenu(QString::fromUtf16(p->pszSubmenu));
             else if (p->nID == kEnd)
                 pTarget = pMenu;
-            else
-                addEntry(pTarget, *p);
+            else if (const res::SCommand* pCommand = res::FindCommand(p->nID); pCommand && pCommand->pszMenuText)
+                addEntry(pTarget, *pCommand);
         }
         // Each entry's state comes from its command's update handler.
         auto update = [this](QMenu* pShown) { UpdateCommandActions(pShown->actions()); };
@@ -203,7 +161,7 @@ QMenuBar* CMainFrame::BuildOwnerDrawMenu()
         for (QAction* pAction : pFile->actions())
             if (pAction->property("recent").toBool())
                 delete pAction;
-        QAction* pPlaceholder = pFile->findChild<QAction*>(QString::number(CJovApp::ID_FILE_MRU_FILE1));
+        QAction* pPlaceholder = pFile->findChild<QAction*>(QString::number(ID_FILE_MRU_FILE1));
         CJovApp* pApp = CJovApp::GetApp();
         const QStringList files = pApp ? pApp->GetRecentFiles() : QStringList();
         if (!pPlaceholder)
@@ -221,11 +179,14 @@ QMenuBar* CMainFrame::BuildOwnerDrawMenu()
         }
     });
 
-    for (const SMenuEntry& entry : kHiddenKeys) {
+    // Keys of commands that no menu shows.
+    for (const res::SCommand& command : res::Commands()) {
+        if (command.pszMenuText || !command.pszKeys)
+            continue;
         auto* pAction = new QAction(this);
-        pAction->setShortcuts(Keys(entry.pszKeys));
-        pAction->setData(entry.nID);
-        connect(pAction, &QAction::triggered, this, [this, nID = entry.nID] { OnCmdMsg(nID); });
+        pAction->setShortcuts(Keys(command.pszKeys));
+        pAction->setData(command.nID);
+        connect(pAction, &QAction::triggered, this, [this, nID = command.nID] { OnCmdMsg(nID); });
         addAction(pAction);
     }
     return pMenuBar;

@@ -1,5 +1,7 @@
 #include "views/CRightView.h"
 
+#include "res/CommandIds.h"
+
 #include "platform/CmdUI.h"
 #include "platform/DlgItem.h"
 #include "platform/MessageMap.h"

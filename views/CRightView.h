@@ -17,11 +17,6 @@ class CCmdUI;
 class CRightView : public QScrollArea, public plat::MessageTarget, public plat::ui::CControlHost
 {
 public:
-    // Standard edit command ids served for the focused edit field.
-    static constexpr unsigned ID_EDIT_COPY = 57634;
-    static constexpr unsigned ID_EDIT_CUT = 57635;
-    static constexpr unsigned ID_EDIT_PASTE = 57637;
-
     explicit CRightView(unsigned nIDTemplate, QWidget* pParent = nullptr);
     ~CRightView() override;
 

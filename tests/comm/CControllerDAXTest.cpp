@@ -341,7 +341,7 @@ TEST_F(DaxFixture, ClosedConnectionAndCommandsWithoutMethod)
 {
     // An id the thermostat has no method for (a serial controller's) answers 0
     // and sends nothing.
-    auto req = link->Run(40001, std::make_unique<SPovYilInt>());
+    auto req = link->Run(CMD_WSC, std::make_unique<SPovYilInt>());
     ASSERT_NE(req, nullptr);
     EXPECT_EQ(req->nResult, 0);
     EXPECT_TRUE(link->Received().isEmpty());
@@ -376,7 +376,7 @@ TEST_F(DaxFixture, ClosedConnectionAndCommandsWithoutMethod)
         Sim([&](PovYilThermostat& t) { t.Inject(c.mnemonic, PovYilFault::MakeClose()); });
         req = link->Run(c.id, c.make());
         ASSERT_NE(req, nullptr);
-        EXPECT_EQ(req->nResult, -4);
+        EXPECT_EQ(req->nResult, CMD_RESULT_NOT_CONNECTED);
         EXPECT_EQ(link->Received(), c.lines);
     }
 }
@@ -388,10 +388,10 @@ TEST(CControllerDAX, OfflineAndUnconnectedAnswerBeforeSending)
     req.nCommand = CMD_RDS;
     req.pData = std::make_unique<SPovYilFlag>();
     dax.ProcessCommand(req);
-    EXPECT_EQ(req.nResult, -4);
+    EXPECT_EQ(req.nResult, CMD_RESULT_NOT_CONNECTED);
     g_bWorkOffline = true;
     dax.ProcessCommand(req);
-    EXPECT_EQ(req.nResult, -5);
+    EXPECT_EQ(req.nResult, CMD_RESULT_OFFLINE);
     g_bWorkOffline = false;
 }
 

@@ -309,11 +309,11 @@ TEST_F(KazTest, OfflineAndNotConnectedSendNothing)
 {
     g_bWorkOffline = true;
     auto req = Run(CMD_REV, 1, std::make_unique<SKazText>());
-    EXPECT_EQ(req->nResult, -5);
+    EXPECT_EQ(req->nResult, CMD_RESULT_OFFLINE);
     g_bWorkOffline = false;
     controller.GetInterface()->CloseTarget();
     req = Run(CMD_REV, 1, std::make_unique<SKazText>());
-    EXPECT_EQ(req->nResult, -4);
+    EXPECT_EQ(req->nResult, CMD_RESULT_NOT_CONNECTED);
     EXPECT_TRUE(device.Kaz().Frames().empty());
 }
 

@@ -8,6 +8,7 @@
 #include "common/Pump.h"
 #include "platform/Format.h"
 #include "platform/Message.h"
+#include "res/StringIds.h"
 
 namespace {
 
@@ -98,17 +99,17 @@ TEST_F(CControllerTest, ABaseControllerIgnoresInjectionsAndServesNothing)
     // A request the base does not serve still comes back, with the result it was built with.
     test::ReplyRecorder replies;
     auto req = std::make_unique<SCommandRequest>();
-    req->nCommand = 40009;
+    req->nCommand = CMD_REV;
     req->hReturnWnd = replies.GetSafeHwnd();
-    ASSERT_TRUE(plat::PostMessage(c.GetNotifyWnd(), 40009, std::move(req)));
+    ASSERT_TRUE(plat::PostMessage(c.GetNotifyWnd(), CMD_REV, std::move(req)));
     ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 1; }, 2000));
-    EXPECT_EQ(replies.replies[0].nMsg, 40009u);
+    EXPECT_EQ(replies.replies[0].nMsg, unsigned(CMD_REV));
     EXPECT_EQ(replies.replies[0].pRequest->nResult, 0);
     // Mnemonic-only ids are not routed: such a message is dropped unhandled.
     auto other = std::make_unique<SCommandRequest>();
-    other->nCommand = 40002;
+    other->nCommand = CMD_RSD;
     other->hReturnWnd = replies.GetSafeHwnd();
-    plat::PostMessage(c.GetNotifyWnd(), 40002, std::move(other));
+    plat::PostMessage(c.GetNotifyWnd(), CMD_RSD, std::move(other));
     test::PumpFor(50);
     EXPECT_EQ(replies.replies.size(), 1u);
     Stop(c);
@@ -127,7 +128,7 @@ TEST_F(CControllerTest, AFailedReplyPostIsLoggedWithTheTriesMade)
         hGone = gone.GetSafeHwnd();
     }
     auto req = std::make_unique<SCommandRequest>();
-    req->nCommand = 40007;
+    req->nCommand = CMD_RAS;
     req->hReturnWnd = hGone;
     EXPECT_FALSE(CClNotify::PostReply(c, std::move(req)));
     ASSERT_TRUE(test::PumpUntil([&] { return frame.HasLog(QStringLiteral("failed to post")); }, 2000));

@@ -259,10 +259,10 @@ TEST_F(LineExchange, StoppedOrClosingEndsTheExchangeAtOnce)
     g_bClosing = true;
     QElapsedTimer t;
     t.start();
-    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), -2);
+    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), CMD_RESULT_CLOSING);
     g_bClosing = false;
     controller.GetAbortEvent().Stop();
-    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), -3);
+    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), CMD_RESULT_ABORTED);
     EXPECT_LT(t.elapsed(), 100);
     EXPECT_EQ(device.LineCount(), 0u) << "nothing is sent once stopped or closing";
 }
@@ -271,11 +271,11 @@ TEST_F(LineExchange, ADroppedConnectionEndsTheExchange)
 {
     device.SetReply("RAS1", sim::Reply::Close());
     QString strReply;
-    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), -4);
+    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), CMD_RESULT_NOT_CONNECTED);
     EXPECT_EQ(device.LineCount(), 1u);
-    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), -4);
+    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), CMD_RESULT_NOT_CONNECTED);
     g_bWorkOffline = true;
-    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), -4) << "not connected is checked first";
+    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), CMD_RESULT_NOT_CONNECTED) << "not connected is checked first";
 }
 
 struct ParseCase

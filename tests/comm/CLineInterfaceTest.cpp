@@ -138,12 +138,12 @@ TEST_F(CLineInterfaceTest, WriteAndReadReportTheConnectionState)
 {
     QString strLine;
     g_bWorkOffline = true;
-    EXPECT_EQ(line.WriteLine(QStringLiteral("RAS1")), -5);
-    EXPECT_EQ(line.ReadLine(strLine, 50), -5);
+    EXPECT_EQ(line.WriteLine(QStringLiteral("RAS1")), CMD_RESULT_OFFLINE);
+    EXPECT_EQ(line.ReadLine(strLine, 50), CMD_RESULT_OFFLINE);
     g_bWorkOffline = false;
     line.CloseTarget();
-    EXPECT_EQ(line.WriteLine(QStringLiteral("RAS1")), -4);
-    EXPECT_EQ(line.ReadLine(strLine, 50), -4);
+    EXPECT_EQ(line.WriteLine(QStringLiteral("RAS1")), CMD_RESULT_NOT_CONNECTED);
+    EXPECT_EQ(line.ReadLine(strLine, 50), CMD_RESULT_NOT_CONNECTED);
     EXPECT_TRUE(line.written.isEmpty());
 }
 
@@ -163,13 +163,13 @@ TEST_F(CLineInterfaceTest, ReadLineWaitsTimesOutAndStops)
 
     g_bClosing = true;
     t.restart();
-    EXPECT_EQ(line.ReadLine(strLine, 5000), -2);
+    EXPECT_EQ(line.ReadLine(strLine, 5000), CMD_RESULT_CLOSING);
     EXPECT_LT(t.elapsed(), 100);
     g_bClosing = false;
 
     owner.GetAbortEvent().Stop();
     t.restart();
-    EXPECT_EQ(line.ReadLine(strLine, 5000), -3);
+    EXPECT_EQ(line.ReadLine(strLine, 5000), CMD_RESULT_ABORTED);
     EXPECT_EQ(line.WaitForAbort(5000), -3);
     EXPECT_LT(t.elapsed(), 100);
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 
+#include "comm/PovYilCommandIds.h"
 #include "comm/CClNotify.h"
 #include "comm/CProxy.h"
 #include "comm/CProxyConsole.h"
@@ -241,7 +242,7 @@ TEST_F(ProxyTest, SendCommandRefusals)
         const int nBefore = proxy.GetSequence();
         std::unique_ptr<SPovYilValue> pRecord = std::make_unique<TrackedText>();
         SPovYilValue* pRaw = pRecord.get();
-        EXPECT_EQ(proxy.SendCommand(40007, c.dwID, replies.GetSafeHwnd(), pRecord), 0);
+        EXPECT_EQ(proxy.SendCommand(CMD_RAS, c.dwID, replies.GetSafeHwnd(), pRecord), 0);
         EXPECT_EQ(pRecord.get(), pRaw) << "a refused record stays with the caller";
         EXPECT_EQ(proxy.GetSequence(), nBefore + (c.bNumbered ? 1 : 0));
         if (c.strLog.isEmpty())
@@ -261,11 +262,11 @@ TEST_F(ProxyTest, RepliesComeBackInOrderUnderTheCommandId)
 {
     ASSERT_TRUE(Connect(STAT));
     ReplyRecorder replies;
-    EXPECT_EQ(Send(40007, STAT, replies.GetSafeHwnd()), 1);
-    EXPECT_EQ(Send(40050, PAGE, replies.GetSafeHwnd()), 2);
-    EXPECT_EQ(Send(40007, STAT, replies.GetSafeHwnd()), 3);
+    EXPECT_EQ(Send(CMD_RAS, STAT, replies.GetSafeHwnd()), 1);
+    EXPECT_EQ(Send(CMD_RMTN, PAGE, replies.GetSafeHwnd()), 2);
+    EXPECT_EQ(Send(CMD_RAS, STAT, replies.GetSafeHwnd()), 3);
     ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 3; }, 5000));
-    const int expected[3][2] = {{40007, 1}, {40050, 2}, {40007, 3}};
+    const int expected[3][2] = {{CMD_RAS, 1}, {CMD_RMTN, 2}, {CMD_RAS, 3}};
     for (int i = 0; i < 3; ++i) {
         const auto& r = replies.replies[size_t(i)];
         ASSERT_NE(r.pRequest, nullptr);
@@ -296,9 +297,9 @@ TEST_F(ProxyTest, SerialElementsCarryTheirLineAddressAndReachTheirRoot)
         return KAZ;
     });
     ReplyRecorder replies;
-    EXPECT_GT(Send(40008, WIRED, replies.GetSafeHwnd()), 0);
-    EXPECT_GT(Send(40005, RELAY, replies.GetSafeHwnd()), 0);
-    EXPECT_GT(Send(40009, KAZ, replies.GetSafeHwnd()), 0);
+    EXPECT_GT(Send(CMD_WAS, WIRED, replies.GetSafeHwnd()), 0);
+    EXPECT_GT(Send(CMD_WDM, RELAY, replies.GetSafeHwnd()), 0);
+    EXPECT_GT(Send(CMD_REV, KAZ, replies.GetSafeHwnd()), 0);
     ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 3; }, 5000));
     EXPECT_EQ(device.Lines(), (std::vector<std::string>{"T40008A5", "T40005A7", "T40009A5"}));
     EXPECT_EQ(asked, (std::vector<plat::DWORD>{WIRED, RELAY, KAZ}));
@@ -307,7 +308,7 @@ TEST_F(ProxyTest, SerialElementsCarryTheirLineAddressAndReachTheirRoot)
 
     // Without a resolver the document's parent chain stands in for the tree.
     proxy.SetRootResolver(nullptr);
-    EXPECT_GT(Send(40008, WIRED, replies.GetSafeHwnd()), 0);
+    EXPECT_GT(Send(CMD_WAS, WIRED, replies.GetSafeHwnd()), 0);
     ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 4; }, 5000));
 }
 
@@ -319,7 +320,7 @@ TEST_F(ProxyTest, AReplyWindowGoneMeanwhileGetsNoPostAndLeaksNothing)
     {
         ReplyRecorder shortLived;
         hGone = shortLived.GetSafeHwnd();
-        EXPECT_GT(Send(40007, STAT, hGone), 0);
+        EXPECT_GT(Send(CMD_RAS, STAT, hGone), 0);
         ASSERT_TRUE(device.WaitForLines(1, 2000));
     }
     EXPECT_FALSE(plat::IsWindow(hGone));
@@ -334,9 +335,9 @@ TEST_F(ProxyTest, AStopDuringASilentWaitEndsTheThreadAtOnce)
     device.silent = true;
     ASSERT_TRUE(Connect(STAT));
     ReplyRecorder replies;
-    EXPECT_EQ(Send(40007, STAT, replies.GetSafeHwnd()), 1);
-    EXPECT_EQ(Send(40050, STAT, replies.GetSafeHwnd()), 2);
-    EXPECT_EQ(Send(40051, PAGE, replies.GetSafeHwnd()), 3);
+    EXPECT_EQ(Send(CMD_RAS, STAT, replies.GetSafeHwnd()), 1);
+    EXPECT_EQ(Send(CMD_RMTN, STAT, replies.GetSafeHwnd()), 2);
+    EXPECT_EQ(Send(CMD_WMTN, PAGE, replies.GetSafeHwnd()), 3);
     ASSERT_TRUE(device.WaitForLines(1, 2000));
     QElapsedTimer t;
     t.start();
@@ -348,7 +349,7 @@ TEST_F(ProxyTest, AStopDuringASilentWaitEndsTheThreadAtOnce)
     ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 3; }, 2000));
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(replies.replies[size_t(i)].pRequest->nSequence, i + 1);
-        EXPECT_EQ(replies.replies[size_t(i)].pRequest->nResult, -3);
+        EXPECT_EQ(replies.replies[size_t(i)].pRequest->nResult, CMD_RESULT_ABORTED);
     }
     EXPECT_EQ(device.LineCount(), 1u) << "queued commands are not sent";
     test::PumpFor(20);
@@ -363,8 +364,8 @@ TEST_F(ProxyTest, WhileClosingQueuedRequestsAreFreedAndNoStatusIsPosted)
     device.silent = true;
     ASSERT_TRUE(Connect(STAT));
     ReplyRecorder replies;
-    EXPECT_GT(Send(40007, STAT, replies.GetSafeHwnd()), 0);
-    EXPECT_GT(Send(40050, STAT, replies.GetSafeHwnd()), 0);
+    EXPECT_GT(Send(CMD_RAS, STAT, replies.GetSafeHwnd()), 0);
+    EXPECT_GT(Send(CMD_RMTN, STAT, replies.GetSafeHwnd()), 0);
     ASSERT_TRUE(device.WaitForLines(1, 2000));
     test::PumpFor(20);
     frame.Clear();
@@ -378,7 +379,7 @@ TEST_F(ProxyTest, WhileClosingQueuedRequestsAreFreedAndNoStatusIsPosted)
     // first); the queued one is dropped.
     ASSERT_EQ(replies.replies.size(), 1u);
     const int nResult = replies.replies[0].pRequest->nResult;
-    EXPECT_TRUE(nResult == -2 || nResult == -3) << nResult;
+    EXPECT_TRUE(nResult == CMD_RESULT_CLOSING || nResult == CMD_RESULT_ABORTED) << nResult;
     for (const auto& s : frame.statuses)
         EXPECT_NE(s.second, IDS_CONN_UNKNOWN) << "the proxy posts no status while closing";
     EXPECT_TRUE(frame.logs.empty()) << "controllers do not log while closing";
@@ -518,10 +519,10 @@ TEST_F(ProxyTest, KindsWithoutATransportNeverBecomeUsable)
     EXPECT_EQ(proxy.GetNotifyWnd(STAT_NO_THREAD), 0u);
     // A command that reaches a thread without a transport is answered "not connected".
     ReplyRecorder replies;
-    EXPECT_GT(Send(40007, STAT, replies.GetSafeHwnd()), 0);
+    EXPECT_GT(Send(CMD_RAS, STAT, replies.GetSafeHwnd()), 0);
     ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 1; }, 2000));
-    EXPECT_EQ(replies.replies[0].pRequest->nResult, -4);
-    EXPECT_EQ(Send(40007, STAT_NO_THREAD, replies.GetSafeHwnd()), 0);
+    EXPECT_EQ(replies.replies[0].pRequest->nResult, CMD_RESULT_NOT_CONNECTED);
+    EXPECT_EQ(Send(CMD_RAS, STAT_NO_THREAD, replies.GetSafeHwnd()), 0);
 }
 
 TEST_F(ProxyTest, FreeingEveryControllerPostsUnknownUnlessClosing)
@@ -549,7 +550,7 @@ TEST(ProxyAccess, TheFirstProxyIsTheCurrentOne)
     }
     // With no proxy, an idle one refuses everything.
     CProxy& idle = CProxy::Get();
-    EXPECT_EQ(idle.SendCommand(40007, 1, 0), 0);
+    EXPECT_EQ(idle.SendCommand(CMD_RAS, 1, 0), 0);
     CProxy later;
     EXPECT_EQ(&CProxy::Get(), &later);
 }

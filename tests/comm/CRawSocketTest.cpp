@@ -115,7 +115,7 @@ TEST_F(TransportTest, APeerCloseDisconnectsAndAReconnectMakesANewSocket)
     EXPECT_EQ(frame.TraceTexts(TRACE_STATUS), QStringList{"connection closed"});
     EXPECT_FALSE(controller.GetInterface()->IsConnected());
     QString strReply;
-    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), -4);
+    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), CMD_RESULT_NOT_CONNECTED);
 
     frame.Clear();
     EXPECT_EQ(controller.GetInterface()->Reconnect(), 1);
@@ -187,7 +187,7 @@ TEST_F(TransportTest, TheDummyTransportNeverConnects)
     const uint8_t bytes[3] = {1, 2, 3};
     EXPECT_EQ(pLine->WriteBytes(bytes, 3), 3);
     QString strReply;
-    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), -4);
+    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), CMD_RESULT_NOT_CONNECTED);
     EXPECT_EQ(pLine->CloseTarget(), 1);
 }
 

@@ -1,5 +1,6 @@
 // The vacation scheduler's decisions, tick by tick, with a fixed clock and
 // scripted answers to its prompts.
+#include "res/StringIds.h"
 #include "comm/CVacationManager.h"
 
 #include "comm/KazRecords.h"
@@ -242,8 +243,8 @@ TEST_F(VacationTest, LeaveTurnsTheSchedulerOffAndWritesTheVacationSettingsReturn
                               + " mode 32 fan 1";
     const std::string back = "stat 0 dn 0 cool " + std::to_string(cool) + " heat " + std::to_string(heat)
                              + " mode 64 fan 1";
-    EXPECT_THAT(frame.sent, ElementsAre(Sent{40016, KAZ, "scheduler 0"}, Sent{40008, KAZ, leave},
-                                        Sent{40016, KAZ, "scheduler 1"}, Sent{40008, KAZ, back}));
+    EXPECT_THAT(frame.sent, ElementsAre(Sent{CMD_WCS, KAZ, "scheduler 0"}, Sent{CMD_WAS, KAZ, leave},
+                                        Sent{CMD_WCS, KAZ, "scheduler 1"}, Sent{CMD_WAS, KAZ, back}));
     EXPECT_TRUE(s->items[0].bFired && s->items[1].bFired);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(frame.Logged("1 CVacationManager::MarkFired()  marking schedule 0xa column 1 as fired"));
@@ -254,7 +255,7 @@ TEST_F(VacationTest, RelayModuleGetsTheRelayModeOfTheLowFlags)
 {
     AddVacation(SCHEDULE_RELAY, -60, 86400, 0x23);
     manager.CheckVacationSchedules();
-    EXPECT_THAT(frame.sent, ElementsAre(Sent{40016, RELAY, "scheduler 0"}, Sent{40005, RELAY, "relay 0 mode 3"}));
+    EXPECT_THAT(frame.sent, ElementsAre(Sent{CMD_WCS, RELAY, "scheduler 0"}, Sent{CMD_WDM, RELAY, "relay 0 mode 3"}));
     EXPECT_TRUE(frame.Logged("sending relay vacation schedule to dwTargetID = 0x2"));
 }
 

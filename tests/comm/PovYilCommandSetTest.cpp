@@ -444,8 +444,8 @@ TEST_F(PovYilCommandSet, CoversTheCatalogue)
     PovYilThermostat t;
     PovYilSimLine line(t);
     SPovYilInt rec;
-    EXPECT_FALSE(dax::IsPovYilCommandSetId(40000));
-    EXPECT_EQ(dax::RunPovYilCommand(40000, line, rec), -1);
+    EXPECT_FALSE(dax::IsPovYilCommandSetId(CMD_RSC));
+    EXPECT_EQ(dax::RunPovYilCommand(CMD_RSC, line, rec), -1);
     // A record of another type is refused before anything is sent.
     EXPECT_EQ(dax::RunPovYilCommand(CMD_RMTN, line, rec), 0);
     EXPECT_EQ(dax::RunPovYilCommand(CMD_RAHI, line, rec), 0);

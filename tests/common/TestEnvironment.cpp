@@ -9,6 +9,7 @@
 #include "platform/Profile.h"
 #include "platform/Time.h"
 #include "platform/UiScript.h"
+#include "res/CommandIds.h"
 
 namespace test {
 
@@ -34,7 +35,7 @@ class SeamReset : public ::testing::EmptyTestEventListener
         g_bClosing = false;
         g_bBusy = false;
         g_bReady = false;
-        g_nClockSyncSource = 38281;
+        g_nClockSyncSource = ID_SETUP_CLOCK_SOURCE_PC;
         g_nTraceSequence = 0;
         plat::script::Reset();
         plat::ClearNowOverride();

@@ -2,11 +2,23 @@
 // What a person does to a form's controls, found by id, for GUI tests: each
 // action raises the notifications the real gesture raises, so control maps
 // route it as they would route the user's.
+#include <QObject>
 #include <QString>
+#include <gtest/gtest.h>
 
 class QWidget;
 
 namespace test {
+
+// The first descendant with that id and type; a failure of the running test
+// and null when there is none.
+template <class T>
+T* Item(const QObject& root, int nID)
+{
+    T* p = root.findChild<T*>(QString::number(nID));
+    EXPECT_NE(p, nullptr) << "no control " << nID;
+    return p;
+}
 
 // Presses a button, check box or radio button (a disabled one ignores it).
 // False when there is no such enabled control.

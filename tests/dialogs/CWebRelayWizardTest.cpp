@@ -130,7 +130,7 @@ TEST_F(WebRelayWizard, RefusedFieldsKeepThePageWithABalloonAndTheFocus)
         ASSERT_EQ(Balloons(), 1u);
         EXPECT_EQ(plat::script::BalloonTips().back().strTitle, QStringLiteral("Bad Relay Module Name"));
         EXPECT_EQ(plat::script::BalloonTips().back().strText, QStringLiteral("The name of the relay module cannot be blank"));
-        EXPECT_EQ(plat::script::BalloonTips().back().strAnchor, QStringLiteral("1127"));
+        EXPECT_EQ(plat::script::BalloonTips().back().strAnchor, QString::number(P1::IDC_NAME));
         EXPECT_EQ(w.focusWidget(), plat::GetDlgItem(w.m_pPage1, P1::IDC_NAME));
 
         test::Type(w.m_pPage1, P1::IDC_NAME, QStringLiteral("R"));

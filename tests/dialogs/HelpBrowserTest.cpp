@@ -84,7 +84,7 @@ TEST_F(HelpBrowserTest, TheFirstPageShowsAndItsLinksOpenOutside)
 {
     Run(Url("/help/status_update.htm"), [&](CAdvertisementDlg& dlg) {
         EXPECT_EQ(dlg.windowTitle(), u"Thermostat Status Help");
-        EXPECT_EQ(dlg.objectName(), u"411");
+        EXPECT_EQ(dlg.objectName(), QString::number(CAdvertisementDlg::IDD));
         ASSERT_TRUE(test::PumpUntil([&] { return Title(dlg) == u"Status"; }, kLoadMs));
         dlg.GetBrowser()->GetView()->page()->runJavaScript(QStringLiteral("document.getElementById('more').click();"));
         EXPECT_TRUE(test::PumpUntil([] { return !plat::script::OpenedUrls().isEmpty(); }, kLoadMs));

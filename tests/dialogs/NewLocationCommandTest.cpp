@@ -1,5 +1,6 @@
 // Project > New Location and its shortcut button, through the whole program:
 // the dialog, the new location in the tree, and its picture in the view.
+#include "res/CommandIds.h"
 #include "shell/ShellTestSupport.h"
 
 #include <QAction>
@@ -50,10 +51,10 @@ TEST_F(NewLocationCommandTest, MenuEntryAndShortcutButtonAddALocationThatShowsIt
     ASSERT_TRUE(picture.save(strPicture, "JPG"));
 
     // The menu entry is there and enabled.
-    plat::CCmdUI ui(CJovDialogBar::ID_PROJECT_NEW_LOCATION);
+    plat::CCmdUI ui(ID_PROJECT_NEW_LOCATION);
     Frame()->UpdateCmdUI(ui);
     EXPECT_TRUE(ui.m_bEnabled);
-    QAction* pEntry = Frame()->menuBar()->findChild<QAction*>(QStringLiteral("453"));
+    QAction* pEntry = Frame()->menuBar()->findChild<QAction*>(QString::number(ID_PROJECT_NEW_LOCATION));
     ASSERT_NE(pEntry, nullptr);
 
     ScriptDialog(QStringLiteral("Plant"), strPicture);
@@ -74,9 +75,9 @@ TEST_F(NewLocationCommandTest, MenuEntryAndShortcutButtonAddALocationThatShowsIt
 
     // The shortcut button runs the same command; a cancelled dialog adds nothing.
     plat::script::PushModalResult(plat::IDCANCEL);
-    Frame()->GetShortcutBar()->GetButton(CJovDialogBar::ID_PROJECT_NEW_LOCATION)->click();
+    Frame()->GetShortcutBar()->GetButton(ID_PROJECT_NEW_LOCATION)->click();
     ScriptDialog(QStringLiteral("Boiler House"));
-    Frame()->GetShortcutBar()->GetButton(CJovDialogBar::ID_PROJECT_NEW_LOCATION)->click();
+    Frame()->GetShortcutBar()->GetButton(ID_PROJECT_NEW_LOCATION)->click();
     EXPECT_EQ(plat::script::ModalDialogs().size(), 3);
     std::vector<uint32_t> locations;
     EXPECT_EQ(Doc()->GetElementsByType(ET_LOCATION, locations), 2);

@@ -109,7 +109,7 @@ TEST(PovYilAgent, PendingMarksFollowEveryReply)
     EXPECT_EQ(plat::GetCursorKind(), plat::CursorKind::Arrow);
 
     // A failed reply clears its mark, stores nothing and is still told.
-    PostReply(table, CMD_RDC, page, 5, -4, std::make_unique<SPovYilDipSwitches>());
+    PostReply(table, CMD_RDC, page, 5, CMD_RESULT_NOT_CONNECTED, std::make_unique<SPovYilDipSwitches>());
     ASSERT_TRUE(test::PumpUntil([&] { return pr.notices.size() == 2; }));
     EXPECT_EQ(pr.dip->setPending, (std::set<uint32_t>{6}));
     EXPECT_EQ(pr.dip->pSwitches, nullptr);
@@ -127,7 +127,7 @@ TEST(PovYilAgent, PendingMarksFollowEveryReply)
 
     // Views first, then the table, each with {command, result, sequence}.
     const char* who[] = {"view", "table", "view", "table"};
-    const int results[] = {-4, -4, 1, 1};
+    const int results[] = {CMD_RESULT_NOT_CONNECTED, CMD_RESULT_NOT_CONNECTED, 1, 1};
     const int seqs[] = {5, 5, 6, 6};
     for (int i = 0; i < 4; ++i) {
         EXPECT_STREQ(pr.notices[i].who, who[i]);
@@ -221,7 +221,7 @@ TEST(PovYilAgent, WriteNoticeCarriesTheSendersSequenceNumber)
     EXPECT_EQ(scale, nullptr);
     EXPECT_EQ(pr.basic->setPending, (std::set<uint32_t>{uint32_t(seq)}));
     ASSERT_TRUE(test::PumpUntil([&] { return pr.notices.size() == 2; }));
-    EXPECT_EQ(pr.notices[1].result.nCmd, 40020);
+    EXPECT_EQ(pr.notices[1].result.nCmd, CMD_WTS);
     EXPECT_EQ(pr.notices[1].result.nSeq, seq);
     EXPECT_TRUE(pr.basic->setPending.empty());
 }

@@ -45,34 +45,34 @@ std::map<int, Expect> BuildExpectations()
     };
 
     // Thermostat slots and fields.
-    slot(40015, kStat, [](Project& p) { return p.th->pClockScheduler.get(); });
-    slot(40052, kStat, [](Project& p) { return p.th->pLedStates.get(); });
-    for (int id : {40254, 40255})
+    slot(CMD_RCS, kStat, [](Project& p) { return p.th->pClockScheduler.get(); });
+    slot(CMD_RLR, kStat, [](Project& p) { return p.th->pLedStates.get(); });
+    for (int id : {CMD_RCCS, CMD_WCCS})
         slot(id, kStat, [](Project& p) { return p.th->pCloudServer.get(); });
-    for (int id : {40256, 40257})
+    for (int id : {CMD_RCCT, CMD_WCCT})
         slot(id, kStat, [](Project& p) { return p.th->pCloudTiming.get(); });
-    for (int id : {40041, 40042})
+    for (int id : {CMD_ROR, CMD_WOR})
         e[id] = {kStat, Prep<SPovYilInt>([](SPovYilInt& r) { r.nValue = 75; }),
                  [](Project& p, SPovYilValue*) { return p.th->nOverrideMinutes == 75; }};
-    e[40226] = {kStat, Prep<SPovYilNetworkPorts>([](SPovYilNetworkPorts& r) { r.wHttpPort = 8080; r.wApiPort = 9; }),
+    e[CMD_RMNS_PORTS] = {kStat, Prep<SPovYilNetworkPorts>([](SPovYilNetworkPorts& r) { r.wHttpPort = 8080; r.wApiPort = 9; }),
                 [](Project& p, SPovYilValue*) { return p.th->wHttpPort == 8080; }};
-    for (int id : {40310, 40311})
+    for (int id : {CMD_RNS, CMD_WNS})
         e[id] = {kStat, Prep<SPovYilFlag>([](SPovYilFlag& r) { r.bFlag = 1; }),
                  [](Project& p, SPovYilValue*) { return p.th->bNS == 1; }};
 
     // Basic configuration page.
-    for (int id : {40019, 40020})
+    for (int id : {CMD_RTS, CMD_WTS})
         e[id] = {17, Prep<SPovYilInt>([](SPovYilInt& r) { r.nValue = 2; }),
                  [](Project& p, SPovYilValue*) { return p.basic->nScale == 2; }};
     const std::pair<int, std::function<const void*(Project&)>> basicSlots[] = {
-        {40053, [](Project& p) { return p.basic->pLedNames.get(); }},
-        {40056, [](Project& p) { return p.basic->pRecircFanTimer.get(); }},
-        {40058, [](Project& p) { return p.basic->pOverrideTimer.get(); }},
-        {40060, [](Project& p) { return p.basic->pHoldOverride.get(); }},
-        {40062, [](Project& p) { return p.basic->pSetpointRanges.get(); }},
-        {40064, [](Project& p) { return p.basic->pBalancePoints.get(); }},
-        {40066, [](Project& p) { return p.basic->pSiteInfo.get(); }},
-        {40070, [](Project& p) { return p.basic->pCloudLogin.get(); }},
+        {CMD_RMTG, [](Project& p) { return p.basic->pLedNames.get(); }},
+        {CMD_RRT, [](Project& p) { return p.basic->pRecircFanTimer.get(); }},
+        {CMD_ROP, [](Project& p) { return p.basic->pOverrideTimer.get(); }},
+        {CMD_ROU, [](Project& p) { return p.basic->pHoldOverride.get(); }},
+        {CMD_RCL, [](Project& p) { return p.basic->pSetpointRanges.get(); }},
+        {CMD_RBL, [](Project& p) { return p.basic->pBalancePoints.get(); }},
+        {CMD_RMTST, [](Project& p) { return p.basic->pSiteInfo.get(); }},
+        {CMD_RMTE, [](Project& p) { return p.basic->pCloudLogin.get(); }},
     };
     for (const auto& [read, where] : basicSlots) {
         slot(read, 17, where);
@@ -80,112 +80,112 @@ std::map<int, Expect> BuildExpectations()
     }
 
     // Vacation page.
-    for (int id : {40046, 40047})
+    for (int id : {CMD_RMVS, CMD_WMVS})
         slot(id, 12, [](Project& p) { return p.vacation->pState.get(); });
-    for (int id : {40044, 40045})
+    for (int id : {CMD_RMVP, CMD_WMVP})
         slot(id, 12, [](Project& p) { return p.vacation->pSettings.get(); });
-    for (int id : {40048, 40049})
+    for (int id : {CMD_RMVE, CMD_WMVE})
         slot(id, 12, [](Project& p) { return p.vacation->pEvent.get(); });
-    slot(40212, 12, [](Project& p) { return p.vacation->pStatus.get(); });
+    slot(CMD_RVS, 12, [](Project& p) { return p.vacation->pStatus.get(); });
 
-    slot(40073, 21, [](Project& p) { return p.dip->pSwitches.get(); });
+    slot(CMD_RDC, 21, [](Project& p) { return p.dip->pSwitches.get(); });
 
     // Alerts page: 38 slots.
     for (int k = 0; k < 6; ++k) {
-        slot(40076 + k, 15, [k](Project& p) { return p.alerts->pTempAlerts[k].get(); });
-        slot(40088 + k, 15, [k](Project& p) { return p.alerts->pTempAlerts[k].get(); });
-        slot(40082 + k, 15, [k](Project& p) { return p.alerts->pTempTriggered[k].get(); });
+        slot(CMD_RAHI + k, 15, [k](Project& p) { return p.alerts->pTempAlerts[k].get(); });
+        slot(CMD_WAHI + k, 15, [k](Project& p) { return p.alerts->pTempAlerts[k].get(); });
+        slot(CMD_RAHIS + k, 15, [k](Project& p) { return p.alerts->pTempTriggered[k].get(); });
     }
     for (int k = 0; k < 8; ++k) {
-        slot(40100 + k, 15, [k](Project& p) { return p.alerts->pSensorAlerts[k].get(); });
-        slot(40126 + k, 15, [k](Project& p) { return p.alerts->pSensorAlerts[k].get(); });
-        slot(40113 + k, 15, [k](Project& p) { return p.alerts->pOtherTriggered[k].get(); });
+        slot(CMD_RAHH + k, 15, [k](Project& p) { return p.alerts->pSensorAlerts[k].get(); });
+        slot(CMD_WAHH + k, 15, [k](Project& p) { return p.alerts->pSensorAlerts[k].get(); });
+        slot(CMD_RAHHS + k, 15, [k](Project& p) { return p.alerts->pOtherTriggered[k].get(); });
     }
     for (int k = 0; k < 2; ++k) {
-        slot(40111 + k, 15, [k](Project& p) { return p.alerts->pLedAlerts[k].get(); });
-        slot(40137 + k, 15, [k](Project& p) { return p.alerts->pLedAlerts[k].get(); });
-        slot(40124 + k, 15, [k](Project& p) { return p.alerts->pOtherTriggered[8 + k].get(); }); // slots 34, 35
+        slot(CMD_RAL1I + k, 15, [k](Project& p) { return p.alerts->pLedAlerts[k].get(); });
+        slot(CMD_WAL1I + k, 15, [k](Project& p) { return p.alerts->pLedAlerts[k].get(); });
+        slot(CMD_RAL1IS + k, 15, [k](Project& p) { return p.alerts->pOtherTriggered[8 + k].get(); }); // slots 34, 35
     }
     for (int k = 0; k < 3; ++k) {
-        slot(40108 + k, 15, [k](Project& p) { return p.alerts->pMaintenanceAlerts[k].get(); });
-        slot(40134 + k, 15, [k](Project& p) { return p.alerts->pMaintenanceAlerts[k].get(); });
-        slot(40121 + k, 15, [k](Project& p) { return p.alerts->pOtherTriggered[10 + k].get(); }); // slots 36 to 38
+        slot(CMD_RAHP + k, 15, [k](Project& p) { return p.alerts->pMaintenanceAlerts[k].get(); });
+        slot(CMD_WAHP + k, 15, [k](Project& p) { return p.alerts->pMaintenanceAlerts[k].get(); });
+        slot(CMD_RAHPS + k, 15, [k](Project& p) { return p.alerts->pOtherTriggered[10 + k].get(); }); // slots 36 to 38
     }
-    for (int id = 40094; id <= 40099; ++id)
+    for (int id = CMD_WAHIS; id <= 40099; ++id)
         freed(id, 15);
-    for (int id = 40139; id <= 40151; ++id)
+    for (int id = CMD_WAHHS; id <= 40151; ++id)
         freed(id, 15);
 
     // Alert delays: read 40260 + k and write 40274 + k share slot k.
     for (int k = 0; k < 14; ++k) {
-        slot(40260 + k, 16, [k](Project& p) { return p.delays->pDelays[k].get(); });
-        slot(40274 + k, 16, [k](Project& p) { return p.delays->pDelays[k].get(); });
+        slot(CMD_RAHID + k, 16, [k](Project& p) { return p.delays->pDelays[k].get(); });
+        slot(CMD_WAHID + k, 16, [k](Project& p) { return p.delays->pDelays[k].get(); });
     }
 
     // Network and e-mail pages.
-    for (int id : {40200, 40201})
+    for (int id : {CMD_RMNS, CMD_WMNS})
         slot(id, 20, [](Project& p) { return p.network->pNetwork.get(); });
-    for (int id : {40202, 40203})
+    for (int id : {CMD_RMWS, CMD_WMWS})
         slot(id, 20, [](Project& p) { return p.network->pWifi.get(); });
-    for (int id : {40204, 40205})
+    for (int id : {CMD_RMES, CMD_WMES})
         slot(id, 19, [](Project& p) { return p.email->pSmtp.get(); });
-    for (int id : {40206, 40207})
+    for (int id : {CMD_RMUS, CMD_WMUS})
         slot(id, 19, [](Project& p) { return p.email->pUserContact.get(); });
-    for (int id : {40208, 40209})
+    for (int id : {CMD_RMCS, CMD_WMCS})
         slot(id, 19, [](Project& p) { return p.email->pContractorContact.get(); });
-    for (int id : {40252, 40253})
+    for (int id : {CMD_RMESD, CMD_WMESD})
         slot(id, 19, [](Project& p) { return p.email->pProvider.get(); });
-    freed(40210, 19);
-    freed(40211, 19);
+    freed(CMD_WMUT, 19);
+    freed(CMD_WMCT, 19);
 
     // Date and time page.
-    for (int id : {40213, 40219})
+    for (int id : {CMD_RMTZ, CMD_WMTZ})
         slot(id, 18, [](Project& p) { return p.datetime->pTimeZone.get(); });
-    for (int id : {40214, 40220})
+    for (int id : {CMD_RMDT, CMD_WMDT})
         slot(id, 18, [](Project& p) { return p.datetime->pDaylightSaving.get(); });
-    for (int id : {40215, 40221})
+    for (int id : {CMD_RMTS, CMD_WMTS})
         slot(id, 18, [](Project& p) { return p.datetime->pTimeServer.get(); });
-    for (int id : {40216, 40222})
+    for (int id : {CMD_RMTSS, CMD_WMTSS})
         slot(id, 18, [](Project& p) { return p.datetime->pSyncStatus.get(); });
-    for (int id : {40217, 40223})
+    for (int id : {CMD_RMTD, CMD_WMTD})
         e[id] = {18, Prep<SPovYilInt>([](SPovYilInt& r) { r.nValue = 2; }),
                  [](Project& p, SPovYilValue*) { return p.datetime->nTimeDisplay == 2; }};
-    e[40218] = {18, Prep<SPovYilDateTime>([](SPovYilDateTime& r) {
+    e[CMD_RMCL] = {18, Prep<SPovYilDateTime>([](SPovYilDateTime& r) {
                     plat::SYSTEMTIME st;
                     plat::GetLocalTime(st);
                     plat::SystemTimeToVariantTime(st, r.dtValue.m_dt);
                     r.dtValue.m_dt += 120.0 / 86400.0;
                 }),
                 [](Project& p, SPovYilValue*) { return p.datetime->nClockOffset == 120; }};
-    freed(40224, 18);
+    freed(CMD_WMCL, 18);
 
-    e[40225] = {14, Prep<SPovYilText>([](SPovYilText& r) { r.strText = u"90210"_qs; }),
+    e[CMD_RMTZC] = {14, Prep<SPovYilText>([](SPovYilText& r) { r.strText = u"90210"_qs; }),
                 [](Project& p, SPovYilValue*) { return p.weather->strZipCode == u"90210"; }};
 
     // Remote sensors and humidity/relays pages.
-    for (int id : {40227, 40228})
+    for (int id : {CMD_RRIN, CMD_WRIN})
         slot(id, 22, [](Project& p) { return p.remote->pNames.get(); });
-    slot(40229, 22, [](Project& p) { return p.remote->pReadings.get(); });
-    slot(40251, 22, [](Project& p) { return p.remote->pHumiditySource.get(); });
+    slot(CMD_RRA, 22, [](Project& p) { return p.remote->pReadings.get(); });
+    slot(CMD_RRHSS, 22, [](Project& p) { return p.remote->pHumiditySource.get(); });
     const std::function<const void*(Project&)> relaySlots[] = {
         [](Project& p) { return p.relay->pFunction.get(); },   [](Project& p) { return p.relay->pManualRelay.get(); },
         [](Project& p) { return p.relay->pDamper.get(); },     [](Project& p) { return p.relay->pDehumidify.get(); },
         [](Project& p) { return p.relay->pHumidify.get(); },
     };
     for (int k = 0; k < 5; ++k) {
-        slot(40240 + k, 23, relaySlots[k]);
-        slot(40245 + k, 23, relaySlots[k]);
+        slot(CMD_RMRF + k, 23, relaySlots[k]);
+        slot(CMD_WMRF + k, 23, relaySlots[k]);
     }
-    slot(40250, 23, [](Project& p) { return p.relay->pOutdoorHumidity.get(); });
+    slot(CMD_RMOH, 23, [](Project& p) { return p.relay->pOutdoorHumidity.get(); });
 
     // Day stores.
-    for (int id : {40038, 40039})
+    for (int id : {CMD_RSCH, CMD_WSCH})
         e[id] = {11, Prep<SPovYilSchedulePeriod>([](SPovYilSchedulePeriod& r) { r.strDay = u"TU"_qs; r.nPeriod = 3; }),
                  [](Project& p, SPovYilValue* v) {
                      auto it = p.schedule->m_days.find(u"TU"_qs);
                      return it != p.schedule->m_days.end() && it->second->pPeriods[2].get() == v;
                  }};
-    for (int id : {40320, 40321})
+    for (int id : {CMD_RR, CMD_WR})
         e[id] = {23, Prep<SPovYilRelayEvent>([](SPovYilRelayEvent& r) { r.strDay = u"SA"_qs; r.nEvent = 1; }),
                  [](Project& p, SPovYilValue* v) {
                      auto it = p.relay->m_days.find(u"SA"_qs);
@@ -193,47 +193,47 @@ std::map<int, Expect> BuildExpectations()
                  }};
 
     // Event stores copy into the arrays by event number.
-    for (int id : {40290, 40296})
+    for (int id : {CMD_RMCA_E, CMD_WMCA_E})
         e[id] = {13, Prep<SPovYilEventData::CalendarEvent>([](auto& r) { r.nEvent = 7; r.strName = u"Party"_qs; }),
                  [](Project& p, SPovYilValue*) { return p.events->arrCalendarEvents[7].strName == u"Party"; }};
-    for (int id : {40293, 40299})
+    for (int id : {CMD_RMSP_E, CMD_WMSP_E})
         e[id] = {13, Prep<SPovYilEventData::SpecialEvent>([](auto& r) { r.nEvent = 40; r.nDuration = 45; }),
                  [](Project& p, SPovYilValue*) { return p.events->arrSpecialEvents[40].nDuration == 45; }};
-    for (int id : {40291, 40297})
+    for (int id : {CMD_RMCA_P, CMD_WMCA_P})
         e[id] = {13, Prep<SPovYilEventSettings>([](auto& r) { r.nEvent = 3; r.nCoolSetpoint = 77; }),
                  [](Project& p, SPovYilValue*) {
                      return p.events->arrCalendarSettings.size() == 4 && p.events->arrCalendarSettings[3].nCoolSetpoint == 77;
                  }};
-    for (int id : {40294, 40300})
+    for (int id : {CMD_RMSP_P, CMD_WMSP_P})
         e[id] = {13, Prep<SPovYilEventSettings>([](auto& r) { r.nEvent = 2; r.nHeatSetpoint = 61; }),
                  [](Project& p, SPovYilValue*) {
                      return p.events->arrSpecialSettings.size() == 3 && p.events->arrSpecialSettings[2].nHeatSetpoint == 61;
                  }};
-    for (int id : {40292, 40298})
+    for (int id : {CMD_RMCA_S, CMD_WMCA_S})
         e[id] = {13, Prep<SPovYilEventStatus>([](auto& r) { r.nEvent = 5; r.nStatus = 1; }),
                  [](Project& p, SPovYilValue*) { return p.events->arrCalendarStatus[5].nStatus == 1; }};
-    for (int id : {40295, 40301})
+    for (int id : {CMD_RMSP_S, CMD_WMSP_S})
         e[id] = {13, Prep<SPovYilEventStatus>([](auto& r) { r.nEvent = 6; r.nStatus = 1; }),
                  [](Project& p, SPovYilValue*) { return p.events->arrSpecialStatus[6].nStatus == 1; }};
 
     // Special handlers.
-    e[40007] = {kStat, Prep<SPovYilStatus>([](SPovYilStatus& r) { r.nIndoorTemp = 71; }),
+    e[CMD_RAS] = {kStat, Prep<SPovYilStatus>([](SPovYilStatus& r) { r.nIndoorTemp = 71; }),
                 [](Project& p, SPovYilValue*) { return p.th->lstStatus.size() == 1 && p.th->lstStatus.back().nIndoorTemp == 71; }};
-    e[40009] = {kStat, Prep<SPovYilVersion>([](SPovYilVersion& r) { r.strModel = u"POV32IP"_qs; r.strFirmware = u"V2.1"_qs; }),
+    e[CMD_REV] = {kStat, Prep<SPovYilVersion>([](SPovYilVersion& r) { r.strModel = u"POV32IP"_qs; r.strFirmware = u"V2.1"_qs; }),
                 [](Project& p, SPovYilValue*) { return p.th->nModelCode == 2 && p.th->strFirmware == u"V2.1"; }};
-    e[40043] = {kStat, Prep<SPovYilLogin>([](SPovYilLogin& r) { r.bAccepted = 1; r.bWriteAccess = 1; r.bHashed = 1; }),
+    e[CMD_WML] = {kStat, Prep<SPovYilLogin>([](SPovYilLogin& r) { r.bAccepted = 1; r.bWriteAccess = 1; r.bHashed = 1; }),
                 [](Project& p, SPovYilValue*) { return p.th->nLoginState == 4 && p.th->bHashedLogin == 1; }};
-    e[40288] = {kStat, Prep<SPovYilFlag>([](SPovYilFlag& r) { r.bFlag = 1; }),
+    e[CMD_RDS] = {kStat, Prep<SPovYilFlag>([](SPovYilFlag& r) { r.bFlag = 1; }),
                 [](Project& p, SPovYilValue*) { return p.th->bDataValid == 1; }};
-    for (int id : {40050, 40051})
+    for (int id : {CMD_RMTN, CMD_WMTN})
         e[id] = {17, Prep<SPovYilText>([](SPovYilText& r) { r.strText = u"Hall"_qs; }),
                  [](Project& p, SPovYilValue*) { return p.th->strName == u"Hall" && p.nRefreshes == 1; }};
 
     // The control writes, registration and clock writes, reboot store nothing.
-    for (int id : {40008, 40027, 40313})
+    for (int id : std::initializer_list<int>{CMD_WAS, CMD_WOS, CMD_WNMS})
         freed(id, kStat);
-    freed(40072, 17);
-    freed(40289, kStat);
+    freed(CMD_WMTR, 17);
+    freed(CMD_WMRN, kStat);
     return e;
 }
 
@@ -276,9 +276,9 @@ TEST(PovYilReplyFiling, EveryIdIsFiledWhereItsRuleSays)
         }
         // Any other result changes nothing that the rule checks (the special
         // ones that react to failure are tested on their own).
-        if (id != 40007 && id != 40043 && id != 40288 && !(id >= 40094 && id <= 40099) &&
-            !(id >= 40139 && id <= 40151) && id != 40008 && id != 40027 && id != 40313 && id != 40072 &&
-            id != 40210 && id != 40211 && id != 40224 && id != 40289) {
+        if (id != CMD_RAS && id != CMD_WML && id != CMD_RDS && !(id >= 40094 && id <= 40099) &&
+            !(id >= 40139 && id <= 40151) && id != CMD_WAS && id != CMD_WOS && id != CMD_WNMS && id != CMD_WMTR &&
+            id != CMD_WMUT && id != CMD_WMCT && id != CMD_WMCL && id != CMD_WMRN) {
             Project project;
             std::unique_ptr<SPovYilValue> rec = factories.at(id)();
             x.prepare(*rec);

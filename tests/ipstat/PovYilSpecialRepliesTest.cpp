@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "comm/SCommandRequest.h"
 #include "comm/PovYilCommandIds.h"
 #include "common/PovYilProject.h"
 #include "ipstat/PovYilReplyFiling.h"
@@ -32,7 +33,7 @@ TEST(PovYilSpecialReplies, StatusListAndDataStatus)
         FilePovYilReply(CMD_RAS, kStat, 1, Rec<SPovYilStatus>([i](auto& r) { r.nIndoorTemp = 70 + i; }));
     ASSERT_EQ(pr.th->lstStatus.size(), 3u);
     EXPECT_EQ(pr.th->GetCurrentStatus()->nIndoorTemp, 72);
-    FilePovYilReply(CMD_RAS, kStat, -4, Rec<SPovYilStatus>());
+    FilePovYilReply(CMD_RAS, kStat, CMD_RESULT_NOT_CONNECTED, Rec<SPovYilStatus>());
     EXPECT_TRUE(pr.th->lstStatus.empty());
 
     FilePovYilReply(CMD_RDS, kStat, 1, Rec<SPovYilFlag>([](auto& r) { r.bFlag = 1; }));
@@ -98,7 +99,7 @@ TEST(PovYilSpecialReplies, LoginStates)
         {1, 1, 4, 1, 0},
         {1, 0, 2, 7, 7},
         {0, 1, 3, 7, 7},
-        {-4, 0, 3, 7, 7},
+        {CMD_RESULT_NOT_CONNECTED, 0, 3, 7, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.result << " " << c.accepted);

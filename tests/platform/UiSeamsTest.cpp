@@ -282,12 +282,14 @@ namespace {
 class NameDialog : public QDialog
 {
 public:
+    enum : int { IDC_NAME = 1001 };
+
     NameDialog()
     {
         setWindowTitle("Name");
         auto* layout = new QVBoxLayout(this);
         m_edit = new QLineEdit(this);
-        m_edit->setObjectName("1001");
+        m_edit->setObjectName(QString::number(IDC_NAME));
         layout->addWidget(m_edit);
         m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         layout->addWidget(m_buttons);
@@ -315,7 +317,7 @@ TEST(ModalDialogSeam, ScriptedActionAndResult)
 {
     NameDialog dlg;
     script::PushModalAction([](QDialog& d) {
-        auto* edit = d.findChild<QLineEdit*>("1001");
+        auto* edit = d.findChild<QLineEdit*>(QString::number(NameDialog::IDC_NAME));
         edit->setText("Office");
         static_cast<NameDialog&>(d).m_buttons->button(QDialogButtonBox::Ok)->click();
         return d.isVisible() ? -1 : d.result();

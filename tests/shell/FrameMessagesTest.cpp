@@ -29,16 +29,18 @@ namespace {
 
 using FrameMessagesTest = stest::ShellTest;
 
-// A view with two buttons: the state of 1500 comes from its update handler,
-// 1501 has none.
+// A view with two buttons: the state of one comes from its update handler,
+// the other has none.
 class ButtonView : public CRightView
 {
 public:
+    enum : int { IDC_HANDLED = 1500, IDC_FREE = 1501 };
+
     explicit ButtonView(QWidget* pParent)
         : CRightView(0, pParent)
     {
         auto* pLayout = new QVBoxLayout(GetForm());
-        for (int nID : {1500, 1501}) {
+        for (int nID : {IDC_HANDLED, IDC_FREE}) {
             auto* pButton = new QPushButton(QStringLiteral("Button"), GetForm());
             pButton->setCheckable(true);
             plat::SetDlgCtrlID(pButton, nID);
@@ -49,7 +51,7 @@ public:
     bool IsViewDirty() override { return false; }
     bool OnUpdateCmdUI(plat::CCmdUI& cmdUI) override
     {
-        if (cmdUI.m_nID != 1500)
+        if (cmdUI.m_nID != IDC_HANDLED)
             return CRightView::OnUpdateCmdUI(cmdUI);
         cmdUI.Enable(false);
         cmdUI.SetCheck(1);
@@ -89,8 +91,8 @@ TEST_F(FrameMessagesTest, IdleUpdatesTheShownViewsControlsThatHaveAHandler)
     const int nIndex = pFrame->GetSplitter()->AddView([](QWidget* p) -> CRightView* { return new ButtonView(p); });
     CRightView* pView = pFrame->GetSplitter()->GetView(nIndex);
     m_pApp->OnIdle(0);
-    auto* pHandled = qobject_cast<QPushButton*>(pView->GetDlgItem(1500));
-    auto* pFree = qobject_cast<QPushButton*>(pView->GetDlgItem(1501));
+    auto* pHandled = qobject_cast<QPushButton*>(pView->GetDlgItem(ButtonView::IDC_HANDLED));
+    auto* pFree = qobject_cast<QPushButton*>(pView->GetDlgItem(ButtonView::IDC_FREE));
     EXPECT_FALSE(pHandled->isEnabled());
     EXPECT_TRUE(pHandled->isChecked());
     EXPECT_EQ(pHandled->text(), QStringLiteral("Busy"));

@@ -2,6 +2,8 @@
 // that answers, one that refuses the login and one that is silent. The
 // project goes online; the table logs in, reads, polls and reconnects; the
 // console shows the lines with secrets masked and logs them to disk.
+#include "dialogs/CCredentialsDlg.h"
+#include "common/UiActions.h"
 #include "ShellTestSupport.h"
 
 #include "common/QtPrinters.h"
@@ -284,7 +286,7 @@ TEST_F(PovYilOnlineTest, ConsoleShowsMaskedLinesAndLogsThemToDisk)
 
     // A line typed into the console goes to the thermostat as it is; a
     // secret in it is masked in the window like any other.
-    CEditInject* pEntry = pConsole->findChild<CEditInject*>(u"1722"_qs);
+    CEditInject* pEntry = test::Item<CEditInject>(*pConsole, CTraceConsoleLog::IDC_INJECT);
     ASSERT_NE(pEntry, nullptr);
     EXPECT_EQ(pEntry->GetElementID(), m_dwGood);
     auto typeLine = [&](const QString& text) {
@@ -309,12 +311,12 @@ TEST_F(PovYilOnlineTest, ConsoleShowsMaskedLinesAndLogsThemToDisk)
         file.write("kept\r\n");
     }
     plat::script::PushFileDialogAnswer(strLog);
-    pConsole->findChild<QCheckBox*>(u"1144"_qs)->click();
+    test::Item<QCheckBox>(*pConsole, CTraceConsoleLog::IDC_DISK)->click();
     ASSERT_TRUE(list.IsDiskLogging());
     EXPECT_EQ(plat::script::FileDialogs().last().strInitialPath, u"Lobby.log");
     const int nListed = list.GetCount();
     ASSERT_TRUE(test::PumpUntil([&] { return list.GetCount() > nListed + 3; }, 5000)); // the next poll
-    pConsole->findChild<QCheckBox*>(u"1144"_qs)->click();
+    test::Item<QCheckBox>(*pConsole, CTraceConsoleLog::IDC_DISK)->click();
     ASSERT_FALSE(list.IsDiskLogging());
     const int nLogged = list.GetCount(); // nothing trimmed: far below the limit
 

@@ -2,6 +2,8 @@
 // rules, status images, the failure score, sorting, the status balloon, the
 // context menu, the subscribers, the pages a firmware answer brings, the
 // deferred credentials dialog and the data log.
+#include "comm/SCommandRequest.h"
+#include "common/UiActions.h"
 #include "ShellTestSupport.h"
 
 #include "common/QtPrinters.h"
@@ -312,7 +314,7 @@ TEST_F(PovYilTableTest, FailureScoreDropsTheConnectionAfterTenFailures)
     EXPECT_EQ(Rec().nFailureScore, 89);
     Result(CMD_RAS, 0);
     EXPECT_EQ(Rec().nFailureScore, 99);
-    Result(CMD_RAS, -4);
+    Result(CMD_RAS, CMD_RESULT_NOT_CONNECTED);
     EXPECT_EQ(Rec().nFailureScore, 0);
     EXPECT_EQ(Image(), List::IMAGE_GREEN);
     Result(CMD_RAS, 1); // never below 0
@@ -539,7 +541,7 @@ TEST_F(PovYilTableTest, ContextMenuOfARow)
     g_bWorkOffline = false;
     plat::script::PushPopupMenuChoice(CMonitorBarPovYil::ID_INJECT_COMMAND);
     plat::script::PushModalAction([](QDialog& d) {
-        EXPECT_EQ(d.findChild<QLabel*>(u"1425"_qs)->text(),
+        EXPECT_EQ(test::Item<QLabel>(d, CInjectCommandDlg::IDC_PROMPT)->text(),
                   u"Type the command you want to send to controller \"Lobby\"");
         d.accept();
         return plat::IDOK;

@@ -1,5 +1,7 @@
 // The order in which the frame, the document and the tree drive the
 // right-hand views.
+#include "comm/PovYilCommandIds.h"
+#include "res/CommandIds.h"
 #include "ShellTestSupport.h"
 
 #include "common/QtPrinters.h"
@@ -127,7 +129,7 @@ TEST_F(RightViewContractTest, CompletedCommandsReachEveryViewThenTheThermostatTa
     Show(m_nSecond, m_dwDock);
     m_calls.clear();
     m_otherCalls.clear();
-    SCommandResult result{40007, 1, 12};
+    SCommandResult result{CMD_RAS, 1, 12};
     Doc()->NotifyViews(m_dwConference, &result);
     // Shown or hidden, each view hears of it; acting on it is the view's choice.
     EXPECT_EQ(m_calls, QStringList({QStringLiteral("OnCommandComplete %1").arg(m_dwConference)}));
@@ -204,26 +206,26 @@ TEST_F(RightViewContractTest, EditCommandsServeTheFocusedEditField)
     // Focus on a button: nothing to cut, copy or paste.
     pButton->setFocus();
     test::PumpUntil([&] { return QApplication::focusWidget() == pButton; }, 1000);
-    EXPECT_FALSE(state(CRightView::ID_EDIT_CUT));
-    EXPECT_FALSE(state(CRightView::ID_EDIT_PASTE));
+    EXPECT_FALSE(state(ID_EDIT_CUT));
+    EXPECT_FALSE(state(ID_EDIT_PASTE));
 
     pEdit->setFocus();
     ASSERT_TRUE(test::PumpUntil([&] { return QApplication::focusWidget() == pEdit; }, 1000));
     pEdit->deselect();
-    EXPECT_FALSE(state(CRightView::ID_EDIT_CUT));
-    EXPECT_FALSE(state(CRightView::ID_EDIT_COPY));
-    EXPECT_TRUE(state(CRightView::ID_EDIT_PASTE));
+    EXPECT_FALSE(state(ID_EDIT_CUT));
+    EXPECT_FALSE(state(ID_EDIT_COPY));
+    EXPECT_TRUE(state(ID_EDIT_PASTE));
     pEdit->selectAll();
-    EXPECT_TRUE(state(CRightView::ID_EDIT_CUT));
-    Frame()->OnCmdMsg(CRightView::ID_EDIT_CUT);
+    EXPECT_TRUE(state(ID_EDIT_CUT));
+    Frame()->OnCmdMsg(ID_EDIT_CUT);
     EXPECT_EQ(pEdit->text(), QString());
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("setpoint"));
 
     // An editable combo box's edit is served like any edit field.
     pCombo->setFocus();
     ASSERT_TRUE(test::PumpUntil([&] { return QApplication::focusWidget() == pCombo; }, 1000));
-    Frame()->OnCmdMsg(CRightView::ID_EDIT_PASTE);
+    Frame()->OnCmdMsg(ID_EDIT_PASTE);
     EXPECT_EQ(pCombo->currentText(), QStringLiteral("setpoint"));
     QApplication::clipboard()->clear();
-    EXPECT_FALSE(state(CRightView::ID_EDIT_PASTE));
+    EXPECT_FALSE(state(ID_EDIT_PASTE));
 }

@@ -1,4 +1,5 @@
 // Start-up of the application and its frame, and the close sequence.
+#include "res/CommandIds.h"
 #include "ShellTestSupport.h"
 
 #include "common/QtPrinters.h"
@@ -101,7 +102,7 @@ TEST_F(StartupTest, SplashShowsThenTheReadySequenceRunsOnceSettingsAreLoaded)
     // The idle update shows the offline state on the bars.
     m_pApp->OnIdle(0);
     EXPECT_EQ(pFrame->GetStatusBar()->GetPaneText(2), QStringLiteral("Working Offline"));
-    QToolButton* pOffline = pFrame->GetShortcutBar()->GetButton(CJovDialogBar::ID_FILE_WORK_OFFLINE);
+    QToolButton* pOffline = pFrame->GetShortcutBar()->GetButton(ID_FILE_WORK_OFFLINE);
     EXPECT_EQ(pOffline->toolTip(), QStringLiteral("Currently Offline"));
     EXPECT_TRUE(pOffline->isChecked());
     // The splash is still up; it would close by itself after its time.
@@ -112,7 +113,7 @@ TEST_F(StartupTest, SplashClosesByItselfAndAboutWaitsForAClick)
 {
     ASSERT_NE(Start(), nullptr);
     ASSERT_TRUE(test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); }, 3000));
-    m_pApp->OnCmdMsg(CJovApp::ID_APP_ABOUT);
+    m_pApp->OnCmdMsg(ID_APP_ABOUT);
     ASSERT_EQ(CSplashScreenEx::Instances().size(), 1);
     CSplashScreenEx* pAbout = CSplashScreenEx::Instances()[0];
     EXPECT_EQ(pAbout->GetTimeout(), 0u);
@@ -249,7 +250,7 @@ TEST_F(CloseTest, ExitAsksBothQuestionsThenSavesSettingsAndLayout)
     g_nRetryCount = 7;
     plat::script::PushMessageBoxAnswer(plat::IDYES);   // continue without sending
     plat::script::PushMessageBoxAnswer(plat::IDYES);   // quit without sending
-    m_pApp->OnCmdMsg(CJovApp::ID_APP_EXIT);
+    m_pApp->OnCmdMsg(ID_APP_EXIT);
     // The first step has run: the flag is up and the second step is queued.
     EXPECT_TRUE(g_bClosing);
     ASSERT_TRUE(test::PumpUntil([pFrame] { return pFrame->IsDestroyed(); }, 2000));
@@ -343,7 +344,7 @@ TEST_F(CloseTest, FileCommandsAskTheUnsentSchedulesQuestionFirst)
     AddUnsentSchedule(*Doc());
     Doc()->SetModifiedFlag(false);
     // No: nothing happens; Yes: an empty project replaces the open one.
-    for (unsigned nID : {CJovApp::ID_FILE_NEW, CJovApp::ID_FILE_CLOSE_PROJECT, CJovApp::ID_FILE_OPEN}) {
+    for (unsigned nID : {ID_FILE_NEW, ID_FILE_CLOSE_PROJECT, ID_FILE_OPEN}) {
         plat::script::Reset();
         plat::script::PushMessageBoxAnswer(plat::IDNO);
         m_pApp->OnCmdMsg(nID);
@@ -354,7 +355,7 @@ TEST_F(CloseTest, FileCommandsAskTheUnsentSchedulesQuestionFirst)
     }
     plat::script::Reset();
     plat::script::PushMessageBoxAnswer(plat::IDYES);
-    m_pApp->OnCmdMsg(CJovApp::ID_FILE_CLOSE_PROJECT);
+    m_pApp->OnCmdMsg(ID_FILE_CLOSE_PROJECT);
     EXPECT_FALSE(Doc()->HasChangedSchedules());
     EXPECT_EQ(pFrame->GetLeftView()->GetItemCount(), 0);
 }
@@ -364,18 +365,18 @@ TEST_F(StartupTest, HelpCommandsSayWhatStopsThem)
     ASSERT_NE(Start(), nullptr);
     struct Case { unsigned nID; bool bModified; QString strConnection; QString strHomePage; QString strText; QString strCaption; };
     const Case cases[] = {
-        {CJovApp::ID_HELP_CHECK_UPDATES, true, QStringLiteral("eth0"), QString(),
+        {ID_HELP_CHECK_UPDATES, true, QStringLiteral("eth0"), QString(),
          QStringLiteral("Please save your changes to the open project before\nchecking for updates."),
          QStringLiteral("Check For Updates")},
-        {CJovApp::ID_HELP_CHECK_UPDATES, false, QString(), QString(),
+        {ID_HELP_CHECK_UPDATES, false, QString(), QString(),
          QStringLiteral("You are not connected to the Internet.\nPlease connect to the Internet to check for updates."),
          QStringLiteral("Not Connected")},
-        {CJovApp::ID_HELP_CHECK_UPDATES, false, QStringLiteral("eth0"), QString(),
+        {ID_HELP_CHECK_UPDATES, false, QStringLiteral("eth0"), QString(),
          QStringLiteral("No update feed is configured, so no check for updates can be made."),
          QStringLiteral("Check For Updates")},
-        {CJovApp::ID_HELP_HOME_PAGE, false, QString(), QString(), QStringLiteral("No home page address is configured."),
+        {ID_HELP_HOME_PAGE, false, QString(), QString(), QStringLiteral("No home page address is configured."),
          QStringLiteral("Internet Error")},
-        {CJovApp::ID_HELP_HOME_PAGE, false, QString(), QStringLiteral("https://home.invalid/"),
+        {ID_HELP_HOME_PAGE, false, QString(), QStringLiteral("https://home.invalid/"),
          QStringLiteral("Failed to launch web browser for address \"https://home.invalid/\"\nerror code = 0\nThe desktop "
                         "could not open the address."),
          QStringLiteral("Internet Error")},
@@ -396,7 +397,7 @@ TEST_F(StartupTest, HelpCommandsSayWhatStopsThem)
     EXPECT_TRUE(Logged(QStringLiteral("CJovApp::OnHelpCheckforupdates()  connected to the internet using \"eth0\"")));
     // A home page that opens says nothing.
     plat::script::PushOpenUrlResult(true);
-    m_pApp->OnCmdMsg(CJovApp::ID_HELP_HOME_PAGE);
+    m_pApp->OnCmdMsg(ID_HELP_HOME_PAGE);
     EXPECT_TRUE(plat::script::MessageBoxes().isEmpty());
     EXPECT_EQ(plat::script::OpenedUrls(), QStringList({QStringLiteral("https://home.invalid/")}));
 }

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "common/UiActions.h"
 #include "comm/CProxy.h"
 #include "common/QtPrinters.h"
 #include "dialogs/CEditInject.h"
@@ -68,7 +69,7 @@ TEST(TraceConsole, IsWhatTheProxyNeeds)
     CProxyConsole& console = *pConsole;
     CTraceList& list = *pConsole->GetList();
 
-    EXPECT_EQ(pConsole->objectName(), u"161");
+    EXPECT_EQ(pConsole->objectName(), QString::number(CTraceConsoleLog::IDD));
     EXPECT_EQ(list.GetTrimIndex(), 0);
     EXPECT_EQ(list.GetMaxEntries(), 1000);
 
@@ -100,7 +101,7 @@ TEST(TraceConsole, CommandEntrySendsWhatIsTyped)
     CProxy proxy(frame.GetSafeHwnd());
     CTraceConsoleLog console;
     console.show();
-    CEditInject* pEdit = console.findChild<CEditInject*>(u"1722"_qs);
+    CEditInject* pEdit = test::Item<CEditInject>(console, CTraceConsoleLog::IDC_INJECT);
     ASSERT_NE(pEdit, nullptr);
 
     // The prompt until the focus comes.
@@ -137,12 +138,12 @@ TEST(TraceConsole, InjectCommandDialog)
 {
     plat::script::PushModalAction([](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), u"Inject Command");
-        EXPECT_EQ(d.findChild<QLabel*>(u"1425"_qs)->text(),
+        EXPECT_EQ(test::Item<QLabel>(d, CInjectCommandDlg::IDC_PROMPT)->text(),
                   u"Type the command you want to send to controller \"Lobby\"");
-        QCheckBox* pBox = d.findChild<QCheckBox*>(u"1711"_qs);
+        QCheckBox* pBox = test::Item<QCheckBox>(d, CInjectCommandDlg::IDC_OPEN_CONSOLE);
         EXPECT_TRUE(pBox->isChecked());
         EXPECT_EQ(pBox->text(), u"Open the console window before sending command");
-        d.findChild<QLineEdit*>(u"1712"_qs)->setText(u"RDS1"_qs);
+        test::Item<QLineEdit>(d, CInjectCommandDlg::IDC_COMMAND)->setText(u"RDS1"_qs);
         pBox->setChecked(false);
         d.accept();
         return plat::IDOK;

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include "common/UiActions.h"
 #include "common/QtPrinters.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -24,14 +25,6 @@ namespace {
 
 // 2024-03-05 14:07:09 UTC; the tests run with TZ=UTC.
 constexpr std::int64_t kTime = 1709647629;
-
-template <class T>
-T* Item(QWidget& root, int nID)
-{
-    T* p = root.findChild<T*>(QString::number(nID));
-    EXPECT_NE(p, nullptr) << nID;
-    return p;
-}
 
 class TraceListTest : public ::testing::Test
 {
@@ -52,8 +45,8 @@ protected:
     QString TextAt(int i) { return List().GetEvent(i)->GetText(); }
     void SetLimitText(const QString& text)
     {
-        Item<QLineEdit>(dlg, CTraceLogDlg::IDC_MAX_ENTRIES)->setText(text);
-        Item<QPushButton>(dlg, CTraceLogDlg::IDC_SET)->click();
+        test::Item<QLineEdit>(dlg, CTraceLogDlg::IDC_MAX_ENTRIES)->setText(text);
+        test::Item<QPushButton>(dlg, CTraceLogDlg::IDC_SET)->click();
     }
     // The list shows exactly this many whole lines.
     void ShowLines(int n)
@@ -70,8 +63,8 @@ protected:
 
 TEST_F(TraceListTest, NewWindowKeepsAThousandLines)
 {
-    EXPECT_EQ(Item<QLineEdit>(dlg, CTraceLogDlg::IDC_MAX_ENTRIES)->text(), u"1000");
-    EXPECT_TRUE(Item<QCheckBox>(dlg, CTraceLogDlg::IDC_LIMIT)->isChecked());
+    EXPECT_EQ(test::Item<QLineEdit>(dlg, CTraceLogDlg::IDC_MAX_ENTRIES)->text(), u"1000");
+    EXPECT_TRUE(test::Item<QCheckBox>(dlg, CTraceLogDlg::IDC_LIMIT)->isChecked());
     EXPECT_TRUE(List().IsLimitOn());
     EXPECT_EQ(List().GetMaxEntries(), 1000);
     AddComments(1005);
@@ -92,7 +85,7 @@ TEST_F(TraceListTest, SetButtonBounds)
     };
     for (const auto& c : cases) {
         SetLimitText(QString::fromLatin1(c.typed));
-        EXPECT_EQ(Item<QLineEdit>(dlg, CTraceLogDlg::IDC_MAX_ENTRIES)->text(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(test::Item<QLineEdit>(dlg, CTraceLogDlg::IDC_MAX_ENTRIES)->text(), QString::fromLatin1(c.shown)) << c.typed;
         EXPECT_EQ(List().GetMaxEntries(), c.max) << c.typed;
         EXPECT_EQ(List().IsLimitOn(), c.limit) << c.typed;
     }
@@ -101,7 +94,7 @@ TEST_F(TraceListTest, SetButtonBounds)
     for (const char* typed : {"0", ""}) {
         SetLimitText(u"30"_qs);
         SetLimitText(QString::fromLatin1(typed));
-        EXPECT_FALSE(Item<QCheckBox>(dlg, CTraceLogDlg::IDC_LIMIT)->isChecked()) << typed;
+        EXPECT_FALSE(test::Item<QCheckBox>(dlg, CTraceLogDlg::IDC_LIMIT)->isChecked()) << typed;
         EXPECT_FALSE(List().IsLimitOn()) << typed;
         EXPECT_EQ(List().GetMaxEntries(), 30) << typed;
     }
@@ -109,7 +102,7 @@ TEST_F(TraceListTest, SetButtonBounds)
     EXPECT_EQ(List().GetCount(), 40);
 
     // Checking the box trims at once.
-    Item<QCheckBox>(dlg, CTraceLogDlg::IDC_LIMIT)->click();
+    test::Item<QCheckBox>(dlg, CTraceLogDlg::IDC_LIMIT)->click();
     EXPECT_EQ(List().GetCount(), 30);
     EXPECT_EQ(TextAt(0), u"line 10");
 }
@@ -156,7 +149,7 @@ TEST_F(TraceListTest, ScrollingFollowsTheEndOrKeepsTheView)
     EXPECT_EQ(TextAt(List().GetTopIndex()), strTop);
 
     // Without a limit nothing moves.
-    Item<QCheckBox>(dlg, CTraceLogDlg::IDC_LIMIT)->click();
+    test::Item<QCheckBox>(dlg, CTraceLogDlg::IDC_LIMIT)->click();
     AddComments(3, 200);
     EXPECT_EQ(List().GetTopIndex(), 17);
     EXPECT_EQ(List().GetCount(), 53);
@@ -176,7 +169,7 @@ TEST_F(TraceListTest, ErrorNavigationStopsOnlyAtErrors)
         else
             Add(1, QStringLiteral("line %1").arg(i));
     }
-    auto click = [&](int nID) { Item<QPushButton>(dlg, nID)->click(); };
+    auto click = [&](int nID) { test::Item<QPushButton>(dlg, nID)->click(); };
 
     click(CTraceLogDlg::IDC_FIRST);
     EXPECT_EQ(List().GetCaretIndex(), 0);
@@ -229,7 +222,7 @@ TEST_F(TraceListTest, LongLinesWidenTheList)
 TEST_F(TraceListTest, NoteButtonAddsANote)
 {
     plat::script::PushModalAction([](QDialog& d) {
-        Item<QLineEdit>(d, CTraceNoteDlg::IDC_NOTE)->setText(u"called the site"_qs);
+        test::Item<QLineEdit>(d, CTraceNoteDlg::IDC_NOTE)->setText(u"called the site"_qs);
         d.accept();
         return plat::IDOK;
     });
@@ -238,11 +231,11 @@ TEST_F(TraceListTest, NoteButtonAddsANote)
         return plat::IDOK;
     });
     plat::script::PushModalAction([](QDialog& d) { // cancelled
-        Item<QLineEdit>(d, CTraceNoteDlg::IDC_NOTE)->setText(u"not this"_qs);
+        test::Item<QLineEdit>(d, CTraceNoteDlg::IDC_NOTE)->setText(u"not this"_qs);
         return plat::IDCANCEL;
     });
     for (int i = 0; i < 3; ++i)
-        Item<QPushButton>(dlg, CTraceLogDlg::IDC_NOTE)->click();
+        test::Item<QPushButton>(dlg, CTraceLogDlg::IDC_NOTE)->click();
     ASSERT_EQ(List().GetCount(), 1);
     EXPECT_TRUE(dynamic_cast<const TraceNote*>(List().GetEvent(0)));
     EXPECT_EQ(TextAt(0), u"called the site");
@@ -266,7 +259,7 @@ TEST_F(TraceListTest, DiskLoggingAppendsWithCrLf)
     const int nFirst = List().GetEvent(0)->GetSequence();
 
     plat::script::PushFileDialogAnswer(strPath);
-    auto* pDisk = Item<QCheckBox>(dlg, CTraceLogDlg::IDC_DISK);
+    auto* pDisk = test::Item<QCheckBox>(dlg, CTraceLogDlg::IDC_DISK);
     pDisk->click();
     EXPECT_TRUE(pDisk->isChecked());
     EXPECT_TRUE(List().IsDiskLogging());
@@ -301,7 +294,7 @@ TEST_F(TraceListTest, LogFileThatCannotBeOpened)
     QTemporaryDir dir;
     plat::script::PushFileDialogAnswer(dir.filePath(u"missing/folder/x.log"_qs));
     plat::script::PushMessageBoxAnswer(plat::IDOK);
-    auto* pDisk = Item<QCheckBox>(dlg, CTraceLogDlg::IDC_DISK);
+    auto* pDisk = test::Item<QCheckBox>(dlg, CTraceLogDlg::IDC_DISK);
     pDisk->click();
     EXPECT_FALSE(pDisk->isChecked());
     EXPECT_FALSE(List().IsDiskLogging());
