@@ -5,6 +5,7 @@
 #include "platform/DialogIds.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
+#include "res/CommandIds.h"
 #include "sim/HttpSimServer.h"
 
 #include <QElapsedTimer>
@@ -12,7 +13,6 @@
 namespace {
 
 using MaintenanceCommandsTest = stest::ShellTest;
-constexpr unsigned ID_TASKS_FIRMWARE_UPDATE = 38286;
 
 TEST_F(MaintenanceCommandsTest, FirmwareUpdateOnlyWhileWorkingOffline)
 {
