@@ -72,7 +72,7 @@ TEST_F(MaintenanceCommandsTest, ClosingDuringACheckEndsIt)
     settings::UpdateFeed.Write(QStringLiteral("http://127.0.0.1:%1/").arg(silent.Port()));
     ASSERT_NE(Start(), nullptr);
     plat::script::SetInternetConnection(QStringLiteral("eth0"));
-    m_pApp->OnCmdMsg(CJovApp::ID_HELP_CHECK_UPDATES);
+    m_pApp->OnCmdMsg(ID_HELP_CHECK_UPDATES);
     ASSERT_TRUE(silent.WaitForRequests(1, 5000));
     QElapsedTimer timer;
     timer.start();

@@ -144,7 +144,7 @@ TEST_F(StartupTest, AboutClosesOnAnyKeyAsSoonAsItShows)
     for (const auto& [nKey, text, mods] : {std::tuple{int(Qt::Key_Escape), u"\x1b"_qs, Qt::KeyboardModifiers()},
                                            std::tuple{int(Qt::Key_A), u"a"_qs, Qt::KeyboardModifiers()},
                                            std::tuple{int(Qt::Key_W), u"\x17"_qs, Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
-        m_pApp->OnCmdMsg(CJovApp::ID_APP_ABOUT);
+        m_pApp->OnCmdMsg(ID_APP_ABOUT);
         ASSERT_EQ(CSplashScreenEx::Instances().size(), 1);
         QWidget* pFocus = QApplication::focusWidget() ? QApplication::focusWidget() : pFrame;
         press(pFocus, nKey, text, mods);
