@@ -1,5 +1,6 @@
 // Adding an IP thermostat through Project > New Thermostat and its shortcut
 // button, and editing one from the tree's menu, through the whole program.
+#include "res/CommandIds.h"
 #include "shell/ShellTestSupport.h"
 
 #include <QAction>
@@ -63,7 +64,7 @@ protected:
     }
     void NewThermostatFromMenu()
     {
-        QAction* pEntry = Frame()->menuBar()->findChild<QAction*>(QString::number(CJovDialogBar::ID_PROJECT_NEW_POVYIL));
+        QAction* pEntry = Frame()->menuBar()->findChild<QAction*>(QString::number(ID_PROJECT_NEW_POVYIL));
         ASSERT_NE(pEntry, nullptr);
         pEntry->trigger();
     }
@@ -86,7 +87,7 @@ protected:
 
 TEST_F(PovYilCommandsTest, NewThermostatGoesUnderTheOnlyLocationOrTheChosenOne)
 {
-    plat::CCmdUI ui(CJovDialogBar::ID_PROJECT_NEW_POVYIL);
+    plat::CCmdUI ui(ID_PROJECT_NEW_POVYIL);
     Frame()->UpdateCmdUI(ui);
     EXPECT_TRUE(ui.m_bEnabled);
 
@@ -134,7 +135,7 @@ TEST_F(PovYilCommandsTest, NewThermostatGoesUnderTheOnlyLocationOrTheChosenOne)
         return d.result();
     });
     ScriptThermostat({"10", "0", "0", "7"}, u"10001"_qs);
-    Frame()->GetShortcutBar()->GetButton(CJovDialogBar::ID_PROJECT_NEW_POVYIL)->click();
+    Frame()->GetShortcutBar()->GetButton(ID_PROJECT_NEW_POVYIL)->click();
     EXPECT_EQ(listed, (QStringList{u"annex"_qs, u"Head Office"_qs}));
     ASSERT_EQ(Thermostats(dwAnnex).size(), 1u);
     EXPECT_EQ(Doc()->GetElementName(Thermostats(dwAnnex).front()), u"10.0.0.7 : 10001");
