@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include "res/StringIds.h"
+
 namespace {
 
 // Ids of the range that never travel as requests: mnemonics used inside other
-// commands, and ids no command uses.
+// commands, and the ids no command uses.
 bool IsUnrouted(int n)
 {
     switch (n) {
-    case 40002: case 40003: case 40010: case 40012: case 40021: case 40022:
+    case CMD_RSD: case CMD_WSD: case CMD_RTC: case CMD_WTV: case CMD_RMC: case CMD_WMC:
+        return true;
     case 40031: case 40040: case 40055: case 40068: case 40069: case 40074: case 40075:
     case 40258: case 40259: case 40312:
         return true;

@@ -40,15 +40,25 @@ struct SStateField
     int idPicture;  // page 4
 };
 
+using P3 = CWebRelayWizardPage3;
+using P4 = CWebRelayWizardPage4;
 const SStateField kStates[] = {
-    {&SWebRelayData::Relay1OnStateName, &SWebRelayData::Relay1OnIcon, &SWebRelayData::Relay1Name, 1408, 1918, 1909, 1929},
-    {&SWebRelayData::Relay1OffStateName, &SWebRelayData::Relay1OffIcon, &SWebRelayData::Relay1Name, 1410, 1920, 1910, 1930},
-    {&SWebRelayData::Relay2OnStateName, &SWebRelayData::Relay2OnIcon, &SWebRelayData::Relay2Name, 1411, 1922, 1911, 1931},
-    {&SWebRelayData::Relay2OffStateName, &SWebRelayData::Relay2OffIcon, &SWebRelayData::Relay2Name, 1412, 1924, 1912, 1932},
-    {&SWebRelayData::Input1OnStateName, &SWebRelayData::Input1OnIcon, &SWebRelayData::Input1Name, 1903, 1913, 1902, 1925},
-    {&SWebRelayData::Input1OffStateName, &SWebRelayData::Input1OffIcon, &SWebRelayData::Input1Name, 1905, 1914, 1904, 1926},
-    {&SWebRelayData::Input2OnStateName, &SWebRelayData::Input2OnIcon, &SWebRelayData::Input2Name, 1921, 1915, 1906, 1927},
-    {&SWebRelayData::Input2OffStateName, &SWebRelayData::Input2OffIcon, &SWebRelayData::Input2Name, 1923, 1916, 1907, 1928},
+    {&SWebRelayData::Relay1OnStateName, &SWebRelayData::Relay1OnIcon, &SWebRelayData::Relay1Name, P3::IDC_RELAY1_ON,
+     P4::IDC_RELAY1_ON_LABEL, P4::IDC_RELAY1_ON_SELECT, P4::IDC_RELAY1_ON_ICON},
+    {&SWebRelayData::Relay1OffStateName, &SWebRelayData::Relay1OffIcon, &SWebRelayData::Relay1Name, P3::IDC_RELAY1_OFF,
+     P4::IDC_RELAY1_OFF_LABEL, P4::IDC_RELAY1_OFF_SELECT, P4::IDC_RELAY1_OFF_ICON},
+    {&SWebRelayData::Relay2OnStateName, &SWebRelayData::Relay2OnIcon, &SWebRelayData::Relay2Name, P3::IDC_RELAY2_ON,
+     P4::IDC_RELAY2_ON_LABEL, P4::IDC_RELAY2_ON_SELECT, P4::IDC_RELAY2_ON_ICON},
+    {&SWebRelayData::Relay2OffStateName, &SWebRelayData::Relay2OffIcon, &SWebRelayData::Relay2Name, P3::IDC_RELAY2_OFF,
+     P4::IDC_RELAY2_OFF_LABEL, P4::IDC_RELAY2_OFF_SELECT, P4::IDC_RELAY2_OFF_ICON},
+    {&SWebRelayData::Input1OnStateName, &SWebRelayData::Input1OnIcon, &SWebRelayData::Input1Name, P3::IDC_INPUT1_ON,
+     P4::IDC_INPUT1_ON_LABEL, P4::IDC_INPUT1_ON_SELECT, P4::IDC_INPUT1_ON_ICON},
+    {&SWebRelayData::Input1OffStateName, &SWebRelayData::Input1OffIcon, &SWebRelayData::Input1Name, P3::IDC_INPUT1_OFF,
+     P4::IDC_INPUT1_OFF_LABEL, P4::IDC_INPUT1_OFF_SELECT, P4::IDC_INPUT1_OFF_ICON},
+    {&SWebRelayData::Input2OnStateName, &SWebRelayData::Input2OnIcon, &SWebRelayData::Input2Name, P3::IDC_INPUT2_ON,
+     P4::IDC_INPUT2_ON_LABEL, P4::IDC_INPUT2_ON_SELECT, P4::IDC_INPUT2_ON_ICON},
+    {&SWebRelayData::Input2OffStateName, &SWebRelayData::Input2OffIcon, &SWebRelayData::Input2Name, P3::IDC_INPUT2_OFF,
+     P4::IDC_INPUT2_OFF_LABEL, P4::IDC_INPUT2_OFF_SELECT, P4::IDC_INPUT2_OFF_ICON},
 };
 // The four relay states come first: the ones that must not be empty.
 constexpr int kRelayStateCount = 4;

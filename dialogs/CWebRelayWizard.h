@@ -62,7 +62,18 @@ private:
 class CWebRelayWizardPage4 : public plat::CPropertyPage
 {
 public:
-    enum : int { IDD = 418 };
+    // Per state: the name it shows, its Select Icon button and its icon.
+    enum : int {
+        IDD = 418,
+        IDC_RELAY1_ON_LABEL = 1918, IDC_RELAY1_ON_SELECT = 1909, IDC_RELAY1_ON_ICON = 1929,
+        IDC_RELAY1_OFF_LABEL = 1920, IDC_RELAY1_OFF_SELECT = 1910, IDC_RELAY1_OFF_ICON = 1930,
+        IDC_RELAY2_ON_LABEL = 1922, IDC_RELAY2_ON_SELECT = 1911, IDC_RELAY2_ON_ICON = 1931,
+        IDC_RELAY2_OFF_LABEL = 1924, IDC_RELAY2_OFF_SELECT = 1912, IDC_RELAY2_OFF_ICON = 1932,
+        IDC_INPUT1_ON_LABEL = 1913, IDC_INPUT1_ON_SELECT = 1902, IDC_INPUT1_ON_ICON = 1925,
+        IDC_INPUT1_OFF_LABEL = 1914, IDC_INPUT1_OFF_SELECT = 1904, IDC_INPUT1_OFF_ICON = 1926,
+        IDC_INPUT2_ON_LABEL = 1915, IDC_INPUT2_ON_SELECT = 1906, IDC_INPUT2_ON_ICON = 1927,
+        IDC_INPUT2_OFF_LABEL = 1916, IDC_INPUT2_OFF_SELECT = 1907, IDC_INPUT2_OFF_ICON = 1928,
+    };
     explicit CWebRelayWizardPage4(CWebRelayWizard& sheet);
     bool OnSetActive() override;
 

@@ -34,6 +34,11 @@ public:
     // Removes the mark.
     static void ClearPending(plat::DWORD dwID, int nSeq);
 
+    // The message numbers the reply window hands to OnMessage.
+    static constexpr plat::UINT FIRST_REPLY_MSG = 40000;
+    static constexpr plat::UINT LAST_REPLY_MSG = 40500;
+    static constexpr bool IsReplyMessage(plat::UINT nMsg) { return nMsg >= FIRST_REPLY_MSG && nMsg <= LAST_REPLY_MSG; }
+
     // The reply of a catalogued command (its request is wParam): files it,
     // clears its mark, tells the views and frees it. FALSE for any other
     // message number, whose request is left alone.

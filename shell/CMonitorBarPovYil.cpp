@@ -412,7 +412,7 @@ CMonitorBarPovYil::~CMonitorBarPovYil() = default;
 
 plat::LRESULT CMonitorBarPovYil::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam)
 {
-    if (msg >= 40000 && msg <= 40500 && m_agent.OnMessage(msg, wParam))
+    if (CPovYilAgent::IsReplyMessage(msg) && m_agent.OnMessage(msg, wParam))
         return 1;
     if (msg == WMU_ASK_CREDENTIALS)
         return OnAskCredentials(wParam);

@@ -88,9 +88,13 @@ Node RelayColumn(int nRelay)
 
 Page::SSlotIds CRightViewScheduleTabWebRelay::SlotIds(int nRelay, int k)
 {
+    // Relay 1's slots step their active box and time by 2 and their pulse
+    // edit by 1; relay 2's three interleave. The action radios step by 3.
     if (nRelay == 1)
-        return {1957 + 2 * k, 1958 + 2 * k, 2020 + 3 * k, 2021 + 3 * k, 2022 + 3 * k, 1943 + k};
-    return {1969 + 3 * k, 1970 + 3 * k, 2050 + 3 * k, 2051 + 3 * k, 2052 + 3 * k, 1971 + 3 * k};
+        return {IDC_RELAY1_ACTIVE + 2 * k, IDC_RELAY1_TIME + 2 * k, IDC_RELAY1_ON + 3 * k,
+                IDC_RELAY1_OFF + 3 * k,    IDC_RELAY1_PULSE + 3 * k, IDC_RELAY1_PULSE_EDIT + k};
+    return {IDC_RELAY2_ACTIVE + 3 * k, IDC_RELAY2_TIME + 3 * k, IDC_RELAY2_ON + 3 * k,
+            IDC_RELAY2_OFF + 3 * k,    IDC_RELAY2_PULSE + 3 * k, IDC_RELAY2_PULSE_EDIT + 3 * k};
 }
 
 CRightViewScheduleTabWebRelay::CRightViewScheduleTabWebRelay(QWidget* pParent) : plat::CTabPageSSL(pParent)

@@ -10,6 +10,7 @@
 
 #include "model/SScheduleWebRelayData.h"
 #include "platform/CTabCtrlSSL.h"
+#include "views/ScheduleDays.h"
 #include "views/WebRelayRules.h"
 
 class CRightView;
@@ -27,6 +28,11 @@ public:
         IDC_RELAY2_COPY = 1994,
         IDC_RELAY1_SEND = 3017,
         IDC_RELAY2_SEND = 3018,
+        // Slot 0's controls; SlotIds gives every slot's.
+        IDC_RELAY1_ACTIVE = 1957, IDC_RELAY1_TIME = 1958, IDC_RELAY1_PULSE_EDIT = 1943,
+        IDC_RELAY1_ON = 2020, IDC_RELAY1_OFF = 2021, IDC_RELAY1_PULSE = 2022,
+        IDC_RELAY2_ACTIVE = 1969, IDC_RELAY2_TIME = 1970, IDC_RELAY2_PULSE_EDIT = 1971,
+        IDC_RELAY2_ON = 2050, IDC_RELAY2_OFF = 2051, IDC_RELAY2_PULSE = 2052,
     };
     static constexpr int LAYOUT_WEB_RELAY = 7;
     static constexpr int SLOTS = 6;
@@ -69,7 +75,7 @@ public:
     QString GetDayName() const;
 
     // Set by the owning view before the page is first shown.
-    int m_nDayID = 290;
+    int m_nDayID = DAYID_NONE;
     int m_nLayout = 0;
     CRightView* m_pView = nullptr;
 

@@ -138,7 +138,7 @@ protected:
     {
         c.status.nValidMask = 0x21;
         c.status.bOnline = 1;
-        c.status.nConnectionStatus = 37003;
+        c.status.nConnectionStatus = IDS_CONN_ESTABLISHED;
     }
 
     // A vacation schedule leaving and returning at these offsets from now.

@@ -134,7 +134,7 @@ TEST_F(CheckForUpdatesTest, OutcomeTable)
             EXPECT_EQ(script::MessageBoxes()[0].strCaption, c.strCaption);
         ASSERT_EQ(script::ModalDialogs().size(), c.bOffer ? 1 : 0);
         if (c.bOffer) {
-            EXPECT_EQ(script::ModalDialogs()[0].strObjectName, QStringLiteral("390"));
+            EXPECT_EQ(script::ModalDialogs()[0].strObjectName, QString::number(CCheckForUpdatesConfirmDlg::IDD));
             EXPECT_EQ(script::ModalDialogs()[0].strTitle, QStringLiteral("Update Available"));
         }
         if (c.boxes.contains(kUnable) || (c.bSilent && QByteArray(c.what).contains("not found")))
@@ -207,7 +207,7 @@ TEST_F(CheckForUpdatesTest, AnnouncementsShowOnceAndOnlyInSilentChecks)
     });
     RunCheck(true);
     ASSERT_EQ(script::ModalDialogs().size(), 1);
-    EXPECT_EQ(script::ModalDialogs()[0].strObjectName, QStringLiteral("411"));
+    EXPECT_EQ(script::ModalDialogs()[0].strObjectName, QString::number(CAdvertisementDlg::IDD));
     EXPECT_EQ(script::ModalDialogs()[0].strTitle, QStringLiteral("Announcement"));
     EXPECT_EQ(strShown, kNews);
     EXPECT_EQ(settings::AnnounceCount.Read(), 3);

@@ -24,6 +24,7 @@ namespace {
 using P1 = CWebRelayWizardPage1;
 using P2 = CWebRelayWizardPage2;
 using P3 = CWebRelayWizardPage3;
+using P4 = CWebRelayWizardPage4;
 
 const QString kEastern = QStringLiteral("(UTC-05:00) Eastern Time (US & Canada)");
 const QString kIndia = QStringLiteral("(UTC+05:30) Chennai, Kolkata, Mumbai, New Delhi");
@@ -99,13 +100,15 @@ TEST_F(WebRelayWizard, NewRelayShowsDefaultsAndFinishesWithTheTypedValues)
         Press(w, QWizard::NextButton);
         EXPECT_EQ(w.GetWizardButtons(), plat::PSWIZB_BACK | plat::PSWIZB_FINISH);
         EXPECT_TRUE(w.button(QWizard::FinishButton)->isVisible());
-        EXPECT_EQ(w.m_pPage4->GetDlgItemText(1913), QStringLiteral("Door open"));
-        EXPECT_EQ(w.m_pPage4->GetDlgItemText(1916), QStringLiteral("Dry"));
-        EXPECT_EQ(w.m_pPage4->GetDlgItemText(1918), QStringLiteral("On"));
+        EXPECT_EQ(w.m_pPage4->GetDlgItemText(P4::IDC_INPUT1_ON_LABEL), QStringLiteral("Door open"));
+        EXPECT_EQ(w.m_pPage4->GetDlgItemText(P4::IDC_INPUT2_OFF_LABEL), QStringLiteral("Dry"));
+        EXPECT_EQ(w.m_pPage4->GetDlgItemText(P4::IDC_RELAY1_ON_LABEL), QStringLiteral("On"));
         // Red lamp for every ON icon, grey lamp for every OFF icon.
-        for (int nID : {1929, 1931, 1925, 1927})
+        for (int nID :
+             {P4::IDC_RELAY1_ON_ICON, P4::IDC_RELAY2_ON_ICON, P4::IDC_INPUT1_ON_ICON, P4::IDC_INPUT2_ON_ICON})
             EXPECT_EQ(PictureOf(w.m_pPage4, nID), IDB_RELAY_ICON_FIRST) << nID;
-        for (int nID : {1930, 1932, 1926, 1928})
+        for (int nID :
+             {P4::IDC_RELAY1_OFF_ICON, P4::IDC_RELAY2_OFF_ICON, P4::IDC_INPUT1_OFF_ICON, P4::IDC_INPUT2_OFF_ICON})
             EXPECT_EQ(PictureOf(w.m_pPage4, nID), IDB_RELAY_ICON_FIRST + 1) << nID;
         Press(w, QWizard::FinishButton);
     });
@@ -265,11 +268,11 @@ TEST_F(WebRelayWizard, EditModeShowsTheRecordAndPicksIconsWithThePicker)
         EXPECT_EQ(w.m_pPage2->GetDlgItemText(P2::IDC_PORT), QStringLiteral("8081"));
         Press(w, QWizard::NextButton);
         Press(w, QWizard::NextButton);
-        EXPECT_EQ(PictureOf(w.m_pPage4, 1932), 0u);
-        ASSERT_TRUE(test::Click(w.m_pPage4, 1911));
-        EXPECT_EQ(PictureOf(w.m_pPage4, 1931), IDB_RELAY_ICON_FIRST + 4);
-        ASSERT_TRUE(test::Click(w.m_pPage4, 1912));
-        ASSERT_TRUE(test::Click(w.m_pPage4, 1911));
+        EXPECT_EQ(PictureOf(w.m_pPage4, P4::IDC_RELAY2_OFF_ICON), 0u);
+        ASSERT_TRUE(test::Click(w.m_pPage4, P4::IDC_RELAY2_ON_SELECT));
+        EXPECT_EQ(PictureOf(w.m_pPage4, P4::IDC_RELAY2_ON_ICON), IDB_RELAY_ICON_FIRST + 4);
+        ASSERT_TRUE(test::Click(w.m_pPage4, P4::IDC_RELAY2_OFF_SELECT));
+        ASSERT_TRUE(test::Click(w.m_pPage4, P4::IDC_RELAY2_ON_SELECT));
         Press(w, QWizard::FinishButton);
     });
     EXPECT_EQ(nResult, plat::ID_WIZFINISH);

@@ -189,7 +189,7 @@ TEST_F(NameDialogsTest, CustomUrlOkChecksInOrderAndTakesTheChosenIcon)
     // The imported choice with only the placeholder showing.
     test::Click(&dlg, CCustomUrlDlg::IDC_PREVIEW_IMPORTED); // a click on a preview checks its radio
     EXPECT_EQ(dlg.IsDlgButtonChecked(CCustomUrlDlg::IDC_ICON_IMPORTED), plat::BST_CHECKED);
-    EXPECT_EQ(dlg.IsDlgButtonChecked(3022), plat::BST_UNCHECKED);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(CCustomUrlDlg::IDC_ICON_FIRST + 3), plat::BST_UNCHECKED); // "Phone" no longer
     plat::script::PushMessageBoxAnswer(plat::IDOK);
     test::Click(&dlg, plat::IDOK);
     EXPECT_EQ(LastMessage(), u"Please import a 16x16 image file for this selection.");

@@ -44,7 +44,7 @@ struct Table : plat::MessageTarget
     Table() { agent.m_hWnd = GetSafeHwnd(); }
     plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override
     {
-        if (msg >= 40000 && msg <= 40500 && agent.OnMessage(msg, wParam))
+        if (CPovYilAgent::IsReplyMessage(msg) && agent.OnMessage(msg, wParam))
             return 1;
         return MessageTarget::WindowProc(msg, wParam, lParam);
     }

@@ -19,8 +19,8 @@ using test::Project;
 
 namespace {
 
-// The thermostat table as the agent sees it: every message from 40000 to
-// 40500 goes to the agent first.
+// The thermostat table as the agent sees it: every reply message goes to the
+// agent first.
 class TableWindow : public plat::MessageTarget
 {
 public:
@@ -28,7 +28,7 @@ public:
 
     plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override
     {
-        if (msg >= 40000 && msg <= 40500) {
+        if (CPovYilAgent::IsReplyMessage(msg)) {
             if (agent.OnMessage(msg, wParam))
                 return 1;
             unhandled.push_back(msg);
@@ -150,10 +150,10 @@ TEST(PovYilAgent, RepliesForGoneElementsAndUnknownNumbers)
     EXPECT_EQ(pr.notices[1].dwID, gone);
     EXPECT_EQ(pr.notices[1].result.nCmd, CMD_RMVS);
 
-    // 40500 is in the table's range but no reply the agent knows.
-    PostReply(table, 40500, kStat, 4, 1, std::make_unique<SPovYilFlag>());
+    // The range's last number is no reply the agent knows.
+    PostReply(table, CPovYilAgent::LAST_REPLY_MSG, kStat, 4, 1, std::make_unique<SPovYilFlag>());
     ASSERT_TRUE(test::PumpUntil([&] { return !table.unhandled.empty(); }));
-    EXPECT_EQ(table.unhandled.front(), 40500u);
+    EXPECT_EQ(table.unhandled.front(), CPovYilAgent::LAST_REPLY_MSG);
     EXPECT_TRUE(table.requestLeftAlone);
     EXPECT_EQ(pr.notices.size(), 2u);
 }

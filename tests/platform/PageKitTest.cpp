@@ -303,7 +303,8 @@ namespace {
 class NameDlg : public plat::CDialog
 {
 public:
-    NameDlg() : plat::CDialog(422)
+    enum : int { IDD = 422 };
+    NameDlg() : plat::CDialog(IDD)
     {
         BuildForm(Column{Edit(IDC_NAME), Row{Button(plat::IDOK, QStringLiteral("OK")).Default(),
                                              Button(plat::IDCANCEL, QStringLiteral("Cancel"))}});

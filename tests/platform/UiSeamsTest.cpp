@@ -233,18 +233,19 @@ TEST(OpenUrlSeam, OnlyHttpAndHttpsAreOpened)
 
 TEST(PopupMenuSeam, ScriptedChoiceTriggersTheItem)
 {
+    enum : int { ID_CONNECT = 38001, ID_DISCONNECT = 38002, ID_PROPERTIES = 38010 };
     QMenu menu;
     auto add = [](QMenu& m, const QString& text, int id) {
         QAction* a = m.addAction(text);
         a->setData(id);
         return a;
     };
-    QAction* connect = add(menu, "Connect", 38001);
-    QAction* disconnect = add(menu, "Disconnect", 38002);
+    QAction* connect = add(menu, "Connect", ID_CONNECT);
+    QAction* disconnect = add(menu, "Disconnect", ID_DISCONNECT);
     disconnect->setEnabled(false);
     menu.addSeparator();
     QMenu* sub = menu.addMenu("More");
-    QAction* deep = add(*sub, "Properties", 38010);
+    QAction* deep = add(*sub, "Properties", ID_PROPERTIES);
     deep->setCheckable(true);
     deep->setChecked(true);
 
@@ -252,8 +253,8 @@ TEST(PopupMenuSeam, ScriptedChoiceTriggersTheItem)
     QObject::connect(deep, &QAction::triggered, [&] { ++triggered; });
     QObject::connect(connect, &QAction::triggered, [&] { triggered += 100; });
 
-    script::PushPopupMenuChoice(38010);
-    EXPECT_EQ(TrackPopupMenu(menu, QPoint(10, 10)), 38010);
+    script::PushPopupMenuChoice(ID_PROPERTIES);
+    EXPECT_EQ(TrackPopupMenu(menu, QPoint(10, 10)), ID_PROPERTIES);
     EXPECT_EQ(triggered, 1);
     script::PushPopupMenuChoice(0);
     EXPECT_EQ(TrackPopupMenu(menu, QPoint(10, 10)), 0);
@@ -268,7 +269,7 @@ TEST(PopupMenuSeam, ScriptedChoiceTriggersTheItem)
     EXPECT_EQ(items[4].nDepth, 1);
     EXPECT_TRUE(items[4].bChecked);
 
-    script::PushPopupMenuChoice(38002);
+    script::PushPopupMenuChoice(ID_DISCONNECT);
     int got = -1;
     EXPECT_NONFATAL_FAILURE(got = TrackPopupMenu(menu, QPoint()), "choice 38002 is no enabled item");
     EXPECT_EQ(got, 0);
@@ -387,8 +388,9 @@ TEST(CursorSeam, KindsAndTheWaitCursorScope)
 
 TEST(BalloonTipSeam, RecordedWhenScriptedAndShownForReal)
 {
+    enum : int { IDC_PORT = 1048 };
     QLineEdit edit;
-    edit.setObjectName("1048");
+    edit.setObjectName(QString::number(IDC_PORT));
     BalloonTipParams p;
     p.pAnchor = &edit;
     p.ptAnchor = QPoint(20, 8);
@@ -397,7 +399,7 @@ TEST(BalloonTipSeam, RecordedWhenScriptedAndShownForReal)
     p.icon = BalloonIcon::Warning;
     ShowBalloonTip(p);
     ASSERT_EQ(script::BalloonTips().size(), 1);
-    EXPECT_EQ(script::BalloonTips()[0].strAnchor, "1048");
+    EXPECT_EQ(script::BalloonTips()[0].strAnchor, QString::number(IDC_PORT));
     EXPECT_EQ(script::BalloonTips()[0].strTitle, "Bad Ethernet Port");
     EXPECT_EQ(script::BalloonTips()[0].icon, BalloonIcon::Warning);
     EXPECT_EQ(script::BalloonTips()[0].nTimeoutMs, 10000);

@@ -20,18 +20,27 @@
 
 namespace {
 
-// Five columns keyed 38240 to 38244; rows named by their item value.
+// The keys of the test list's five columns, in insertion order.
+enum : int { COL_1 = 38240, COL_2, COL_3, COL_4, COL_5 };
+
+// The profile key of a column's value: "item<key>_cx" and the like.
+QString Item(int nKey, const char* pszValue)
+{
+    return QStringLiteral("item%1_%2").arg(nKey).arg(QLatin1String(pszValue));
+}
+
+// Five columns; rows named by their item value.
 class TestList : public CMonitorBarListCtrl
 {
 public:
     void InsertColumns() override
     {
-        for (unsigned nKey = 38240; nKey <= 38244; ++nKey)
-            InsertColumn(nKey);
+        for (int nKey = COL_1; nKey <= COL_5; ++nKey)
+            InsertColumn(unsigned(nKey));
     }
     QString GetItemText(std::uintptr_t nData, int nKey) const override
     {
-        return nKey == 38240 ? QStringLiteral("row %1").arg(nData) : QString::number(nKey);
+        return nKey == COL_1 ? QStringLiteral("row %1").arg(nData) : QString::number(nKey);
     }
 };
 
@@ -75,61 +84,61 @@ TEST_F(HidingListTest, LayoutRoundTripsThroughTheProfile)
         TestList list;
         list.Initialize(m_strSection);
         // No saved layout: every column 100 wide, shown, in insertion order.
-        EXPECT_EQ(DisplayOrder(list), std::vector<int>({38240, 38241, 38242, 38243, 38244}));
+        EXPECT_EQ(DisplayOrder(list), std::vector<int>({COL_1, COL_2, COL_3, COL_4, COL_5}));
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(list.GetColumnWidth(i), 100);
-        list.SetColumnWidth(list.FindColumn(38242), 155);
-        list.horizontalHeader()->moveSection(list.horizontalHeader()->visualIndex(list.FindColumn(38244)), 1);
-        ASSERT_TRUE(list.ShowColumn(38243, false));
-        EXPECT_FALSE(list.ShowColumn(38243, false));
-        EXPECT_EQ(Keys(list), std::vector<int>({38240, 38241, 38242, 38244, 38243}));
+        list.SetColumnWidth(list.FindColumn(COL_3), 155);
+        list.horizontalHeader()->moveSection(list.horizontalHeader()->visualIndex(list.FindColumn(COL_5)), 1);
+        ASSERT_TRUE(list.ShowColumn(COL_4, false));
+        EXPECT_FALSE(list.ShowColumn(COL_4, false));
+        EXPECT_EQ(Keys(list), std::vector<int>({COL_1, COL_2, COL_3, COL_5, COL_4}));
     }   // the layout is saved as the list goes
 
-    EXPECT_EQ(Layout().ReadInt(u"item38242_cx", 0), 155);
-    EXPECT_EQ(Layout().ReadInt(u"item38243_bVisible", -1), 0);
-    EXPECT_EQ(Layout().ReadInt(u"item38244_iOrder", -1), 1);
+    EXPECT_EQ(Layout().ReadInt(Item(COL_3, "cx"), 0), 155);
+    EXPECT_EQ(Layout().ReadInt(Item(COL_4, "bVisible"), -1), 0);
+    EXPECT_EQ(Layout().ReadInt(Item(COL_5, "iOrder"), -1), 1);
 
     TestList list;
     list.Initialize(m_strSection);
-    EXPECT_FALSE(list.IsColumnVisible(38243));
+    EXPECT_FALSE(list.IsColumnVisible(COL_4));
     EXPECT_EQ(list.GetShownColumnCount(), 4);
     EXPECT_EQ(list.GetColumnCount(), 5);
-    EXPECT_EQ(list.GetColumnWidth(list.FindColumn(38242)), 155);
-    EXPECT_EQ(DisplayOrder(list), std::vector<int>({38240, 38244, 38241, 38242}));
+    EXPECT_EQ(list.GetColumnWidth(list.FindColumn(COL_3)), 155);
+    EXPECT_EQ(DisplayOrder(list), std::vector<int>({COL_1, COL_5, COL_2, COL_3}));
 
     // Showing the hidden column puts it back at its former display position.
-    ASSERT_TRUE(list.ShowColumn(38243, true));
-    EXPECT_EQ(DisplayOrder(list), std::vector<int>({38240, 38244, 38241, 38243, 38242}));
-    EXPECT_EQ(list.GetColumnWidth(list.FindColumn(38243)), 100);
+    ASSERT_TRUE(list.ShowColumn(COL_4, true));
+    EXPECT_EQ(DisplayOrder(list), std::vector<int>({COL_1, COL_5, COL_2, COL_4, COL_3}));
+    EXPECT_EQ(list.GetColumnWidth(list.FindColumn(COL_4)), 100);
 }
 
 TEST_F(HidingListTest, SavedLayoutWithAnotherColumnCountIsDiscarded)
 {
-    Layout().WriteInt(u"item38240_iOrder", 4);
-    Layout().WriteInt(u"item38241_cx", 250);
-    Layout().WriteInt(u"item38241_bVisible", 0);
+    Layout().WriteInt(Item(COL_1, "iOrder"), 4);
+    Layout().WriteInt(Item(COL_2, "cx"), 250);
+    Layout().WriteInt(Item(COL_2, "bVisible"), 0);
     TestList list;
     list.Initialize(m_strSection);
     EXPECT_TRUE(Layout().Keys().isEmpty());
     EXPECT_EQ(list.GetShownColumnCount(), 5);
-    EXPECT_EQ(list.GetColumnWidth(list.FindColumn(38241)), 100);
-    EXPECT_EQ(DisplayOrder(list), std::vector<int>({38240, 38241, 38242, 38243, 38244}));
+    EXPECT_EQ(list.GetColumnWidth(list.FindColumn(COL_2)), 100);
+    EXPECT_EQ(DisplayOrder(list), std::vector<int>({COL_1, COL_2, COL_3, COL_4, COL_5}));
 }
 
 TEST_F(HidingListTest, OrderValuesOutOfRangeAreIgnoredAndWidthsStayAboveTheMinimum)
 {
     // A full layout (five orders) with one order out of range and a tiny width.
-    for (int nKey = 38240; nKey <= 38244; ++nKey)
-        Layout().WriteInt(QStringLiteral("item%1_iOrder").arg(nKey), 38244 - nKey);
-    Layout().WriteInt(u"item38242_iOrder", 9);
-    Layout().WriteInt(u"item38240_cx", 12);
+    for (int nKey = COL_1; nKey <= COL_5; ++nKey)
+        Layout().WriteInt(Item(nKey, "iOrder"), COL_5 - nKey);
+    Layout().WriteInt(Item(COL_3, "iOrder"), 9);
+    Layout().WriteInt(Item(COL_1, "cx"), 12);
     TestList list;
     list.Initialize(m_strSection);
-    EXPECT_EQ(list.GetColumnWidth(list.FindColumn(38240)), CHidingListCtrl::MIN_COLUMN_WIDTH);
+    EXPECT_EQ(list.GetColumnWidth(list.FindColumn(COL_1)), CHidingListCtrl::MIN_COLUMN_WIDTH);
     // Positions 4, 3, 1 and 0 are claimed; the unclaimed position 2 holds its
     // default (the first column, which then takes that place), and the column
     // with the bad value follows the others.
-    EXPECT_EQ(DisplayOrder(list), std::vector<int>({38244, 38243, 38240, 38241, 38242}));
+    EXPECT_EQ(DisplayOrder(list), std::vector<int>({COL_5, COL_4, COL_1, COL_2, COL_3}));
     list.SetColumnWidth(1, 5);
     EXPECT_EQ(list.GetColumnWidth(1), CHidingListCtrl::MIN_COLUMN_WIDTH);
 }
@@ -138,22 +147,22 @@ TEST_F(HidingListTest, HeaderMenuTogglesColumnsButNeverTheFirst)
 {
     TestList list;
     list.Initialize(QString());
-    list.ShowColumn(38242, false);
-    plat::script::PushPopupMenuChoice(38242);
+    list.ShowColumn(COL_3, false);
+    plat::script::PushPopupMenuChoice(COL_3);
     list.OnHeaderContextMenu(QPoint(5, 5));
     ASSERT_EQ(plat::script::PopupMenus().size(), 1);
     const auto& items = plat::script::PopupMenus()[0].items;
     ASSERT_EQ(items.size(), 5);
-    EXPECT_EQ(items[0].nId, 38240);
+    EXPECT_EQ(items[0].nId, COL_1);
     EXPECT_FALSE(items[0].bEnabled);
     EXPECT_TRUE(items[0].bChecked);
-    EXPECT_EQ(items[4].nId, 38242);
+    EXPECT_EQ(items[4].nId, COL_3);
     EXPECT_FALSE(items[4].bChecked);
-    EXPECT_TRUE(list.IsColumnVisible(38242));
+    EXPECT_TRUE(list.IsColumnVisible(COL_3));
 
-    plat::script::PushPopupMenuChoice(38241);
+    plat::script::PushPopupMenuChoice(COL_2);
     list.OnHeaderContextMenu(QPoint(5, 5));
-    EXPECT_FALSE(list.IsColumnVisible(38241));
+    EXPECT_FALSE(list.IsColumnVisible(COL_2));
     // Without a section nothing was written.
     EXPECT_TRUE(Layout().Keys().isEmpty());
 }
@@ -164,7 +173,7 @@ TEST_F(HidingListTest, RowsSortByTheNameColumnAndKeepTheirItemValues)
     list.Initialize(QString());
     for (std::uintptr_t n : {3u, 1u, 2u})
         list.InsertItem(list.GetItemCount(), n);
-    list.SortByColumn(38240);
+    list.SortByColumn(COL_1);
     EXPECT_EQ(list.GetItemData(0), 1u);
     EXPECT_EQ(list.GetItemData(2), 3u);
     list.Sort(list.GetSortColumn(), false);
@@ -175,7 +184,7 @@ TEST_F(HidingListTest, RowsSortByTheNameColumnAndKeepTheirItemValues)
     EXPECT_EQ(list.FindItemByData(9), -1);
     EXPECT_EQ(list.model()->data(list.model()->index(1, 0)).toString(), QStringLiteral("row 2"));
     // Hiding the sorted column forgets the sort; the rows stay.
-    list.ShowColumn(38241, false);
+    list.ShowColumn(COL_2, false);
     EXPECT_EQ(list.GetItemCount(), 3);
 }
 

@@ -37,7 +37,7 @@ TEST_F(MaintenanceCommandsTest, FirmwareUpdateOnlyWhileWorkingOffline)
     });
     EXPECT_TRUE(pFrame->OnCmdMsg(ID_TASKS_FIRMWARE_UPDATE));
     ASSERT_EQ(plat::script::ModalDialogs().size(), 1);
-    EXPECT_EQ(plat::script::ModalDialogs()[0].strObjectName, QStringLiteral("532"));
+    EXPECT_EQ(plat::script::ModalDialogs()[0].strObjectName, QString::number(CFirmwareUpdateDlg::IDD));
     EXPECT_EQ(plat::script::ModalDialogs()[0].strTitle, QStringLiteral("Firmware Update"));
     EXPECT_EQ(nRows, 3) << "one row per IP thermostat of the project";
 }

@@ -10,6 +10,7 @@
 #include "platform/DialogIds.h"
 #include "platform/MessageBox.h"
 #include "platform/Time.h"
+#include "res/StringIds.h"
 #include "sim/KazDevices.h"
 
 namespace {
@@ -77,7 +78,7 @@ protected:
         ASSERT_TRUE(test::PumpUntil([&] { return Logged(QStringLiteral("CSerialPort::ConnectTarget()  opened COM3")); }, 5000));
         // What the controller table records once the controller answers its polls.
         Elements::SControllerKazData* pKaz = Doc()->GetControllerKazData(dwKaz);
-        pKaz->status.nConnectionStatus = 37003;
+        pKaz->status.nConnectionStatus = IDS_CONN_ESTABLISHED;
         pKaz->status.nValidMask |= 0x21;
         pKaz->status.bOnline = 1;
         ASSERT_TRUE(Doc()->IsRootEstablished(dwKaz));

@@ -17,6 +17,7 @@
 #include "common/TestDates.h"
 #include "common/UiActions.h"
 #include "dialogs/CAlarmDlg.h"
+#include "dialogs/CAlarmHistoryDlg.h"
 #include "dialogs/TemperatureAlarms.h"
 #include "model/SControllerData.h"
 #include "model/SThermostatData.h"
@@ -213,7 +214,7 @@ TEST_F(WiredScreenshotTest, ViewPagesAndDialogs)
     plat::script::PushModalAction([&](QDialog& dlg) {
         save(&dlg, QStringLiteral("8-alarm-history"));
         plat::script::PushFileDialogAnswer(m_dir.filePath(QStringLiteral("history.txt")));
-        EXPECT_TRUE(test::Click(&dlg, 1721));
+        EXPECT_TRUE(test::Click(&dlg, CAlarmHistoryDlg::IDC_EXPORT));
         return plat::IDCANCEL;
     });
     ASSERT_TRUE(test::Click(&alarms, L::IDC_INDOOR_SHOW));

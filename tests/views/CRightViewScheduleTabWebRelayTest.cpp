@@ -34,7 +34,8 @@ using Elements::SScheduleWebRelayItem;
 class DayOwner : public CRightView
 {
 public:
-    DayOwner() : CRightView(364)
+    enum : int { IDD = 364 };
+    DayOwner() : CRightView(IDD)
     {
         auto* pLayout = new QVBoxLayout(GetForm());
         m_pTabs = new CRightViewScheduleRelayTabCtrl(GetForm());

@@ -23,9 +23,10 @@ namespace {
 class DayPage : public plat::CTabPageSSL
 {
 public:
+    enum : int { IDC_FIRST = 1201, IDC_SECOND = 1202 };
     DayPage(int nDayID, QWidget* pParent) : plat::CTabPageSSL(pParent), m_nDayID(nDayID)
     {
-        BuildForm(plat::ui::Column{plat::ui::Edit(1201), plat::ui::Edit(1202)});
+        BuildForm(plat::ui::Column{plat::ui::Edit(IDC_FIRST), plat::ui::Edit(IDC_SECOND)});
     }
     plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override
     {
@@ -149,11 +150,11 @@ TEST(ScheduleTabs, EachPageKeepsItsFocusedControl)
     owner.AddWeek();
     owner.view.show();
     owner.view.activateWindow();
-    QWidget* pSecondEdit = owner.pages[DAYID_MONDAY]->GetDlgItem(1202);
+    QWidget* pSecondEdit = owner.pages[DAYID_MONDAY]->GetDlgItem(DayPage::IDC_SECOND);
     pSecondEdit->setFocus();
     ASSERT_TRUE(test::PumpUntil([&] { return QApplication::focusWidget() == pSecondEdit; }, 2000));
     owner.tabs->ActivateSSLPage(1);
-    owner.pages[DAYID_TUESDAY]->GetDlgItem(1201)->setFocus();
+    owner.pages[DAYID_TUESDAY]->GetDlgItem(DayPage::IDC_FIRST)->setFocus();
     owner.tabs->ActivateSSLPage(0);
     EXPECT_TRUE(test::PumpUntil([&] { return QApplication::focusWidget() == pSecondEdit; }, 2000));
     EXPECT_TRUE(owner.pages[DAYID_MONDAY]->isVisible());

@@ -19,6 +19,7 @@
 #include "common/TestDates.h"
 #include "common/TraceCapture.h"
 #include "common/UiActions.h"
+#include "dialogs/CAlarmHistoryDlg.h"
 #include "dialogs/TemperatureAlarms.h"
 #include "model/CJovDoc.h"
 #include "model/ElementTypes.h"
@@ -504,7 +505,7 @@ TEST_F(StatViewTest, AlarmsBandStatusHistoryAndCopy)
     plat::script::PushModalResult(plat::IDCANCEL);
     ASSERT_TRUE(test::Click(&page, L::IDC_INDOOR_SHOW));
     ASSERT_EQ(plat::script::ModalDialogs().size(), 1);
-    EXPECT_EQ(plat::script::ModalDialogs()[0].strObjectName, QStringLiteral("402"));
+    EXPECT_EQ(plat::script::ModalDialogs()[0].strObjectName, QString::number(CAlarmHistoryDlg::IDD));
 
     // Clearing asks first; No keeps the file.
     plat::script::PushMessageBoxAnswer(plat::IDNO);
