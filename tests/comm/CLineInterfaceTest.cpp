@@ -170,7 +170,7 @@ TEST_F(CLineInterfaceTest, ReadLineWaitsTimesOutAndStops)
     owner.GetAbortEvent().Stop();
     t.restart();
     EXPECT_EQ(line.ReadLine(strLine, 5000), CMD_RESULT_ABORTED);
-    EXPECT_EQ(line.WaitForAbort(5000), -3);
+    EXPECT_EQ(line.WaitForAbort(5000), CMD_RESULT_ABORTED);
     EXPECT_LT(t.elapsed(), 100);
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "comm/SCommandRequest.h"
 #include "common/QtPrinters.h"
 #include "model/CJovDoc.h"
 #include "model/SControllerData.h"
@@ -346,7 +347,7 @@ TEST(StatAttributes, OutdoorBroadcast)
     struct Reply { int nResult, nNumber, nByte; QString strText; int nBox; bool bRecord; };
     const Reply replies[] = {
         {0, 3, 1, "Unable to change Outdoor Broadcast settings.", 0, false},
-        {-4, 0, 0, "Unable to change Outdoor Broadcast settings.", 0, false},
+        {CMD_RESULT_NOT_CONNECTED, 0, 0, "Unable to change Outdoor Broadcast settings.", 0, false},
         {1, 0, 0, "Outdoor broadcast has been disabled", 0, true},
         {1, 3, 1, "Outdoor broadcast has been enabled", 1, true},
         {1, 3, 0, "Could not locate an Outdoor sensor on this thermostat.\nOutdoor broadcast is disabled.", 0, false},

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "comm/PovYilCommandIds.h"
+#include "comm/SCommandRequest.h"
 #include "common/UiActions.h"
 #include "model/SPovYilGraphData.h"
 #include "platform/CJovSettings.h"
@@ -167,7 +168,8 @@ TEST_F(PageBaseTest, DataValidTriggerFiresOnlyForItsOwnSuccessfulDataStatusWithV
     };
     const Case cases[] = {
         {CMD_RDS, m_dwDip, 1, 1, true},     {CMD_RDS, dwSibling, 1, 1, false}, {CMD_RDS, m_dwDip, 0, 1, false},
-        {CMD_RDS, m_dwDip, -4, 1, false},   {CMD_RDS, m_dwDip, 1, 0, false},   {CMD_RDC, m_dwDip, 1, 1, false},
+        {CMD_RDS, m_dwDip, CMD_RESULT_NOT_CONNECTED, 1, false}, {CMD_RDS, m_dwDip, 1, 0, false},
+        {CMD_RDC, m_dwDip, 1, 1, false},
         {CMD_RDS, m_dwLobby, 1, 1, false},
     };
     for (const Case& c : cases) {
