@@ -42,6 +42,7 @@
 #include "views/CRightView.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -775,8 +776,12 @@ plat::LRESULT CMainFrame::OnTimeChange()
 plat::LRESULT CMainFrame::OnKickIdle(plat::WPARAM wParam, plat::LPARAM lParam)
 {
     // A key works only while its entry is enabled, and the entries of a menu
-    // never opened would otherwise keep the state they were built with.
-    UpdateCommandActions(findChildren<QAction*>());
+    // never opened would otherwise keep the state they were built with. Only
+    // the main menu and the frame's keys carry command ids: the context menus
+    // of the tree and the tables number their entries on their own.
+    QList<QAction*> commands = menuBar() ? menuBar()->findChildren<QAction*>() : QList<QAction*>();
+    commands += actions();
+    UpdateCommandActions(commands);
     UpdateShortcutBar();
     if (CRightView* pView = m_pSplitter ? dynamic_cast<CRightView*>(m_pSplitter->GetPane(0, 1)) : nullptr)
         plat::SendMessage(pView->GetSafeHwnd(), WM_KICKIDLE, wParam, lParam);

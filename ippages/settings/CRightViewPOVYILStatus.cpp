@@ -117,9 +117,11 @@ CRightViewPOVYILStatus::CRightViewPOVYILStatus(QWidget* pParent) : CRightViewPOV
     Grid remoteRows;
     for (const SRemoteRow& row : kRemoteRows)
         remoteRows.Row({Label(row.idName, QString()).Hidden(), Label(row.idValue, QString()).Hidden()});
+    // The remote area shows only for the model family that has remote sensors.
     const Node remote = plat::ui::Box(IDC_REMOTE_AREA, QString(),
-                            Column{Label(IDC_REMOTE_CAPTION, QStringLiteral("Remote Sensors")).Hidden(),
-                                   plat::ui::Box(IDC_REMOTE_BAND, QString(), remoteRows.ColumnStretch(1, 1))});
+                                      Column{Label(IDC_REMOTE_CAPTION, QStringLiteral("Remote Sensors")).Hidden(),
+                                             plat::ui::Box(IDC_REMOTE_BAND, QString(), remoteRows.ColumnStretch(1, 1))})
+                            .Hidden();
 
     const Node update = plat::ui::Box(
         IDC_UPDATE_AREA, QStringLiteral("Thermostat Update"),
@@ -218,6 +220,7 @@ void CRightViewPOVYILStatus::ClearView()
         GetDlgItem(row.idName)->hide();
         GetDlgItem(row.idValue)->hide();
     }
+    GetDlgItem(IDC_REMOTE_AREA)->hide();
     GetForm()->update();
 }
 

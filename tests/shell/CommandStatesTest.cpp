@@ -186,3 +186,21 @@ TEST_F(CommandStatesTest, HelpKeys)
     EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
     QWhatsThis::leaveWhatsThisMode();
 }
+
+// Context menus number their entries on their own (the tree's 221 to 247,
+// the thermostat table's 245 to 248): idle leaves their state alone, so an
+// entry the frame does not know is not greyed while the menu is open.
+TEST_F(CommandStatesTest, ContextMenuEntriesKeepTheirOwnState)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    QMenu menu(pFrame->GetLeftView());
+    QAction* pEntry = menu.addAction(QStringLiteral("Edit Connection"));
+    pEntry->setData(236);
+    QAction* pGreyed = menu.addAction(QStringLiteral("Show Console"));
+    pGreyed->setData(247);
+    pGreyed->setEnabled(false);
+    m_pApp->OnIdle(0);
+    EXPECT_TRUE(pEntry->isEnabled());
+    EXPECT_FALSE(pGreyed->isEnabled());
+}
