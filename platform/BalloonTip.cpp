@@ -4,6 +4,7 @@
 #include "platform/UiScriptInternal.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -28,8 +29,23 @@ public:
         setObjectName(QStringLiteral("BalloonTip"));
     }
 
+    // The tip belongs to the window of its control: it goes when that
+    // window is hidden (a dialog closed) or destroyed.
+    void FollowWindowOf(QWidget* pAnchor)
+    {
+        QWidget* pWindow = pAnchor->window();
+        pWindow->installEventFilter(this);
+        connect(pWindow, &QObject::destroyed, this, &QWidget::close);
+    }
+
 protected:
     void mousePressEvent(QMouseEvent*) override { close(); }
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Hide)
+            close();
+        return QFrame::eventFilter(pWatched, pEvent);
+    }
 };
 
 QStyle::StandardPixmap IconPixmap(BalloonIcon icon)
@@ -74,6 +90,8 @@ void ShowBalloonTip(const BalloonTipParams& p)
     const QPoint at = p.pAnchor ? p.pAnchor->mapToGlobal(p.ptAnchor) : p.ptAnchor;
     tip->adjustSize();
     tip->move(at);
+    if (p.pAnchor)
+        tip->FollowWindowOf(p.pAnchor);
     tip->show();
     if (p.nTimeoutMs > 0)
         QTimer::singleShot(p.nTimeoutMs, tip, &QWidget::close);

@@ -423,4 +423,20 @@ TEST(BalloonTipSeam, RecordedWhenScriptedAndShownForReal)
                       Qt::NoModifier);
     QApplication::sendEvent(OpenBalloonTip(), &press);
     EXPECT_TRUE(SpinUntil([] { return OpenBalloonTip() == nullptr; })) << "closes on a click";
+
+    // A tip outlives neither the window of its control (a dialog closed
+    // with a tip still open) nor that window's destruction.
+    ShowBalloonTip(p);
+    ASSERT_NE(OpenBalloonTip(), nullptr);
+    edit.hide();
+    EXPECT_TRUE(SpinUntil([] { return OpenBalloonTip() == nullptr; })) << "closes with its window";
+    {
+        QWidget window;
+        auto* pField = new QLineEdit(&window);
+        window.show();
+        p.pAnchor = pField;
+        ShowBalloonTip(p);
+        ASSERT_NE(OpenBalloonTip(), nullptr);
+    }
+    EXPECT_TRUE(SpinUntil([] { return OpenBalloonTip() == nullptr; })) << "closes when its window goes";
 }
