@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 
 #include "common/QtPrinters.h"
+#include "common/LoopbackStat.h"
 #include "common/UiActions.h"
 #include "comm/CProxy.h"
 #include "dialogs/CChooseParentDlg.h"
@@ -162,14 +163,7 @@ TEST_F(PovYilCommandsTest, EditingFromTheTreeReconnectsAndKeepsTheName)
     g_nRetryInterval = 20;
     g_nRetryCount = 1;
     const uint32_t dwOffice = AddLocation(u"Head Office"_qs);
-    Elements::SPovYilData record;
-    record.strName = u"Lobby"_qs;
-    record.addr.sin_family = AF_INET;
-    record.addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    record.addr.sin_port = uint16_t(first.Port());
-    record.strUser = u"admin"_qs;
-    record.strPassword = u"admin"_qs;
-    const uint32_t dwStat = CElementFactory::CreatePovYil(record, dwOffice);
+    const uint32_t dwStat = CElementFactory::CreatePovYil(test::LoopbackStat(u"Lobby"_qs, first.Port()), dwOffice);
     Frame()->SetWorkOffline(false);
     ASSERT_TRUE(test::PumpUntil([&] { return Doc()->GetPovYilData(dwStat)->nLoginState == 4; }, 10000));
     Doc()->SetModifiedFlag(false);

@@ -7,6 +7,7 @@
 #include "ShellTestSupport.h"
 
 #include "common/QtPrinters.h"
+#include "common/LoopbackStat.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <arpa/inet.h>
 
 #include "comm/CProxy.h"
 #include "comm/CProxyConsole.h"
@@ -100,14 +100,7 @@ protected:
 
     uint32_t AddStat(const QString& strName, int nPort)
     {
-        SPovYilData record;
-        record.strName = strName;
-        record.addr.sin_family = AF_INET;
-        record.addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        record.addr.sin_port = uint16_t(nPort);
-        record.strUser = u"admin"_qs;
-        record.strPassword = u"admin"_qs;
-        return CElementFactory::CreatePovYil(record, m_dwLocation);
+        return CElementFactory::CreatePovYil(test::LoopbackStat(strName, nPort), m_dwLocation);
     }
 
     CMonitorBarPovYil& Bar() { return *Frame()->GetPovYilBar(); }

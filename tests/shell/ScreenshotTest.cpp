@@ -7,9 +7,9 @@
 #include "ShellTestSupport.h"
 
 #include <QPixmap>
-#include <arpa/inet.h>
 
 #include "comm/CProxy.h"
+#include "common/LoopbackStat.h"
 #include "platform/CJovSettings.h"
 #include "shell/CMonitorBarPovYil.h"
 #include "shell/CMonitorBarRelay.h"
@@ -60,14 +60,7 @@ TEST_F(ScreenshotTest, StatusPageOfASimulatedThermostat)
     pLocation->strName = QStringLiteral("Head Office");
     const uint32_t dwLocation = pLocation->dwID;
     ASSERT_TRUE(CElementFactory::AddLocation(std::move(pLocation)));
-    Elements::SPovYilData record;
-    record.strName = QStringLiteral("Lobby");
-    record.addr.sin_family = AF_INET;
-    record.addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    record.addr.sin_port = uint16_t(server.Port());
-    record.strUser = QStringLiteral("admin");
-    record.strPassword = QStringLiteral("admin");
-    const uint32_t dwStat = CElementFactory::CreatePovYil(record, dwLocation);
+    const uint32_t dwStat = CElementFactory::CreatePovYil(test::LoopbackStat(QStringLiteral("Lobby"), server.Port()), dwLocation);
     pFrame->resize(1280, 860);
     pFrame->show();
     pFrame->GetLeftView()->SelectItemByID(dwStat);

@@ -6,11 +6,11 @@
 // then, in another shell: make run ARGS=/tmp/plant.zantrelip
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <memory>
 #include <vector>
 
 #include "common/Pump.h"
+#include "common/LoopbackStat.h"
 #include "model/CElementFactory.h"
 #include "model/CJovDoc.h"
 #include "model/CProjectFile.h"
@@ -60,14 +60,9 @@ TEST(SimulatedPlant, ServesAProjectOfThermostats)
                 t.Set(reg, value);
             return 0;
         });
-        Elements::SPovYilData record;
-        record.strName = QString::fromLatin1(s.pszName);
-        record.addr.sin_family = AF_INET;
-        record.addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        record.addr.sin_port = uint16_t(pServer->Port());
-        record.strUser = QStringLiteral("admin");
-        record.strPassword = QStringLiteral("admin");
-        ASSERT_NE(CElementFactory::CreatePovYil(record, dwLocation), 0u);
+        ASSERT_NE(CElementFactory::CreatePovYil(test::LoopbackStat(QString::fromLatin1(s.pszName), pServer->Port()),
+                                                dwLocation),
+                  0u);
     }
     ASSERT_TRUE(CProjectFile::StoreAll(strProject));
     CJovDoc::SetDoc(nullptr);

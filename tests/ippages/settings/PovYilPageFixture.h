@@ -5,12 +5,12 @@
 // received.
 #include "shell/ShellTestSupport.h"
 
+#include "common/LoopbackStat.h"
 #include "common/MessageTexts.h"
 #include "common/QtPrinters.h"
 #include "common/UiActions.h"
 
 #include <QStringList>
-#include <arpa/inet.h>
 #include <array>
 
 #include "comm/CProxy.h"
@@ -42,14 +42,7 @@ protected:
         pLocation->strName = QStringLiteral("Head Office");
         const uint32_t dwLocation = pLocation->dwID;
         ASSERT_TRUE(CElementFactory::AddLocation(std::move(pLocation)));
-        Elements::SPovYilData record;
-        record.strName = QStringLiteral("Lobby");
-        record.addr.sin_family = AF_INET;
-        record.addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        record.addr.sin_port = uint16_t(server.Port());
-        record.strUser = QStringLiteral("admin");
-        record.strPassword = QStringLiteral("admin");
-        m_dwStat = CElementFactory::CreatePovYil(record, dwLocation);
+        m_dwStat = CElementFactory::CreatePovYil(test::LoopbackStat(QStringLiteral("Lobby"), server.Port()), dwLocation);
         ASSERT_NE(m_dwStat, 0u);
         // Only what the pages and the first reads ask for goes to the thermostat.
         g_bThermostatPollingEnable = false;
