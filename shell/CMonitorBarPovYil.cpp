@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "comm/CProxy.h"
+#include "comm/SCommandRequest.h"
 #include "dialogs/CCredentialsDlg.h"
 #include "ipstat/SCommandResult.h"
 #include "model/CElementFactory.h"
@@ -504,7 +505,11 @@ void CMonitorBarPovYil::OnCommandResult(uint32_t dwID, const SCommandResult* pRe
         return;
     CLeftView* pTree = Tree();
     const uint32_t dwOwner = pTree ? pTree->GetOwningPovYil(dwID) : 0;
-    if (SPovYilData* pOwner = Stat(dwOwner)) {
+    // Requests dropped with a connection the program closed itself (an edited
+    // address, the program closing) say nothing of the thermostat: counted,
+    // they would drop the new connection that replaced the old one.
+    const bool bDropped = pResult->nResult == CMD_RESULT_ABORTED || pResult->nResult == CMD_RESULT_CLOSING;
+    if (SPovYilData* pOwner = Stat(dwOwner); pOwner && !bDropped) {
         if (pResult->nResult == 1) {
             if (pOwner->nFailureScore > 0) {
                 --pOwner->nFailureScore;

@@ -188,7 +188,8 @@ TEST_F(PovYilCommandsTest, EditingFromTheTreeReconnectsAndKeepsTheName)
     EXPECT_EQ(stat.strName, u"Lobby");
     EXPECT_TRUE(Doc()->IsModified());
     // The connection was built again to the new port: the second one is asked.
-    ASSERT_TRUE(test::PumpUntil([&] { return !second.Lines().empty(); }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !second.Lines().empty(); }, 10000))
+        << m_log.mid(std::max<qsizetype>(0, m_log.size() - 40)).join(u'\n').toStdString();
     EXPECT_TRUE(second.Lines().front().rfind("WMLS1D", 0) == 0) << second.Lines().front();
 
     // Cancel changes nothing.

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "comm/SCommandRequest.h"
 #include "dialogs/CCredentialsDlg.h"
 #include "platform/DlgItem.h"
 #include "ipstat/SCommandResult.h"
@@ -319,6 +320,14 @@ TEST_F(PovYilTableTest, FailureScoreDropsTheConnectionAfterTenFailures)
     EXPECT_EQ(Image(), List::IMAGE_GREEN);
     Result(CMD_RAS, 1); // never below 0
     EXPECT_EQ(Rec().nFailureScore, 0);
+
+    // Requests the program dropped itself with a closed connection are no
+    // failures of the thermostat.
+    for (int i = 0; i < 12; ++i)
+        Result(CMD_RAS, i % 2 ? CMD_RESULT_ABORTED : CMD_RESULT_CLOSING);
+    EXPECT_EQ(Rec().nFailureScore, 0);
+    Result(CMD_RAS, CMD_RESULT_OFFLINE);
+    EXPECT_EQ(Rec().nFailureScore, 10);
 }
 
 TEST_F(PovYilTableTest, SortingRules)
