@@ -1,0 +1,77 @@
+// Simulated IP thermostats as a program of their own, for trying the program
+// by hand: one thermostat on loopback per model named on the command line
+// (POV32IP by default), each answering user "admin" with password "admin".
+// With "--project FILE" first, it also writes a project of those thermostats
+// under one location, to open in the program. Prints one port per line and
+// answers until killed.
+//   povyil_sim --project /tmp/sims.zantrelip POV32HIP YIL32IP
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "model/PasswordEncoding.h"
+#include "sim/PovYilServer.h"
+
+namespace {
+
+QByteArray ProjectText(const std::vector<std::unique_ptr<sim::PovYilServer>>& sims, const QStringList& models)
+{
+    const QByteArray password = EncryptPassword("admin").value_or(QByteArray());
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<Project>\n"
+                     "    <FileVersion>2</FileVersion>\n    <Location ID=\"1\" expand=\"true\">\n"
+                     "        <Name>Simulated</Name>\n";
+    int nID = 2;
+    for (size_t i = 0; i < sims.size(); ++i) {
+        xml += "        <POVYIL ID=\"" + QByteArray::number(nID++) + "\" expand=\"true\">\n";
+        xml += "            <Name>" + models[int(i)].toLatin1() + "</Name>\n";
+        xml += "            <EthernetIP>127.0.0.1</EthernetIP>\n";
+        xml += "            <EthernetPort>" + QByteArray::number(sims[i]->Port()) + "</EthernetPort>\n";
+        xml += "            <HttpPort>0</HttpPort>\n            <Username>admin</Username>\n";
+        xml += "            <Password>" + password + "</Password>\n";
+        xml += "        </POVYIL>\n";
+    }
+    xml += "    </Location>\n</Project>\n";
+    return xml;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString strProject;
+    if (args.size() >= 2 && args[0] == u"--project") {
+        strProject = args[1];
+        args = args.mid(2);
+    }
+    if (args.isEmpty())
+        args << QStringLiteral("POV32IP");
+
+    std::vector<std::unique_ptr<sim::PovYilServer>> sims;
+    for (const QString& model : args) {
+        auto pSim = std::make_unique<sim::PovYilServer>();
+        if (!pSim->Start())
+            return 1;
+        const std::string strModel = model.toStdString();
+        pSim->With([&](sim::PovYilThermostat& t) {
+            t.Set("model", strModel);
+            return 0;
+        });
+        std::printf("%u\n", static_cast<unsigned>(pSim->Port()));
+        sims.push_back(std::move(pSim));
+    }
+    std::fflush(stdout);
+    if (!strProject.isEmpty()) {
+        QFile file(strProject);
+        if (!file.open(QIODevice::WriteOnly) || file.write(ProjectText(sims, args)) < 0)
+            return 1;
+    }
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+}
