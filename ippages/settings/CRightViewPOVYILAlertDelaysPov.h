@@ -1,11 +1,12 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
+#include "ippages/settings/CRightViewPOVYILAlertDelays.h"
 
-class CRightViewPOVYILAlertDelaysPov : public CRightViewPOVYILPlaceholder
+// The first family: humidity, three auxiliary sensors and two LED inputs as well.
+class CRightViewPOVYILAlertDelaysPov : public CRightViewPOVYILAlertDelays
 {
 public:
     explicit CRightViewPOVYILAlertDelaysPov(QWidget* pParent = nullptr)
-        : CRightViewPOVYILPlaceholder("CRightViewPOVYILAlertDelaysPov", 0, pParent)
+        : CRightViewPOVYILAlertDelays(IDD_POV, DelayRowsPov(), pParent)
     {
     }
 };

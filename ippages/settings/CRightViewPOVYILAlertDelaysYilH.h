@@ -1,11 +1,12 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
+#include "ippages/settings/CRightViewPOVYILAlertDelays.h"
 
-class CRightViewPOVYILAlertDelaysYilH : public CRightViewPOVYILPlaceholder
+// A humidity model of the second family: high and low humidity as well.
+class CRightViewPOVYILAlertDelaysYilH : public CRightViewPOVYILAlertDelays
 {
 public:
     explicit CRightViewPOVYILAlertDelaysYilH(QWidget* pParent = nullptr)
-        : CRightViewPOVYILPlaceholder("CRightViewPOVYILAlertDelaysYilH", 0, pParent)
+        : CRightViewPOVYILAlertDelays(IDD_YILH, DelayRowsYilH(), pParent)
     {
     }
 };

@@ -1,11 +1,13 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
+#include "ippages/settings/CRightViewPOVYILAlerts.h"
 
-class CRightViewPOVYILAlertsPov : public CRightViewPOVYILPlaceholder
+// The first family: humidity, the humidity pad, three auxiliary sensors, two
+// LED inputs, the UV lamp and fresh air as well.
+class CRightViewPOVYILAlertsPov : public CRightViewPOVYILAlerts
 {
 public:
     explicit CRightViewPOVYILAlertsPov(QWidget* pParent = nullptr)
-        : CRightViewPOVYILPlaceholder("CRightViewPOVYILAlertsPov", 0, pParent)
+        : CRightViewPOVYILAlerts(IDD_POV, AlertRowsPov(), pParent)
     {
     }
 };

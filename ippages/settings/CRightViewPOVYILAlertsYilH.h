@@ -1,11 +1,12 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
+#include "ippages/settings/CRightViewPOVYILAlerts.h"
 
-class CRightViewPOVYILAlertsYilH : public CRightViewPOVYILPlaceholder
+// A humidity model of the second family: high and low humidity and the humidity pad as well.
+class CRightViewPOVYILAlertsYilH : public CRightViewPOVYILAlerts
 {
 public:
     explicit CRightViewPOVYILAlertsYilH(QWidget* pParent = nullptr)
-        : CRightViewPOVYILPlaceholder("CRightViewPOVYILAlertsYilH", 0, pParent)
+        : CRightViewPOVYILAlerts(IDD_YILH, AlertRowsYilH(), pParent)
     {
     }
 };

@@ -1,8 +1,10 @@
 #include "ippages/settings/PovYilTimeField.h"
 
 #include <QLineEdit>
+#include <algorithm>
 
-#include "platform/Format.h"
+#include "comm/DaxFields.h"
+#include "platform/CSpinButtonCtrl.h"
 
 namespace povyiltime {
 
@@ -23,11 +25,6 @@ int ScanDigitFields(QStringView text, std::initializer_list<int> widths, int* pV
         pValues[nRead++] = nValue;
     }
     return nRead;
-}
-
-QString HoursMinutesText(int nMinutes)
-{
-    return plat::Format(u"%d:%02d", nMinutes / 60, nMinutes % 60);
 }
 
 int HoursMinutes(QStringView digits)
@@ -51,6 +48,26 @@ QString EnteredDigits(const QLineEdit* pEdit)
     QString strDigits = pEdit->displayText();
     strDigits.remove(u':');
     return strDigits;
+}
+
+int SetTimeField(QLineEdit* pEdit, plat::CSpinButtonCtrl* pSpin, int nMinutes, bool bFromArrows)
+{
+    if (!pEdit || !pSpin)
+        return 1;
+    int nLower = 0;
+    int nUpper = 0;
+    pSpin->GetRange(nLower, nUpper);
+    if (nMinutes < std::min(nLower, nUpper) || nMinutes > std::max(nLower, nUpper))
+        return 1;
+    pEdit->setText(dax::DurationText(nMinutes));
+    if (!bFromArrows)
+        pSpin->SetPos(nMinutes);
+    return 0;
+}
+
+int GetTimeField(const QLineEdit* pEdit)
+{
+    return HoursMinutes(EnteredDigits(pEdit));
 }
 
 } // namespace povyiltime

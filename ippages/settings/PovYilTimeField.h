@@ -8,6 +8,9 @@
 #include <initializer_list>
 
 class QLineEdit;
+namespace plat {
+class CSpinButtonCtrl;
+}
 
 namespace povyiltime {
 
@@ -16,8 +19,6 @@ namespace povyiltime {
 // read into pValues.
 int ScanDigitFields(QStringView text, std::initializer_list<int> widths, int* pValues);
 
-// "%d:%02d" of hours and minutes.
-QString HoursMinutesText(int nMinutes);
 // Minutes from one hour digit and two minute digits ("%1d%02d"); 0 unless
 // both numbers are there.
 int HoursMinutes(QStringView digits);
@@ -26,5 +27,13 @@ int HoursMinutes(QStringView digits);
 void SetupTimeField(QLineEdit* pEdit, int nHourDigits);
 // The characters at the field's digit positions, blanks as "_" (without the colon).
 QString EnteredDigits(const QLineEdit* pEdit);
+
+// A one-hour-digit field whose up-down has no buddy and holds the minutes:
+// shows minutes as "h:mm" when they lie within the up-down's range (and,
+// unless the arrows are moving it, moves the up-down there). 0 when shown,
+// 1 when refused (the field keeps its text).
+int SetTimeField(QLineEdit* pEdit, plat::CSpinButtonCtrl* pSpin, int nMinutes, bool bFromArrows);
+// The minutes the field holds; 0 unless hours and minutes are both there.
+int GetTimeField(const QLineEdit* pEdit);
 
 } // namespace povyiltime
