@@ -104,9 +104,12 @@ TEST(PovYilAlertRows, NoPageUsesAControlIdTwice)
     std::set<int> seen;
     for (auto rows : {AlertRowsBase(), AlertRowsPov()})
         for (const SAlertRowSpec& row : rows)
-            for (int nID : ids(row))
-                if (nID != 0)
-                    EXPECT_TRUE(seen.insert(nID).second) << nID << " in " << QString::fromUtf16(row.pszCaption).toStdString();
+            for (int nID : ids(row)) {
+                if (nID != 0) {
+                    EXPECT_TRUE(seen.insert(nID).second)
+                        << nID << " in " << QString::fromUtf16(row.pszCaption).toStdString();
+                }
+            }
     std::set<int> delayIds;
     for (auto rows : {DelayRowsBase(), DelayRowsPov()})
         for (const SDelayRowSpec& r : rows)
