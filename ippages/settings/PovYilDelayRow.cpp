@@ -88,7 +88,7 @@ Node CPovYilDelayRow::Layout() const
         s.idBand, QString(),
         Row{Label(s.idCaption, QString::fromUtf16(s.pszCaption)).Width(140),
             plat::ui::Box(s.idPanel, QString(),
-                          Row{Label(s.idDelayLabel, QStringLiteral("Alert Delay")), Edit(s.idMinutes).Number().Limit(3).Chars(4),
+                          Row{Label(s.idDelayLabel, QStringLiteral("Alert Delay")), Edit(s.idMinutes).Limit(3).Chars(4),
                               Spin(s.idSpin).Buddy(s.idMinutes).Range(kDelayMinimum, kDelayMaximum).Step(kDelayStep),
                               Label(s.idMinutesLabel, QStringLiteral("Minutes")), Spacing(12),
                               Label(s.idCurrent, QStringLiteral("Current Setting:  --  (minutes condition must be "

@@ -2,6 +2,10 @@
 // family's page, what they show, the delays they accept and refuse.
 #include "ippages/settings/PovYilPageFixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
 #include "ippages/settings/CRightViewPOVYILAlertDelays.h"
 #include "ippages/settings/PovYilPageVariant.h"
 
@@ -25,6 +29,24 @@ protected:
         ASSERT_NE(ViewAs<Delays>(), nullptr);
     }
 };
+
+// Types into a field key by key, as a person would, so the field's own
+// filter of keys has its say; then leaves it.
+void KeyIn(QWidget* pField, const QString& strText)
+{
+    auto* pEdit = qobject_cast<QLineEdit*>(pField);
+    ASSERT_NE(pEdit, nullptr);
+    pEdit->setFocus();
+    pEdit->selectAll();
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(pEdit, &erase);
+    for (QChar ch : strText) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(pEdit, &key);
+    }
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(pEdit, &out);
+}
 
 QString Current(int nMinutes)
 {
@@ -85,7 +107,8 @@ TEST_F(AlertDelaysPageTest, DelaysAcceptedAndRefused)
     };
     for (const Case& c : cases) {
         const QString strTyped = QString::fromUtf16(c.pszTyped);
-        ASSERT_TRUE(test::Type(View(), HI_MINUTES, strTyped));
+        KeyIn(Item(HI_MINUTES), strTyped);
+        ASSERT_EQ(Text(HI_MINUTES), strTyped);
         if (c.nSent < 0)
             plat::script::PushMessageBoxAnswer(plat::IDOK);
         const QStringList lines = Press(HI_APPLY);

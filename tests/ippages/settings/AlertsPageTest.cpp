@@ -18,13 +18,13 @@ using Alerts = CRightViewPOVYILAlerts;
 enum : int {
     HI_RECIPIENT = 2360, HI_THRESHOLD = 2452, HI_THRESHOLD_SPIN = 2450, HI_EMAIL = 2361, HI_REPEAT_TIME = 2793,
     HI_REPEAT_SPIN = 2794, HI_LAST = 2372, HI_RESET = 2444, HI_APPLY = 2373,
-    IE_THRESHOLD = 2454, IE_THRESHOLD_SPIN = 2455, IE_APPLY = 2401,
-    CF_THRESHOLD = 2456, CF_THRESHOLD_SPIN = 2457, CF_REPEAT = 2410, CF_APPLY = 2415,
-    HO_RECIPIENT = 2419, HO_REPEAT_TIME = 2813, HO_APPLY = 2429,
+    IE_THRESHOLD = 2454, IE_THRESHOLD_SPIN = 2455, IE_APPLY = 2401, IE_RESET = 2447,
+    CF_THRESHOLD = 2456, CF_THRESHOLD_SPIN = 2457, CF_REPEAT = 2410, CF_APPLY = 2415, CF_RESET = 2446,
+    HO_RECIPIENT = 2419, HO_REPEAT_TIME = 2813, HO_APPLY = 2429, HO_RESET = 2448,
     AUX1_HIGH_CAPTION = 2913, AUX1_HIGH_SPIN = 2916, AUX3_LOW_CAPTION = 2977,
     LED1_CAPTION = 2993, LED1_REPEAT_TIME = 2866, LED1_APPLY = 3001, LED1_RESET = 3000, LED1_LAST = 2999,
-    UV_THRESHOLD = 3121, UV_APPLY = 3133,
-    FA_TEXT = 3141, FA_EMAIL = 3142, FA_APPLY = 3150,
+    UV_THRESHOLD = 3121, UV_APPLY = 3133, UV_RESET = 3132,
+    FA_TEXT = 3141, FA_EMAIL = 3142, FA_APPLY = 3150, FA_RESET = 3149,
 };
 
 class AlertsPageTest : public ptest::PovYilPageFixture
@@ -137,7 +137,7 @@ TEST_F(AlertsPageTest, RowsShowWhatTheThermostatHolds)
     EXPECT_EQ(Range(AUX1_HIGH_SPIN), std::make_pair(-40, 93));
 }
 
-TEST_F(AlertsPageTest, ApplyOfEveryKindOfRow)
+TEST_F(AlertsPageTest, ApplyAndResetOfEveryKindOfRow)
 {
     ShowPage();
     struct Case
@@ -146,33 +146,40 @@ TEST_F(AlertsPageTest, ApplyOfEveryKindOfRow)
         std::function<void()> edit;
         int nApply;
         const char* pszLine;
+        int nReset;
+        const char* pszAlert; // the alert's name in the reset and its read
     };
     const Case cases[] = {
         // Degrees as typed, even beyond the arrows' range; the recipient by its text.
         {"degrees", [&] {
              test::Choose(View(), HI_RECIPIENT, 1);
              test::Type(View(), HI_THRESHOLD, u"200"_qs);
-         }, HI_APPLY, "WAHI1DUser,200,YES,NO,YES,1:00"},
+         }, HI_APPLY, "WAHI1DUser,200,YES,NO,YES,1:00", HI_RESET, "HI"},
         {"run time 1:30", [&] { test::Type(View(), IE_THRESHOLD, u"1:30"_qs); }, IE_APPLY,
-         "WAIE1DBoth,90,YES,NO,YES,0:30"},
+         "WAIE1DBoth,90,YES,NO,YES,0:30", IE_RESET, "IE"},
         {"days, empty threshold", [&] { test::Type(View(), CF_THRESHOLD, QString()); }, CF_APPLY,
-         "WACF1DBoth,0,YES,NO,YES,30"},
+         "WACF1DBoth,0,YES,NO,YES,30", CF_RESET, "CF"},
         {"disabled, empty repeat", [&] {
              test::Choose(View(), HO_RECIPIENT, 0);
              test::Type(View(), HO_REPEAT_TIME, QString());
-         }, HO_APPLY, "WAHO1DDisabled,100,YES,NO,YES,0:00"},
+         }, HO_APPLY, "WAHO1DDisabled,100,YES,NO,YES,0:00", HO_RESET, "HO"},
         // An LED input has no threshold.
-        {"led", [&] { test::Choose(View(), 2992, 2); }, LED1_APPLY, "WAL1I1DContractor,,YES,NO,YES,0:15"},
-        {"hours", [&] { test::Type(View(), UV_THRESHOLD, u"5000"_qs); }, UV_APPLY, "WAUL1DBoth,5000,YES,NO,YES,365"},
+        {"led", [&] { test::Choose(View(), 2992, 2); }, LED1_APPLY, "WAL1I1DContractor,,YES,NO,YES,0:15", LED1_RESET, "L1I"},
+        {"hours", [&] { test::Type(View(), UV_THRESHOLD, u"5000"_qs); }, UV_APPLY, "WAUL1DBoth,5000,YES,NO,YES,365", UV_RESET, "UL"},
         // The fresh-air row's boxes: 3142 is e-mail, 3141 text.
         {"fresh air boxes", [&] {
              test::Click(View(), FA_EMAIL);
              test::Click(View(), FA_TEXT);
-         }, FA_APPLY, "WAFA1DBoth,0,NO,YES,YES,7"},
+         }, FA_APPLY, "WAFA1DBoth,0,NO,YES,YES,7", FA_RESET,
+         "FA"},
     };
     for (const Case& c : cases) {
         c.edit();
         EXPECT_EQ(Press(c.nApply), QStringList{QString::fromLatin1(c.pszLine)}) << c.pszWhat;
+        // A reset, then the time it last triggered is asked again.
+        const QString strAlert = QString::fromLatin1(c.pszAlert);
+        EXPECT_EQ(Press(c.nReset), (QStringList{u"WA"_qs + strAlert + u"S1DRESET"_qs, u"RA"_qs + strAlert + u"S1"_qs}))
+            << c.pszWhat;
     }
     EXPECT_TRUE(plat::script::MessageBoxes().isEmpty());
 
