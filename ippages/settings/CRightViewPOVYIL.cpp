@@ -156,6 +156,9 @@ void CRightViewPOVYIL::SetLabelColors(int nID, const QColor& text, const QColor&
     QWidget* pLabel = GetDlgItem(nID);
     if (!pLabel)
         return;
+    // Under a band's style sheet the first polish puts the style's palette in
+    // place of one set before it.
+    pLabel->ensurePolished();
     pLabel->setAutoFillBackground(background.isValid());
     QPalette pal = pLabel->palette();
     pal.setColor(QPalette::WindowText, text);

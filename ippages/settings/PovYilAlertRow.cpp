@@ -1,6 +1,7 @@
 #include "ippages/settings/PovYilAlertRow.h"
 
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -140,11 +141,29 @@ const SAlertRowSpec kPovRows[] = {
      3147, 3148, 3149, 3150, 3135, 3134, ReadOf<CMD_RAFA>(), WriteOf<CMD_WAFA>(), ReadOf<CMD_RAFAS>(), WriteOf<CMD_WAFAS>()},
 };
 
+// Where a row has no such value it keeps the room of one, so that its boxes
+// and buttons line up with the other rows'.
+Node NoValue()
+{
+    return Custom(0, [](QWidget* pParent) {
+        auto* p = new QWidget(pParent);
+        Build(p, Row{Edit(0).Chars(5), Spin(0), Label(0, QString()).MinWidth(50)});
+        p->layout()->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* pChild : p->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QSizePolicy policy = pChild->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            pChild->setSizePolicy(policy);
+            pChild->hide();
+        }
+        return p;
+    });
+}
+
 Node ValueNode(const SAlertValueSpec& value)
 {
     const SAlertLimits& limits = *value.pLimits;
     if (limits.entry == AlertEntry::None)
-        return Row{Empty()};
+        return NoValue();
     Node field = Edit(value.idField).Chars(5);
     Node spin = Spin(value.idSpin).Range(limits.initial.nLower, limits.initial.nUpper).Step(limits.nStep);
     if (limits.entry == AlertEntry::Time) {

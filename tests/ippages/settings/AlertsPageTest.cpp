@@ -116,6 +116,9 @@ TEST_F(AlertsPageTest, RowsShowWhatTheThermostatHolds)
     EXPECT_EQ(Text(AUX1_HIGH_CAPTION), u"High Aux 1");
     EXPECT_EQ(Text(AUX3_LOW_CAPTION), u"Low Aux 3");
     EXPECT_EQ(Text(LED1_CAPTION), u"Dirty LED Input");
+    // Captions in the heading colour, also once shown under their bands.
+    for (int nID : {2366, int(AUX1_HIGH_CAPTION), int(LED1_CAPTION)})
+        EXPECT_EQ(Item(nID)->palette().color(QPalette::WindowText).name(), PovYilPalette::Title.name()) << nID;
     // Degrees follow the thermostat's scale.
     EXPECT_EQ(Range(HI_THRESHOLD_SPIN), std::make_pair(60, 120));
     EXPECT_EQ(Range(2453), std::make_pair(0, 60));
