@@ -15,7 +15,7 @@ using Delays = CRightViewPOVYILAlertDelays;
 
 enum : int {
     HI_MINUTES = 3209, HI_SPIN = 3208, HI_CURRENT = 3206, HI_APPLY = 2373,
-    AUX2_LOW_CAPTION = 2947, LED2_CAPTION = 3004, LED2_MINUTES = 3271, LED2_APPLY = 3013,
+    AUX2_LOW_CAPTION = 2947, LED2_CAPTION = 3004, LED2_MINUTES = 3271, LED2_SPIN = 3272, LED2_APPLY = 3013,
 };
 
 class AlertDelaysPageTest : public ptest::PovYilPageFixture
@@ -127,8 +127,8 @@ TEST_F(AlertDelaysPageTest, DelaysAcceptedAndRefused)
 
     // The arrows go in fives up to the limit.
     ASSERT_TRUE(test::Type(View(), LED2_MINUTES, u"235"_qs));
-    ASSERT_TRUE(test::Step(View(), LED2_MINUTES + 1, +1));
-    ASSERT_TRUE(test::Step(View(), LED2_MINUTES + 1, +1));
+    ASSERT_TRUE(test::Step(View(), LED2_SPIN, +1));
+    ASSERT_TRUE(test::Step(View(), LED2_SPIN, +1));
     EXPECT_EQ(Text(LED2_MINUTES), u"240");
     EXPECT_EQ(Press(LED2_APPLY), QStringList{u"WAL2ID1D240"_qs});
 

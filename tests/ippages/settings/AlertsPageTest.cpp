@@ -17,12 +17,15 @@ using Alerts = CRightViewPOVYILAlerts;
 // Ids of the rows the tests use.
 enum : int {
     HI_RECIPIENT = 2360, HI_THRESHOLD = 2452, HI_THRESHOLD_SPIN = 2450, HI_EMAIL = 2361, HI_REPEAT_TIME = 2793,
-    HI_REPEAT_SPIN = 2794, HI_LAST = 2372, HI_RESET = 2444, HI_APPLY = 2373,
+    HI_REPEAT_SPIN = 2794, HI_LAST = 2372, HI_RESET = 2444, HI_APPLY = 2373, HI_CAPTION = 2366, HI_TEXT = 2362,
+    HI_REPEAT = 2363, LI_RECIPIENT = 2377, LI_THRESHOLD_SPIN = 2453,
     IE_THRESHOLD = 2454, IE_THRESHOLD_SPIN = 2455, IE_APPLY = 2401, IE_RESET = 2447,
     CF_THRESHOLD = 2456, CF_THRESHOLD_SPIN = 2457, CF_REPEAT = 2410, CF_APPLY = 2415, CF_RESET = 2446,
-    HO_RECIPIENT = 2419, HO_REPEAT_TIME = 2813, HO_APPLY = 2429, HO_RESET = 2448,
+    HO_RECIPIENT = 2419, HO_REPEAT_TIME = 2813, HO_APPLY = 2429, HO_RESET = 2448, HO_LAST = 2428,
+    LO_REPEAT_TIME = 2815, LO_REPEAT_SPIN = 2816,
     AUX1_HIGH_CAPTION = 2913, AUX1_HIGH_SPIN = 2916, AUX3_LOW_CAPTION = 2977,
     LED1_CAPTION = 2993, LED1_REPEAT_TIME = 2866, LED1_APPLY = 3001, LED1_RESET = 3000, LED1_LAST = 2999,
+    LED1_RECIPIENT = 2992,
     UV_THRESHOLD = 3121, UV_APPLY = 3133, UV_RESET = 3132,
     FA_TEXT = 3141, FA_EMAIL = 3142, FA_APPLY = 3150, FA_RESET = 3149,
 };
@@ -98,11 +101,11 @@ TEST_F(AlertsPageTest, RowsShowWhatTheThermostatHolds)
     });
     ShowPage();
     EXPECT_EQ(Text(HI_RECIPIENT), u"Both");
-    EXPECT_EQ(Text(2377), u"Contractor");
+    EXPECT_EQ(Text(LI_RECIPIENT), u"Contractor");
     EXPECT_EQ(Text(HI_THRESHOLD), u"85");
     EXPECT_TRUE(Checked(HI_EMAIL));
-    EXPECT_FALSE(Checked(2362));
-    EXPECT_TRUE(Checked(2363));
+    EXPECT_FALSE(Checked(HI_TEXT));
+    EXPECT_TRUE(Checked(HI_REPEAT));
     EXPECT_EQ(Shown(HI_REPEAT_TIME), u"1:00");
     EXPECT_EQ(Text(HI_LAST), u"01/15/2024  03:45:00");
     EXPECT_EQ(Shown(IE_THRESHOLD), u"2:00");
@@ -111,17 +114,17 @@ TEST_F(AlertsPageTest, RowsShowWhatTheThermostatHolds)
     // A stored time the field cannot hold leaves it as it was; a trigger
     // time the thermostat does not have shows nothing.
     EXPECT_EQ(Shown(HO_REPEAT_TIME), u"_:__");
-    EXPECT_EQ(Text(2428), u"");
+    EXPECT_EQ(Text(HO_LAST), u"");
     // Captions from the remote sensor names and the LED names.
     EXPECT_EQ(Text(AUX1_HIGH_CAPTION), u"High Aux 1");
     EXPECT_EQ(Text(AUX3_LOW_CAPTION), u"Low Aux 3");
     EXPECT_EQ(Text(LED1_CAPTION), u"Dirty LED Input");
     // Captions in the heading colour, also once shown under their bands.
-    for (int nID : {2366, int(AUX1_HIGH_CAPTION), int(LED1_CAPTION)})
+    for (int nID : {HI_CAPTION, AUX1_HIGH_CAPTION, LED1_CAPTION})
         EXPECT_EQ(Item(nID)->palette().color(QPalette::WindowText).name(), PovYilPalette::Title.name()) << nID;
     // Degrees follow the thermostat's scale.
     EXPECT_EQ(Range(HI_THRESHOLD_SPIN), std::make_pair(60, 120));
-    EXPECT_EQ(Range(2453), std::make_pair(0, 60));
+    EXPECT_EQ(Range(LI_THRESHOLD_SPIN), std::make_pair(0, 60));
     EXPECT_EQ(Range(AUX1_HIGH_SPIN), std::make_pair(-40, 200));
     EXPECT_EQ(Range(CF_THRESHOLD_SPIN), std::make_pair(30, 180));
 
@@ -167,9 +170,9 @@ TEST_F(AlertsPageTest, ApplyAndResetOfEveryKindOfRow)
              test::Type(View(), HO_REPEAT_TIME, QString());
          }, HO_APPLY, "WAHO1DDisabled,100,YES,NO,YES,0:00", HO_RESET, "HO"},
         // An LED input has no threshold.
-        {"led", [&] { test::Choose(View(), 2992, 2); }, LED1_APPLY, "WAL1I1DContractor,,YES,NO,YES,0:15", LED1_RESET, "L1I"},
+        {"led", [&] { test::Choose(View(), LED1_RECIPIENT, 2); }, LED1_APPLY, "WAL1I1DContractor,,YES,NO,YES,0:15", LED1_RESET, "L1I"},
         {"hours", [&] { test::Type(View(), UV_THRESHOLD, u"5000"_qs); }, UV_APPLY, "WAUL1DBoth,5000,YES,NO,YES,365", UV_RESET, "UL"},
-        // The fresh-air row's boxes: 3142 is e-mail, 3141 text.
+        // The fresh-air row's boxes: the e-mail box has the higher id.
         {"fresh air boxes", [&] {
              test::Click(View(), FA_EMAIL);
              test::Click(View(), FA_TEXT);
@@ -193,7 +196,7 @@ TEST_F(AlertsPageTest, ApplyAndResetOfEveryKindOfRow)
     Settle();
     EXPECT_EQ(Text(HI_THRESHOLD), u"200");
     EXPECT_EQ(Shown(IE_THRESHOLD), u"1:30");
-    EXPECT_EQ(Text(2992), u"Contractor");
+    EXPECT_EQ(Text(LED1_RECIPIENT), u"Contractor");
     EXPECT_FALSE(Checked(FA_EMAIL));
     EXPECT_TRUE(Checked(FA_TEXT));
 
@@ -238,8 +241,8 @@ TEST_F(AlertsPageTest, TimeFieldArrows)
     ASSERT_TRUE(test::Step(View(), HI_REPEAT_SPIN, +1));
     EXPECT_EQ(Shown(HI_REPEAT_TIME), u"1:15");
     // A move out of 0 to 8 hours, or below the run time's 30 minutes, is refused.
-    ASSERT_TRUE(test::Step(View(), 2816, +1));
-    EXPECT_EQ(Shown(2815), u"8:00");
+    ASSERT_TRUE(test::Step(View(), LO_REPEAT_SPIN, +1));
+    EXPECT_EQ(Shown(LO_REPEAT_TIME), u"8:00");
     for (int i = 0; i < 4; ++i)
         test::Step(View(), IE_THRESHOLD_SPIN, -1);
     EXPECT_EQ(Shown(IE_THRESHOLD), u"0:30");
