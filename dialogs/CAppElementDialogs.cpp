@@ -2,7 +2,9 @@
 
 #include <QApplication>
 
+#include "dialogs/CCtrlWizard.h"
 #include "dialogs/CNewLocationDlg.h"
+#include "dialogs/CStatWizard.h"
 #include "dialogs/CWebRelayWizard.h"
 #include "dialogs/CNewPovYilDlg.h"
 
@@ -38,5 +40,37 @@ int CAppElementDialogs::RunNewPovYilDlg(Elements::SPovYilData& povyil)
     const int nResult = dlg.DoModal();
     if (nResult == IDOK)
         povyil = dlg.m_povyil;
+    return nResult;
+}
+
+int CAppElementDialogs::RunCtrlWizard(SCtrlWizardData& data)
+{
+    CCtrlWizard wizard(QApplication::activeWindow());
+    wizard.m_kaz.dwLineOwnerID = data.kaz.dwLineOwnerID;
+    if (data.bSecondary) {
+        wizard.m_bSlaveAdd = 1;
+        wizard.m_kaz.wConnectionKind = data.kaz.wConnectionKind;
+        wizard.m_kaz.nModel = data.kaz.nModel;
+    }
+    const int nResult = wizard.DoModal();
+    if (nResult == ID_WIZFINISH) {
+        data.nControllerType = wizard.m_wControllerType;
+        data.kaz = wizard.m_kaz;
+        data.dax = wizard.m_dax;
+    }
+    return nResult;
+}
+
+int CAppElementDialogs::RunStatWizard(SStatWizardData& data)
+{
+    CStatWizard wizard(QApplication::activeWindow());
+    wizard.m_nMaxStatCount = data.nMaxStatCount;
+    wizard.m_arrUsedAddresses.assign(data.arrUsedAddresses.begin(), data.arrUsedAddresses.end());
+    const int nResult = wizard.DoModal();
+    if (nResult == ID_WIZFINISH) {
+        data.stat = wizard.m_stat;
+        data.nFirstAddress = wizard.m_nFirstAddress;
+        data.nLastAddress = wizard.m_nLastAddress;
+    }
     return nResult;
 }

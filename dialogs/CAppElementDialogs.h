@@ -13,4 +13,8 @@ public:
     // The web relay setup wizard with its defaults; the record on Finish.
     int RunWebRelayWizard(Elements::SWebRelayData& relay) override;
     int RunNewPovYilDlg(Elements::SPovYilData& povyil) override;
+    // The controller setup wizard; behind a line owner when data says so.
+    int RunCtrlWizard(SCtrlWizardData& data) override;
+    // The thermostat setup wizard with the controller's capacity and used addresses.
+    int RunStatWizard(SStatWizardData& data) override;
 };

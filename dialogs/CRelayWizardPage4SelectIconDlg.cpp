@@ -1,5 +1,6 @@
 #include "dialogs/CRelayWizardPage4SelectIconDlg.h"
 
+#include "dialogs/WizardPictures.h"
 #include "platform/DlgItem.h"
 #include "platform/UiLayout.h"
 #include "res/Bitmaps.h"
@@ -24,13 +25,9 @@ CRelayWizardPage4SelectIconDlg::CRelayWizardPage4SelectIconDlg(QWidget* pParent)
         std::vector<Node> radios;
         for (int nPair = 0; nPair < ICON_COUNT / 2; ++nPair) {
             const int nIcon = nPair * 2 + nRow + 1;
-            pictures.push_back(Custom(IDC_FIRST_PICTURE + nIcon - 1, [nIcon](QWidget* pParent) {
-                                   auto* pPicture = new CTransparentStatic(pParent);
-                                   pPicture->SetBitmap(IDB_RELAY_ICON_FIRST + static_cast<unsigned>(nIcon - 1));
-                                   return pPicture;
-                               })
-                                   .Width(kPictureSize)
-                                   .Height(kPictureSize));
+            pictures.push_back(WizardPicture(IDC_FIRST_PICTURE + nIcon - 1,
+                                             IDB_RELAY_ICON_FIRST + static_cast<unsigned>(nIcon - 1), kPictureSize,
+                                             kPictureSize));
             radios.push_back(Radio(IDC_FIRST_RADIO + nIcon - 1, QString()).Align(Qt::AlignHCenter));
         }
         grid.Row(pictures).Row(radios);
@@ -63,12 +60,11 @@ void CRelayWizardPage4SelectIconDlg::OnOK()
 
 void CRelayWizardPage4SelectIconDlg::mouseReleaseEvent(QMouseEvent* pEvent)
 {
-    // Releases over a picture reach the dialog too: the pictures take no clicks.
-    for (int n = 1; n <= ICON_COUNT; ++n) {
-        const QWidget* pPicture = GetDlgItem(IDC_FIRST_PICTURE + n - 1);
-        if (pEvent->button() == Qt::LeftButton && pPicture &&
-            pPicture->rect().contains(pPicture->mapFrom(this, pEvent->position().toPoint())))
-            CheckRadioButton(IDC_FIRST_RADIO, IDC_FIRST_RADIO + ICON_COUNT - 1, IDC_FIRST_RADIO + n - 1);
-    }
+    std::vector<int> pictures;
+    for (int n = 1; n <= ICON_COUNT; ++n)
+        pictures.push_back(IDC_FIRST_PICTURE + n - 1);
+    if (const int nPicture = PictureUnderRelease(*this, this, pEvent, pictures))
+        CheckRadioButton(IDC_FIRST_RADIO, IDC_FIRST_RADIO + ICON_COUNT - 1,
+                         IDC_FIRST_RADIO + nPicture - IDC_FIRST_PICTURE);
     plat::CDialog::mouseReleaseEvent(pEvent);
 }

@@ -3,7 +3,8 @@
 #include "dialogs/CRelayWizardPage4SelectIconDlg.h"
 #include "dialogs/EthernetChecks.h"
 #include "dialogs/FieldWarning.h"
-#include "model/CTimeZone.h"
+#include "dialogs/TimeZoneChoice.h"
+#include "dialogs/WizardPictures.h"
 #include "platform/CIPAddressCtrl.h"
 #include "platform/DlgItem.h"
 #include "platform/Format.h"
@@ -79,32 +80,6 @@ constexpr int kNameLimit = 64;
 constexpr int kStateNameLimit = 32;
 constexpr int kIconSize = 56;
 
-Node Picture(int nID, unsigned nBitmap, int nWidth, int nHeight)
-{
-    return Custom(nID, [nBitmap](QWidget* pParent) {
-               auto* pPicture = new CTransparentStatic(pParent);
-               pPicture->SetBitmap(nBitmap);
-               return pPicture;
-           })
-        .Width(nWidth)
-        .Height(nHeight);
-}
-
-CTransparentStatic* PictureAt(const plat::ui::CControlHost& host, int nID)
-{
-    return dynamic_cast<CTransparentStatic*>(host.GetDlgItem(nID));
-}
-
-const CTimeZoneArray& TimeZones()
-{
-    static const CTimeZoneArray zones = [] {
-        CTimeZoneArray z;
-        z.LoadFromRegistry();
-        return z;
-    }();
-    return zones;
-}
-
 QString StepCaption(int nStep)
 {
     return plat::Format(u"Relay Module Setup (Step %d of 4)", nStep);
@@ -119,7 +94,7 @@ CWebRelayWizardPage1::CWebRelayWizardPage1(CWebRelayWizard& sheet)
 {
     BuildForm(Column{
         Label(IDC_HEADING, QStringLiteral("Enter a unique descriptive name for the new relay")).Wrap(),
-        Row{Picture(IDC_PICTURE, IDB_RELAY_MODULE, 120, 90),
+        Row{WizardPicture(IDC_PICTURE, IDB_RELAY_MODULE, 120, 90),
             Column{Grid{{Label(QStringLiteral("Name")), Edit(IDC_NAME)},
                         {Label(QStringLiteral("Time zone")), Combo(IDC_TIMEZONE).MinWidth(380)}},
                    Check(IDC_ADJUST_DST, QStringLiteral("Automatically adjust clock for Daylight Saving Time"))}
@@ -141,12 +116,7 @@ bool CWebRelayWizardPage1::OnInitDialog()
     static_cast<QLineEdit*>(GetDlgItem(IDC_NAME))->setMaxLength(kNameLimit);
     SetDlgItemText(IDC_NAME, relay.strName);
 
-    auto* pZones = static_cast<QComboBox*>(GetDlgItem(IDC_TIMEZONE));
-    pZones->clear();
-    for (const CTimeZone& zone : TimeZones())
-        pZones->addItem(zone.m_strDisplayName);
-    const QString strZone = relay.Timezone.isEmpty() ? TimeZones().GetCurrentZoneName() : relay.Timezone;
-    plat::SetCurSel(pZones, strZone.isEmpty() ? -1 : pZones->findText(strZone, Qt::MatchExactly));
+    FillTimeZoneList(static_cast<QComboBox*>(GetDlgItem(IDC_TIMEZONE)), relay.Timezone);
     CheckDlgButton(IDC_ADJUST_DST, relay.AdjustForDST ? plat::BST_CHECKED : plat::BST_UNCHECKED);
     return true;
 }
@@ -159,13 +129,7 @@ bool CWebRelayWizardPage1::OnSetActive()
 
 void CWebRelayWizardPage1::OnSelChangeTimezone()
 {
-    const CTimeZone zone = TimeZones().FindByName(GetDlgItemText(IDC_TIMEZONE));
-    if (zone.m_tzi.DaylightBias == 0) {
-        CheckDlgButton(IDC_ADJUST_DST, plat::BST_UNCHECKED);
-        EnableDlgItem(IDC_ADJUST_DST, false);
-    } else {
-        EnableDlgItem(IDC_ADJUST_DST, true);
-    }
+    FollowZoneDaylight(*this, IDC_TIMEZONE, IDC_ADJUST_DST);
 }
 
 int CWebRelayWizardPage1::OnWizardNext()
@@ -245,8 +209,8 @@ CWebRelayWizardPage3::CWebRelayWizardPage3(CWebRelayWizard& sheet)
                                 int idOff, int idInputName, int idInputOn, int idInputOff) {
         return Box(strTitle,
                    Column{Grid{{Label(QStringLiteral("Relay Name")), Edit(idName)}},
-                          Box(QStringLiteral("ON"), Row{Picture(idOnPicture, IDB_CONTACTS_NO, 64, 64), Edit(idOn)}),
-                          Box(QStringLiteral("OFF"), Row{Picture(idOffPicture, IDB_CONTACTS_NC, 64, 64), Edit(idOff)}),
+                          Box(QStringLiteral("ON"), Row{WizardPicture(idOnPicture, IDB_CONTACTS_NO, 64, 64), Edit(idOn)}),
+                          Box(QStringLiteral("OFF"), Row{WizardPicture(idOffPicture, IDB_CONTACTS_NC, 64, 64), Edit(idOff)}),
                           Box(QStringLiteral("Input"), Grid{{Label(QStringLiteral("Input Name")), Edit(idInputName)},
                                                             {Label(QStringLiteral("ON Label")), Edit(idInputOn)},
                                                             {Label(QStringLiteral("OFF Label")), Edit(idInputOff)}})});
@@ -280,9 +244,9 @@ bool CWebRelayWizardPage3::OnSetActive()
 {
     m_sheet.SetWizardButtons(plat::PSWIZB_BACK | plat::PSWIZB_NEXT);
     for (int nID : {IDC_RELAY1_ON_PICTURE, IDC_RELAY2_ON_PICTURE})
-        PictureAt(*this, nID)->SetBitmap(IDB_CONTACTS_NO);
+        WizardPictureAt(*this, nID)->SetBitmap(IDB_CONTACTS_NO);
     for (int nID : {IDC_RELAY1_OFF_PICTURE, IDC_RELAY2_OFF_PICTURE})
-        PictureAt(*this, nID)->SetBitmap(IDB_CONTACTS_NC);
+        WizardPictureAt(*this, nID)->SetBitmap(IDB_CONTACTS_NC);
     return true;
 }
 
@@ -311,7 +275,7 @@ CWebRelayWizardPage4::CWebRelayWizardPage4(CWebRelayWizard& sheet)
     const auto StatePart = [](const QString& strTitle, const SStateField& f) {
         return Box(strTitle, Column{Label(f.idLabel, QString()).Align(Qt::AlignHCenter),
                                     Row{Button(f.idButton, QStringLiteral("Select Icon")),
-                                        Picture(f.idPicture, 0, kIconSize, kIconSize)}});
+                                        WizardPicture(f.idPicture, 0, kIconSize, kIconSize)}});
     };
     const auto PointBox = [&](const QString& strTitle, int nFirst) {
         return Box(strTitle, Row{StatePart(QStringLiteral("ON"), kStates[nFirst]),
@@ -341,7 +305,7 @@ bool CWebRelayWizardPage4::OnSetActive()
 void CWebRelayWizardPage4::ShowIcons()
 {
     for (const SStateField& f : kStates)
-        PictureAt(*this, f.idPicture)->SetBitmap(webrelay::RelayIconBitmap(m_sheet.m_relay.*f.pIcon));
+        WizardPictureAt(*this, f.idPicture)->SetBitmap(webrelay::RelayIconBitmap(m_sheet.m_relay.*f.pIcon));
 }
 
 void CWebRelayWizardPage4::OnSelectIcon(int nButtonID)

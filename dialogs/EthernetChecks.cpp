@@ -38,10 +38,10 @@ bool ReadEthernetAddress(const QStringList& octets, std::uint32_t& dwAddress)
     return true;
 }
 
-bool ReadEthernetPort(const QString& strPort, std::uint16_t& wPort)
+bool ReadEthernetPort(const QString& strPort, std::uint16_t& wPort, unsigned nLowest)
 {
     unsigned nPort = 0;
-    if (!ReadDigits(strPort, 0xBFFF, nPort) || nPort == 0)
+    if (!ReadDigits(strPort, 0xBFFF, nPort) || nPort == 0 || nPort < nLowest)
         return false;
     wPort = static_cast<std::uint16_t>(nPort);
     return true;

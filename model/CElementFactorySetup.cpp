@@ -165,6 +165,7 @@ uint32_t CElementFactory::SetupNewThermostat(uint32_t dwControllerID)
     const bool bRange = wizard.nLastAddress != wizard.nFirstAddress;
     for (int nAddress = wizard.nFirstAddress; nAddress <= wizard.nLastAddress; ++nAddress) {
         Elements::SThermostatData stat(wizard.stat);
+        stat.dwParentID = dwControllerID;
         stat.nAddress = nAddress;
         if (bRange)
             stat.strName += plat::Format(u" %02d", nAddress);

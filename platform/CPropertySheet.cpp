@@ -53,12 +53,24 @@ bool CPropertyPage::OnWizardFinish()
 
 bool CPropertyPage::validatePage()
 {
-    const bool bLast = wizard() && wizard()->nextId() == -1;
-    return bLast ? OnWizardFinish() : OnWizardNext() == 0;
+    CPropertySheet* pSheet = GetSheet();
+    if (pSheet && pSheet->IsFinishing())
+        return OnWizardFinish();
+    const int nNext = OnWizardNext();
+    if (nNext == -1)
+        return false;
+    m_nChosenNext = nNext != 0 && pSheet ? pSheet->PageIdOf(static_cast<unsigned>(nNext)) : -1;
+    return true;
+}
+
+int CPropertyPage::nextId() const
+{
+    return m_nChosenNext >= 0 ? m_nChosenNext : QWizardPage::nextId();
 }
 
 void CPropertyPage::Activate()
 {
+    m_nChosenNext = -1;
     if (!m_bInitialised) {
         m_bInitialised = true;
         Controls().Attach();
@@ -99,6 +111,22 @@ CPropertyPage* CPropertySheet::GetPage(int nIndex) const
     return nIndex >= 0 && nIndex < ids.size() ? dynamic_cast<CPropertyPage*>(page(ids[nIndex])) : nullptr;
 }
 
+CPropertyPage* CPropertySheet::FindPage(unsigned nIDTemplate) const
+{
+    const int nID = PageIdOf(nIDTemplate);
+    return nID >= 0 ? dynamic_cast<CPropertyPage*>(page(nID)) : nullptr;
+}
+
+int CPropertySheet::PageIdOf(unsigned nIDTemplate) const
+{
+    for (int nID : pageIds()) {
+        const auto* pPage = dynamic_cast<const CPropertyPage*>(page(nID));
+        if (pPage && pPage->GetTemplateID() == nIDTemplate)
+            return nID;
+    }
+    return -1;
+}
+
 CPropertyPage* CPropertySheet::GetActivePage() const
 {
     return dynamic_cast<CPropertyPage*>(currentPage());
@@ -137,6 +165,15 @@ LRESULT CPropertySheet::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     return MessageTarget::WindowProc(msg, wParam, lParam);
+}
+
+void CPropertySheet::done(int nResult)
+{
+    // Finish may be offered before the last page: the shown page is asked to
+    // finish, not to move on.
+    m_bFinishing = nResult != QDialog::Rejected;
+    QWizard::done(nResult);
+    m_bFinishing = false;
 }
 
 int CPropertySheet::DoModal()

@@ -3,8 +3,10 @@
 // Cancel. Each page is a form of its own (a control host) with the life its
 // code expects: OnInitDialog once before it is first shown, OnSetActive each
 // time it becomes the shown page, OnWizardNext when Next is pressed (it may
-// keep the page), OnWizardFinish when Finish is pressed. Back never asks the
-// page. DoModal returns ID_WIZFINISH after Finish.
+// keep the page or choose the page that follows), OnWizardFinish when Finish
+// is pressed, also on a page before the last one. Back never asks the page
+// and returns to the page shown before. DoModal returns ID_WIZFINISH after
+// Finish.
 #include <QString>
 #include <QWizard>
 #include <QWizardPage>
@@ -38,12 +40,14 @@ public:
     virtual bool OnInitDialog();
     // The page became the shown one; false is ignored, as the sheet shows it anyway.
     virtual bool OnSetActive();
-    // Next: 0 moves on, -1 keeps the page.
+    // Next: 0 moves on to the following page, -1 keeps this one, a page's
+    // template id goes to that page.
     virtual int OnWizardNext();
     // Finish: true ends the wizard.
     virtual bool OnWizardFinish();
 
     bool validatePage() override;
+    int nextId() const override;
 
 private:
     friend class CPropertySheet;
@@ -51,6 +55,7 @@ private:
 
     unsigned m_nIDTemplate;
     bool m_bInitialised = false;
+    int m_nChosenNext = -1;   // the wizard's page id Next chose, -1 for the following one
 };
 
 class CPropertySheet : public QWizard, public MessageTarget
@@ -64,6 +69,10 @@ public:
     CPropertyPage* GetPage(int nIndex) const;
     CPropertyPage* GetActivePage() const;
     int GetActiveIndex() const;
+    // The page of that template; null when the sheet has none.
+    CPropertyPage* FindPage(unsigned nIDTemplate) const;
+    // True while Finish is being carried out.
+    bool IsFinishing() const { return m_bFinishing; }
 
     // Which of Back, Next and Finish the shown page offers (PSWIZB_ flags);
     // Finish replaces Next.
@@ -74,11 +83,15 @@ public:
     int DoModal();
 
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void done(int nResult) override;
 
 private:
+    friend class CPropertyPage;
     void ApplyButtons();
+    int PageIdOf(unsigned nIDTemplate) const;
 
     unsigned m_nButtons = PSWIZB_NEXT;
+    bool m_bFinishing = false;
 };
 
 } // namespace plat

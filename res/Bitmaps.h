@@ -14,8 +14,17 @@ constexpr unsigned IDB_SHORTCUTS = 307;     // 8 shortcut bar images, 48 x 48
 constexpr unsigned IDB_STAT_ART = 308;
 constexpr unsigned IDB_CONTACTS_NC = 312;   // relay contacts closed to NC, grey lamp, 64 x 64
 constexpr unsigned IDB_CONTACTS_NO = 313;   // relay contacts closed to NO, red lamp, 64 x 64
+constexpr unsigned IDB_RELAY_MODULE_485 = 314; // a four-relay module of a controller's bus, 120 x 90
 constexpr unsigned IDB_RELAY_ICON_FIRST = 316; // 316 to 327: relay icons 1 to 12 in on/off pairs, 48 x 48
-constexpr unsigned IDB_RELAY_ICON_LAST = 327;      // a thermostat's face, 150 x 200, display window 40-63% wide, 30-45% high
+constexpr unsigned IDB_RELAY_ICON_LAST = 327;
+constexpr unsigned IDB_RELAY_PICTURE_FIRST = 334; // 334 to 341: relay icons 5 to 12 drawn large, 72 x 72
+constexpr unsigned IDB_RELAY_PICTURE_LAST = 341;
+constexpr unsigned IDB_CONTROLLER_KAZ2 = 353;  // serial controllers by model, 120 x 90
+constexpr unsigned IDB_CONTROLLER_KAZ16 = 354;
+constexpr unsigned IDB_CONTROLLER_KAZ32 = 355;
+constexpr unsigned IDB_DEVICE_SERVER = 356;    // how a controller is reached, 120 x 90: an Ethernet device server,
+constexpr unsigned IDB_MODEM = 357;            // a modem,
+constexpr unsigned IDB_SERIAL_CABLE = 358;     // a USB-to-serial cable      // a thermostat's face, 150 x 200, display window 40-63% wide, 30-45% high
 constexpr unsigned IDB_SPLASH = 396;        // the splash picture
 constexpr unsigned IDB_RELAY_MODULE = 414;
 constexpr unsigned IDB_POVYIL_BANNER = 424; // the banner of the IP-thermostat pages, 229 x 66  // a web relay module, 120 x 90
@@ -40,5 +49,8 @@ QPen RoundPen(qreal width, const QColor& colour);
 QPixmap RenderGlyph(int nWidth, int nHeight, const std::function<void(QPainter&)>& glyph);
 // The relay pictures of LoadBitmap.
 QPixmap LoadRelayBitmap(unsigned nID);
+// The serial controller pictures of LoadBitmap: the controllers, how they are
+// reached, the relay module of their bus.
+QPixmap LoadDeviceBitmap(unsigned nID);
 
 } // namespace res

@@ -273,7 +273,20 @@ QPixmap LoadRelayBitmap(unsigned nID)
     case IDB_RELAY_ICON_FIRST + 9: return RenderGlyph(kIcon, kIcon, [](QPainter& p) { Pump(p, false); });
     case IDB_RELAY_ICON_FIRST + 10: return RenderGlyph(kIcon, kIcon, [](QPainter& p) { Lever(p, true); });
     case IDB_RELAY_ICON_FIRST + 11: return RenderGlyph(kIcon, kIcon, [](QPainter& p) { Lever(p, false); });
-    default: return {};
+    default: break;
+    }
+    // Icons 5 to 12 drawn large for the relay module view.
+    constexpr int kLarge = 72;
+    switch (nID) {
+    case IDB_RELAY_PICTURE_FIRST + 0: return RenderGlyph(kLarge, kLarge, [](QPainter& p) { Blower(p, true); });
+    case IDB_RELAY_PICTURE_FIRST + 1: return RenderGlyph(kLarge, kLarge, [](QPainter& p) { Blower(p, false); });
+    case IDB_RELAY_PICTURE_FIRST + 2: return RenderGlyph(kLarge, kLarge, [](QPainter& p) { Valve(p, true); });
+    case IDB_RELAY_PICTURE_FIRST + 3: return RenderGlyph(kLarge, kLarge, [](QPainter& p) { Valve(p, false); });
+    case IDB_RELAY_PICTURE_FIRST + 4: return RenderGlyph(kLarge, kLarge, [](QPainter& p) { Pump(p, true); });
+    case IDB_RELAY_PICTURE_FIRST + 5: return RenderGlyph(kLarge, kLarge, [](QPainter& p) { Pump(p, false); });
+    case IDB_RELAY_PICTURE_FIRST + 6: return RenderGlyph(kLarge, kLarge, [](QPainter& p) { Lever(p, true); });
+    case IDB_RELAY_PICTURE_FIRST + 7: return RenderGlyph(kLarge, kLarge, [](QPainter& p) { Lever(p, false); });
+    default: return LoadDeviceBitmap(nID);
     }
 }
 

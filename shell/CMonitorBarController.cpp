@@ -1,5 +1,7 @@
 #include "shell/CMonitorBarController.h"
 
+#include "comm/CProxy.h"
+#include "comm/KazRecords.h"
 #include "model/CJovDoc.h"
 #include "res/StringIds.h"
 #include "platform/Time.h"
@@ -69,4 +71,13 @@ void CMonitorBarController::OnConnectionEstablished(uint32_t dwID)
 void CMonitorBarController::OnConnectionStatusChange(uint32_t dwID, int)
 {
     RedrawRow(dwID);
+}
+
+void CMonitorBarController::RequestClock(uint32_t dwID, bool bAsk)
+{
+    // The one flag byte of the clock read both lets its reply offer to set the
+    // clock and has the controller's clock scheduler restarted after reading.
+    auto pClock = std::make_unique<SControllerClock>();
+    pClock->bRestartScheduler = bAsk ? 1 : 0;
+    CProxy::Get().SendCommand(CMD_RSC, dwID, GetSafeHwnd(), std::move(pClock));
 }

@@ -36,6 +36,9 @@ public:
     void OnConnectionEstablished(uint32_t dwID);
     void OnConnectionStatusChange(uint32_t dwID, int nStatus);
 
+    // bAsk: the reply may offer to set a clock that is far off.
+    void RequestClock(uint32_t dwID, bool bAsk);
+
 private:
     CMonitorBarControllerListCtrl m_list;
 };

@@ -17,6 +17,11 @@ QString GetDownloadPageAddress()
     return settings::DownloadPage.Read().trimmed();
 }
 
+QString GetWiredThermostatPageAddress()
+{
+    return settings::WiredThermostatPage.Read().trimmed();
+}
+
 QString GetTimeServerAddress()
 {
     return settings::TimeServer.Read().trimmed();

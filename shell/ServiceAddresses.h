@@ -7,6 +7,8 @@ QString GetHomePageAddress();
 QString GetUpdateFeedAddress();
 // The page offered when the update feed names a newer version.
 QString GetDownloadPageAddress();
+// The maker's page on wired thermostats.
+QString GetWiredThermostatPageAddress();
 // The time server asked for Internet time ("host" or "host:port").
 QString GetTimeServerAddress();
 // Milliseconds a time-server query waits for its answer (2000 by default).

@@ -34,17 +34,20 @@ TEST(EthernetChecks, AddressNeedsFourOctetsAndANonZeroFirst)
     }
 }
 
-TEST(EthernetChecks, PortFromOneTo49151AsTyped)
+TEST(EthernetChecks, PortFromTheLowestTo49151AsTyped)
 {
     const struct
     {
         const char* pszPort;
+        unsigned nLowest;
         int nPort; // -1 refused
-    } cases[] = {{"1", 1}, {"49151", 49151}, {"80", 80}, {"", -1}, {"0", -1},
-                 {"49152", -1}, {"70000", -1}, {"8o", -1}};
+    } cases[] = {{"1", 1, 1},          {"49151", 1, 49151},    {"80", 1, 80},         {"", 1, -1},
+                 {"0", 1, -1},         {"49152", 1, -1},       {"70000", 1, -1},      {"8o", 1, -1},
+                 {"1023", 1024, -1},   {"1024", 1024, 1024},   {"49151", 1024, 49151}, {"49152", 1024, -1},
+                 {"80", 1024, -1}};
     for (const auto& c : cases) {
         std::uint16_t wPort = 7;
-        EXPECT_EQ(ReadEthernetPort(QString::fromLatin1(c.pszPort), wPort), c.nPort >= 0) << c.pszPort;
+        EXPECT_EQ(ReadEthernetPort(QString::fromLatin1(c.pszPort), wPort, c.nLowest), c.nPort >= 0) << c.pszPort;
         EXPECT_EQ(wPort, c.nPort >= 0 ? c.nPort : 7) << c.pszPort;
     }
 }

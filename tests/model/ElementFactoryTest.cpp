@@ -231,8 +231,8 @@ TEST_F(ElementFactoryTest, ThermostatWizardAddsOneThermostatPerAddress)
     ASSERT_TRUE(CElementFactory::AddThermostat(existing));
 
     dialogs.nResult = CElementDialogs::ID_WIZFINISH;
+    // The wizard leaves the parent to the factory.
     dialogs.stat.stat.strName = "Lobby";
-    dialogs.stat.stat.dwParentID = dax.dwID;
     dialogs.stat.nFirstAddress = 3;
     dialogs.stat.nLastAddress = 5;
     host.calls.clear();
