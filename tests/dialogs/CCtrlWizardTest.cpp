@@ -6,6 +6,7 @@
 #include "comm/ControllerMessages.h"
 #include "common/TraceCapture.h"
 #include "common/UiActions.h"
+#include "common/WizardActions.h"
 #include "dialogs/CCtrlWizardPage5ConfigModem.h"
 #include "model/CJovDoc.h"
 #include "model/SControllerRelayData.h"
@@ -36,16 +37,8 @@ using P3 = CCtrlWizardPage3;
 using P4 = CCtrlWizardPage4;
 using P5 = CCtrlWizardPage5;
 
-void Press(CCtrlWizard& w, QWizard::WizardButton which)
-{
-    w.button(which)->click();
-    QCoreApplication::sendPostedEvents();
-}
-
-unsigned ActivePage(const CCtrlWizard& w)
-{
-    return w.GetActivePage() ? w.GetActivePage()->GetTemplateID() : 0;
-}
+using test::ActivePage;
+using test::Press;
 
 // A left-button release over the middle of a picture of the page.
 void ReleaseOver(QWidget* pPage, int nPictureID)
@@ -89,17 +82,6 @@ protected:
         relay.dwParentID = master.dwID;
         EXPECT_TRUE(doc.AddControllerRelay(relay));
         return master.dwID;
-    }
-
-    // Runs the wizard modally; the steps act on it while it is shown.
-    int Run(CCtrlWizard& wizard, const std::function<void(CCtrlWizard&)>& steps)
-    {
-        plat::script::PushModalAction([&](QDialog& d) {
-            QCoreApplication::sendPostedEvents();
-            steps(static_cast<CCtrlWizard&>(d));
-            return d.result();
-        });
-        return wizard.DoModal();
     }
 
     const plat::ShownBalloonTip& LastBalloon() const { return plat::script::BalloonTips().back(); }
@@ -147,7 +129,7 @@ TEST_F(CtrlWizardTest, PagesFollowTheKindModelAndRole)
             wizard.m_kaz.dwLineOwnerID = dwMaster;
         if (r.bEdit)
             wizard.m_kaz.strName = QStringLiteral("Plant Room");
-        Run(wizard, [&](CCtrlWizard& w) {
+        test::RunWizard<CCtrlWizard>(wizard, [&](CCtrlWizard& w) {
             test::Type(w.m_pPage1, P1::IDC_NAME, QStringLiteral("Boiler house"));
             test::Click(w.m_pPage1, r.idType);
             std::vector<unsigned> pages{ActivePage(w)};
@@ -184,7 +166,7 @@ TEST_F(CtrlWizardTest, PagesFollowTheKindModelAndRole)
 TEST_F(CtrlWizardTest, NameAndTypeGoToTheChosenRecord)
 {
     CCtrlWizard wizard;
-    const int nResult = Run(wizard, [&](CCtrlWizard& w) {
+    const int nResult = test::RunWizard<CCtrlWizard>(wizard, [&](CCtrlWizard& w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Controller Setup Wizard"));
         EXPECT_EQ(w.m_pPage1->GetDlgItemText(P1::IDC_HEADING),
                   QStringLiteral("Enter a unique descriptive name for the new controller"));
@@ -228,10 +210,10 @@ TEST_F(CtrlWizardTest, EditingAControllerStoresItsNameAndKeepsItsKind)
         wizard.m_bEdit = 1;
         wizard.m_kaz.strName = QStringLiteral("Old name");
         wizard.m_kaz.wNetworkAddress = r.wAddress;
-        wizard.m_kaz.wConnectionKind = r.wAddress == 1 ? CONN_KIND_TELNET : 256;
+        wizard.m_kaz.wConnectionKind = r.wAddress == 1 ? CONN_KIND_TELNET : CONN_KIND_NONE;
         wizard.m_kaz.addr.sin_addr.s_addr = inet_addr("10.1.2.3");
         wizard.m_kaz.addr.sin_port = 4001;
-        const int nResult = Run(wizard, [&](CCtrlWizard& w) {
+        const int nResult = test::RunWizard<CCtrlWizard>(wizard, [&](CCtrlWizard& w) {
             EXPECT_EQ(w.m_pPage1->GetDlgItemText(P1::IDC_HEADING), QString::fromLatin1(r.pszHeading));
             EXPECT_EQ(w.m_pPage1->GetDlgItemText(P1::IDC_NAME), QStringLiteral("Old name"));
             EXPECT_FALSE(plat::GetDlgItem(w.m_pPage1, P1::IDC_TYPE_DAX)->isEnabled());
@@ -264,7 +246,7 @@ TEST_F(CtrlWizardTest, ModelPageTakesPictureClicksAndMasterListHoldsModelTwoCont
     {
         // No controller of model 2 yet: only a master can be made.
         CCtrlWizard wizard;
-        Run(wizard, [&](CCtrlWizard& w) {
+        test::RunWizard<CCtrlWizard>(wizard, [&](CCtrlWizard& w) {
             test::Type(w.m_pPage1, P1::IDC_NAME, QStringLiteral("First"));
             Press(w, QWizard::NextButton);
             EXPECT_EQ(w.m_pPage2->IsDlgButtonChecked(P2::IDC_MODEL_2), plat::BST_CHECKED);
@@ -285,7 +267,7 @@ TEST_F(CtrlWizardTest, ModelPageTakesPictureClicksAndMasterListHoldsModelTwoCont
     big.nModel = 32;
     ASSERT_TRUE(doc.AddControllerKaz(big));
     CCtrlWizard wizard;
-    Run(wizard, [&](CCtrlWizard& w) {
+    test::RunWizard<CCtrlWizard>(wizard, [&](CCtrlWizard& w) {
         test::Type(w.m_pPage1, P1::IDC_NAME, QStringLiteral("Second"));
         Press(w, QWizard::NextButton);
         Press(w, QWizard::NextButton);
@@ -309,8 +291,8 @@ TEST_F(CtrlWizardTest, SlaveAddressMustBeFreeOnTheMastersBus)
     CCtrlWizard wizard;
     wizard.m_bSlaveAdd = 1;
     wizard.m_kaz.dwLineOwnerID = dwMaster;
-    wizard.m_kaz.wConnectionKind = 256;
-    const int nResult = Run(wizard, [&](CCtrlWizard& w) {
+    wizard.m_kaz.wConnectionKind = CONN_KIND_NONE;
+    const int nResult = test::RunWizard<CCtrlWizard>(wizard, [&](CCtrlWizard& w) {
         test::Type(w.m_pPage1, P1::IDC_NAME, QStringLiteral("Annex 2"));
         Press(w, QWizard::NextButton);
         ASSERT_EQ(ActivePage(w), P4::IDD);
@@ -345,13 +327,13 @@ TEST_F(CtrlWizardTest, SlaveAddressMustBeFreeOnTheMastersBus)
     EXPECT_EQ(nResult, plat::ID_WIZFINISH);
     EXPECT_EQ(wizard.m_kaz.wNetworkAddress, 12);
     EXPECT_EQ(wizard.m_kaz.dwLineOwnerID, dwMaster);
-    EXPECT_EQ(wizard.m_kaz.wConnectionKind, 256);
+    EXPECT_EQ(wizard.m_kaz.wConnectionKind, CONN_KIND_NONE);
 }
 
 TEST_F(CtrlWizardTest, ConnectionFieldsFollowTheChosenKind)
 {
     CCtrlWizard wizard;
-    Run(wizard, [&](CCtrlWizard& w) {
+    test::RunWizard<CCtrlWizard>(wizard, [&](CCtrlWizard& w) {
         test::Type(w.m_pPage1, P1::IDC_NAME, QStringLiteral("Plant"));
         test::Click(w.m_pPage1, P1::IDC_TYPE_KAZ);
         Press(w, QWizard::NextButton);
@@ -411,7 +393,7 @@ TEST_F(CtrlWizardTest, ConnectionChecksOnFinish)
         CCtrlWizard wizard;
         wizard.m_bEdit = 1;
         wizard.m_kaz.strName = QStringLiteral("Plant");
-        const int nResult = Run(wizard, [&](CCtrlWizard& w) {
+        const int nResult = test::RunWizard<CCtrlWizard>(wizard, [&](CCtrlWizard& w) {
             Press(w, QWizard::NextButton);
             ASSERT_EQ(ActivePage(w), P5::IDD);
             static_cast<plat::CIPAddressCtrl*>(plat::GetDlgItem(w.m_pPage5, P5::IDC_ADDRESS))->SetFields(c.address);
@@ -446,7 +428,7 @@ TEST_F(CtrlWizardTest, ModemNeedsAPhoneNumberBeforeFinish)
     wizard.m_kaz.strName = QStringLiteral("Remote site");
     wizard.m_kaz.wConnectionKind = CONN_KIND_MODEM;
     wizard.m_kaz.nComPort = 7;
-    const int nResult = Run(wizard, [&](CCtrlWizard& w) {
+    const int nResult = test::RunWizard<CCtrlWizard>(wizard, [&](CCtrlWizard& w) {
         Press(w, QWizard::NextButton);
         ASSERT_EQ(w.m_pPage5->IsDlgButtonChecked(P5::IDC_MODEM), plat::BST_CHECKED);
         // No: the wizard stays. Yes: the modem dialog opens, and the wizard still stays.

@@ -4,6 +4,7 @@
 #include "dialogs/CRelayWizard.h"
 
 #include "common/UiActions.h"
+#include "common/WizardActions.h"
 #include "dialogs/CRelayWizardPage4SelectIconDlg.h"
 #include "platform/BalloonTip.h"
 #include "platform/DlgItem.h"
@@ -29,16 +30,8 @@ using Icons = CRelayWizardPage4SelectIconDlg;
 const int kStateEdits[8] = {P3::IDC_RELAY1_ON, P3::IDC_RELAY1_OFF, P3::IDC_RELAY2_ON, P3::IDC_RELAY2_OFF,
                             P3::IDC_RELAY3_ON, P3::IDC_RELAY3_OFF, P3::IDC_RELAY4_ON, P3::IDC_RELAY4_OFF};
 
-void Press(CRelayWizard& w, QWizard::WizardButton which)
-{
-    w.button(which)->click();
-    QCoreApplication::sendPostedEvents();
-}
-
-unsigned ActivePage(const CRelayWizard& w)
-{
-    return w.GetActivePage() ? w.GetActivePage()->GetTemplateID() : 0;
-}
+using test::ActivePage;
+using test::Press;
 
 unsigned PictureOf(plat::CPropertyPage* pPage, int nID)
 {
@@ -48,17 +41,6 @@ unsigned PictureOf(plat::CPropertyPage* pPage, int nID)
 const plat::ShownBalloonTip& LastBalloon()
 {
     return plat::script::BalloonTips().back();
-}
-
-// Runs the wizard modally; the steps act on it while it is shown.
-int RunWizard(CRelayWizard& wizard, const std::function<void(CRelayWizard&)>& steps)
-{
-    plat::script::PushModalAction([&](QDialog& d) {
-        QCoreApplication::sendPostedEvents();
-        steps(static_cast<CRelayWizard&>(d));
-        return d.result();
-    });
-    return wizard.DoModal();
 }
 
 TEST(RelayWizard, DefaultsOfANewModule)
@@ -91,7 +73,7 @@ TEST(RelayWizard, EditingSkipsTheAddressPageBothWays)
         CRelayWizard wizard;
         wizard.m_bEdit = r.bEdit;
         wizard.m_relay.strName = QStringLiteral("Pumps");
-        RunWizard(wizard, [&](CRelayWizard& w) {
+        test::RunWizard<CRelayWizard>(wizard, [&](CRelayWizard& w) {
             EXPECT_EQ(w.m_pPage1->GetDlgItemText(P1::IDC_HEADING), QString::fromLatin1(r.pszHeading));
             EXPECT_EQ(w.m_pPage1->GetDlgItemText(P1::IDC_NAME), QStringLiteral("Pumps"));
             EXPECT_EQ(PictureOf(w.m_pPage1, P1::IDC_PICTURE), IDB_RELAY_MODULE_485);
@@ -117,7 +99,7 @@ TEST(RelayWizard, NameAndAddressChecks)
 {
     CRelayWizard wizard;
     wizard.m_arrUsedAddresses = {1, 12, 64};
-    const int nResult = RunWizard(wizard, [&](CRelayWizard& w) {
+    const int nResult = test::RunWizard<CRelayWizard>(wizard, [&](CRelayWizard& w) {
         Press(w, QWizard::NextButton);
         EXPECT_EQ(ActivePage(w), P1::IDD);
         EXPECT_EQ(LastBalloon().strTitle, QStringLiteral("Bad Relay Module Name"));
@@ -169,7 +151,7 @@ TEST(RelayWizard, StateNamesCopyFromRelayOneAndNoneMayBeEmpty)
     CRelayWizard wizard;
     wizard.m_bEdit = 1;
     wizard.m_relay.strName = QStringLiteral("Valves");
-    const int nResult = RunWizard(wizard, [&](CRelayWizard& w) {
+    const int nResult = test::RunWizard<CRelayWizard>(wizard, [&](CRelayWizard& w) {
         Press(w, QWizard::NextButton);
         ASSERT_EQ(ActivePage(w), P3::IDD);
         for (int k = 0; k < 8; ++k)
@@ -213,7 +195,7 @@ TEST(RelayWizard, IconChosenForRelayOneCopiesToTheOthers)
     wizard.m_relay.strName = QStringLiteral("Pumps");
     wizard.m_relay.strStateNames[0] = QStringLiteral("Running");
     wizard.m_relay.nStateIcons[3] = 6;
-    const int nResult = RunWizard(wizard, [&](CRelayWizard& w) {
+    const int nResult = test::RunWizard<CRelayWizard>(wizard, [&](CRelayWizard& w) {
         Press(w, QWizard::NextButton);
         Press(w, QWizard::NextButton);
         ASSERT_EQ(ActivePage(w), P4::IDD);

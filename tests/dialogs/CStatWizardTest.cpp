@@ -4,6 +4,7 @@
 #include "dialogs/CStatWizard.h"
 
 #include "common/UiActions.h"
+#include "common/WizardActions.h"
 #include "dialogs/CAppElementDialogs.h"
 #include "model/CElementFactory.h"
 #include "model/CJovDoc.h"
@@ -27,31 +28,12 @@ using P2 = CStatWizardPage2;
 using P3 = CStatWizardPage3;
 using A = CStatWizardPage1AdvancedDlg;
 
-void Press(CStatWizard& w, QWizard::WizardButton which)
-{
-    w.button(which)->click();
-    QCoreApplication::sendPostedEvents();
-}
-
-unsigned ActivePage(const CStatWizard& w)
-{
-    return w.GetActivePage() ? w.GetActivePage()->GetTemplateID() : 0;
-}
+using test::ActivePage;
+using test::Press;
 
 class StatWizardTest : public ::testing::Test
 {
 protected:
-    // Runs the wizard modally; the steps act on it while it is shown.
-    static int Run(CStatWizard& wizard, const std::function<void(CStatWizard&)>& steps)
-    {
-        plat::script::PushModalAction([&](QDialog& d) {
-            QCoreApplication::sendPostedEvents();
-            steps(static_cast<CStatWizard&>(d));
-            return d.result();
-        });
-        return wizard.DoModal();
-    }
-
     CJovDoc doc;
 };
 
@@ -77,7 +59,7 @@ TEST_F(StatWizardTest, CapacityNoteCountsTheThermostatsInUse)
         CStatWizard wizard;
         wizard.m_nMaxStatCount = r.nCapacity;
         wizard.m_arrUsedAddresses = r.used;
-        Run(wizard, [&](CStatWizard& w) {
+        test::RunWizard<CStatWizard>(wizard, [&](CStatWizard& w) {
             Press(w, QWizard::NextButton);
             ASSERT_EQ(ActivePage(w), P2::IDD);
             EXPECT_EQ(w.m_pPage2->GetDlgItemText(P2::IDC_CAPACITY), QString::fromLatin1(r.pszNote));
@@ -135,7 +117,7 @@ TEST_F(StatWizardTest, AddressChecksOnACapacityOfSixteenWithOneAndTwoInUse)
         wizard.m_nMaxStatCount = 16;
         wizard.m_arrUsedAddresses = {1, 2};
         wizard.m_stat.nAddress = 9;
-        Run(wizard, [&](CStatWizard& w) {
+        test::RunWizard<CStatWizard>(wizard, [&](CStatWizard& w) {
             Press(w, QWizard::NextButton);
             test::Click(w.m_pPage2, r.idRadio);
             if (r.idRadio == P2::IDC_SINGLE) {
@@ -234,7 +216,7 @@ TEST_F(StatWizardTest, LimitsStartAtTheScalesFullRangesAndFactoryDefaultsRestore
         SCOPED_TRACE(r.nScale);
         doc.SetTemperatureScale(r.nScale);
         CStatWizard wizard;
-        Run(wizard, [&](CStatWizard& w) {
+        test::RunWizard<CStatWizard>(wizard, [&](CStatWizard& w) {
             const Elements::SThermostatData& stat = w.m_stat;
             EXPECT_EQ(doc.GetScaledTemperature(stat.fCoolMin), r.nCoolLow);
             EXPECT_EQ(doc.GetScaledTemperature(stat.fCoolMax), r.nCoolHigh);
@@ -282,7 +264,7 @@ TEST_F(StatWizardTest, SingleThermostatNeedsAName)
 {
     CStatWizard wizard;
     wizard.m_nMaxStatCount = 32;
-    const int nResult = Run(wizard, [&](CStatWizard& w) {
+    const int nResult = test::RunWizard<CStatWizard>(wizard, [&](CStatWizard& w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Thermostat Setup Wizard"));
         EXPECT_EQ(w.m_pPage1->IsDlgButtonChecked(P1::IDC_GE11), plat::BST_CHECKED);
         EXPECT_EQ(w.GetWizardButtons(), plat::PSWIZB_NEXT);

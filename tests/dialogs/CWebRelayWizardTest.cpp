@@ -2,6 +2,7 @@
 #include "dialogs/CWebRelayWizard.h"
 
 #include "common/UiActions.h"
+#include "common/WizardActions.h"
 #include "dialogs/CRelayWizardPage4SelectIconDlg.h"
 #include "platform/BalloonTip.h"
 #include "platform/CIPAddressCtrl.h"
@@ -29,11 +30,7 @@ using P4 = CWebRelayWizardPage4;
 const QString kEastern = QStringLiteral("(UTC-05:00) Eastern Time (US & Canada)");
 const QString kIndia = QStringLiteral("(UTC+05:30) Chennai, Kolkata, Mumbai, New Delhi");
 
-void Press(CWebRelayWizard& w, QWizard::WizardButton which)
-{
-    w.button(which)->click();
-    QCoreApplication::sendPostedEvents();
-}
+using test::Press;
 
 unsigned PictureOf(QWidget* pRoot, int nID)
 {
@@ -43,15 +40,9 @@ unsigned PictureOf(QWidget* pRoot, int nID)
 class WebRelayWizard : public ::testing::Test
 {
 protected:
-    // Runs the wizard modally; the steps act on it while it is shown.
-    int Run(CWebRelayWizard& wizard, const std::function<void(CWebRelayWizard&)>& steps)
+    static int Run(CWebRelayWizard& wizard, const std::function<void(CWebRelayWizard&)>& steps)
     {
-        plat::script::PushModalAction([&](QDialog& d) {
-            QCoreApplication::sendPostedEvents();
-            steps(static_cast<CWebRelayWizard&>(d));
-            return d.result();
-        });
-        return wizard.DoModal();
+        return test::RunWizard(wizard, steps);
     }
 
     // Fills page 1 and 2 with valid values and goes on to page 3.

@@ -2,9 +2,8 @@
 // bus address and connection kind, the controller table's status fields, its
 // one-second clock, and editing through the controller wizard, which rebuilds
 // the line of a controller that owns it.
-#include "shell/ShellTestSupport.h"
+#include "views/SerialViewTestSupport.h"
 
-#include "comm/CProxy.h"
 #include "comm/ControllerMessages.h"
 #include "common/UiActions.h"
 #include "dialogs/CCtrlWizard.h"
@@ -25,7 +24,6 @@
 #include "shell/ShellMessages.h"
 #include "sim/KazDevices.h"
 #include "views/CRightViewKAZ.h"
-#include "views/SerialViewTestSupport.h"
 #include "views/ViewTimers.h"
 
 #include <QAbstractButton>
@@ -42,23 +40,18 @@ constexpr std::int64_t kJuly2024 = 1720099800;   // 2024-07-04 13:30 UTC; the te
 constexpr int kViewIndex = 1;
 constexpr int kCom = 6;
 
-class KazViewTest : public stest::ShellTest
+class KazViewTest : public test::SerialViewTest
 {
 protected:
     void SetUp() override
     {
-        stest::ShellTest::SetUp();
         plat::SetNowOverride(kJuly2024);
-        ASSERT_TRUE(Start());
-        ASSERT_TRUE(g_bWorkOffline);
+        test::SerialViewTest::SetUp();
     }
     void TearDown() override
     {
-        if (Frame())
-            Frame()->GetProxy().FreeAllControllers();
-        settings::ComPortDevice.RemoveAll();
+        test::SerialViewTest::TearDown();
         plat::ClearNowOverride();
-        stest::ShellTest::TearDown();
     }
 
     // A controller through the factory, as the program adds one.
@@ -70,7 +63,7 @@ protected:
         kaz.nModel = nModel;
         kaz.wNetworkAddress = wAddress;
         kaz.dwLineOwnerID = dwOwner;
-        kaz.wConnectionKind = dwOwner ? 256 : CONN_KIND_SERIAL;
+        kaz.wConnectionKind = dwOwner ? CONN_KIND_NONE : CONN_KIND_SERIAL;
         kaz.nComPort = kCom;
         if (fill)
             fill(kaz);
@@ -292,7 +285,7 @@ TEST_F(KazViewTest, EditRunsTheWizardOnACopyAndRebuildsTheLineOnline)
     EXPECT_EQ(Doc()->GetElementName(dwID), QStringLiteral("Plant"));
 
     Frame()->SetWorkOffline(false);
-    ASSERT_TRUE(test::GoOnlineKaz(*Doc(), dwID, m_log, kCom));
+    ASSERT_TRUE(GoOnlineKaz(dwID, kCom));
 
     // Finish: the record back, the view and tree redrawn, the line rebuilt on the new port.
     plat::script::PushModalAction([](QDialog& d) {
@@ -317,7 +310,7 @@ TEST_F(KazViewTest, EditRunsTheWizardOnACopyAndRebuildsTheLineOnline)
     EXPECT_EQ(Text(V::IDC_PORT), QString::number(kCom + 1));
     EXPECT_TRUE(Logged(QStringLiteral("CElementFactory::DestroyConnection()  destroying connection for dwID = %1")
                            .arg(QStringLiteral("0x%1").arg(dwID, 0, 16))));
-    EXPECT_TRUE(test::GoOnlineKaz(*Doc(), dwID, m_log, kCom + 1));
+    EXPECT_TRUE(GoOnlineKaz(dwID, kCom + 1));
 }
 
 } // namespace

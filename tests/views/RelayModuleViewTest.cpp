@@ -2,9 +2,8 @@
 // picture and toggle by its reported state, the pictures of the icon
 // numbers, switching a relay through the simulated KAZ controller on a
 // pseudo-terminal, and editing through the relay module wizard.
-#include "shell/ShellTestSupport.h"
+#include "views/SerialViewTestSupport.h"
 
-#include "comm/CProxy.h"
 #include "comm/ControllerMessages.h"
 #include "common/UiActions.h"
 #include "dialogs/CRelayWizard.h"
@@ -20,7 +19,6 @@
 #include "sim/KazDevices.h"
 #include "views/CRightViewRelay.h"
 #include "views/RelayModuleRules.h"
-#include "views/SerialViewTestSupport.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -34,14 +32,12 @@ constexpr int kViewIndex = 2;
 constexpr int kCom = 8;
 constexpr uint16_t kModuleAddress = 64;
 
-class RelayModuleViewTest : public stest::ShellTest
+class RelayModuleViewTest : public test::SerialViewTest
 {
 protected:
     void SetUp() override
     {
-        stest::ShellTest::SetUp();
-        ASSERT_TRUE(Start());
-        ASSERT_TRUE(g_bWorkOffline);
+        test::SerialViewTest::SetUp();
         Elements::SControllerKazData kaz(Doc()->NewElementID());
         kaz.strName = QStringLiteral("Plant Room");
         kaz.nModel = 2;
@@ -71,14 +67,6 @@ protected:
         plat::SendMessage(Frame()->GetSafeHwnd(), WMU_SHOW_RIGHT_VIEW, kViewIndex, m_dwRelay);
         ASSERT_EQ(&View(), Frame()->GetActiveRightView());
     }
-    void TearDown() override
-    {
-        if (Frame())
-            Frame()->GetProxy().FreeAllControllers();
-        settings::ComPortDevice.RemoveAll();
-        stest::ShellTest::TearDown();
-    }
-
     V& View() { return *static_cast<V*>(Frame()->GetSplitter()->GetView(kViewIndex)); }
     Elements::SControllerRelayData& Rec() { return *Doc()->GetControllerRelayData(m_dwRelay); }
     QString Text(int nID) { return View().GetDlgItemText(nID); }
@@ -182,7 +170,7 @@ TEST_F(RelayModuleViewTest, ToggleSwitchesTheRelayThroughTheController)
     ASSERT_TRUE(device.Start());
     settings::ComPortDevice.Write(kCom, QString::fromStdString(device.PtyPath()));
     Frame()->SetWorkOffline(false);
-    ASSERT_TRUE(test::GoOnlineKaz(*Doc(), m_dwKaz, m_log, kCom));
+    ASSERT_TRUE(GoOnlineKaz(m_dwKaz, kCom));
     device.Kaz().ClearFrames();
 
     // Relay 3 is on: the toggle asks for off; relay 2 is off: on.

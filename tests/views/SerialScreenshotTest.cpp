@@ -5,11 +5,11 @@
 // Runs only when CORVANE_SERIAL_SHOTS names a folder, for example under Xvfb:
 //   CORVANE_SERIAL_SHOTS=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1400x1000x24"
 //   build/test/tests/test_views --gtest_filter='SerialScreenshot*'
-#include "shell/ShellTestSupport.h"
+#include "views/SerialViewTestSupport.h"
 
-#include "comm/CProxy.h"
 #include "comm/ControllerMessages.h"
 #include "common/UiActions.h"
+#include "common/WizardActions.h"
 #include "dialogs/CCtrlWizard.h"
 #include "dialogs/CCtrlWizardPage5ConfigModem.h"
 #include "dialogs/CRelayWizard.h"
@@ -29,7 +29,6 @@
 #include "sim/KazDevices.h"
 #include "views/CRightViewKAZ.h"
 #include "views/CRightViewRelay.h"
-#include "views/SerialViewTestSupport.h"
 #include "views/ViewTimers.h"
 
 #include <QAbstractButton>
@@ -42,9 +41,11 @@
 
 namespace {
 
+using test::Press;
+
 constexpr int kCom = 3;
 
-class SerialScreenshotTest : public stest::ShellTest
+class SerialScreenshotTest : public test::SerialViewTest
 {
 protected:
     void Settle()
@@ -57,12 +58,6 @@ protected:
     {
         Settle();
         EXPECT_TRUE(pWidget->grab().save(m_strFolder + u'/' + strName + QStringLiteral(".png"))) << qPrintable(strName);
-    }
-    template <class W>
-    void Press(W& w, QWizard::WizardButton which)
-    {
-        w.button(which)->click();
-        QCoreApplication::sendPostedEvents();
     }
 
     QString m_strFolder;
@@ -85,8 +80,7 @@ TEST_F(SerialScreenshotTest, ViewsWizardsAndDialogs)
     ASSERT_TRUE(device.Start());
     settings::ComPortDevice.Write(kCom, QString::fromStdString(device.PtyPath()));
     settings::ComPortDevice.Write(kCom + 1, QString::fromStdString(device.PtyPath()));
-    CMainFrame* pFrame = Start();
-    ASSERT_NE(pFrame, nullptr);
+    CMainFrame* pFrame = Frame();
     settings::ModemTestTimeout.Write(500);
     CJovDoc* pDoc = Doc();
 
@@ -104,7 +98,7 @@ TEST_F(SerialScreenshotTest, ViewsWizardsAndDialogs)
     slave.nModel = 2;
     slave.wNetworkAddress = 3;
     slave.dwLineOwnerID = kaz.dwID;
-    slave.wConnectionKind = 256;
+    slave.wConnectionKind = CONN_KIND_NONE;
     ASSERT_TRUE(CElementFactory::AddControllerKaz(slave));
     for (int nAddress : {1, 2}) {
         Elements::SThermostatData stat(pDoc->NewElementID());
@@ -137,7 +131,7 @@ TEST_F(SerialScreenshotTest, ViewsWizardsAndDialogs)
     pDoc->GetHost()->InsertTreeItem(relay.dwID, kaz.dwID);
 
     pFrame->SetWorkOffline(false);
-    ASSERT_TRUE(test::GoOnlineKaz(*pDoc, kaz.dwID, m_log, kCom));
+    ASSERT_TRUE(GoOnlineKaz(kaz.dwID, kCom));
     Elements::SControllerKazData* pKaz = pDoc->GetControllerKazData(kaz.dwID);
     pKaz->status.nValidMask |= 0x04 | 0x08 | 0x10 | 0x40;
     pKaz->status.bSchedulerRunning = 1;
@@ -300,6 +294,4 @@ TEST_F(SerialScreenshotTest, ViewsWizardsAndDialogs)
         std::printf("box: [%s] %s\n", qPrintable(box.strCaption), qPrintable(QString(box.strText).replace(u'\n', u' ')));
     for (const std::string& frame : device.Kaz().Frames())
         std::printf("frame: %s\n", frame.c_str());
-    pFrame->GetProxy().FreeAllControllers();
-    settings::ComPortDevice.RemoveAll();
 }
