@@ -43,11 +43,11 @@ void CFloatEdit::keyPressEvent(QKeyEvent* pEvent)
     QLineEdit::keyPressEvent(pEvent);
 }
 
-bool CFloatEdit::GetValue(float& fValue) const
+bool ReadFloatText(const QString& strText, float& fValue)
 {
     // What "%f" reads: blanks, a sign, digits with a point, an exponent.
     static const QRegularExpression number(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
-    const QRegularExpressionMatch match = number.match(text());
+    const QRegularExpressionMatch match = number.match(strText);
     if (!match.hasMatch())
         return false;
     bool bOk = false;
@@ -56,6 +56,11 @@ bool CFloatEdit::GetValue(float& fValue) const
         return false;
     fValue = float(d);
     return true;
+}
+
+bool CFloatEdit::GetValue(float& fValue) const
+{
+    return ReadFloatText(text(), fValue);
 }
 
 float CFloatEdit::GetValueOrZero() const

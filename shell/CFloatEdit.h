@@ -22,6 +22,10 @@ protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
 };
 
+// A text read as "%f" reads a decimal number; false (value untouched) when
+// it holds none.
+bool ReadFloatText(const QString& strText, float& fValue);
+
 // The text a key types: empty for keys that type nothing (Return, Escape,
 // Delete, Backspace, arrows, Home, shortcuts), which the filtering edits
 // leave alone.

@@ -1,0 +1,143 @@
+#include "ippages/plans/PlanRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "platform/Format.h"
+#include "shell/CFloatEdit.h"
+
+namespace plan {
+
+const std::array<SDay, 7> kDays = {{
+    {291, u"SU", 1182, u"Sun"},
+    {292, u"MO", 1176, u"Mon"},
+    {293, u"TU", 1177, u"Tue"},
+    {294, u"WE", 1178, u"Wed"},
+    {295, u"TH", 1179, u"Thur"},
+    {296, u"FR", 1180, u"Fri"},
+    {297, u"SA", 1181, u"Sat"},
+}};
+
+const SDay* FindDay(int nTabID)
+{
+    for (const SDay& day : kDays)
+        if (day.nTabID == nTabID)
+            return &day;
+    return nullptr;
+}
+
+QString DayCode(int nTabID)
+{
+    const SDay* pDay = FindDay(nTabID);
+    return pDay ? QString::fromUtf16(pDay->pszCode) : QString();
+}
+
+int SnapMinuteToTen(int nMinute)
+{
+    if (nMinute % 10 == 0)
+        return nMinute;
+    if (nMinute == 51)
+        return 0;
+    if (nMinute % 10 == 1)
+        return nMinute + 9;
+    if (nMinute % 10 == 9)
+        return nMinute - 9;
+    return nMinute - nMinute % 10;
+}
+
+QTime SnapTimeToTen(const QTime& time)
+{
+    return QTime(time.hour(), SnapMinuteToTen(time.minute()), 0);
+}
+
+QString OccupancyToText(bool bOccupied)
+{
+    return bOccupied ? QStringLiteral("Occupied") : QStringLiteral("Unoccupied");
+}
+
+bool TextToOccupancy(const QString& strText)
+{
+    return strText.compare(u"Occupied", Qt::CaseInsensitive) == 0;
+}
+
+const std::array<SRelayFunction, 6> kRelayFunctions = {{
+    {u"Off", RF_OFF},
+    {u"Dehumidification", RF_DEHUMIDIFY},
+    {u"Humidification", RF_HUMIDIFY},
+    {u"Damper", RF_DAMPER},
+    {u"Manual", RF_MANUAL},
+    {u"Schedule", RF_SCHEDULE},
+}};
+
+namespace {
+
+struct SFunctionWord
+{
+    int nCode;
+    const char16_t* pszWord;
+};
+constexpr SFunctionWord kFunctionWords[] = {
+    {RF_DAMPER, u"DAMPER"}, {RF_HUMIDIFY, u"HUM"}, {RF_DEHUMIDIFY, u"DEHUM"}, {RF_MANUAL, u"AUX"}, {RF_SCHEDULE, u"SCH"},
+};
+
+constexpr float kMinPulse = kMinPulseTenths / 10.0f;
+constexpr float kMaxPulse = kMaxPulseTenths / 10.0f;
+
+// The field's number; nothing when it holds none.
+std::optional<float> ReadPulse(const QString& strText)
+{
+    float fValue = 0;
+    if (ReadFloatText(strText, fValue) && std::isfinite(fValue))
+        return fValue;
+    return std::nullopt;
+}
+
+} // namespace
+
+int RelayFunctionCode(const QString& strWord)
+{
+    for (const SFunctionWord& f : kFunctionWords)
+        if (strWord.compare(QString::fromUtf16(f.pszWord), Qt::CaseInsensitive) == 0)
+            return f.nCode;
+    return RF_OFF;
+}
+
+QString RelayFunctionWord(int nCode)
+{
+    for (const SFunctionWord& f : kFunctionWords)
+        if (f.nCode == nCode)
+            return QString::fromUtf16(f.pszWord);
+    return QStringLiteral("OFF");
+}
+
+float PulseSeconds(const QString& strText)
+{
+    // Compared in single precision, as the field's value is kept: "0.2" is
+    // the shortest pulse, not just below it.
+    const std::optional<float> fValue = ReadPulse(strText);
+    if (!fValue || *fValue < kMinPulse)
+        return kMinPulse;
+    return std::min(*fValue, kMaxPulse);
+}
+
+QString ClampPulseText(const QString& strText)
+{
+    const std::optional<float> fValue = ReadPulse(strText);
+    if (fValue && *fValue >= kMinPulse && *fValue <= kMaxPulse)
+        return strText;
+    return PulseText(PulseSeconds(strText));
+}
+
+QString StepPulseText(const QString& strText, int nDirection)
+{
+    const int nTenths = int(std::lround(PulseSeconds(strText) * 10.0f)) + (nDirection > 0 ? 1 : -1);
+    return PulseText(std::clamp(nTenths, kMinPulseTenths, kMaxPulseTenths) / 10.0f);
+}
+
+QString PulseText(float fSeconds)
+{
+    return plat::Format(u"%0.1f", double(fSeconds));
+}
+
+} // namespace plan
