@@ -158,6 +158,18 @@ int FindItemData(const QWidget* pWnd, int nData)
     return -1;
 }
 
+int SelectString(QWidget* pWnd, const QString& strPrefix)
+{
+    auto* p = qobject_cast<QComboBox*>(pWnd);
+    for (int i = 0; p && i < p->count(); ++i) {
+        if (p->itemText(i).startsWith(strPrefix, Qt::CaseInsensitive)) {
+            p->setCurrentIndex(i);
+            return i;
+        }
+    }
+    return -1;
+}
+
 void EnableDlgItem(QWidget* pRoot, int nID, bool bEnable)
 {
     if (QWidget* p = GetDlgItem(pRoot, nID))

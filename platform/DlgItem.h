@@ -43,5 +43,9 @@ int GetCurSel(const QWidget* pWnd);
 void SetCurSel(QWidget* pWnd, int nIndex);
 int GetItemData(const QWidget* pWnd, int nIndex);
 int FindItemData(const QWidget* pWnd, int nData);
+// Selects the first entry of a combo box that begins with the text (any
+// case) and returns its index; -1, and the selection left as it was, when
+// none does.
+int SelectString(QWidget* pWnd, const QString& strPrefix);
 
 } // namespace plat

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "model/PovYilThermostatValues.h"
 #include "platform/Format.h"
 #include "shell/CFloatEdit.h"
 
@@ -49,6 +50,22 @@ int SnapMinuteToTen(int nMinute)
 QTime SnapTimeToTen(const QTime& time)
 {
     return QTime(time.hour(), SnapMinuteToTen(time.minute()), 0);
+}
+
+bool WithinSetpointLimits(const SPovYilSetpointRanges* pRanges, std::span<const int> cools, std::span<const int> heats)
+{
+    if (!pRanges)
+        return false;
+    const auto within = [](int n, int nLow, int nHigh) { return n >= nLow && n <= nHigh; };
+    return std::all_of(cools.begin(), cools.end(), [&](int n) { return within(n, pRanges->nCoolLow, pRanges->nCoolHigh); })
+           && std::all_of(heats.begin(), heats.end(), [&](int n) { return within(n, pRanges->nHeatLow, pRanges->nHeatHigh); });
+}
+
+QString SetpointLimitsMessage()
+{
+    return QStringLiteral("One or more of your thermostat schedule setpoints violate the current Min/Max Heating or "
+                          "Cooling boundaries.  Please correct either the schedule setpoints or the min/max "
+                          "boundaries.\n\nYour schedules were not updated.");
 }
 
 QString OccupancyToText(bool bOccupied)

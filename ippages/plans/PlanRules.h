@@ -5,6 +5,9 @@
 #include <QString>
 #include <QTime>
 #include <array>
+#include <span>
+
+struct SPovYilSetpointRanges;
 
 namespace plan {
 
@@ -30,6 +33,12 @@ QString DayCode(int nTabID);
 int SnapMinuteToTen(int nMinute);
 // The time of day with the minute snapped and no seconds.
 QTime SnapTimeToTen(const QTime& time);
+
+// The thermostat's own setpoint limits hold every cool and every heat
+// setpoint given (both ends included); false while the limits are unknown.
+bool WithinSetpointLimits(const SPovYilSetpointRanges* pRanges, std::span<const int> cools, std::span<const int> heats);
+// What a page says when they do not: nothing is written.
+QString SetpointLimitsMessage();
 
 QString OccupancyToText(bool bOccupied);       // "Occupied" / "Unoccupied"
 bool TextToOccupancy(const QString& strText);  // true only for "Occupied", any case

@@ -127,7 +127,23 @@ void CRightViewPOVYIL::EnableOnWriteAccess(const plat::ui::IdSet& ids)
 
 void CRightViewPOVYIL::SetBandColor(int nID, const QColor& color)
 {
-    QWidget* pBand = GetDlgItem(nID);
+    PovYilLook::SetBandColor(GetDlgItem(nID), color);
+}
+
+void CRightViewPOVYIL::SetBandFrame(int nID, const QColor& color, int nWidth)
+{
+    PovYilLook::SetBandFrame(GetDlgItem(nID), color, nWidth);
+}
+
+void CRightViewPOVYIL::SetLabelColors(int nID, const QColor& text, const QColor& background)
+{
+    PovYilLook::SetLabelColors(GetDlgItem(nID), text, background);
+}
+
+namespace PovYilLook {
+
+void SetBandColor(QWidget* pBand, const QColor& color)
+{
     if (!pBand)
         return;
     if (qobject_cast<QGroupBox*>(pBand)) {
@@ -141,9 +157,8 @@ void CRightViewPOVYIL::SetBandColor(int nID, const QColor& color)
     pBand->setPalette(pal);
 }
 
-void CRightViewPOVYIL::SetBandFrame(int nID, const QColor& color, int nWidth)
+void SetBandFrame(QWidget* pBand, const QColor& color, int nWidth)
 {
-    QWidget* pBand = GetDlgItem(nID);
     if (!qobject_cast<QGroupBox*>(pBand))
         return;
     pBand->setProperty("bandFrame", color);
@@ -151,9 +166,8 @@ void CRightViewPOVYIL::SetBandFrame(int nID, const QColor& color, int nWidth)
     RestyleBand(pBand);
 }
 
-void CRightViewPOVYIL::SetLabelColors(int nID, const QColor& text, const QColor& background)
+void SetLabelColors(QWidget* pLabel, const QColor& text, const QColor& background)
 {
-    QWidget* pLabel = GetDlgItem(nID);
     if (!pLabel)
         return;
     // Under a band's style sheet the first polish puts the style's palette in
@@ -166,6 +180,8 @@ void CRightViewPOVYIL::SetLabelColors(int nID, const QColor& text, const QColor&
         pal.setColor(QPalette::Window, background);
     pLabel->setPalette(pal);
 }
+
+} // namespace PovYilLook
 
 bool CRightViewPOVYIL::AcceptDeviceText(int nID, bool bCommaSeparated)
 {

@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QString>
 
+class QWidget;
+
 #include "model/PovYilThermostatValues.h"
 #include "views/CRightView.h"
 
@@ -30,7 +32,16 @@ inline const QColor Lavender(213, 214, 255);
 inline const QColor White(255, 255, 255);
 inline const QColor Grey(211, 211, 211);
 inline const QColor Title(77, 80, 166);
+inline const QColor Frame(82, 212, 139);
 } // namespace PovYilPalette
+
+// The look of the pages' parts, also for forms inside a page (panels, tab
+// pages): a group band's fill and frame, a label's colours.
+namespace PovYilLook {
+void SetBandColor(QWidget* pBand, const QColor& color);
+void SetBandFrame(QWidget* pBand, const QColor& color, int nWidth);
+void SetLabelColors(QWidget* pLabel, const QColor& text, const QColor& background);
+} // namespace PovYilLook
 
 class CRightViewPOVYIL : public CRightView
 {

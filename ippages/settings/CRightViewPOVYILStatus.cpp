@@ -10,6 +10,7 @@
 #include "ippages/settings/CLEDArt.h"
 #include "ippages/settings/PovYilPageTimers.h"
 #include "ippages/settings/PovYilStatusRules.h"
+#include "ippages/settings/SetpointDeadband.h"
 #include "model/CJovDoc.h"
 #include "model/ElementTypes.h"
 #include "model/SPovYilConfigBasicData.h"
@@ -516,21 +517,7 @@ void CRightViewPOVYILStatus::UpdateVacationCaption()
 
 void CRightViewPOVYILStatus::OnSetpointChanged(int nID)
 {
-    CJovDoc* pDoc = Doc();
-    if (!pDoc)
-        return;
-    povyilstatus::SSetpointLimits limits;
-    limits.nDeadband = pDoc->GetTemperatureScale() == IDS_SCALE_FAHRENHEIT ? 2 : 1;
-    limits.nCoolMin = pDoc->GetCoolSetpointMin();
-    limits.nCoolMax = pDoc->GetCoolSetpointMax();
-    limits.nHeatMin = pDoc->GetHeatSetpointMin();
-    limits.nHeatMax = pDoc->GetHeatSetpointMax();
-    const int nCool = GetDlgItemInt(IDC_COOL);
-    const int nHeat = GetDlgItemInt(IDC_HEAT);
-    const bool bCool = nID == IDC_COOL;
-    const int nOther = povyilstatus::KeepDeadband(bCool, nCool, nHeat, limits);
-    if (nOther != (bCool ? nHeat : nCool))
-        SetDlgItemInt(bCool ? IDC_HEAT : IDC_COOL, nOther);
+    KeepSetpointDeadband(*this, IDC_COOL, IDC_HEAT, nID);
 }
 
 void CRightViewPOVYILStatus::OnUpdate()

@@ -1,0 +1,144 @@
+#include "ippages/plans/CRightViewPOVYILRelayScheduleDay.h"
+
+#include "comm/PovYilCommand.h"
+#include "ipstat/CPovYilAgent.h"
+#include "ippages/plans/CPlanWeek.h"
+#include "ippages/plans/PlanRules.h"
+#include "model/CJovDoc.h"
+#include "model/SPovYilRelayData.h"
+#include "platform/CSpinButtonCtrl.h"
+#include "platform/DlgItem.h"
+#include "shell/CFloatEdit.h"
+
+using namespace plat::ui;
+using Day = CRightViewPOVYILRelayScheduleDay;
+
+namespace {
+
+Node RelayState(int nIndex)
+{
+    const Day::SEventIds& e = Day::kEvents[nIndex];
+    return Column{Radio(e.idOn, QStringLiteral("On")).Group(), Radio(e.idOff, QStringLiteral("Off")),
+                  Radio(e.idPulse, QStringLiteral("Pulse (seconds)")),
+                  Row{Custom(e.idPulseEdit, [](QWidget* pParent) {
+                          auto* pEdit = new CFloatEdit(pParent);
+                          pEdit->setMaxLength(3);
+                          return pEdit;
+                      }).Chars(4),
+                      Spin(e.idPulseSpin).Buddy(e.idPulseEdit).Range(0, 1).NoBuddyInt(), Stretch()}};
+}
+
+} // namespace
+
+CRightViewPOVYILRelayScheduleDay::CRightViewPOVYILRelayScheduleDay(CPlanWeek& week, QWidget* pParent)
+    : CPlanDayPage(week, pParent)
+{
+    BuildDay({{IDC_STATE_CAPTION, QStringLiteral("Relay State"), RelayState}});
+    for (const SEventIds& e : kEvents) {
+        Controls()
+            .OnKillFocus(e.idPulseEdit, [this, e] { ClampPulse(e.idPulseEdit); })
+            .OnDeltaPos(e.idPulseSpin, [this, e](int, int, int nDelta) {
+                StepPulse(e.idPulseEdit, nDelta);
+                return true;
+            });
+    }
+}
+
+int CRightViewPOVYILRelayScheduleDay::ReadCommand() const
+{
+    return CMD_RR;
+}
+
+int CRightViewPOVYILRelayScheduleDay::WriteCommand() const
+{
+    return CMD_WR;
+}
+
+std::vector<int> CRightViewPOVYILRelayScheduleDay::SlotControls(int nIndex) const
+{
+    const SEventIds& e = kEvents[nIndex];
+    return {e.idOn, e.idOff, e.idPulse, e.idPulseEdit, e.idPulseSpin};
+}
+
+void CRightViewPOVYILRelayScheduleDay::InitializeControls()
+{
+    CPlanDayPage::InitializeControls();
+    for (const SEventIds& e : kEvents)
+        static_cast<CFloatEdit*>(GetDlgItem(e.idPulseEdit))->setMaxLength(3);
+}
+
+void CRightViewPOVYILRelayScheduleDay::ApplyFormat()
+{
+    CPlanDayPage::ApplyFormat();
+    // The spin only tells which way to step; the edit keeps the value.
+    for (const SEventIds& e : kEvents) {
+        auto* pSpin = static_cast<plat::CSpinButtonCtrl*>(GetDlgItem(e.idPulseSpin));
+        pSpin->SetRange(0, 1);
+        pSpin->SetStep(1);
+    }
+}
+
+void CRightViewPOVYILRelayScheduleDay::ClampPulse(int idPulseEdit)
+{
+    const QString strText = GetDlgItemText(idPulseEdit);
+    const QString strClamped = plan::ClampPulseText(strText);
+    if (strClamped != strText)
+        SetDlgItemText(idPulseEdit, strClamped);
+}
+
+void CRightViewPOVYILRelayScheduleDay::StepPulse(int idPulseEdit, int nDelta)
+{
+    SetDlgItemText(idPulseEdit, plan::StepPulseText(GetDlgItemText(idPulseEdit), nDelta));
+}
+
+void CRightViewPOVYILRelayScheduleDay::ShowSlot(int nIndex)
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const Elements::SPovYilRelayData* pRelay = pDoc ? pDoc->GetPovYilRelayData(ElementId()) : nullptr;
+    if (!pRelay)
+        return;
+    const auto day = pRelay->m_days.find(GetDayCode());
+    if (day == pRelay->m_days.end() || !day->second || !day->second->pEvents[nIndex])
+        return;
+    const SPovYilRelayEvent& event = *day->second->pEvents[nIndex];
+    const SEventIds& e = kEvents[nIndex];
+    ShowActive(nIndex, event.bEnabled != 0);
+    SetSlotTime(nIndex, event.dtTime);
+    // Only the exact words switch; anything else is a pulse.
+    const int idRadio = event.strAction == u"ON" ? e.idOn : event.strAction == u"OFF" ? e.idOff : e.idPulse;
+    CheckRadioButton(e.idOn, e.idPulse, idRadio);
+    SetDlgItemText(e.idPulseEdit, plan::PulseText(event.fPulse));
+    ApplyFormat();
+}
+
+std::unique_ptr<SPovYilRelayEvent> CRightViewPOVYILRelayScheduleDay::FillEvent(int nEvent, const QString& strDay) const
+{
+    const int i = nEvent - 1;
+    const SEventIds& e = kEvents[i];
+    auto pEvent = std::make_unique<SPovYilRelayEvent>(strDay);
+    pEvent->nEvent = nEvent;
+    pEvent->bEnabled = IsSlotActive(i);
+    pEvent->dtTime = GetSlotTime(i);
+    if (IsDlgButtonChecked(e.idOn))
+        pEvent->strAction = QStringLiteral("ON");
+    else if (IsDlgButtonChecked(e.idOff))
+        pEvent->strAction = QStringLiteral("OFF");
+    else if (IsDlgButtonChecked(e.idPulse))
+        pEvent->strAction = QStringLiteral("PULSE");
+    // A field without a number stands for the shortest pulse, never 0.
+    pEvent->fPulse = plan::PulseSeconds(GetDlgItemText(e.idPulseEdit));
+    return pEvent;
+}
+
+int CRightViewPOVYILRelayScheduleDay::SendRead(CPovYilAgent& agent, uint32_t dwID, const QString& strDay, int nSlot)
+{
+    auto pEvent = std::make_unique<SPovYilRelayEvent>(strDay);
+    pEvent->nEvent = nSlot;
+    return agent.Read<CMD_RR>(dwID, pEvent);
+}
+
+int CRightViewPOVYILRelayScheduleDay::SendWrite(CPovYilAgent& agent, uint32_t dwID, const QString& strDay, int nSlot)
+{
+    std::unique_ptr<SPovYilRelayEvent> pEvent = FillEvent(nSlot, strDay);
+    return agent.Write<CMD_WR>(dwID, pEvent);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// One day of the relay schedule of an IP thermostat's relay output: four
+// events, each switching the relay on, off, or giving it a pulse of 0.2 to
+// 2.0 seconds at its time.
+#include <memory>
+
+#include "ippages/plans/CPlanDayPage.h"
+
+struct SPovYilRelayEvent;
+
+class CRightViewPOVYILRelayScheduleDay : public CPlanDayPage
+{
+public:
+    enum : int { IDD = 536, IDC_STATE_CAPTION = 3329 };
+    // The controls of each event, event 1 first.
+    struct SEventIds
+    {
+        int idOn, idOff, idPulse, idPulseEdit, idPulseSpin;
+    };
+    static constexpr std::array<SEventIds, SLOTS> kEvents = {{
+        {3330, 3331, 3332, 3342, 3343},
+        {3333, 3334, 3335, 3344, 3345},
+        {3336, 3337, 3338, 3346, 3347},
+        {3339, 3340, 3341, 3348, 3349},
+    }};
+
+    CRightViewPOVYILRelayScheduleDay(CPlanWeek& week, QWidget* pParent);
+
+    void InitializeControls() override;
+    void ShowSlot(int nIndex) override;
+    // Event n (1 to 4) as the controls hold it, for a day.
+    std::unique_ptr<SPovYilRelayEvent> FillEvent(int nEvent, const QString& strDay) const;
+
+protected:
+    int ReadCommand() const override;
+    int WriteCommand() const override;
+    int SendRead(CPovYilAgent& agent, uint32_t dwID, const QString& strDay, int nSlot) override;
+    int SendWrite(CPovYilAgent& agent, uint32_t dwID, const QString& strDay, int nSlot) override;
+    void ApplyFormat() override;
+    std::vector<int> SlotControls(int nIndex) const override;
+
+private:
+    void ClampPulse(int idPulseEdit);
+    void StepPulse(int idPulseEdit, int nDelta);
+};
