@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 
 #include "ippages/settings/CRightViewPOVYIL.h"
 #include "model/CJovDoc.h"
@@ -47,6 +48,7 @@ void CPovYilRelayPanel::BuildPanel(const QString& strTitle, const Node& content)
     BuildForm(Column{plat::ui::Box(IDC_PANEL_FRAME, QString(),
                          Column{Label(IDC_PANEL_TITLE, strTitle), plat::ui::Box(IDC_PANEL_VALUES, QString(), content)}),
                      Stretch()});
+    layout()->setContentsMargins(0, 0, 0, 0);
     // Drop lists start with nothing chosen, until the thermostat's settings are shown.
     for (QComboBox* pCombo : findChildren<QComboBox*>())
         pCombo->setCurrentIndex(-1);

@@ -39,10 +39,9 @@ CRightViewPOVYILRelay::CRightViewPOVYILRelay(QWidget* pParent) : CRightViewPOVYI
     SetBandColor(IDC_PANEL_AREA, PovYilPalette::Group);
     SetLabelColors(IDC_OUTPUT_CAPTION, PovYilPalette::Title, PovYilPalette::White);
 
-    for (CPovYilRelayPanel* pPanel : m_panels) {
+    for (CPovYilRelayPanel* pPanel : m_panels)
         pPanel->InitializeControls();
-        pPanel->hide();
-    }
+    ShowPanel(plan::RF_OFF);
     QWidget* pCombo = GetDlgItem(IDC_FUNCTION);
     for (const plan::SRelayFunction& f : plan::kRelayFunctions)
         static_cast<QComboBox*>(pCombo)->addItem(QString::fromUtf16(f.pszEntry), f.nCode);
@@ -70,10 +69,9 @@ CPovYilRelayPanel* CRightViewPOVYILRelay::ShownPanel() const
 
 void CRightViewPOVYILRelay::ClearView()
 {
-    for (CPovYilRelayPanel* pPanel : m_panels) {
+    for (CPovYilRelayPanel* pPanel : m_panels)
         pPanel->ClearView();
-        pPanel->hide();
-    }
+    ShowPanel(plan::RF_OFF);
     plat::SetCurSel(GetDlgItem(IDC_FUNCTION), plat::FindItemData(GetDlgItem(IDC_FUNCTION), plan::RF_OFF));
 }
 
@@ -127,6 +125,8 @@ void CRightViewPOVYILRelay::ShowPanel(int nCode)
         pShown->Reload();
     for (CPovYilRelayPanel* pPanel : m_panels)
         pPanel->setVisible(pPanel == pShown);
+    // The panels' area goes with them.
+    GetDlgItem(IDC_PANEL_AREA)->setVisible(pShown != nullptr);
 }
 
 void CRightViewPOVYILRelay::OnApply()

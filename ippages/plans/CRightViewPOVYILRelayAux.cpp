@@ -10,7 +10,7 @@ CRightViewPOVYILRelayAux::CRightViewPOVYILRelayAux(CRightViewPOVYIL& page, QWidg
     : CPovYilRelaySetupPanel(page, pParent)
 {
     BuildPanel(QStringLiteral("Aux Relay"),
-               Column{Combo(IDC_STATE).Items(QStringList{QStringLiteral("Off"), QStringLiteral("On")}),
+               Column{Row{Combo(IDC_STATE).Items(QStringList{QStringLiteral("Off"), QStringLiteral("On")}).Chars(8), Stretch()},
                       Row{Button(IDC_APPLY, QStringLiteral("Apply")), Stretch()}});
     Controls().OnClicked(IDC_APPLY, [this] { OnApply(); });
 }

@@ -52,11 +52,13 @@ CRightViewPOVYILRelayDamper::CRightViewPOVYILRelayDamper(CRightViewPOVYIL& page,
     : CPovYilRelaySetupPanel(page, pParent)
 {
     BuildPanel(QStringLiteral("Damper Control"),
-               Column{Combo(IDC_MODE),
-                      Grid{{Empty(), Label(QStringLiteral("Max")), Label(QStringLiteral("Min"))},
-                           {Label(QStringLiteral("Outdoor Temp Limits")), LimitEdit(kLimits[0]), LimitEdit(kLimits[1])},
+               Column{Row{Combo(IDC_MODE).Chars(16), Stretch()},
+                      Grid{{Empty(), Label(QStringLiteral("Max")), Label(QStringLiteral("Min")), Empty()},
+                           {Label(QStringLiteral("Outdoor Temp Limits")), LimitEdit(kLimits[0]), LimitEdit(kLimits[1]),
+                            Empty()},
                            {Label(QStringLiteral("Outdoor Humidity Limits")), LimitEdit(kLimits[2]),
-                            LimitEdit(kLimits[3])}},
+                            LimitEdit(kLimits[3]), Empty()}}
+                          .ColumnStretch(3, 1),
                       Row{Button(IDC_APPLY, QStringLiteral("Apply")), Stretch()}});
     for (const SLimit& limit : kLimits) {
         // The edit decides the value a press gives; the spin stays where it is.

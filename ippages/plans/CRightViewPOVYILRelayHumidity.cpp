@@ -42,7 +42,8 @@ CPovYilHumidityPanel<ReadCmd, WriteCmd>::CPovYilHumidityPanel(const SHumidityPan
                    Spin(idSpin).Buddy(idEdit).Range(nLow, nHigh), Label(QStringLiteral("%")), Stretch()};
     };
     this->BuildPanel(Str(spec.pszTitle),
-                     Column{Combo(spec.idMode).Items(QStringList{Str(spec.pszWith), Str(spec.pszIndependent)}),
+                     Column{Row{Combo(spec.idMode).Items(QStringList{Str(spec.pszWith), Str(spec.pszIndependent)}).Chars(24),
+                                Stretch()},
                             percent(Str(spec.pszSetpoint), spec.idSetpoint, spec.idSetpointSpin, spec.nSetpointLow,
                                     spec.nSetpointHigh),
                             percent(QStringLiteral("Variance (+/-)"), spec.idVariance, spec.idVarianceSpin, 2, 5),

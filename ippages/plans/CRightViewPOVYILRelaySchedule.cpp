@@ -11,7 +11,7 @@ CRightViewPOVYILRelaySchedule::CRightViewPOVYILRelaySchedule(CRightViewPOVYIL& p
     : CPovYilRelayPanel(page, pParent)
     , m_week(page, *this)
 {
-    BuildForm(Column{m_week.Tabs().Height(300), m_week.CopyBand(), m_week.Buttons()});
+    BuildForm(Column{m_week.Tabs().Height(215), m_week.CopyBand(), m_week.Buttons()});
     PovYilLook::SetBandColor(GetDlgItem(CPlanWeek::IDC_COPY_BAND), PovYilPalette::Group);
     PovYilLook::SetLabelColors(GetDlgItem(CPlanWeek::IDC_COPY_CAPTION), PovYilPalette::Title, PovYilPalette::Page);
     m_week.AddDays([](CPlanWeek& week, QWidget* pParent) { return new CRightViewPOVYILRelayScheduleDay(week, pParent); });

@@ -14,7 +14,7 @@ using namespace plat::ui;
 
 CRightViewPOVYILSchedule::CRightViewPOVYILSchedule(QWidget* pParent) : CRightViewPOVYIL(IDD, pParent), m_week(*this, *this)
 {
-    BuildPage(Column{m_week.Tabs().Height(340), m_week.CopyBand(), m_week.Buttons()});
+    BuildPage(Column{m_week.Tabs().Height(270), m_week.CopyBand(), m_week.Buttons()});
     SetBandColor(CPlanWeek::IDC_COPY_BAND, PovYilPalette::Group);
     SetLabelColors(CPlanWeek::IDC_COPY_CAPTION, PovYilPalette::Title, PovYilPalette::Page);
     m_week.AddDays([](CPlanWeek& week, QWidget* pParent) { return new CRightViewPOVYILScheduleDay(week, pParent); });
