@@ -37,8 +37,6 @@ const SSensorRow kSensors[] = {
     {u"ULM-TEMP", V::IDC_AUX3, V::IDC_AUX3_ROW, u"Aux 3 Air Temp (-40F to +200F)", &SPovYilRemoteNames::strAux3},
 };
 
-const QColor kFrameGreen(82, 212, 139);
-
 } // namespace
 
 CRightViewPOVYILRemote::CRightViewPOVYILRemote(QWidget* pParent) : CRightViewPOVYIL(IDD, pParent)
@@ -60,7 +58,7 @@ CRightViewPOVYILRemote::CRightViewPOVYILRemote(QWidget* pParent) : CRightViewPOV
     SetLabelColors(IDC_CAPTION, PovYilPalette::Title, QColor());
     for (const SSensorRow& s : kSensors) {
         SetBandColor(s.idRow, PovYilPalette::White);
-        SetBandFrame(s.idRow, kFrameGreen, 2);
+        SetBandFrame(s.idRow, PovYilPalette::Frame, 2);
         // The sensor's model and description in the title colour.
         for (QLabel* pLabel : GetDlgItem(s.idRow)->findChildren<QLabel*>()) {
             QPalette pal = pLabel->palette();

@@ -53,7 +53,6 @@ const SRemoteRow kRemoteRows[] = {
 // The reading of the humidity sensor, also shown beside the indoor temperature.
 constexpr size_t kHumidityReading = 2;
 
-const QColor kFrameGreen(82, 212, 139);
 const QColor kFrameBlue(175, 201, 212);
 
 // Texts the program keeps up to date, and "--" until it knows them.
@@ -68,18 +67,6 @@ Node Value(int nID)
 CJovDoc* Doc()
 {
     return CJovDoc::GetDoc();
-}
-
-// Chooses the entry that begins with the text, ignoring case; without one
-// the choice stays as it was.
-void SelectBeginning(QComboBox* pCombo, const QString& strText)
-{
-    for (int i = 0; pCombo && i < pCombo->count(); ++i) {
-        if (pCombo->itemText(i).startsWith(strText, Qt::CaseInsensitive)) {
-            pCombo->setCurrentIndex(i);
-            return;
-        }
-    }
 }
 
 } // namespace
@@ -149,7 +136,7 @@ CRightViewPOVYILStatus::CRightViewPOVYILStatus(QWidget* pParent) : CRightViewPOV
     // band green, the current settings lavender.
     for (int nID : {int(IDC_STATUS_AREA), int(IDC_LED_AREA), int(IDC_UPDATE_AREA)}) {
         SetBandColor(nID, PovYilPalette::White);
-        SetBandFrame(nID, kFrameGreen, 2);
+        SetBandFrame(nID, PovYilPalette::Frame, 2);
     }
     for (int nID : {int(IDC_TEMPERATURE_AREA), int(IDC_CURRENT_AREA), int(IDC_BUTTON_AREA), int(IDC_REMOTE_AREA)}) {
         SetBandColor(nID, PovYilPalette::White);
@@ -395,8 +382,8 @@ void CRightViewPOVYILStatus::ShowStatus(bool bForce)
     auto* pMode = static_cast<QComboBox*>(GetDlgItem(IDC_MODE));
     auto* pFan = static_cast<QComboBox*>(GetDlgItem(IDC_FAN));
     if (bForce || pMode->currentIndex() < 0 || pFan->currentIndex() < 0) {
-        SelectBeginning(pMode, ModeCodeToText(pStatus->nMode));
-        SelectBeginning(pFan, FanCodeToText(pStatus->nFan));
+        plat::SelectString(pMode, ModeCodeToText(pStatus->nMode));
+        plat::SelectString(pFan, FanCodeToText(pStatus->nFan));
         SetDlgItemInt(IDC_COOL, pStatus->nCoolSetpoint);
         SetDlgItemInt(IDC_HEAT, pStatus->nHeatSetpoint);
     }
