@@ -301,6 +301,19 @@ QString FormatLocalTime(QStringView format, std::int64_t t)
     return FormatSystemTime(format, st);
 }
 
+QTime TimeOfDay(const COleDateTime& dt)
+{
+    SYSTEMTIME st;
+    if (dt.GetStatus() != COleDateTime::valid || !VariantTimeToSystemTime(dt.m_dt, st))
+        return QTime();
+    return QTime(st.wHour, st.wMinute, st.wSecond);
+}
+
+COleDateTime FromTimeOfDay(const QTime& time)
+{
+    return COleDateTime(time.msecsSinceStartOfDay() / 1000 / 86400.0);
+}
+
 double NowAsOleDate()
 {
     SYSTEMTIME st;

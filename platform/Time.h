@@ -1,7 +1,10 @@
 #pragma once
 #include <QString>
 #include <QStringView>
+#include <QTime>
 #include <cstdint>
+
+#include "platform/COleDateTime.h"
 
 // Clocks and calendar conversions. "Now" can be fixed by tests; local time
 // follows the process time zone (TZ).
@@ -57,6 +60,11 @@ bool SystemTimeToVariantTime(const SYSTEMTIME& st, double& date);
 bool VariantTimeToSystemTime(double date, SYSTEMTIME& st);
 // The current local time as an OLE date value.
 double NowAsOleDate();
+// The time of day of a date-time, as time fields show it; an invalid time
+// for a date-time that is not valid.
+QTime TimeOfDay(const COleDateTime& dt);
+// A time of day as a date-time on day 0 (30 December 1899).
+COleDateTime FromTimeOfDay(const QTime& time);
 
 // strftime in the C locale with the Windows runtime's conversions:
 // %a %A %b %B %c %d %H %I %j %m %M %p %S %U %w %W %x %X %y %Y %z %Z %%, and

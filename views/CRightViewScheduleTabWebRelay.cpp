@@ -11,6 +11,7 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageMap.h"
+#include "platform/Time.h"
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "res/StringIds.h"
@@ -40,20 +41,6 @@ int CopyBoxID(int nRelay, int nDayIndex)
 bool IsEventIndex(int nEvent)
 {
     return nEvent >= 0 && nEvent < webrelay::kEventCount;
-}
-
-QTime TimeOf(const plat::COleDateTime& dt)
-{
-    plat::SYSTEMTIME st;
-    if (dt.GetStatus() != plat::COleDateTime::valid || !plat::VariantTimeToSystemTime(dt.m_dt, st))
-        return QTime();
-    return QTime(st.wHour, st.wMinute, st.wSecond);
-}
-
-// A time of day on the date-time's day 0, as the pickers hold it.
-plat::COleDateTime FromTime(const QTime& time)
-{
-    return plat::COleDateTime(time.msecsSinceStartOfDay() / 1000 / 86400.0);
 }
 
 Node SlotRow(int nRelay, int nSlot)
@@ -270,7 +257,7 @@ void CRightViewScheduleTabWebRelay::ShowEvent(const SScheduleWebRelayItem& item)
         return;
     const SSlotIds ids = SlotIds(webrelay::EventRelay(item.nEvent), webrelay::EventSlot(item.nEvent));
     CheckDlgButton(ids.idActive, item.bActive ? plat::BST_CHECKED : plat::BST_UNCHECKED);
-    const QTime time = TimeOf(item.dtTime);
+    const QTime time = plat::TimeOfDay(item.dtTime);
     if (time.isValid())
         static_cast<QTimeEdit*>(GetDlgItem(ids.idTime))->setTime(time);
     if (item.nAction >= 0 && item.nAction <= 2)
@@ -284,7 +271,7 @@ void CRightViewScheduleTabWebRelay::ReadEvent(int nRelay, int nSlot, SScheduleWe
     const SSlotIds ids = SlotIds(nRelay, nSlot);
     item.nEvent = webrelay::EventIndex(nRelay, DayIndex(), nSlot);
     item.bActive = IsDlgButtonChecked(ids.idActive) == plat::BST_CHECKED ? 1 : 0;
-    item.dtTime = FromTime(static_cast<QTimeEdit*>(GetDlgItem(ids.idTime))->time());
+    item.dtTime = plat::FromTimeOfDay(static_cast<QTimeEdit*>(GetDlgItem(ids.idTime))->time());
     for (int nAction = 0; nAction <= 2; ++nAction)
         if (IsDlgButtonChecked(ids.idOn + nAction) == plat::BST_CHECKED)
             item.nAction = nAction;

@@ -24,20 +24,6 @@ namespace {
 // Slot columns reach a little beyond their controls.
 constexpr int kColumnMargin = 3;
 
-QTime ToTime(const plat::COleDateTime& dt)
-{
-    plat::SYSTEMTIME st;
-    if (dt.GetStatus() != plat::COleDateTime::valid || !plat::VariantTimeToSystemTime(dt.m_dt, st))
-        return QTime();
-    return QTime(st.wHour, st.wMinute, st.wSecond);
-}
-
-// A time of day as the records keep it: on 30 December 1899.
-plat::COleDateTime FromTime(const QTime& time)
-{
-    return plat::COleDateTime((time.hour() * 3600 + time.minute() * 60 + time.second()) / 86400.0);
-}
-
 } // namespace
 
 CPlanDayPage::CPlanDayPage(CPlanWeek& week, QWidget* pParent) : plat::CTabPageSSL(pParent), m_week(week)
@@ -133,7 +119,7 @@ void CPlanDayPage::SetSlotTime(int nIndex, const plat::COleDateTime& dt)
 {
     m_bSettingTime = true;
     auto* pTime = static_cast<CPlanTimeEdit*>(GetDlgItem(kTimeIds[nIndex]));
-    const QTime time = ToTime(dt);
+    const QTime time = plat::TimeOfDay(dt);
     if (time.isValid())
         pTime->SetTime(time);
     else
@@ -143,7 +129,7 @@ void CPlanDayPage::SetSlotTime(int nIndex, const plat::COleDateTime& dt)
 
 plat::COleDateTime CPlanDayPage::GetSlotTime(int nIndex) const
 {
-    return FromTime(static_cast<const CPlanTimeEdit*>(GetDlgItem(kTimeIds[nIndex]))->time());
+    return plat::FromTimeOfDay(static_cast<const CPlanTimeEdit*>(GetDlgItem(kTimeIds[nIndex]))->time());
 }
 
 void CPlanDayPage::SnapTime(int nID)

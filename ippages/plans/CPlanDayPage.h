@@ -11,15 +11,17 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "comm/PovYilCommand.h"
+#include "ipstat/CPovYilAgent.h"
 #include "platform/COleDateTime.h"
 #include "platform/CTabCtrlSSL.h"
 #include "platform/UiLayout.h"
 #include "views/ScheduleDays.h"
 
 class CPlanWeek;
-class CPovYilAgent;
 struct SCommandResult;
 
 class CPlanDayPage : public plat::CTabPageSSL
@@ -107,4 +109,53 @@ private:
 
     std::map<int, int> m_pendingReads;
     bool m_bSettingTime = false;
+};
+
+// The slot number a record carries.
+inline int32_t& SlotNumber(SPovYilSchedulePeriod& period)
+{
+    return period.nPeriod;
+}
+inline int32_t& SlotNumber(SPovYilRelayEvent& event)
+{
+    return event.nEvent;
+}
+
+// The record a document keeps for slot nIndex (0 to 3) of a day; null when
+// it holds none.
+template <class Day, class T>
+const T* StoredSlot(const std::map<QString, std::shared_ptr<Day>>& days, const QString& strDay,
+                    std::array<std::unique_ptr<T>, 4> Day::*pSlots, int nIndex)
+{
+    const auto it = days.find(strDay);
+    return it != days.end() && it->second ? ((*it->second).*pSlots)[size_t(nIndex)].get() : nullptr;
+}
+
+// A day whose slots travel one value record each: ReadCmd reads one slot of
+// a day, WriteCmd writes one.
+template <int ReadCmd, int WriteCmd>
+class CPlanDayPageOf : public CPlanDayPage
+{
+public:
+    using Record = typename PovYilCommand<ReadCmd>::Record;
+
+    using CPlanDayPage::CPlanDayPage;
+
+    // Slot n (1 to 4) as the controls hold it, for a day.
+    virtual std::unique_ptr<Record> FillSlot(int nSlot, const QString& strDay) const = 0;
+
+protected:
+    int ReadCommand() const override { return ReadCmd; }
+    int WriteCommand() const override { return WriteCmd; }
+    int SendRead(CPovYilAgent& agent, uint32_t dwID, const QString& strDay, int nSlot) override
+    {
+        auto pRecord = std::make_unique<Record>(strDay);
+        SlotNumber(*pRecord) = nSlot;
+        return agent.template Read<ReadCmd>(dwID, pRecord);
+    }
+    int SendWrite(CPovYilAgent& agent, uint32_t dwID, const QString& strDay, int nSlot) override
+    {
+        std::unique_ptr<Record> pRecord = FillSlot(nSlot, strDay);
+        return agent.template Write<WriteCmd>(dwID, pRecord);
+    }
 };

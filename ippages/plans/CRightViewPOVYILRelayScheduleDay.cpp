@@ -31,7 +31,7 @@ Node RelayState(int nIndex)
 } // namespace
 
 CRightViewPOVYILRelayScheduleDay::CRightViewPOVYILRelayScheduleDay(CPlanWeek& week, QWidget* pParent)
-    : CPlanDayPage(week, pParent)
+    : CPlanDayPageOf(week, pParent)
 {
     BuildDay({{IDC_STATE_CAPTION, QStringLiteral("Relay State"), RelayState}});
     for (const SEventIds& e : kEvents) {
@@ -44,16 +44,6 @@ CRightViewPOVYILRelayScheduleDay::CRightViewPOVYILRelayScheduleDay(CPlanWeek& we
     }
 }
 
-int CRightViewPOVYILRelayScheduleDay::ReadCommand() const
-{
-    return CMD_RR;
-}
-
-int CRightViewPOVYILRelayScheduleDay::WriteCommand() const
-{
-    return CMD_WR;
-}
-
 std::vector<int> CRightViewPOVYILRelayScheduleDay::SlotControls(int nIndex) const
 {
     const SEventIds& e = kEvents[nIndex];
@@ -62,14 +52,14 @@ std::vector<int> CRightViewPOVYILRelayScheduleDay::SlotControls(int nIndex) cons
 
 void CRightViewPOVYILRelayScheduleDay::InitializeControls()
 {
-    CPlanDayPage::InitializeControls();
+    CPlanDayPageOf::InitializeControls();
     for (const SEventIds& e : kEvents)
         static_cast<CFloatEdit*>(GetDlgItem(e.idPulseEdit))->setMaxLength(3);
 }
 
 void CRightViewPOVYILRelayScheduleDay::ApplyFormat()
 {
-    CPlanDayPage::ApplyFormat();
+    CPlanDayPageOf::ApplyFormat();
     // The spin only tells which way to step; the edit keeps the value.
     for (const SEventIds& e : kEvents) {
         auto* pSpin = static_cast<plat::CSpinButtonCtrl*>(GetDlgItem(e.idPulseSpin));
@@ -95,12 +85,11 @@ void CRightViewPOVYILRelayScheduleDay::ShowSlot(int nIndex)
 {
     CJovDoc* pDoc = CJovDoc::GetDoc();
     const Elements::SPovYilRelayData* pRelay = pDoc ? pDoc->GetPovYilRelayData(ElementId()) : nullptr;
-    if (!pRelay)
+    const SPovYilRelayEvent* pEvent =
+        pRelay ? StoredSlot(pRelay->m_days, GetDayCode(), &Elements::SPovYilRelayData::Day::pEvents, nIndex) : nullptr;
+    if (!pEvent)
         return;
-    const auto day = pRelay->m_days.find(GetDayCode());
-    if (day == pRelay->m_days.end() || !day->second || !day->second->pEvents[nIndex])
-        return;
-    const SPovYilRelayEvent& event = *day->second->pEvents[nIndex];
+    const SPovYilRelayEvent& event = *pEvent;
     const SEventIds& e = kEvents[nIndex];
     ShowActive(nIndex, event.bEnabled != 0);
     SetSlotTime(nIndex, event.dtTime);
@@ -111,7 +100,7 @@ void CRightViewPOVYILRelayScheduleDay::ShowSlot(int nIndex)
     ApplyFormat();
 }
 
-std::unique_ptr<SPovYilRelayEvent> CRightViewPOVYILRelayScheduleDay::FillEvent(int nEvent, const QString& strDay) const
+std::unique_ptr<SPovYilRelayEvent> CRightViewPOVYILRelayScheduleDay::FillSlot(int nEvent, const QString& strDay) const
 {
     const int i = nEvent - 1;
     const SEventIds& e = kEvents[i];
@@ -128,17 +117,4 @@ std::unique_ptr<SPovYilRelayEvent> CRightViewPOVYILRelayScheduleDay::FillEvent(i
     // A field without a number stands for the shortest pulse, never 0.
     pEvent->fPulse = plan::PulseSeconds(GetDlgItemText(e.idPulseEdit));
     return pEvent;
-}
-
-int CRightViewPOVYILRelayScheduleDay::SendRead(CPovYilAgent& agent, uint32_t dwID, const QString& strDay, int nSlot)
-{
-    auto pEvent = std::make_unique<SPovYilRelayEvent>(strDay);
-    pEvent->nEvent = nSlot;
-    return agent.Read<CMD_RR>(dwID, pEvent);
-}
-
-int CRightViewPOVYILRelayScheduleDay::SendWrite(CPovYilAgent& agent, uint32_t dwID, const QString& strDay, int nSlot)
-{
-    std::unique_ptr<SPovYilRelayEvent> pEvent = FillEvent(nSlot, strDay);
-    return agent.Write<CMD_WR>(dwID, pEvent);
 }

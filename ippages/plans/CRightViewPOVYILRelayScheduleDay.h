@@ -6,9 +6,7 @@
 
 #include "ippages/plans/CPlanDayPage.h"
 
-struct SPovYilRelayEvent;
-
-class CRightViewPOVYILRelayScheduleDay : public CPlanDayPage
+class CRightViewPOVYILRelayScheduleDay : public CPlanDayPageOf<CMD_RR, CMD_WR>
 {
 public:
     enum : int { IDD = 536, IDC_STATE_CAPTION = 3329 };
@@ -28,14 +26,9 @@ public:
 
     void InitializeControls() override;
     void ShowSlot(int nIndex) override;
-    // Event n (1 to 4) as the controls hold it, for a day.
-    std::unique_ptr<SPovYilRelayEvent> FillEvent(int nEvent, const QString& strDay) const;
+    std::unique_ptr<SPovYilRelayEvent> FillSlot(int nEvent, const QString& strDay) const override;
 
 protected:
-    int ReadCommand() const override;
-    int WriteCommand() const override;
-    int SendRead(CPovYilAgent& agent, uint32_t dwID, const QString& strDay, int nSlot) override;
-    int SendWrite(CPovYilAgent& agent, uint32_t dwID, const QString& strDay, int nSlot) override;
     void ApplyFormat() override;
     std::vector<int> SlotControls(int nIndex) const override;
 

@@ -26,7 +26,7 @@ Node Setpoint(const QString& strCaption, int idEdit, int idSpin)
 
 } // namespace
 
-CRightViewPOVYILScheduleDay::CRightViewPOVYILScheduleDay(CPlanWeek& week, QWidget* pParent) : CPlanDayPage(week, pParent)
+CRightViewPOVYILScheduleDay::CRightViewPOVYILScheduleDay(CPlanWeek& week, QWidget* pParent) : CPlanDayPageOf(week, pParent)
 {
     BuildDay({
         {IDC_SETPOINTS_CAPTION, QStringLiteral("Setpoints"),
@@ -54,16 +54,6 @@ CRightViewPOVYILScheduleDay::CRightViewPOVYILScheduleDay(CPlanWeek& week, QWidge
     }
 }
 
-int CRightViewPOVYILScheduleDay::ReadCommand() const
-{
-    return CMD_RSCH;
-}
-
-int CRightViewPOVYILScheduleDay::WriteCommand() const
-{
-    return CMD_WSCH;
-}
-
 std::vector<int> CRightViewPOVYILScheduleDay::SlotControls(int nIndex) const
 {
     const SPeriodIds& p = kPeriods[nIndex];
@@ -72,7 +62,7 @@ std::vector<int> CRightViewPOVYILScheduleDay::SlotControls(int nIndex) const
 
 void CRightViewPOVYILScheduleDay::ClearView()
 {
-    CPlanDayPage::ClearView();
+    CPlanDayPageOf::ClearView();
     for (const SPeriodIds& p : kPeriods) {
         SetDlgItemText(p.idCool, QString());
         SetDlgItemText(p.idHeat, QString());
@@ -91,19 +81,19 @@ void CRightViewPOVYILScheduleDay::ApplyFormat()
             pSpin->update();
         }
     }
-    CPlanDayPage::ApplyFormat();
+    CPlanDayPageOf::ApplyFormat();
 }
 
 void CRightViewPOVYILScheduleDay::ShowSlot(int nIndex)
 {
     CJovDoc* pDoc = CJovDoc::GetDoc();
     const Elements::SPovYilScheduleData* pSchedule = pDoc ? pDoc->GetPovYilScheduleData(ElementId()) : nullptr;
-    if (!pSchedule)
+    const SPovYilSchedulePeriod* pPeriod =
+        pSchedule ? StoredSlot(pSchedule->m_days, GetDayCode(), &Elements::SPovYilScheduleData::Day::pPeriods, nIndex)
+                  : nullptr;
+    if (!pPeriod)
         return;
-    const auto day = pSchedule->m_days.find(GetDayCode());
-    if (day == pSchedule->m_days.end() || !day->second || !day->second->pPeriods[nIndex])
-        return;
-    const SPovYilSchedulePeriod& period = *day->second->pPeriods[nIndex];
+    const SPovYilSchedulePeriod& period = *pPeriod;
     const SPeriodIds& p = kPeriods[nIndex];
     ShowActive(nIndex, period.bEnabled != 0);
     SetSlotTime(nIndex, period.dtStart);
@@ -128,7 +118,7 @@ bool CRightViewPOVYILScheduleDay::CheckSetpointLimits() const
     return plan::WithinSetpointLimits(pBasic ? pBasic->pSetpointRanges.get() : nullptr, cools, heats);
 }
 
-std::unique_ptr<SPovYilSchedulePeriod> CRightViewPOVYILScheduleDay::FillPeriod(int nPeriod, const QString& strDay) const
+std::unique_ptr<SPovYilSchedulePeriod> CRightViewPOVYILScheduleDay::FillSlot(int nPeriod, const QString& strDay) const
 {
     const int i = nPeriod - 1;
     const SPeriodIds& p = kPeriods[i];
@@ -142,17 +132,4 @@ std::unique_ptr<SPovYilSchedulePeriod> CRightViewPOVYILScheduleDay::FillPeriod(i
     pPeriod->bEnabled = IsSlotActive(i);
     pPeriod->dtStart = GetSlotTime(i);
     return pPeriod;
-}
-
-int CRightViewPOVYILScheduleDay::SendRead(CPovYilAgent& agent, uint32_t dwID, const QString& strDay, int nSlot)
-{
-    auto pPeriod = std::make_unique<SPovYilSchedulePeriod>(strDay);
-    pPeriod->nPeriod = nSlot;
-    return agent.Read<CMD_RSCH>(dwID, pPeriod);
-}
-
-int CRightViewPOVYILScheduleDay::SendWrite(CPovYilAgent& agent, uint32_t dwID, const QString& strDay, int nSlot)
-{
-    std::unique_ptr<SPovYilSchedulePeriod> pPeriod = FillPeriod(nSlot, strDay);
-    return agent.Write<CMD_WSCH>(dwID, pPeriod);
 }

@@ -6,9 +6,7 @@
 
 #include "ippages/plans/CPlanDayPage.h"
 
-struct SPovYilSchedulePeriod;
-
-class CRightViewPOVYILScheduleDay : public CPlanDayPage
+class CRightViewPOVYILScheduleDay : public CPlanDayPageOf<CMD_RSCH, CMD_WSCH>
 {
 public:
     enum : int {
@@ -33,14 +31,9 @@ public:
     void ShowSlot(int nIndex) override;
     // Every setpoint, active or not, within the thermostat's own limits.
     bool CheckSetpointLimits() const;
-    // Period n (1 to 4) as the controls hold it, for a day.
-    std::unique_ptr<SPovYilSchedulePeriod> FillPeriod(int nPeriod, const QString& strDay) const;
+    std::unique_ptr<SPovYilSchedulePeriod> FillSlot(int nPeriod, const QString& strDay) const override;
 
 protected:
-    int ReadCommand() const override;
-    int WriteCommand() const override;
-    int SendRead(CPovYilAgent& agent, uint32_t dwID, const QString& strDay, int nSlot) override;
-    int SendWrite(CPovYilAgent& agent, uint32_t dwID, const QString& strDay, int nSlot) override;
     // The setpoint spins take the thermostat's own limits.
     void ApplyFormat() override;
     std::vector<int> SlotControls(int nIndex) const override;
