@@ -2,7 +2,7 @@
 // read and written as its word, the panel of the function shown only once
 // the thermostat has answered, the set-up panels, the damper's limits and
 // the relay schedule with its pulse lengths and copies.
-#include "shell/PovYilPageTestSupport.h"
+#include "ippages/settings/PovYilPageFixture.h"
 
 #include "common/QtPrinters.h"
 #include "common/UiActions.h"
@@ -34,20 +34,20 @@ using RelayDay = CRightViewPOVYILRelayScheduleDay;
 
 enum { HUMIDIFY = 1, DEHUMIDIFY = 2, DAMPER = 3, MANUAL = 4, SCHEDULE = 5 };
 
-class RelayPageTest : public stest::PovYilPageTest
+class RelayPageTest : public ptest::PovYilPageFixture
 {
 protected:
     void SetUp() override
     {
-        stest::PovYilPageTest::SetUp();
+        ptest::PovYilPageFixture::SetUp();
         // Models with humidity control have the relay output.
-        WithSim([](sim::PovYilThermostat& t) { t.Set("model", "POV32HIP"); });
+        Sim([](sim::PovYilThermostat& t) { t.Set("model", "POV32HIP"); });
     }
 
     // Sets the thermostat's relay function, then shows the page online.
     Relay* ShowRelay(const char* pszFunction)
     {
-        WithSim([&](sim::PovYilThermostat& t) { t.Set("relay.function", pszFunction); });
+        Sim([&](sim::PovYilThermostat& t) { t.Set("relay.function", pszFunction); });
         GoOnline();
         ClearLines();
         Select(Page(ET_POVYIL_RELAY));
@@ -85,10 +85,10 @@ TEST_F(RelayPageTest, TheFunctionIsReadAsItsWordAndShowsItsPanel)
         {"OFF", "Off", 0, nullptr},
         {"TIMER", "Off", 0, nullptr},   // a word the page does not know
     };
-    WithSim([](sim::PovYilThermostat& t) { t.Set("relay.function", "OFF"); });
+    Sim([](sim::PovYilThermostat& t) { t.Set("relay.function", "OFF"); });
     GoOnline();
     for (const Case& c : cases) {
-        WithSim([&](sim::PovYilThermostat& t) { t.Set("relay.function", c.pszWord); });
+        Sim([&](sim::PovYilThermostat& t) { t.Set("relay.function", c.pszWord); });
         Select(m_dwStat);
         Settle();
         ClearLines();
@@ -115,7 +115,7 @@ TEST_F(RelayPageTest, AChosenFunctionShowsItsPanelOnlyOnceTheThermostatTookIt)
     EXPECT_TRUE(Lines().isEmpty());
 
     // The write goes out; until its answer nothing shows.
-    WithSim([](sim::PovYilThermostat& t) { t.Inject("WMRF", sim::PovYilFault::MakeLate(200)); });
+    Sim([](sim::PovYilThermostat& t) { t.Inject("WMRF", sim::PovYilFault::MakeLate(200)); });
     ASSERT_TRUE(test::Click(RelayPage(), Relay::IDC_APPLY));
     test::PumpFor(60);
     EXPECT_EQ(RelayPage()->ShownPanel(), nullptr);
@@ -137,7 +137,7 @@ TEST_F(RelayPageTest, AChosenFunctionShowsItsPanelOnlyOnceTheThermostatTookIt)
     }
 
     // The thermostat refuses: the choice stays, the panel too, and the page says so.
-    WithSim([](sim::PovYilThermostat& t) { t.Inject("WMRF", sim::PovYilFault::MakeWord("ERROR"), -1); });
+    Sim([](sim::PovYilThermostat& t) { t.Inject("WMRF", sim::PovYilFault::MakeWord("ERROR"), -1); });
     Choose(u"Damper"_qs);
     plat::script::PushMessageBoxAnswer(plat::IDOK);
     ASSERT_TRUE(test::Click(RelayPage(), Relay::IDC_APPLY));
@@ -177,7 +177,7 @@ TEST_F(RelayPageTest, HumidityPanelsShowAndWriteTheirSettings)
     Settle();
     EXPECT_EQ(Lines(), QStringList{u"WMHS1DIH,80,4"_qs});
 
-    WithSim([](sim::PovYilThermostat& t) { t.Set("relay.function", "DEHUM"); });
+    Sim([](sim::PovYilThermostat& t) { t.Set("relay.function", "DEHUM"); });
     Select(m_dwStat);
     Select(Page(ET_POVYIL_RELAY));
     Settle();
@@ -190,7 +190,7 @@ TEST_F(RelayPageTest, HumidityPanelsShowAndWriteTheirSettings)
         ASSERT_TRUE(test::Step(pDehumid, Dehumid::IDC_SETPOINT_SPIN, +1));
     EXPECT_EQ(pDehumid->GetDlgItemText(Dehumid::IDC_SETPOINT), u"75");
     ASSERT_TRUE(test::Choose(pDehumid, Dehumid::IDC_MODE, 0));
-    WithSim([](sim::PovYilThermostat& t) { t.Inject("WMDHS", sim::PovYilFault::MakeWord("ERROR"), -1); });
+    Sim([](sim::PovYilThermostat& t) { t.Inject("WMDHS", sim::PovYilFault::MakeWord("ERROR"), -1); });
     plat::script::PushMessageBoxAnswer(plat::IDOK);
     ClearLines();
     ASSERT_TRUE(test::Click(pDehumid, Dehumid::IDC_APPLY));
@@ -323,7 +323,7 @@ TEST_F(RelayPageTest, PulseLengthsStayBetweenTwoTenthsAndTwoSeconds)
 
 TEST_F(RelayPageTest, RelayScheduleApplyWritesTheShownDayAndItsCopies)
 {
-    WithSim([](sim::PovYilThermostat& t) {
+    Sim([](sim::PovYilThermostat& t) {
         t.Set("relay.action@2WE", "Pulse");     // not the exact word: a pulse
         t.Set("relay.action@3WE", "ON");
         t.Set("relay.action@4WE", "OFF");

@@ -1,7 +1,7 @@
 // The weekly schedule page against the simulated thermostat: the shown day
 // read period by period, Apply with its copies, the setpoint limits, the
 // ten-minute start times and the deadband between a period's setpoints.
-#include "shell/PovYilPageTestSupport.h"
+#include "ippages/settings/PovYilPageFixture.h"
 
 #include "common/QtPrinters.h"
 #include "common/UiActions.h"
@@ -26,7 +26,7 @@ namespace {
 using SchedulePage = CRightViewPOVYILSchedule;
 using Day = CRightViewPOVYILScheduleDay;
 
-class SchedulePageTest : public stest::PovYilPageTest
+class SchedulePageTest : public ptest::PovYilPageFixture
 {
 protected:
     // The schedule page, shown and read once the thermostat is online.
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(SchedulePageTest, TheShownDayIsReadPeriodByPeriodAndEachTabReadsItsOwn)
 {
-    WithSim([](sim::PovYilThermostat& t) {
+    Sim([](sim::PovYilThermostat& t) {
         t.Set("sch.start@2MO", "08:10");
         t.Set("sch.cool@2MO", "78");
         t.Set("sch.heat@2MO", "66");
@@ -166,7 +166,7 @@ TEST_F(SchedulePageTest, SetpointsOutsideTheThermostatsLimitsAreNotWritten)
                                u"or Cooling boundaries.  Please correct either the schedule setpoints or the min/max "
                                u"boundaries.\n\nYour schedules were not updated."_qs;
     // An inactive period with a cool setpoint above the thermostat's 90.
-    WithSim([](sim::PovYilThermostat& t) {
+    Sim([](sim::PovYilThermostat& t) {
         t.Set("sch.act@4MO", "INACT");
         t.Set("sch.cool@4MO", "95");
     });
@@ -206,7 +206,7 @@ TEST_F(SchedulePageTest, AFailedPeriodWriteIsReportedOncePerPeriod)
     GoOnline();
     SchedulePage* pPage = ShowSchedule();
     // The thermostat refuses periods 1 and 2; 3 and 4 are taken.
-    WithSim([](sim::PovYilThermostat& t) { t.Inject("W", sim::PovYilFault::MakeWord("ERROR"), 2); });
+    Sim([](sim::PovYilThermostat& t) { t.Inject("W", sim::PovYilFault::MakeWord("ERROR"), 2); });
     ASSERT_TRUE(test::Click(Shown(), Day::kActiveIds[0]));
     ASSERT_FALSE(Shown()->IsSlotActive(0));
     for (int i = 0; i < 2; ++i)
@@ -259,7 +259,7 @@ TEST_F(SchedulePageTest, StartTimesMoveInStepsOfTenMinutes)
                                           << c.typed.toString().toStdString();
     }
     // A time the thermostat holds is shown as it is.
-    WithSim([](sim::PovYilThermostat& t) { t.Set("sch.start@1MO", "06:05"); });
+    Sim([](sim::PovYilThermostat& t) { t.Set("sch.start@1MO", "06:05"); });
     ASSERT_TRUE(test::Click(ViewAs<SchedulePage>(), CPlanWeek::IDC_UNDO));
     Settle();
     EXPECT_EQ(pTime->time(), QTime(6, 5));

@@ -31,13 +31,14 @@ protected:
     void SetUp() override
     {
         stest::ShellTest::SetUp();
+        ASSERT_TRUE(server.Start());
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(g_bWorkOffline);
+        // After the start-up, which loads the settings: one try, soon given up.
         m_saved = {g_nResponseDelay, g_nRetryInterval, g_nRetryCount};
         g_nResponseDelay = 300;
         g_nRetryInterval = 20;
         g_nRetryCount = 1;
-        ASSERT_TRUE(server.Start());
-        ASSERT_TRUE(Start());
-        ASSERT_TRUE(g_bWorkOffline);
         auto pLocation = std::make_unique<Elements::SLocationData>(Doc()->NewElementID());
         pLocation->strName = QStringLiteral("Head Office");
         const uint32_t dwLocation = pLocation->dwID;
