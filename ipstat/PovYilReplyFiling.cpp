@@ -240,14 +240,15 @@ void FileClock(DWORD dwID, int nResult, std::unique_ptr<SPovYilDateTime> p)
     page->nClockOffset = static_cast<int32_t>(dSeconds);
 }
 
-#define SLOT(member) Slot{[](auto& e) -> auto& { return e.member; }}
-#define FIELD(member, field) Field{[](auto& e, auto& r) { e.member = r.field; }}
-#define DAYS(store) Days{[](auto& e, auto p) { e.store(std::move(p)); }}
-#define EVENTS(store) Events{[](auto& e, const auto& r) { e.store(r); }}
-#define SPECIAL(handler) Special{[](DWORD id, int res, auto p) { handler(id, res, std::move(p)); }}
-#define FREE Free{}
-
 } // namespace
+
+// The filing column of the catalogue, as the forms above.
+#define FILE_RECORD(member) Slot{[](auto& e) -> auto& { return e.member; }}
+#define FILE_FIELD(member, field) Field{[](auto& e, auto& r) { e.member = r.field; }}
+#define FILE_DAYS(store) Days{[](auto& e, auto p) { e.store(std::move(p)); }}
+#define FILE_EVENTS(store) Events{[](auto& e, const auto& r) { e.store(r); }}
+#define FILE_WITH(handler) Special{[](DWORD id, int res, auto p) { handler(id, res, std::move(p)); }}
+#define FILE_NOTHING Free{}
 
 bool FilePovYilReply(int nCmd, DWORD dwID, int nResult, std::unique_ptr<SPovYilValue> pData)
 {
@@ -262,3 +263,10 @@ bool FilePovYilReply(int nCmd, DWORD dwID, int nResult, std::unique_ptr<SPovYilV
         return false;
     }
 }
+
+#undef FILE_RECORD
+#undef FILE_FIELD
+#undef FILE_DAYS
+#undef FILE_EVENTS
+#undef FILE_WITH
+#undef FILE_NOTHING
