@@ -19,12 +19,6 @@ namespace {
 constexpr int kScheduleFlags = 6;
 constexpr int kVerifyRounds = 3;
 
-template <class T>
-T* Record(SCommandRequest& req)
-{
-    return dynamic_cast<T*>(req.pData.get());
-}
-
 QString Mnemonic(unsigned nId)
 {
     return plat::LoadString(nId);
@@ -79,36 +73,20 @@ void CControllerKAZ::ProcessCommand(SCommandRequest& req)
         return;
     }
     req.strCommand = plat::LoadString(unsigned(req.nCommand));
-    int (CControllerKAZ::*method)(SCommandRequest&) = nullptr;
+    // A request without its command's record gets 0 and sends nothing.
     switch (req.nCommand) {
-    case CMD_RSC: method = &CControllerKAZ::Cmd_RSC; break;
-    case CMD_WSC: method = &CControllerKAZ::Cmd_WSC; break;
-    case CMD_RDM: method = &CControllerKAZ::Cmd_RDM; break;
-    case CMD_WDM: method = &CControllerKAZ::Cmd_WDM; break;
-    case CMD_RIT: method = &CControllerKAZ::Cmd_RIT; break;
-    case CMD_RAS: method = &CControllerKAZ::Cmd_RAS; break;
-    case CMD_WAS: method = &CControllerKAZ::Cmd_WAS; break;
-    case CMD_REV: method = &CControllerKAZ::Cmd_REV; break;
-    case CMD_WTC: method = &CControllerKAZ::Cmd_WTC; break;
-    case CMD_RSU: method = &CControllerKAZ::Cmd_RSU; break;
-    case CMD_WSU: method = &CControllerKAZ::Cmd_WSU; break;
-    case CMD_RCS: method = &CControllerKAZ::Cmd_RCS; break;
-    case CMD_WCS: method = &CControllerKAZ::Cmd_WCS; break;
-    case CMD_RVM: method = &CControllerKAZ::Cmd_RVM; break;
-    case CMD_WVM: method = &CControllerKAZ::Cmd_WVM; break;
-    case CMD_RTS: method = &CControllerKAZ::Cmd_RTS; break;
-    case CMD_WTS: method = &CControllerKAZ::Cmd_WTS; break;
-    case CMD_RSN: method = &CControllerKAZ::Cmd_RSN; break;
-    case CMD_WMM: method = &CControllerKAZ::Cmd_WMM; break;
-    case CMD_RNA: method = &CControllerKAZ::Cmd_RNA; break;
-    case CMD_ROS: method = &CControllerKAZ::Cmd_ROS; break;
-    case CMD_WOS: method = &CControllerKAZ::Cmd_WOS; break;
-    case CMD_ISOS: method = &CControllerKAZ::Cmd_ISOS; break;
-    case CMD_LFLW: method = &CControllerKAZ::Cmd_LFLW; break;
-    case CMD_RLT: method = &CControllerKAZ::Cmd_RLT; break;
-    default: return;
+#define KAZ_COMMAND(name, record)                                    \
+    case CMD_##name:                                                 \
+        if (auto* pRecord = dynamic_cast<record*>(req.pData.get()))  \
+            req.nResult = Cmd_##name(req, *pRecord);                 \
+        else                                                         \
+            req.nResult = 0;                                         \
+        return;
+#include "comm/KazCommands.inc"
+#undef KAZ_COMMAND
+    default:
+        return; // any other id runs nothing
     }
-    req.nResult = (this->*method)(req);
 }
 
 int CControllerKAZ::Exchange(SCommandRequest& req, const QString& strFrame, QString& strValue, int nFlags)
@@ -155,28 +133,22 @@ void CControllerKAZ::PostProgress(const SCommandRequest& req, bool bOk)
 
 // ---- Simple reads and writes
 
-int CControllerKAZ::Cmd_REV(SCommandRequest& req)
+int CControllerKAZ::Cmd_REV(SCommandRequest& req, SKazText& rec)
 {
-    SKazText* p = Record<SKazText>(req);
-    if (!p)
-        return 0;
     const int nResult = CommandResponse(Frame(req), req.strResponse);
     if (nResult != CMD_RESULT_DONE)
         return nResult;
     QString strValue;
     if (!ParseResponse(req, strValue)) {
-        p->strText.clear();
+        rec.strText.clear();
         return 0;
     }
-    p->strText = strValue;
+    rec.strText = strValue;
     return nResult;
 }
 
-int CControllerKAZ::Cmd_RSU(SCommandRequest& req)
+int CControllerKAZ::Cmd_RSU(SCommandRequest& req, SKazFlag& rec)
 {
-    SKazFlag* p = Record<SKazFlag>(req);
-    if (!p)
-        return 0;
     QString strValue;
     const int nResult = Exchange(req, Frame(req), strValue);
     if (nResult != CMD_RESULT_DONE)
@@ -184,21 +156,18 @@ int CControllerKAZ::Cmd_RSU(SCommandRequest& req)
     int n = 0;
     if (KazCoding::ScanNumbers(strValue, "%u", {&n}) != 1)
         return 0;
-    p->bFlag = n == 1;
+    rec.bFlag = n == 1;
     return nResult;
 }
 
-int CControllerKAZ::Cmd_RCS(SCommandRequest& req)
+int CControllerKAZ::Cmd_RCS(SCommandRequest& req, SKazFlag& rec)
 {
-    return Cmd_RSU(req);
+    return Cmd_RSU(req, rec);
 }
 
-int CControllerKAZ::Cmd_WSU(SCommandRequest& req)
+int CControllerKAZ::Cmd_WSU(SCommandRequest& req, SKazFlag& rec)
 {
-    SKazFlag* p = Record<SKazFlag>(req);
-    if (!p)
-        return 0;
-    const unsigned nFlag = p->bFlag ? 1 : 0;
+    const unsigned nFlag = rec.bFlag ? 1 : 0;
     // System update is the line owner's: always address 1.
     QString strValue;
     const int nResult = Exchange(req, plat::Format(u">%d%sD%u", 1, req.strCommand, nFlag), strValue);
@@ -208,12 +177,9 @@ int CControllerKAZ::Cmd_WSU(SCommandRequest& req)
     return Echoes("CControllerKAZ::Cmd_WSU", strValue, strExpected) ? nResult : 0;
 }
 
-int CControllerKAZ::Cmd_WCS(SCommandRequest& req)
+int CControllerKAZ::Cmd_WCS(SCommandRequest& req, SKazFlag& rec)
 {
-    SKazFlag* p = Record<SKazFlag>(req);
-    if (!p)
-        return 0;
-    const unsigned nFlag = p->bFlag ? 1 : 0;
+    const unsigned nFlag = rec.bFlag ? 1 : 0;
     QString strValue;
     const int nResult = Exchange(req, plat::Format(u">%d%sD%u", req.wAddress, req.strCommand, nFlag), strValue);
     if (nResult != CMD_RESULT_DONE)
@@ -221,17 +187,14 @@ int CControllerKAZ::Cmd_WCS(SCommandRequest& req)
     const QString strExpected = plat::Format(u"D%u:%u", nFlag, nFlag);
     if (!Echoes("CControllerKAZ::Cmd_WCS", strValue, strExpected)) {
         // The scheduler is taken to have stayed as it was.
-        p->bFlag = !p->bFlag;
+        rec.bFlag = !rec.bFlag;
         return 0;
     }
     return nResult;
 }
 
-int CControllerKAZ::Cmd_RVM(SCommandRequest& req)
+int CControllerKAZ::Cmd_RVM(SCommandRequest& req, SKazVerboseMode& rec)
 {
-    SKazVerboseMode* p = Record<SKazVerboseMode>(req);
-    if (!p)
-        return 0;
     const int nResult = CommandResponse(Frame(req), req.strResponse);
     QString strValue;
     // Without the echo the record stays as it was.
@@ -244,16 +207,13 @@ int CControllerKAZ::Cmd_RVM(SCommandRequest& req)
     } modes[] = {{u"OFF,FAST", 0}, {u"OFF,VERBOSE", 256}, {u"ECHO,FAST", 1}, {u"ECHO,VERBOSE", 257}};
     for (const auto& m : modes)
         if (strValue.compare(QStringView(m.text), Qt::CaseInsensitive) == 0)
-            p->wMode = m.code;
+            rec.wMode = m.code;
     return nResult;
 }
 
-int CControllerKAZ::Cmd_WVM(SCommandRequest& req)
+int CControllerKAZ::Cmd_WVM(SCommandRequest& req, SKazVerboseWrite& rec)
 {
-    SKazVerboseWrite* p = Record<SKazVerboseWrite>(req);
-    if (!p)
-        return 0;
-    const unsigned nCode = (p->bEcho ? 1 : 0) + (p->bVerbose ? 2 : 0);
+    const unsigned nCode = (rec.bEcho ? 1 : 0) + (rec.bVerbose ? 2 : 0);
     QString strValue;
     const int nResult = Exchange(req, plat::Format(u">%d%sD%u", req.wAddress, req.strCommand, nCode), strValue);
     if (nResult != CMD_RESULT_DONE)
@@ -262,33 +222,27 @@ int CControllerKAZ::Cmd_WVM(SCommandRequest& req)
     return Echoes("CControllerKAZ::Cmd_WVM", strValue, strExpected) ? nResult : 0;
 }
 
-int CControllerKAZ::Cmd_RTS(SCommandRequest& req)
+int CControllerKAZ::Cmd_RTS(SCommandRequest& req, SKazScale& rec)
 {
-    SKazScale* p = Record<SKazScale>(req);
-    if (!p)
-        return 0;
     QString strValue;
     const int nResult = Exchange(req, Frame(req), strValue);
     if (strValue.compare(u"FAHRENHEIT", Qt::CaseInsensitive) == 0)
-        p->nScale = int(IDS_SCALE_FAHRENHEIT);
+        rec.nScale = int(IDS_SCALE_FAHRENHEIT);
     else if (strValue.compare(u"CELSIUS", Qt::CaseInsensitive) == 0)
-        p->nScale = int(IDS_SCALE_CELSIUS);
+        rec.nScale = int(IDS_SCALE_CELSIUS);
     else
-        p->nScale = int(IDS_SCALE_UNKNOWN);
+        rec.nScale = int(IDS_SCALE_UNKNOWN);
     return nResult;
 }
 
-int CControllerKAZ::Cmd_WTS(SCommandRequest& req)
+int CControllerKAZ::Cmd_WTS(SCommandRequest& req, SKazScale& rec)
 {
-    SKazScale* p = Record<SKazScale>(req);
-    if (!p)
-        return 0;
     QString strLetter;
     QString strExpected;
-    if (p->nScale == int(IDS_SCALE_CELSIUS)) {
+    if (rec.nScale == int(IDS_SCALE_CELSIUS)) {
         strLetter = QStringLiteral("C");
         strExpected = QStringLiteral("DC:CELSIUS");
-    } else if (p->nScale == int(IDS_SCALE_FAHRENHEIT)) {
+    } else if (rec.nScale == int(IDS_SCALE_FAHRENHEIT)) {
         strLetter = QStringLiteral("F");
         strExpected = QStringLiteral("DF:FAHRENHEIT");
     }
@@ -308,139 +262,115 @@ int CControllerKAZ::Cmd_WTV(SCommandRequest& req)
     return Echoes("CControllerKAZ::Cmd_WTV", strValue, QStringLiteral("D0:0")) ? nResult : 0;
 }
 
-int CControllerKAZ::Cmd_RDM(SCommandRequest& req)
+int CControllerKAZ::Cmd_RDM(SCommandRequest& req, SKazRelayMode& rec)
 {
-    SKazRelayMode* p = Record<SKazRelayMode>(req);
-    if (!p)
-        return 0;
     QString strValue;
-    int nResult = Exchange(req, plat::Format(u">%d%s%d", req.wAddress, req.strCommand, p->nRelay), strValue);
+    int nResult = Exchange(req, plat::Format(u">%d%s%d", req.wAddress, req.strCommand, rec.nRelay), strValue);
     int nRelay = 0, nMode = 0;
     if (nResult == CMD_RESULT_DONE && KazCoding::ScanNumbers(strValue, "%u:%u", {&nRelay, &nMode}) == 2) {
-        p->nRelay = nRelay;
-        p->nMode = nMode;
+        rec.nRelay = nRelay;
+        rec.nMode = nMode;
         return nResult;
     }
-    p->nMode = -1;
+    rec.nMode = -1;
     return nResult == CMD_RESULT_DONE ? CMD_RESULT_FAILED : nResult;
 }
 
-int CControllerKAZ::Cmd_WDM(SCommandRequest& req)
+int CControllerKAZ::Cmd_WDM(SCommandRequest& req, SKazRelayMode& rec)
 {
-    SKazRelayMode* p = Record<SKazRelayMode>(req);
-    if (!p)
-        return 0;
     QString strValue;
     const int nResult =
-        Exchange(req, plat::Format(u">%d%s%dD%d", req.wAddress, req.strCommand, p->nRelay, p->nMode), strValue);
+        Exchange(req, plat::Format(u">%d%s%dD%d", req.wAddress, req.strCommand, rec.nRelay, rec.nMode), strValue);
     if (nResult != CMD_RESULT_DONE)
         return nResult;
     // The mode is read back.
     const QString strOwn = req.strCommand;
     req.strCommand = Mnemonic(CMD_RDM);
-    const int nRead = Cmd_RDM(req);
+    const int nRead = Cmd_RDM(req, rec);
     req.strCommand = strOwn;
     return nRead;
 }
 
-int CControllerKAZ::Cmd_RIT(SCommandRequest& req)
+int CControllerKAZ::Cmd_RIT(SCommandRequest& req, SKazStatValue& rec)
 {
-    SKazStatValue* p = Record<SKazStatValue>(req);
-    if (!p)
-        return 0;
     QString strValue;
-    const int nResult = Exchange(req, StatFrame(req, p->nStat), strValue);
+    const int nResult = Exchange(req, StatFrame(req, rec.nStat), strValue);
     int nStat = 0, nValue = 0;
     if (nResult == CMD_RESULT_DONE && KazCoding::ScanNumbers(strValue, "%u:%d", {&nStat, &nValue}) == 2) {
-        p->nStat = nStat > 9 ? DecodeStatNumber(nStat) : nStat;
-        p->nValue = nValue;
+        rec.nStat = nStat > 9 ? DecodeStatNumber(nStat) : nStat;
+        rec.nValue = nValue;
         return nResult;
     }
-    p->nValue = 0;
+    rec.nValue = 0;
     return nResult == CMD_RESULT_DONE ? CMD_RESULT_FAILED : nResult;
 }
 
-int CControllerKAZ::Cmd_RLT(SCommandRequest& req)
+int CControllerKAZ::Cmd_RLT(SCommandRequest& req, SKazOverride& rec)
 {
-    SKazOverride* p = Record<SKazOverride>(req);
-    if (!p)
-        return 0;
     QString strValue;
-    const int nResult = Exchange(req, StatFrame(req, p->nStat), strValue);
+    const int nResult = Exchange(req, StatFrame(req, rec.nStat), strValue);
     if (nResult != CMD_RESULT_DONE)
         return nResult;
     int nState = 0, nLeft = 0, nExtra = 0;
     if (KazCoding::ScanNumbers(strValue, "%u:%u,%u,%u", {nullptr, &nState, &nLeft, &nExtra}) != 4)
         return 0;
-    p->nState = nState;
-    p->nMinutesLeft = nLeft;
-    p->nExtra = nExtra;
+    rec.nState = nState;
+    rec.nMinutesLeft = nLeft;
+    rec.nExtra = nExtra;
     return nResult;
 }
 
-int CControllerKAZ::Cmd_ROS(SCommandRequest& req)
+int CControllerKAZ::Cmd_ROS(SCommandRequest& req, SKazOutdoor& rec)
 {
-    SKazOutdoor* p = Record<SKazOutdoor>(req);
-    if (!p)
-        return 0;
     QString strValue;
-    const int nResult = Exchange(req, StatFrame(req, p->nStat), strValue);
+    const int nResult = Exchange(req, StatFrame(req, rec.nStat), strValue);
     if (nResult != CMD_RESULT_DONE)
         return nResult;
-    if (p->nStat == 0) {
+    if (rec.nStat == 0) {
         // Thermostat 0 asks which thermostat broadcasts.
         int nBroadcaster = 0;
         if (KazCoding::ScanNumbers(strValue, "0:%u", {&nBroadcaster}) != 1)
             return 0;
-        p->nStat = nBroadcaster;
-        p->bBroadcasting = nBroadcaster != 0;
+        rec.nStat = nBroadcaster;
+        rec.bBroadcasting = nBroadcaster != 0;
     } else {
-        p->bBroadcasting = strValue.contains(u"YES");
+        rec.bBroadcasting = strValue.contains(u"YES");
     }
     return nResult;
 }
 
-int CControllerKAZ::Cmd_WOS(SCommandRequest& req)
+int CControllerKAZ::Cmd_WOS(SCommandRequest& req, SKazOutdoor& rec)
 {
-    SKazOutdoor* p = Record<SKazOutdoor>(req);
-    if (!p)
-        return 0;
-    const int nWire = EncodeStatNumber(p->nStat);
+    const int nWire = EncodeStatNumber(rec.nStat);
     QString strValue;
     const int nResult = Exchange(req, plat::Format(u">%d%s%dD%d", req.wAddress, req.strCommand, nWire, nWire), strValue);
     if (nResult != CMD_RESULT_DONE)
         return nResult;
-    p->bBroadcasting = strValue.contains(u"YES");
+    rec.bBroadcasting = strValue.contains(u"YES");
     return nResult;
 }
 
-int CControllerKAZ::Cmd_RSN(SCommandRequest& req)
+int CControllerKAZ::Cmd_RSN(SCommandRequest& req, SKazStatIdent& rec)
 {
-    SKazStatIdent* p = Record<SKazStatIdent>(req);
-    if (!p)
-        return 0;
-    const int nResult = CommandResponse(StatFrame(req, p->nStat), req.strResponse);
+    const int nResult = CommandResponse(StatFrame(req, rec.nStat), req.strResponse);
     if (nResult != CMD_RESULT_DONE)
         return nResult;
     QString strValue;
     if (!ParseResponse(req, strValue)) {
-        p->bFound = 0;
+        rec.bFound = 0;
         return nResult;
     }
-    p->bFound = 1;
+    rec.bFound = 1;
     const QStringList fields = KazCoding::SplitValue(strValue);
-    p->strModel = fields.value(1);
-    p->strSerial = fields.value(2);
-    p->strVersion = fields.value(3);
+    rec.strModel = fields.value(1);
+    rec.strSerial = fields.value(2);
+    rec.strVersion = fields.value(3);
     return nResult;
 }
 
-int CControllerKAZ::Cmd_RAS(SCommandRequest& req)
+int CControllerKAZ::Cmd_RAS(SCommandRequest& req, SKazStatStatus& rec)
 {
-    SKazStatStatus* p = Record<SKazStatStatus>(req);
-    if (!p)
-        return 0;
-    const int nResult = CommandResponse(StatFrame(req, p->nStat), req.strResponse);
+    const int nResult = CommandResponse(StatFrame(req, rec.nStat), req.strResponse);
     QString strValue;
     if (nResult != CMD_RESULT_DONE || !ParseResponse(req, strValue))
         return nResult;
@@ -450,74 +380,62 @@ int CControllerKAZ::Cmd_RAS(SCommandRequest& req)
     auto number = [&](int i) { return plat::_wtoi(fields[i]); };
     auto text = [&](int i) { return fields[i].left(SKazStatStatus::kMaxText); };
     const int nStat = number(0);
-    p->nStat = nStat > 9 ? DecodeStatNumber(nStat) : nStat;
-    p->nIndoor = number(1);
-    p->nOutdoor = number(2);
-    p->strMode = text(3);
-    p->strFan = text(4);
-    p->strDayNight = text(5);
-    p->nCoolDay = number(6);
-    p->nCoolNight = number(7);
-    p->nHeatDay = number(8);
-    p->nHeatNight = number(9);
-    p->strStage = text(10);
-    p->nStagesOn = number(11);
+    rec.nStat = nStat > 9 ? DecodeStatNumber(nStat) : nStat;
+    rec.nIndoor = number(1);
+    rec.nOutdoor = number(2);
+    rec.strMode = text(3);
+    rec.strFan = text(4);
+    rec.strDayNight = text(5);
+    rec.nCoolDay = number(6);
+    rec.nCoolNight = number(7);
+    rec.nHeatDay = number(8);
+    rec.nHeatNight = number(9);
+    rec.strStage = text(10);
+    rec.nStagesOn = number(11);
     return nResult;
 }
 
-int CControllerKAZ::Cmd_ISOS(SCommandRequest& req)
+int CControllerKAZ::Cmd_ISOS(SCommandRequest& req, SKazOutdoorSensor& rec)
 {
-    SKazOutdoorSensor* p = Record<SKazOutdoorSensor>(req);
-    if (!p)
-        return 0;
     QString strValue;
-    const int nResult = ExchangeVia(req, CMD_RMC, CMD_ISOS, p->nStat, QStringLiteral("ISOS"), strValue);
+    const int nResult = ExchangeVia(req, CMD_RMC, CMD_ISOS, rec.nStat, QStringLiteral("ISOS"), strValue);
     if (nResult != CMD_RESULT_DONE)
         return nResult;
     if (strValue.contains(u"LOCAL") || strValue.contains(u"REMOTE"))
-        p->bRemote = !strValue.contains(u"LOCAL");
+        rec.bRemote = !strValue.contains(u"LOCAL");
     if (strValue.contains(u"NO"))
-        p->bPresent = 0;
+        rec.bPresent = 0;
     else if (strValue.contains(u"YES"))
-        p->bPresent = 1;
+        rec.bPresent = 1;
     return nResult;
 }
 
-int CControllerKAZ::Cmd_LFLW(SCommandRequest& req)
+int CControllerKAZ::Cmd_LFLW(SCommandRequest& req, SKazLeds& rec)
 {
-    SKazLeds* p = Record<SKazLeds>(req);
-    if (!p)
-        return 0;
     QString strValue;
-    const int nResult = ExchangeVia(req, CMD_RMC, CMD_LFLW, p->nStat, QStringLiteral("LFLW"), strValue);
+    const int nResult = ExchangeVia(req, CMD_RMC, CMD_LFLW, rec.nStat, QStringLiteral("LFLW"), strValue);
     if (nResult != CMD_RESULT_DONE)
         return nResult;
     const QStringList fields = KazCoding::SplitValue(strValue);
     if (fields.size() < 3)
         return 0;
-    p->bLed1 = fields[1].compare(u"ON", Qt::CaseInsensitive) == 0;
-    p->bLed2 = fields[2].compare(u"ON", Qt::CaseInsensitive) == 0;
+    rec.bLed1 = fields[1].compare(u"ON", Qt::CaseInsensitive) == 0;
+    rec.bLed2 = fields[2].compare(u"ON", Qt::CaseInsensitive) == 0;
     return nResult;
 }
 
-int CControllerKAZ::Cmd_WMM(SCommandRequest& req)
+int CControllerKAZ::Cmd_WMM(SCommandRequest& req, SKazStatLimits& rec)
 {
-    SKazStatLimits* p = Record<SKazStatLimits>(req);
-    if (!p)
-        return 0;
     QString strValue;
-    return ExchangeVia(req, CMD_WMC, CMD_WMM, p->nStat,
-                       plat::Format(u"CL%dCH%dHL%dHH%d", p->nCoolLow, p->nCoolHigh, p->nHeatLow, p->nHeatHigh),
+    return ExchangeVia(req, CMD_WMC, CMD_WMM, rec.nStat,
+                       plat::Format(u"CL%dCH%dHL%dHH%d", rec.nCoolLow, rec.nCoolHigh, rec.nHeatLow, rec.nHeatHigh),
                        strValue);
 }
 
 // ---- Clock
 
-int CControllerKAZ::Cmd_RSC(SCommandRequest& req)
+int CControllerKAZ::Cmd_RSC(SCommandRequest& req, SControllerClock& rec)
 {
-    SControllerClock* p = Record<SControllerClock>(req);
-    if (!p)
-        return 0;
     auto run = [&]() -> int {
         QString strValue;
         int nResult = Exchange(req, Frame(req), strValue);
@@ -536,8 +454,8 @@ int CControllerKAZ::Cmd_RSC(SCommandRequest& req)
         std::int64_t tTime = 0;
         if (!KazCoding::ClockTime(nYear, nMonth, nDay, nHour, nMinute, nSecond, tTime))
             return 0;
-        p->tTime = tTime;
-        if (p->bRestartScheduler) {
+        rec.tTime = tTime;
+        if (rec.bRestartScheduler) {
             const int nWait = Pause(SchedulerPause());
             if (nWait != 1)
                 return nWait;
@@ -550,13 +468,10 @@ int CControllerKAZ::Cmd_RSC(SCommandRequest& req)
     return nResult;
 }
 
-int CControllerKAZ::Cmd_WSC(SCommandRequest& req)
+int CControllerKAZ::Cmd_WSC(SCommandRequest& req, SControllerClock& rec)
 {
-    SControllerClock* p = Record<SControllerClock>(req);
-    if (!p)
-        return 0;
     plat::SYSTEMTIME st;
-    plat::LocalTimeFromSeconds(p->tTime, st);
+    plat::LocalTimeFromSeconds(rec.tTime, st);
     req.strCommand = Mnemonic(CMD_WSD);
     QString strValue;
     int nResult = Exchange(req,
@@ -597,11 +512,8 @@ int CControllerKAZ::RestartClockScheduler(uint16_t wAddress)
     return CommandResponse(plat::Format(u">%d%sD1", wAddress, strWrite), strReply);
 }
 
-int CControllerKAZ::Cmd_RNA(SCommandRequest& req)
+int CControllerKAZ::Cmd_RNA(SCommandRequest& req, SKazTime& rec)
 {
-    SKazTime* p = Record<SKazTime>(req);
-    if (!p)
-        return 0;
     QString strValue;
     const int nResult = Exchange(req, Frame(req), strValue);
     if (nResult != CMD_RESULT_DONE)
@@ -609,39 +521,36 @@ int CControllerKAZ::Cmd_RNA(SCommandRequest& req)
     std::int64_t tTime = 0;
     if (!KazCoding::ReadNextEvent(strValue, tTime))
         return 0;
-    p->tTime = tTime;
+    rec.tTime = tTime;
     return nResult;
 }
 
 // ---- Thermostat status write
 
-int CControllerKAZ::Cmd_WAS(SCommandRequest& req)
+int CControllerKAZ::Cmd_WAS(SCommandRequest& req, SKazStatWrite& rec)
 {
-    SKazStatWrite* p = Record<SKazStatWrite>(req);
-    if (!p)
-        return 0;
     QChar cMode;
-    switch (p->nMode) {
+    switch (rec.nMode) {
     case 0x00: cMode = u'O'; break;
     case 0x10: cMode = u'C'; break;
     case 0x20: cMode = u'H'; break;
     case 0x40: cMode = u'A'; break;
     case 0x80: cMode = u'E'; break;
     default:
-        Log(4, u"%S()  invalid nMode setting = %d", "CControllerKAZ::Cmd_WAS", p->nMode);
+        Log(4, u"%S()  invalid nMode setting = %d", "CControllerKAZ::Cmd_WAS", rec.nMode);
         return 0;
     }
-    const QChar cFan = (p->nFan & 0x1) ? u'O' : u'A';
-    const QChar cDayNight = (p->nDayNight & 0x4) ? u'N' : u'D';
+    const QChar cFan = (rec.nFan & 0x1) ? u'O' : u'A';
+    const QChar cDayNight = (rec.nDayNight & 0x4) ? u'N' : u'D';
     const QString tails[] = {
         plat::Format(u"MS%cFM%cDS%c", cMode, cFan, cDayNight),
-        plat::Format(u"C%c%d", cDayNight, p->nCool),
-        plat::Format(u"H%c%d", cDayNight, p->nHeat),
+        plat::Format(u"C%c%d", cDayNight, rec.nCool),
+        plat::Format(u"H%c%d", cDayNight, rec.nHeat),
     };
     int nResult = CMD_RESULT_DONE;
     for (const QString& strTail : tails) {
         QString strValue;
-        nResult = ExchangeVia(req, CMD_WMC, CMD_WAS, p->nStat, strTail, strValue);
+        nResult = ExchangeVia(req, CMD_WMC, CMD_WAS, rec.nStat, strTail, strValue);
         if (nResult != CMD_RESULT_DONE)
             break;
     }
@@ -650,23 +559,16 @@ int CControllerKAZ::Cmd_WAS(SCommandRequest& req)
 
 // ---- Schedule download
 
-int CControllerKAZ::Cmd_WTC(SCommandRequest& req)
+int CControllerKAZ::Cmd_WTC(SCommandRequest& req, SKazScheduleDownload& rec)
 {
-    SKazScheduleDownload* pDownload = Record<SKazScheduleDownload>(req);
-    if (!pDownload)
-        return 0;
     // The sub-commands run with records and mnemonics of their own; the
-    // request gets its own back at the end.
-    std::unique_ptr<SPovYilValue> pOwn = std::move(req.pData);
+    // request gets its own mnemonic back at the end.
     const QString strOwn = req.strCommand;
     auto setFlag = [&](unsigned nCommand, bool bOn) {
-        auto pFlag = std::make_unique<SKazFlag>();
-        pFlag->bFlag = bOn ? 1 : 0;
-        req.pData = std::move(pFlag);
+        SKazFlag flag;
+        flag.bFlag = bOn ? 1 : 0;
         req.strCommand = Mnemonic(nCommand);
-        const int n = nCommand == CMD_WSU ? Cmd_WSU(req) : Cmd_WCS(req);
-        req.pData.reset();
-        return n;
+        return nCommand == CMD_WSU ? Cmd_WSU(req, flag) : Cmd_WCS(req, flag);
     };
 
     auto run = [&]() -> int {
@@ -674,29 +576,29 @@ int CControllerKAZ::Cmd_WTC(SCommandRequest& req)
         if (req.wAddress == 1) {
             nResult = setFlag(CMD_WSU, false);
             if (nResult != CMD_RESULT_DONE) {
-                pDownload->strError = QStringLiteral("Unable to turn off system update.");
+                rec.strError = QStringLiteral("Unable to turn off system update.");
                 return nResult;
             }
         }
         nResult = setFlag(CMD_WCS, false);
         if (nResult != CMD_RESULT_DONE) {
-            pDownload->strError = QStringLiteral("Unable to turn off clock scheduler.");
+            rec.strError = QStringLiteral("Unable to turn off clock scheduler.");
             return nResult;
         }
 
-        const int nCount = int(pDownload->items.size());
+        const int nCount = int(rec.items.size());
         int i = 0;
         int nLoopResult = CMD_RESULT_DONE;
         for (; i < nCount; ++i) {
-            if (pDownload->bCancel.load())
+            if (rec.bCancel.load())
                 break;
             // The wire form goes into a copy: the list stays as the sender made it.
-            ScheduleListItem wire = pDownload->items[size_t(i)];
+            ScheduleListItem wire = rec.items[size_t(i)];
             wire.wAddress = uint16_t(EncodeStatNumber(wire.wAddress));
             if (!SendSchedule(i, req.wAddress, wire)) {
                 Log(3, u"%S()  unable to send schedule %d", "CControllerKAZ::Cmd_WTC", i);
                 PostProgress(req, false);
-                pDownload->strError = QStringLiteral("Schedules could not be downloaded to all controllers.");
+                rec.strError = QStringLiteral("Schedules could not be downloaded to all controllers.");
                 nLoopResult = CMD_RESULT_FAILED;
                 break;
             }
@@ -705,12 +607,12 @@ int CControllerKAZ::Cmd_WTC(SCommandRequest& req)
             if (nVerify != CMD_RESULT_DONE) {
                 Log(3, u"%S()  unable to verify schedule %d", "CControllerKAZ::Cmd_WTC", i);
                 PostProgress(req, false);
-                pDownload->strError = QStringLiteral("Schedules could not be downloaded to all controllers.");
+                rec.strError = QStringLiteral("Schedules could not be downloaded to all controllers.");
                 nLoopResult = nVerify < 0 ? nVerify : CMD_RESULT_FAILED;
                 break;
             }
             Log(1, u"%S()  sent and verified schedule %d", "CControllerKAZ::Cmd_WTC", i);
-            ++pDownload->nSent;
+            ++rec.nSent;
             PostProgress(req, true);
         }
 
@@ -718,13 +620,13 @@ int CControllerKAZ::Cmd_WTC(SCommandRequest& req)
         req.strCommand = strOwn;
         nResult = WriteEndSchedule(i, req.wAddress);
         if (nResult != CMD_RESULT_DONE) {
-            pDownload->strError = QStringLiteral("Unable to write end schedule.");
+            rec.strError = QStringLiteral("Unable to write end schedule.");
             return nResult;
         }
         if (i == nCount) {
             nResult = setFlag(CMD_WCS, true);
             if (nResult != CMD_RESULT_DONE) {
-                pDownload->strError = QStringLiteral("Unable to turn on clock scheduler.");
+                rec.strError = QStringLiteral("Unable to turn on clock scheduler.");
                 return nResult;
             }
             int nWait = Pause(SchedulerPause());
@@ -739,7 +641,7 @@ int CControllerKAZ::Cmd_WTC(SCommandRequest& req)
         if (req.wAddress == 1) {
             nResult = setFlag(CMD_WSU, true);
             if (nResult != CMD_RESULT_DONE) {
-                pDownload->strError = QStringLiteral("Unable to enable system update.");
+                rec.strError = QStringLiteral("Unable to enable system update.");
                 return nResult;
             }
         }
@@ -749,7 +651,6 @@ int CControllerKAZ::Cmd_WTC(SCommandRequest& req)
     };
 
     const int nResult = run();
-    req.pData = std::move(pOwn);
     req.strCommand = strOwn;
     return nResult;
 }

@@ -9,39 +9,23 @@
 #include "comm/CLineController.h"
 
 struct ScheduleListItem;
+#define KAZ_COMMAND(name, record) struct record;
+#include "comm/KazCommands.inc"
+#undef KAZ_COMMAND
 
 class CControllerKAZ : public CLineController
 {
 public:
     void ProcessCommand(SCommandRequest& req) override;
 
-    // One method per command id; each returns the result code.
-    virtual int Cmd_WTC(SCommandRequest& req);
-    virtual int Cmd_REV(SCommandRequest& req);
-    virtual int Cmd_RSC(SCommandRequest& req);
-    virtual int Cmd_WSC(SCommandRequest& req);
+    // One method per row of comm/KazCommands.inc, given the request and its
+    // record; each returns the result code.
+#define KAZ_COMMAND(name, record) virtual int Cmd_##name(SCommandRequest& req, record& rec);
+#include "comm/KazCommands.inc"
+#undef KAZ_COMMAND
+    // Switches the thermostat update timer off: a step of the download that
+    // no request asks for, so no id runs it.
     virtual int Cmd_WTV(SCommandRequest& req);
-    virtual int Cmd_RSU(SCommandRequest& req);
-    virtual int Cmd_WSU(SCommandRequest& req);
-    virtual int Cmd_RCS(SCommandRequest& req);
-    virtual int Cmd_WCS(SCommandRequest& req);
-    virtual int Cmd_RVM(SCommandRequest& req);
-    virtual int Cmd_WVM(SCommandRequest& req);
-    virtual int Cmd_RTS(SCommandRequest& req);
-    virtual int Cmd_WTS(SCommandRequest& req);
-    virtual int Cmd_RNA(SCommandRequest& req);
-    virtual int Cmd_RDM(SCommandRequest& req);
-    virtual int Cmd_WDM(SCommandRequest& req);
-    virtual int Cmd_RIT(SCommandRequest& req);
-    virtual int Cmd_RAS(SCommandRequest& req);
-    virtual int Cmd_WAS(SCommandRequest& req);
-    virtual int Cmd_RSN(SCommandRequest& req);
-    virtual int Cmd_WMM(SCommandRequest& req);
-    virtual int Cmd_ROS(SCommandRequest& req);
-    virtual int Cmd_WOS(SCommandRequest& req);
-    virtual int Cmd_ISOS(SCommandRequest& req);
-    virtual int Cmd_LFLW(SCommandRequest& req);
-    virtual int Cmd_RLT(SCommandRequest& req);
 
     // One entry of the schedule table, as it goes on the wire (the target
     // address already coded); true when all four frames were taken.

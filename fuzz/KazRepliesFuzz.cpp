@@ -39,19 +39,9 @@ struct KazCommand
 const std::vector<KazCommand>& Commands()
 {
     static const std::vector<KazCommand> commands = {
-        {"RSC", CMD_RSC, Make<SControllerClock>()},   {"WSC", CMD_WSC, Make<SControllerClock>()},
-        {"RDM", CMD_RDM, Make<SKazRelayMode>()},      {"WDM", CMD_WDM, Make<SKazRelayMode>()},
-        {"RIT", CMD_RIT, Make<SKazStatValue>()},      {"RAS", CMD_RAS, Make<SKazStatStatus>()},
-        {"WAS", CMD_WAS, Make<SKazStatWrite>()},      {"REV", CMD_REV, Make<SKazText>()},
-        {"WTC", CMD_WTC, Make<SKazScheduleDownload>()}, {"RSU", CMD_RSU, Make<SKazFlag>()},
-        {"WSU", CMD_WSU, Make<SKazFlag>()},           {"RCS", CMD_RCS, Make<SKazFlag>()},
-        {"WCS", CMD_WCS, Make<SKazFlag>()},           {"RVM", CMD_RVM, Make<SKazVerboseMode>()},
-        {"WVM", CMD_WVM, Make<SKazVerboseWrite>()},   {"RTS", CMD_RTS, Make<SKazScale>()},
-        {"WTS", CMD_WTS, Make<SKazScale>()},          {"RSN", CMD_RSN, Make<SKazStatIdent>()},
-        {"WMM", CMD_WMM, Make<SKazStatLimits>()},     {"RNA", CMD_RNA, Make<SKazTime>()},
-        {"ROS", CMD_ROS, Make<SKazOutdoor>()},        {"WOS", CMD_WOS, Make<SKazOutdoor>()},
-        {"ISOS", CMD_ISOS, Make<SKazOutdoorSensor>()}, {"LFLW", CMD_LFLW, Make<SKazLeds>()},
-        {"RLT", CMD_RLT, Make<SKazOverride>()},
+#define KAZ_COMMAND(name, record) {#name, CMD_##name, Make<record>()},
+#include "comm/KazCommands.inc"
+#undef KAZ_COMMAND
     };
     return commands;
 }

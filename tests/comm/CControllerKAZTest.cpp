@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -302,6 +303,34 @@ TEST_F(KazTest, FramesRepliesAndRecordsAsATable)
         EXPECT_EQ(req->nResult, r.nResult);
         EXPECT_EQ(Describe(req->pData.get()), r.after);
         EXPECT_EQ(req->strCommand, plat::LoadString(r.nCommand)) << "the request's own mnemonic is back";
+    }
+}
+
+// The command table serves the ids 40000 to 40030 that carry a record, each
+// under its own mnemonic; a request without its record sends nothing and gets
+// 0, and the ids of mnemonics used inside other commands run nothing at all.
+TEST_F(KazTest, TheCommandTableRunsEachCommandOnlyWithItsRecord)
+{
+    std::set<int> tabled;
+#define KAZ_COMMAND(name, record) \
+    tabled.insert(int(CMD_##name)); \
+    EXPECT_EQ(plat::LoadString(CMD_##name), QStringLiteral(#name));
+#include "comm/KazCommands.inc"
+#undef KAZ_COMMAND
+    EXPECT_EQ(tabled, (std::set<int>{40000, 40001, 40004, 40005, 40006, 40007, 40008, 40009, 40011, 40013,
+                                     40014, 40015, 40016, 40017, 40018, 40019, 40020, 40023, 40024, 40025,
+                                     40026, 40027, 40028, 40029, 40030}));
+    constexpr int kUntouched = 99;
+    for (int nId = int(CMD_RSC); nId <= int(CMD_RLT); ++nId) {
+        SCOPED_TRACE(nId);
+        device.Kaz().ClearFrames();
+        SCommandRequest req;
+        req.nCommand = nId;
+        req.wAddress = 1;
+        req.nResult = kUntouched;
+        controller.ProcessCommand(req);
+        EXPECT_EQ(req.nResult, tabled.count(nId) ? 0 : kUntouched);
+        EXPECT_TRUE(device.Kaz().Frames().empty());
     }
 }
 
