@@ -115,6 +115,10 @@ TEST_F(SettingsTest, RowsReadWhereUsedTakeTheirDefaults)
         {settings::WebRelayTimeout, "30", 30},  {settings::ModemInitTimeout, "-1", 4000},
         {settings::ModemDialTimeout, "x", 60000}, {settings::SchedulerPause, "0", 0},
         {settings::SchedulerPause, "-20", 1000}, {settings::WindowShowState, nullptr, -1},
+        // Every other time-out and wait below zero is its default too.
+        {settings::WebRelayTimeout, "-5", 5}, {settings::ModemDialTimeout, "-1", 60000},
+        {settings::TimeServerTimeout, "-2000", 2000}, {settings::FirmwareRebootWait, "-1", 10000},
+        {settings::FirmwareRetryWait, "-5000", 5000}, {settings::FirmwareBinWait, "-1", 1000},
     };
     for (const auto& c : cases) {
         if (c.stored)
