@@ -19,6 +19,9 @@ protected:
         stest::ShellTest::SetUp();
         ASSERT_TRUE(Start());
         ASSERT_TRUE(g_bWorkOffline);
+        // The controller table's offer to set a clock that is far off is not
+        // what these tests look at.
+        settings::ClockSyncDontAskAgain.Write(1);
     }
     void TearDown() override
     {
