@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 
 #include "platform/CSpinButtonCtrl.h"
@@ -71,6 +72,24 @@ bool Step(QWidget* pRoot, int nID, int nDirection)
         return false;
     p->Press(nDirection);
     return true;
+}
+
+bool ReleaseOver(QWidget* pRoot, int nID)
+{
+    QWidget* pControl = plat::GetDlgItem(pRoot, nID);
+    if (!pControl)
+        return false;
+    const QPointF pt = pControl->mapTo(pRoot, pControl->rect().center());
+    QMouseEvent release(QEvent::MouseButtonRelease, pt, pRoot->mapToGlobal(pt), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(pRoot, &release);
+    return true;
+}
+
+void Press(QWizard& wizard, QWizard::WizardButton which)
+{
+    wizard.button(which)->click();
+    QCoreApplication::sendPostedEvents();
 }
 
 } // namespace test

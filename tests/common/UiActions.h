@@ -4,6 +4,7 @@
 // route it as they would route the user's.
 #include <QObject>
 #include <QString>
+#include <QWizard>
 #include <gtest/gtest.h>
 
 class QWidget;
@@ -29,5 +30,10 @@ bool Type(QWidget* pRoot, int nID, const QString& strText);
 bool Choose(QWidget* pRoot, int nID, int nIndex);
 // Presses an up-down control's arrow: +1 up, -1 down.
 bool Step(QWidget* pRoot, int nID, int nDirection);
+// Releases the left mouse button over the middle of a control, as the form
+// (pRoot) receives it when the control takes no clicks itself (a picture).
+bool ReleaseOver(QWidget* pRoot, int nID);
+// Presses a wizard's button and lets the pages' posted button states apply.
+void Press(QWizard& wizard, QWizard::WizardButton which);
 
 } // namespace test

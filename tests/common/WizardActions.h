@@ -1,10 +1,9 @@
 #pragma once
-// Driving a wizard in GUI tests: its buttons as the user presses them, the
-// page it shows, and a modal run whose steps act on it while it is shown.
-#include <QAbstractButton>
+// Driving a wizard in GUI tests (its buttons are pressed with test::Press of
+// UiActions.h): the page it shows, and a modal run whose steps act on it
+// while it is shown.
 #include <QCoreApplication>
 #include <QDialog>
-#include <QWizard>
 
 #include <functional>
 
@@ -12,13 +11,6 @@
 #include "platform/ModalDialog.h"
 
 namespace test {
-
-// Presses Back, Next or Finish, then lets the buttons the shown page asks for apply.
-inline void Press(QWizard& w, QWizard::WizardButton which)
-{
-    w.button(which)->click();
-    QCoreApplication::sendPostedEvents();
-}
 
 // The template id of the page shown; 0 when none.
 inline unsigned ActivePage(const plat::CPropertySheet& w)

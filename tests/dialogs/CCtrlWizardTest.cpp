@@ -39,16 +39,7 @@ using P5 = CCtrlWizardPage5;
 
 using test::ActivePage;
 using test::Press;
-
-// A left-button release over the middle of a picture of the page.
-void ReleaseOver(QWidget* pPage, int nPictureID)
-{
-    QWidget* pPicture = plat::GetDlgItem(pPage, nPictureID);
-    const QPointF at = pPicture->mapTo(pPage, pPicture->rect().center());
-    QMouseEvent release(QEvent::MouseButtonRelease, at, pPage->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(pPage, &release);
-}
+using test::ReleaseOver;
 
 class CtrlWizardTest : public ::testing::Test
 {

@@ -233,10 +233,7 @@ TEST_F(WebRelayWizard, EditModeShowsTheRecordAndPicksIconsWithThePicker)
             auto& dlg = static_cast<CRelayWizardPage4SelectIconDlg&>(d);
             strPrompt = dlg.GetDlgItemText(CRelayWizardPage4SelectIconDlg::IDC_PROMPT);
             bCurrentChecked = dlg.IsDlgButtonChecked(CRelayWizardPage4SelectIconDlg::IDC_FIRST_RADIO + 2) == plat::BST_CHECKED;
-            QWidget* pBlower = dlg.GetDlgItem(CRelayWizardPage4SelectIconDlg::IDC_FIRST_PICTURE + 4);
-            const QPointF pt = pBlower->mapTo(&dlg, pBlower->rect().center());
-            QMouseEvent release(QEvent::MouseButtonRelease, pt, pt, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(&dlg, &release);
+            test::ReleaseOver(&dlg, CRelayWizardPage4SelectIconDlg::IDC_FIRST_PICTURE + 4);
             test::Click(&dlg, plat::IDOK);
             return d.result();
         });
