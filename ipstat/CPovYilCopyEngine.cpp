@@ -1,14 +1,383 @@
 #include "ipstat/CPovYilCopyEngine.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+#include <type_traits>
+
+#include "comm/PovYilCommand.h"
+#include "ipstat/CPovYilAgent.h"
 #include "ipstat/SCommandResult.h"
+#include "model/CJovDoc.h"
+#include "model/DeviceText.h"
+#include "model/ElementTypes.h"
+#include "model/SPovYilAlertDelaysData.h"
+#include "model/SPovYilAlertsData.h"
+#include "model/SPovYilConfigBasicData.h"
+#include "model/SPovYilData.h"
+#include "model/SPovYilDateTimeData.h"
+#include "model/SPovYilDipSwitchesData.h"
+#include "model/SPovYilEmailData.h"
+#include "model/SPovYilEventData.h"
+#include "model/SPovYilRelayData.h"
+#include "model/SPovYilRemoteData.h"
+#include "model/SPovYilScheduleData.h"
+#include "model/SPovYilVacationData.h"
+#include "platform/CJovSettings.h"
+#include "platform/DialogIds.h"
+#include "platform/Format.h"
+#include "platform/MessageBox.h"
 #include "platform/TraceLog.h"
+#include "platform/Wtoi.h"
+
+using namespace Elements;
+using plat::DWORD;
+
+namespace {
+
+CJovDoc* Doc()
+{
+    return CJovDoc::GetDoc();
+}
+
+const char16_t* const kDays[] = {u"MO", u"TU", u"WE", u"TH", u"FR", u"SA", u"SU"};
+constexpr int kPeriodsPerDay = 4;
+constexpr int kPeriodReads = 7 * kPeriodsPerDay;
+
+// Which target thermostats take a setting (and, on the source, whether it is read).
+enum class Gate
+{
+    None,
+    NewFirmware,       // hold override until unoccupied
+    HeatPump,          // DIP switch 1: balance points
+    Model2,
+    Model2OrHumidity,
+};
+
+bool GateOpen(Gate gate, const SPovYilData& stat)
+{
+    switch (gate) {
+    case Gate::None: return true;
+    case Gate::NewFirmware: return IsNewPovYilFirmware(stat);
+    case Gate::HeatPump: {
+        const SPovYilDipSwitchesData* pDip = Doc()->GetPovYilDipSwitchesData(Doc()->GetChild(stat.dwID, ET_POVYIL_DIP_SWITCHES));
+        return pDip && pDip->pSwitches && pDip->pSwitches->bSwitches[0] == 1;
+    }
+    case Gate::Model2: return stat.nModelCode == 2;
+    case Gate::Model2OrHumidity: return stat.nModelCode == 2 || stat.bHumidity;
+    }
+    return false;
+}
+
+// The thermostat a page belongs to.
+SPovYilData* OwnerOf(DWORD dwPage)
+{
+    return Doc()->GetPovYilData(Doc()->GetParentID(dwPage));
+}
+
+// A thermostat's temperature scale code, 0 while unknown.
+int ScaleOf(const SPovYilData& stat)
+{
+    const SPovYilConfigBasicData* pConfig = Doc()->GetPovYilConfigBasicData(Doc()->GetChild(stat.dwID, ET_POVYIL_CONFIG_BASIC));
+    return pConfig ? pConfig->nScale : 0;
+}
+
+// Texts copied from one thermostat go out to others unseen by anyone: one
+// holding a control character is not sent.
+bool HasControlText(const SPovYilValue& value)
+{
+    auto any = [](std::initializer_list<const QString*> texts) {
+        return std::any_of(texts.begin(), texts.end(), [](const QString* p) {
+            return CheckDeviceText(*p, false) == DeviceTextFault::Control;
+        });
+    };
+    if (auto* p = dynamic_cast<const SPovYilText*>(&value))
+        return any({&p->strText});
+    if (auto* p = dynamic_cast<const SPovYilLedNames*>(&value))
+        return any({&p->strGreen1, &p->strYellow1, &p->strGreen2, &p->strYellow2});
+    if (auto* p = dynamic_cast<const SPovYilSiteInfo*>(&value))
+        return any({&p->strSiteName, &p->strAddress, &p->strCity, &p->strState, &p->strZip, &p->strCountry,
+                    &p->strContact});
+    if (auto* p = dynamic_cast<const SPovYilSmtp*>(&value))
+        return any({&p->strUser, &p->strPassword, &p->strServer});
+    if (auto* p = dynamic_cast<const SPovYilUserContact*>(&value))
+        return any({&p->strEmail, &p->strTextAddress});
+    if (auto* p = dynamic_cast<const SPovYilContractorContact*>(&value))
+        return any({&p->strCompany, &p->strPhone, &p->strEmail, &p->strTextAddress});
+    if (auto* p = dynamic_cast<const SPovYilTimeServer*>(&value))
+        return any({&p->strServer});
+    if (auto* p = dynamic_cast<const SPovYilRemoteNames*>(&value))
+        return any({&p->strIndoor, &p->strOutdoor, &p->strHumidity, &p->strAux1, &p->strAux2, &p->strAux3});
+    if (auto* p = dynamic_cast<const SPovYilEventData::CalendarEvent*>(&value))
+        return any({&p->strName});
+    if (auto* p = dynamic_cast<const SPovYilEventData::SpecialEvent*>(&value))
+        return any({&p->strName});
+    if (auto* p = dynamic_cast<const SPovYilRelayEvent*>(&value))
+        return any({&p->strDay, &p->strAction});
+    if (auto* p = dynamic_cast<const SPovYilSchedulePeriod*>(&value))
+        return any({&p->strDay});
+    return false;
+}
+
+template <int R>
+int SendRead(CPovYilAgent& agent, DWORD dwID)
+{
+    return agent.Read<R>(dwID);
+}
+
+template <int W>
+int SendWrite(CPovYilAgent& agent, DWORD dwID, std::unique_ptr<SPovYilValue>& pValue)
+{
+    using Record = typename PovYilCommand<W>::Record;
+    std::unique_ptr<Record> pRecord(static_cast<Record*>(pValue.release()));
+    const int nSeq = agent.Write<W>(dwID, pRecord);
+    pValue.reset(pRecord.release());
+    return nSeq;
+}
+
+template <class Record>
+std::unique_ptr<SPovYilValue> CopyOf(const std::unique_ptr<Record>& pSlot)
+{
+    if (!pSlot)
+        return nullptr;
+    return std::make_unique<Record>(*pSlot);
+}
+
+template <class Page, auto Slot>
+std::unique_ptr<SPovYilValue> SlotValue(const SDataHeader& page)
+{
+    const auto* p = dynamic_cast<const Page*>(&page);
+    return p ? CopyOf(p->*Slot) : nullptr;
+}
+
+template <class Page, auto Slots, int K>
+std::unique_ptr<SPovYilValue> ArrayValue(const SDataHeader& page)
+{
+    const auto* p = dynamic_cast<const Page*>(&page);
+    return p ? CopyOf((p->*Slots)[K]) : nullptr;
+}
+
+std::unique_ptr<SPovYilValue> ScaleValue(const SDataHeader& page)
+{
+    const auto* p = dynamic_cast<const SPovYilConfigBasicData*>(&page);
+    if (!p)
+        return nullptr;
+    auto pValue = std::make_unique<SPovYilInt>();
+    pValue->nValue = p->nScale;
+    return pValue;
+}
+
+std::unique_ptr<SPovYilValue> TimeDisplayValue(const SDataHeader& page)
+{
+    const auto* p = dynamic_cast<const SPovYilDateTimeData*>(&page);
+    if (!p)
+        return nullptr;
+    auto pValue = std::make_unique<SPovYilInt>();
+    pValue->nValue = p->nTimeDisplay;
+    return pValue;
+}
+
+// The copy is limited, the source keeps what its thermostat reported.
+std::unique_ptr<SPovYilValue> BalanceValue(const SDataHeader& page)
+{
+    const auto* p = dynamic_cast<const SPovYilConfigBasicData*>(&page);
+    if (!p || !p->pBalancePoints)
+        return nullptr;
+    auto pValue = std::make_unique<SPovYilBalancePoints>(*p->pBalancePoints);
+    pValue->nHighBalance = std::min(pValue->nHighBalance, int32_t(CPovYilCopyEngine::MAX_HIGH_BALANCE));
+    return pValue;
+}
+
+QString DayName(const QString& strCode)
+{
+    static const std::pair<const char16_t*, const char16_t*> names[] = {
+        {u"SU", u"Sunday"},   {u"MO", u"Monday"}, {u"TU", u"Tuesday"}, {u"WE", u"Wednesday"},
+        {u"TH", u"Thursday"}, {u"FR", u"Friday"}, {u"SA", u"Saturday"},
+    };
+    for (const auto& [code, name] : names)
+        if (strCode == QStringView(code))
+            return QString::fromUtf16(name);
+    return strCode;
+}
+
+bool IsEventRead(int nCmd)
+{
+    return nCmd >= CMD_RMCA_E && nCmd <= CMD_RMSP_S;
+}
+
+} // namespace
+
+// One setting of a page: its read, the write that copies it, the gate, and
+// where the written value comes from in the source page record.
+struct SPovYilCopyRule
+{
+    int nPageType;
+    int nRead;
+    int nWrite;
+    Gate gate;
+    int (*pfnRead)(CPovYilAgent&, DWORD);
+    std::unique_ptr<SPovYilValue> (*pfnValue)(const SDataHeader&);
+    int (*pfnWrite)(CPovYilAgent&, DWORD, std::unique_ptr<SPovYilValue>&);
+};
+
+#define COPY_SLOT(type, read, write, gate, Page, slot) \
+    {type, read, write, gate, &SendRead<read>, &SlotValue<Page, &Page::slot>, &SendWrite<write>}
+#define COPY_ARRAY(type, read, write, gate, Page, slots, k) \
+    {type, read, write, gate, &SendRead<read>, &ArrayValue<Page, &Page::slots, k>, &SendWrite<write>}
+#define COPY_VALUE(type, read, write, gate, fn) {type, read, write, gate, &SendRead<read>, &fn, &SendWrite<write>}
+
+// In read order within each page.
+static const SPovYilCopyRule kRules[] = {
+    COPY_SLOT(ET_POVYIL_CONFIG_BASIC, CMD_RMTG, CMD_WMTG, Gate::None, SPovYilConfigBasicData, pLedNames),
+    COPY_SLOT(ET_POVYIL_CONFIG_BASIC, CMD_RRT, CMD_WRT, Gate::None, SPovYilConfigBasicData, pRecircFanTimer),
+    COPY_SLOT(ET_POVYIL_CONFIG_BASIC, CMD_ROP, CMD_WOP, Gate::None, SPovYilConfigBasicData, pOverrideTimer),
+    COPY_VALUE(ET_POVYIL_CONFIG_BASIC, CMD_RTS, CMD_WTS, Gate::None, ScaleValue),
+    COPY_SLOT(ET_POVYIL_CONFIG_BASIC, CMD_RCL, CMD_WCL, Gate::None, SPovYilConfigBasicData, pSetpointRanges),
+    COPY_SLOT(ET_POVYIL_CONFIG_BASIC, CMD_RMTST, CMD_WMTST, Gate::None, SPovYilConfigBasicData, pSiteInfo),
+    COPY_SLOT(ET_POVYIL_CONFIG_BASIC, CMD_ROU, CMD_WOU, Gate::NewFirmware, SPovYilConfigBasicData, pHoldOverride),
+    COPY_VALUE(ET_POVYIL_CONFIG_BASIC, CMD_RBL, CMD_WBL, Gate::HeatPump, BalanceValue),
+
+    COPY_SLOT(ET_POVYIL_VACATION, CMD_RMVE, CMD_WMVE, Gate::None, SPovYilVacationData, pEvent),
+    COPY_SLOT(ET_POVYIL_VACATION, CMD_RMVS, CMD_WMVS, Gate::None, SPovYilVacationData, pState),
+    COPY_SLOT(ET_POVYIL_VACATION, CMD_RMVP, CMD_WMVP, Gate::None, SPovYilVacationData, pSettings),
+
+    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAHI, CMD_WAHI, Gate::None, SPovYilAlertsData, pTempAlerts, 0),
+    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RALI, CMD_WALI, Gate::None, SPovYilAlertsData, pTempAlerts, 1),
+    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAIE, CMD_WAIE, Gate::None, SPovYilAlertsData, pTempAlerts, 2),
+    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RACF, CMD_WACF, Gate::None, SPovYilAlertsData, pTempAlerts, 3),
+    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAHO, CMD_WAHO, Gate::None, SPovYilAlertsData, pTempAlerts, 4),
+    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RALO, CMD_WALO, Gate::None, SPovYilAlertsData, pTempAlerts, 5),
+    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAHH, CMD_WAHH, Gate::Model2OrHumidity, SPovYilAlertsData, pSensorAlerts, 0),
+    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RALH, CMD_WALH, Gate::Model2OrHumidity, SPovYilAlertsData, pSensorAlerts, 1),
+    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAHS, CMD_WAHS, Gate::Model2, SPovYilAlertsData, pSensorAlerts, 2),
+    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RALS, CMD_WALS, Gate::Model2, SPovYilAlertsData, pSensorAlerts, 3),
+    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAHR, CMD_WAHR, Gate::Model2, SPovYilAlertsData, pSensorAlerts, 4),
+    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RALR, CMD_WALR, Gate::Model2, SPovYilAlertsData, pSensorAlerts, 5),
+    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAHT, CMD_WAHT, Gate::Model2, SPovYilAlertsData, pSensorAlerts, 6),
+    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RALT, CMD_WALT, Gate::Model2, SPovYilAlertsData, pSensorAlerts, 7),
+    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAL1I, CMD_WAL1I, Gate::Model2, SPovYilAlertsData, pLedAlerts, 0),
+    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAL2I, CMD_WAL2I, Gate::Model2, SPovYilAlertsData, pLedAlerts, 1),
+    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAHP, CMD_WAHP, Gate::Model2, SPovYilAlertsData, pMaintenanceAlerts, 0),
+    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAUL, CMD_WAUL, Gate::Model2, SPovYilAlertsData, pMaintenanceAlerts, 1),
+    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAFA, CMD_WAFA, Gate::Model2, SPovYilAlertsData, pMaintenanceAlerts, 2),
+
+    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RAHID, CMD_WAHID, Gate::None, SPovYilAlertDelaysData, pDelays, 0),
+    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RALID, CMD_WALID, Gate::None, SPovYilAlertDelaysData, pDelays, 1),
+    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RAHOD, CMD_WAHOD, Gate::None, SPovYilAlertDelaysData, pDelays, 2),
+    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RALOD, CMD_WALOD, Gate::None, SPovYilAlertDelaysData, pDelays, 3),
+    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RAHHD, CMD_WAHHD, Gate::Model2OrHumidity, SPovYilAlertDelaysData, pDelays, 4),
+    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RALHD, CMD_WALHD, Gate::Model2OrHumidity, SPovYilAlertDelaysData, pDelays, 5),
+    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RAHSD, CMD_WAHSD, Gate::Model2, SPovYilAlertDelaysData, pDelays, 6),
+    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RALSD, CMD_WALSD, Gate::Model2, SPovYilAlertDelaysData, pDelays, 7),
+    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RAHRD, CMD_WAHRD, Gate::Model2, SPovYilAlertDelaysData, pDelays, 8),
+    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RALRD, CMD_WALRD, Gate::Model2, SPovYilAlertDelaysData, pDelays, 9),
+    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RAHTD, CMD_WAHTD, Gate::Model2, SPovYilAlertDelaysData, pDelays, 10),
+    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RALTD, CMD_WALTD, Gate::Model2, SPovYilAlertDelaysData, pDelays, 11),
+    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RAL1ID, CMD_WAL1ID, Gate::Model2, SPovYilAlertDelaysData, pDelays, 12),
+    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RAL2ID, CMD_WAL2ID, Gate::Model2, SPovYilAlertDelaysData, pDelays, 13),
+
+    COPY_SLOT(ET_POVYIL_EMAIL, CMD_RMES, CMD_WMES, Gate::None, SPovYilEmailData, pSmtp),
+    COPY_SLOT(ET_POVYIL_EMAIL, CMD_RMUS, CMD_WMUS, Gate::None, SPovYilEmailData, pUserContact),
+    COPY_SLOT(ET_POVYIL_EMAIL, CMD_RMCS, CMD_WMCS, Gate::None, SPovYilEmailData, pContractorContact),
+    COPY_SLOT(ET_POVYIL_EMAIL, CMD_RMESD, CMD_WMESD, Gate::None, SPovYilEmailData, pProvider),
+
+    COPY_SLOT(ET_POVYIL_DATE_TIME, CMD_RMTZ, CMD_WMTZ, Gate::None, SPovYilDateTimeData, pTimeZone),
+    COPY_SLOT(ET_POVYIL_DATE_TIME, CMD_RMDT, CMD_WMDT, Gate::None, SPovYilDateTimeData, pDaylightSaving),
+    COPY_SLOT(ET_POVYIL_DATE_TIME, CMD_RMTS, CMD_WMTS, Gate::None, SPovYilDateTimeData, pTimeServer),
+    COPY_VALUE(ET_POVYIL_DATE_TIME, CMD_RMTD, CMD_WMTD, Gate::None, TimeDisplayValue),
+
+    COPY_SLOT(ET_POVYIL_REMOTE, CMD_RRIN, CMD_WRIN, Gate::None, SPovYilRemoteData, pNames),
+
+    // Only the relay function is read at first; its reply decides which one
+    // of the others follows.
+    COPY_SLOT(ET_POVYIL_RELAY, CMD_RMRF, CMD_WMRF, Gate::None, SPovYilRelayData, pFunction),
+    COPY_SLOT(ET_POVYIL_RELAY, CMD_RMRLS, CMD_WMRLS, Gate::None, SPovYilRelayData, pManualRelay),
+    COPY_SLOT(ET_POVYIL_RELAY, CMD_RMDS, CMD_WMDS, Gate::None, SPovYilRelayData, pDamper),
+    COPY_SLOT(ET_POVYIL_RELAY, CMD_RMDHS, CMD_WMDHS, Gate::None, SPovYilRelayData, pDehumidify),
+    COPY_SLOT(ET_POVYIL_RELAY, CMD_RMHS, CMD_WMHS, Gate::None, SPovYilRelayData, pHumidify),
+};
+
+#undef COPY_SLOT
+#undef COPY_ARRAY
+#undef COPY_VALUE
+
+namespace {
+
+const SPovYilCopyRule* FindRule(int nRead)
+{
+    for (const auto& rule : kRules)
+        if (rule.nRead == nRead)
+            return &rule;
+    return nullptr;
+}
+
+// The pages a whole thermostat copies, in this order; events or vacation
+// by the source's E flag.
+const uint32_t kThermostatPages[] = {ET_POVYIL_SCHEDULE,     ET_POVYIL_EVENT,     ET_POVYIL_CONFIG_BASIC,
+                                     ET_POVYIL_ALERTS,       ET_POVYIL_ALERT_DELAYS, ET_POVYIL_EMAIL,
+                                     ET_POVYIL_DATE_TIME,    ET_POVYIL_REMOTE,    ET_POVYIL_RELAY};
+
+bool IsCopyablePage(uint32_t dwType)
+{
+    return dwType == ET_POVYIL_VACATION
+           || std::find(std::begin(kThermostatPages), std::end(kThermostatPages), dwType) != std::end(kThermostatPages);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- operation
+
+bool CopyOperation::TargetFailed(uint32_t dwTarget) const
+{
+    if (std::find(scaleSkipped.begin(), scaleSkipped.end(), dwTarget) != scaleSkipped.end())
+        return true;
+    if (bFailed)
+        return std::find(targets.begin(), targets.end(), dwTarget) != targets.end();
+    const auto it = results.find(dwTarget);
+    return it != results.end() && !it->second;
+}
+
+std::vector<uint32_t> CopyOperation::ListedTargets() const
+{
+    std::set<uint32_t> ids(scaleSkipped.begin(), scaleSkipped.end());
+    for (const auto& [dwTarget, bOk] : results)
+        ids.insert(dwTarget);
+    if (bFailed)
+        ids.insert(targets.begin(), targets.end());
+    return {ids.begin(), ids.end()};
+}
+
+int IPovYilCopyHost::ShowResults(const CopyOperations&)
+{
+    return plat::IDCANCEL;
+}
+
+// ---------------------------------------------------------------- engine
 
 CPovYilCopyEngine::CPovYilCopyEngine(CPovYilAgent& agent) : m_pAgent(&agent) {}
 
+CPovYilCopyEngine::~CPovYilCopyEngine()
+{
+    if (m_bHoldsBusy)
+        ReleaseBusy();
+}
+
 void CPovYilCopyEngine::CopyPages(uint32_t dwSource, const std::vector<uint32_t>& targets)
 {
-    TraceLog(3, u"%S()  copying pages is not available in this build (source dwID = %#x, %d targets)",
-             "CPovYilCopyEngine::CopyPages", dwSource, int(targets.size()));
+    CJovDoc* pDoc = Doc();
+    if (g_bClosing || g_bWorkOffline || dwSource == 0 || !pDoc)
+        return;
+    const uint32_t dwType = pDoc->GetElementType(dwSource);
+    if (dwType == ET_POVYIL) {
+        const SPovYilData* pStat = pDoc->GetPovYilData(dwSource);
+        for (uint32_t dwPage : kThermostatPages) {
+            if (dwPage == ET_POVYIL_EVENT && !(pStat && pStat->bEFlag == 1))
+                dwPage = ET_POVYIL_VACATION;
+            CopyPage(dwPage, pDoc->GetChild(dwSource, dwPage), targets);
+        }
+    } else if (IsCopyablePage(dwType)) {
+        CopyPage(dwType, dwSource, targets);
+    }
+    CheckFinished();
 }
 
 void CPovYilCopyEngine::StartCopy(uint32_t dwSource, uint32_t dwTarget)
@@ -16,14 +385,640 @@ void CPovYilCopyEngine::StartCopy(uint32_t dwSource, uint32_t dwTarget)
     CopyPages(dwSource, {dwTarget});
 }
 
-void CPovYilCopyEngine::OnCommandComplete(uint32_t, const SCommandResult* pResult)
+std::vector<uint32_t> CPovYilCopyEngine::GetTargetPages(uint32_t dwType, uint32_t dwSourceStat,
+                                                        const std::vector<uint32_t>& targets) const
 {
-    if (!pResult)
-        return;
-    m_pending.erase(pResult->nSeq);
+    CJovDoc* pDoc = Doc();
+    std::vector<uint32_t> pages;
+    for (uint32_t dwTarget : targets) {
+        const uint32_t dwTargetType = pDoc->GetElementType(dwTarget);
+        uint32_t dwPage = 0;
+        if (dwTargetType == dwType) {
+            dwPage = dwTarget;
+        } else {
+            const uint32_t dwStat = dwTargetType == ET_POVYIL ? dwTarget : pDoc->GetParentID(dwTarget);
+            if (pDoc->GetElementType(dwStat) == ET_POVYIL)
+                dwPage = pDoc->GetChild(dwStat, dwType);
+        }
+        // A page of the source itself would copy onto itself; one named twice is written once.
+        if (dwPage == 0 || pDoc->GetParentID(dwPage) == dwSourceStat
+            || std::find(pages.begin(), pages.end(), dwPage) != pages.end())
+            continue;
+        pages.push_back(dwPage);
+    }
+    return pages;
 }
+
+CPovYilCopyEngine::OperationPtr CPovYilCopyEngine::NewOperation(uint32_t dwType, uint32_t dwSourcePage,
+                                                                 const std::vector<uint32_t>& targets)
+{
+    auto pOp = std::make_shared<CopyOperation>();
+    pOp->nPageType = int(dwType);
+    pOp->nGroup = ++m_nLastGroup;
+    pOp->dwSource = dwSourcePage;
+    pOp->targets = targets;
+    return pOp;
+}
+
+void CPovYilCopyEngine::CopyPage(uint32_t dwType, uint32_t dwSourcePage, const std::vector<uint32_t>& targets)
+{
+    CJovDoc* pDoc = Doc();
+    const SPovYilData* pSource = dwSourcePage ? OwnerOf(dwSourcePage) : nullptr;
+    if (!pSource)
+        return;
+    if (dwType == ET_POVYIL_EVENT && !pDoc->GetPovYilEventData(dwSourcePage))
+        return;
+    const std::vector<uint32_t> pages = GetTargetPages(dwType, pSource->dwID, targets);
+    if (pages.empty())
+        return;
+
+    // Setpoints and thresholds are plain numbers in the thermostat's own
+    // scale: they would mean other temperatures on a thermostat of the other.
+    std::vector<uint32_t> writable, skipped;
+    const int nSourceScale = ScaleOf(*pSource);
+    for (uint32_t dwPage : pages) {
+        const SPovYilData* pTarget = OwnerOf(dwPage);
+        const int nScale = pTarget ? ScaleOf(*pTarget) : 0;
+        (nSourceScale && nScale && nScale != nSourceScale ? skipped : writable).push_back(dwPage);
+    }
+    const OperationPtr pOp = NewOperation(dwType, dwSourcePage, writable);
+    pOp->scaleSkipped = skipped;
+    if (writable.empty()) {
+        m_finished[pOp->nGroup] = pOp; // nothing to send; the results report the skipped
+        return;
+    }
+
+    switch (dwType) {
+    case ET_POVYIL_SCHEDULE: ReadSchedule(pOp); break;
+    case ET_POVYIL_EVENT: ReadEvents(pOp); break;
+    default: ReadRules(pOp, RulesFor(int(dwType), *pSource)); break;
+    }
+    if (pOp->nPending > 0 && m_pHost)
+        m_pHost->AddProgressRange((int(writable.size()) + 1) * pOp->nPending);
+}
+
+std::vector<const SPovYilCopyRule*> CPovYilCopyEngine::RulesFor(int nPageType,
+                                                                             const SPovYilData& source) const
+{
+    std::vector<const SPovYilCopyRule*> rules;
+    for (const SPovYilCopyRule& rule : kRules) {
+        if (rule.nPageType != nPageType || !GateOpen(rule.gate, source))
+            continue;
+        rules.push_back(&rule);
+        if (rule.nRead == CMD_RMRF)
+            break; // the rest follows from its reply
+    }
+    return rules;
+}
+
+void CPovYilCopyEngine::AddPending(int nSeq, const OperationPtr& pOp, uint32_t dwTarget)
+{
+    if (nSeq != 0) {
+        ++pOp->nPending;
+        m_pending[nSeq] = pOp;
+        return;
+    }
+    // A write that could not be sent fails its own target; a read, the whole page.
+    if (dwTarget != 0) {
+        pOp->results[dwTarget] = false;
+        return;
+    }
+    pOp->bFailed = true;
+    if (pOp->nPending == 0)
+        m_finished[pOp->nGroup] = pOp;
+}
+
+void CPovYilCopyEngine::Step(int n)
+{
+    if (m_pHost && n > 0)
+        m_pHost->StepProgress(n);
+}
+
+// ---------------------------------------------------------------- readers
+
+void CPovYilCopyEngine::ReadRules(const OperationPtr& pOp, const std::vector<const SPovYilCopyRule*>& rules)
+{
+    for (const SPovYilCopyRule* pRule : rules)
+        AddPending(pRule->pfnRead(*m_pAgent, pOp->dwSource), pOp);
+}
+
+void CPovYilCopyEngine::ReadSchedule(const OperationPtr& pOp)
+{
+    for (const char16_t* pszDay : kDays) {
+        for (int nPeriod = 1; nPeriod <= kPeriodsPerDay; ++nPeriod) {
+            auto pRecord = std::make_unique<SPovYilSchedulePeriod>(QString::fromUtf16(pszDay));
+            pRecord->nPeriod = nPeriod;
+            const int nSeq = m_pAgent->Read<CMD_RSCH>(pOp->dwSource, pRecord); // a refused record is freed with pRecord
+            if (nSeq != 0)
+                m_periodReads[nSeq] = {nPeriod, QString::fromUtf16(pszDay), pOp->nGroup};
+            AddPending(nSeq, pOp);
+        }
+    }
+}
+
+namespace {
+
+template <int R, class Record>
+int ReadEventEntry(CPovYilAgent& agent, DWORD dwPage, int nIndex)
+{
+    auto pRecord = std::make_unique<Record>();
+    pRecord->nEvent = nIndex;
+    return agent.Read<R>(dwPage, pRecord);
+}
+
+} // namespace
+
+void CPovYilCopyEngine::ReadEvents(const OperationPtr& pOp)
+{
+    using Cal = SPovYilEventData::CalendarEvent;
+    using Spec = SPovYilEventData::SpecialEvent;
+    // The Start Now rule looks at the running event: a fresh status first.
+    m_pAgent->Read<CMD_RAS>(Doc()->GetParentID(pOp->dwSource));
+    const int nCount = Doc()->GetPovYilEventData(pOp->dwSource)->nEventCount;
+    for (int i = 0; i < nCount; ++i) {
+        const int sequences[] = {
+            ReadEventEntry<CMD_RMCA_E, Cal>(*m_pAgent, pOp->dwSource, i),
+            ReadEventEntry<CMD_RMCA_P, SPovYilEventSettings>(*m_pAgent, pOp->dwSource, i),
+            ReadEventEntry<CMD_RMCA_S, SPovYilEventStatus>(*m_pAgent, pOp->dwSource, i),
+            ReadEventEntry<CMD_RMSP_E, Spec>(*m_pAgent, pOp->dwSource, i),
+            ReadEventEntry<CMD_RMSP_P, SPovYilEventSettings>(*m_pAgent, pOp->dwSource, i),
+            ReadEventEntry<CMD_RMSP_S, SPovYilEventStatus>(*m_pAgent, pOp->dwSource, i),
+        };
+        for (int nSeq : sequences) {
+            if (nSeq != 0)
+                m_eventReads[nSeq] = i;
+            AddPending(nSeq, pOp);
+        }
+    }
+}
+
+void CPovYilCopyEngine::ReadRelaySchedule(const OperationPtr& pOp)
+{
+    int nSent = 0;
+    for (const char16_t* pszDay : kDays) {
+        for (int nEvent = 1; nEvent <= kPeriodsPerDay; ++nEvent) {
+            auto pRecord = std::make_unique<SPovYilRelayEvent>(QString::fromUtf16(pszDay));
+            pRecord->nEvent = nEvent;
+            const int nSeq = m_pAgent->Read<CMD_RR>(pOp->dwSource, pRecord);
+            if (nSeq != 0) {
+                m_periodReads[nSeq] = {nEvent, QString::fromUtf16(pszDay), pOp->nGroup};
+                ++nSent;
+            }
+            AddPending(nSeq, pOp);
+        }
+    }
+    if (m_pHost && nSent)
+        m_pHost->AddProgressRange((int(pOp->targets.size()) + 1) * nSent);
+}
+
+void CPovYilCopyEngine::ReadRelayFollowUp(const OperationPtr& pOp)
+{
+    const SPovYilRelayData* pRelay = Doc()->GetPovYilRelayData(pOp->dwSource);
+    if (!pRelay || !pRelay->pFunction)
+        return;
+    const QString strFunction = pRelay->pFunction->strText.toUpper();
+    if (strFunction == u"SCH") {
+        ReadRelaySchedule(pOp);
+        return;
+    }
+    int nRead = 0;
+    if (strFunction == u"DAMPER")
+        nRead = CMD_RMDS;
+    else if (strFunction == u"HUM")
+        nRead = CMD_RMHS;
+    else if (strFunction == u"DEHUM")
+        nRead = CMD_RMDHS;
+    else if (strFunction == u"AUX")
+        nRead = CMD_RMRLS;
+    const SPovYilCopyRule* pRule = nRead ? FindRule(nRead) : nullptr;
+    if (!pRule)
+        return;
+    const int nSeq = pRule->pfnRead(*m_pAgent, pOp->dwSource);
+    AddPending(nSeq, pOp);
+    if (nSeq != 0 && m_pHost)
+        m_pHost->AddProgressRange(int(pOp->targets.size()) + 1);
+}
+
+// ---------------------------------------------------------------- replies
+
+void CPovYilCopyEngine::OnCommandComplete(uint32_t dwID, const SCommandResult* pResult)
+{
+    if (!pResult || g_bClosing || g_bWorkOffline)
+        return;
+    const auto it = m_pending.find(pResult->nSeq);
+    if (it == m_pending.end())
+        return;
+    const OperationPtr pOp = it->second;
+    Step(1);
+    if (dwID != pOp->dwSource) {
+        // One failed write fails the target's copy, whatever its other writes did.
+        const bool bOk = pResult->nResult == 1;
+        const auto result = pOp->results.find(dwID);
+        if (result == pOp->results.end())
+            pOp->results[dwID] = bOk;
+        else
+            result->second = result->second && bOk;
+    } else {
+        OnSourceReply(pOp, *pResult);
+    }
+    // A message box of a writer may have let a cancel through meanwhile.
+    if (m_pending.erase(pResult->nSeq) && --pOp->nPending == 0)
+        m_finished[pOp->nGroup] = pOp;
+    CheckFinished();
+}
+
+void CPovYilCopyEngine::OnSourceReply(const OperationPtr& pOp, const SCommandResult& result)
+{
+    const bool bOk = result.nResult == 1;
+    if (bOk) {
+        ++pOp->nReadsDone;
+    } else {
+        pOp->bFailed = true;
+        Step(int(pOp->targets.size())); // the writes that will not be sent
+    }
+
+    if (result.nCmd == CMD_RSCH) {
+        // The last one decides (the current reply is still in the book).
+        if (pOp->nPending == 1)
+            WriteScheduleIfComplete(pOp);
+        return;
+    }
+    if (IsEventRead(result.nCmd)) {
+        const auto it = m_eventReads.find(result.nSeq);
+        if (it == m_eventReads.end())
+            return;
+        const int nIndex = it->second;
+        m_eventReads.erase(it);
+        if (bOk)
+            WriteEvent(pOp, result, nIndex);
+        return;
+    }
+    if (result.nCmd == CMD_RR) {
+        const auto it = m_periodReads.find(result.nSeq);
+        if (it == m_periodReads.end() || it->second.nGroup != pOp->nGroup)
+            return;
+        const PeriodRead read = it->second;
+        m_periodReads.erase(it);
+        if (bOk)
+            WriteRelayEvent(pOp, read);
+        return;
+    }
+    if (!bOk)
+        return;
+    if (const SPovYilCopyRule* pRule = FindRule(result.nCmd)) {
+        WriteRule(pOp, *pRule);
+        if (pRule->nRead == CMD_RMRF)
+            ReadRelayFollowUp(pOp);
+    }
+}
+
+void CPovYilCopyEngine::WriteRule(const OperationPtr& pOp, const SPovYilCopyRule& rule)
+{
+    CJovDoc* pDoc = Doc();
+    const SDataHeader* pSource = pDoc->GetElement(pOp->dwSource);
+    if (!pSource)
+        return;
+    for (uint32_t dwTarget : pOp->targets) {
+        const SPovYilData* pStat = OwnerOf(dwTarget);
+        std::unique_ptr<SPovYilValue> pValue = rule.pfnValue(*pSource);
+        if (!pStat || !pValue || !GateOpen(rule.gate, *pStat)) {
+            Step(1);
+            continue;
+        }
+        if (HasControlText(*pValue)) {
+            TraceLog(3, u"%S()  not copying command %d to dwID = %#x: its text holds control characters",
+                     "CPovYilCopyEngine::WriteRule", rule.nWrite, dwTarget);
+            pOp->results[dwTarget] = false;
+            Step(1);
+            continue;
+        }
+        if (rule.nRead == CMD_RMVE) {
+            // The dates change only while the vacation is off; this write is not the copy's own.
+            auto pOff = std::make_unique<SPovYilFlag>();
+            m_pAgent->Write<CMD_WMVS>(dwTarget, pOff);
+        }
+        AddPending(rule.pfnWrite(*m_pAgent, dwTarget, pValue), pOp, dwTarget);
+    }
+}
+
+bool CPovYilCopyEngine::CheckScheduleSetpoints(uint32_t dwSourcePage, uint32_t dwTargetPage, QString& strList) const
+{
+    CJovDoc* pDoc = Doc();
+    const SPovYilConfigBasicData* pConfig =
+        pDoc->GetPovYilConfigBasicData(pDoc->GetChild(pDoc->GetParentID(dwTargetPage), ET_POVYIL_CONFIG_BASIC));
+    const SPovYilScheduleData* pSource = pDoc->GetPovYilScheduleData(dwSourcePage);
+    if (!pConfig || !pConfig->pSetpointRanges || !pSource)
+        return true;
+    const SPovYilSetpointRanges& limits = *pConfig->pSetpointRanges;
+    const SPovYilScheduleData* pTarget = pDoc->GetPovYilScheduleData(dwTargetPage);
+    bool bPass = true;
+    for (const auto& [strDay, pDay] : pSource->m_days) {
+        for (int k = 0; k < kPeriodsPerDay; ++k) {
+            const SPovYilSchedulePeriod* pPeriod = pDay ? pDay->pPeriods[k].get() : nullptr;
+            if (!pPeriod) {
+                bPass = false;
+                continue;
+            }
+            if (pPeriod->nCoolSetpoint >= limits.nCoolLow && pPeriod->nCoolSetpoint <= limits.nCoolHigh
+                && pPeriod->nHeatSetpoint >= limits.nHeatLow && pPeriod->nHeatSetpoint <= limits.nHeatHigh)
+                continue;
+            bPass = false;
+            strList += DayName(strDay) + plat::Format(u" - Schedule %d", k + 1);
+            if (pTarget) {
+                const auto it = pTarget->m_days.find(strDay);
+                const SPovYilSchedulePeriod* pOwn =
+                    it != pTarget->m_days.end() && it->second ? it->second->pPeriods[k].get() : nullptr;
+                if (pOwn && !pOwn->bEnabled)
+                    strList += u" (inactive)";
+            }
+            strList += u'\n';
+        }
+    }
+    return bPass;
+}
+
+const SPovYilSchedulePeriod* CPovYilCopyEngine::FindPeriod(uint32_t dwSchedule, const PeriodRead& read)
+{
+    const SPovYilScheduleData* pSchedule = Doc()->GetPovYilScheduleData(dwSchedule);
+    if (!pSchedule || read.nNumber < 1 || read.nNumber > kPeriodsPerDay)
+        return nullptr;
+    const auto day = pSchedule->m_days.find(read.strDay);
+    return day != pSchedule->m_days.end() && day->second ? day->second->pPeriods[read.nNumber - 1].get() : nullptr;
+}
+
+void CPovYilCopyEngine::WriteScheduleIfComplete(const OperationPtr& pOp)
+{
+    // This group's period reads, taken out first: a message box below lets
+    // other replies in.
+    std::vector<PeriodRead> reads;
+    for (auto it = m_periodReads.begin(); it != m_periodReads.end();) {
+        if (it->second.nGroup == pOp->nGroup) {
+            reads.push_back(it->second);
+            it = m_periodReads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A schedule is written whole or not at all: a failed read would leave
+    // a period of whatever the source record held before.
+    if (pOp->bFailed || int(reads.size()) != kPeriodReads) {
+        Step(int(pOp->targets.size()) * pOp->nReadsDone);
+        return;
+    }
+    CJovDoc* pDoc = Doc();
+    for (uint32_t dwTarget : pOp->targets) {
+        QString strList;
+        if (!CheckScheduleSetpoints(pOp->dwSource, dwTarget, strList)) {
+            QString strText = plat::Format(u"Setpoints out of range for target thermostat %s.  Schedules were not copied.  ",
+                                           pDoc->GetElementName(pDoc->GetParentID(dwTarget)));
+            if (!strList.isEmpty())
+                strText += QStringLiteral("Please check the following schedules:\n\n") + strList + u'\n';
+            strText += u"Modify Min/Max setpoint ranges on target thermostat and copy again.";
+            pOp->results[dwTarget] = false;
+            Step(int(reads.size()));
+            plat::AfxMessageBox(strText, plat::MB_OK);
+            continue;
+        }
+        for (const PeriodRead& read : reads) {
+            const SPovYilSchedulePeriod* pPeriod = FindPeriod(pOp->dwSource, read);
+            if (!pPeriod) {
+                Step(1);
+                continue;
+            }
+            auto pValue = std::make_unique<SPovYilSchedulePeriod>(*pPeriod);
+            AddPending(m_pAgent->Write<CMD_WSCH>(dwTarget, pValue), pOp, dwTarget);
+        }
+    }
+}
+
+namespace {
+
+template <int W, class Record>
+int WriteEventEntry(CPovYilAgent& agent, DWORD dwTarget, const std::vector<Record>& entries, int nIndex, bool& bUnsafe)
+{
+    auto pRecord = std::make_unique<Record>(entries[size_t(nIndex)]);
+    pRecord->nEvent = nIndex;
+    bUnsafe = HasControlText(*pRecord);
+    return bUnsafe ? 0 : agent.Write<W>(dwTarget, pRecord);
+}
+
+} // namespace
+
+void CPovYilCopyEngine::WriteEvent(const OperationPtr& pOp, const SCommandResult& result, int nIndex)
+{
+    CJovDoc* pDoc = Doc();
+    const SPovYilEventData* pSource = pDoc->GetPovYilEventData(pOp->dwSource);
+    const int nTargets = int(pOp->targets.size());
+    if (!pSource) {
+        Step(nTargets);
+        return;
+    }
+    const bool bCalendar = result.nCmd <= CMD_RMCA_S;
+    if (nIndex == 0) {
+        // "Start Now" is copied only while it is the event running, if one runs.
+        const SPovYilData* pStat = OwnerOf(pOp->dwSource);
+        const SPovYilStatus* pStatus = pStat ? pStat->GetCurrentStatus() : nullptr;
+        if (pStatus && !pStatus->strEvent.isEmpty() && pStatus->strEvent != (bCalendar ? u"CE0" : u"SE0")) {
+            Step(nTargets);
+            return;
+        }
+    }
+    auto entryCount = [&]() -> size_t {
+        switch (result.nCmd) {
+        case CMD_RMCA_E: return pSource->arrCalendarEvents.size();
+        case CMD_RMCA_P: return pSource->arrCalendarSettings.size();
+        case CMD_RMCA_S: return pSource->arrCalendarStatus.size();
+        case CMD_RMSP_E: return pSource->arrSpecialEvents.size();
+        case CMD_RMSP_P: return pSource->arrSpecialSettings.size();
+        default: return pSource->arrSpecialStatus.size();
+        }
+    };
+    if (size_t(nIndex) >= entryCount()) {
+        Step(nTargets);
+        return;
+    }
+    for (uint32_t dwTarget : pOp->targets) {
+        bool bUnsafe = false;
+        int nSeq = 0;
+        switch (result.nCmd) {
+        case CMD_RMCA_E: nSeq = WriteEventEntry<CMD_WMCA_E>(*m_pAgent, dwTarget, pSource->arrCalendarEvents, nIndex, bUnsafe); break;
+        case CMD_RMCA_P: nSeq = WriteEventEntry<CMD_WMCA_P>(*m_pAgent, dwTarget, pSource->arrCalendarSettings, nIndex, bUnsafe); break;
+        case CMD_RMCA_S: nSeq = WriteEventEntry<CMD_WMCA_S>(*m_pAgent, dwTarget, pSource->arrCalendarStatus, nIndex, bUnsafe); break;
+        case CMD_RMSP_E: nSeq = WriteEventEntry<CMD_WMSP_E>(*m_pAgent, dwTarget, pSource->arrSpecialEvents, nIndex, bUnsafe); break;
+        case CMD_RMSP_P: nSeq = WriteEventEntry<CMD_WMSP_P>(*m_pAgent, dwTarget, pSource->arrSpecialSettings, nIndex, bUnsafe); break;
+        default: nSeq = WriteEventEntry<CMD_WMSP_S>(*m_pAgent, dwTarget, pSource->arrSpecialStatus, nIndex, bUnsafe); break;
+        }
+        if (bUnsafe) {
+            TraceLog(3, u"%S()  not copying event %d to dwID = %#x: its name holds control characters",
+                     "CPovYilCopyEngine::WriteEvent", nIndex, dwTarget);
+            pOp->results[dwTarget] = false;
+            Step(1);
+            continue;
+        }
+        AddPending(nSeq, pOp, dwTarget);
+    }
+}
+
+void CPovYilCopyEngine::WriteRelayEvent(const OperationPtr& pOp, const PeriodRead& read)
+{
+    const SPovYilRelayData* pSource = Doc()->GetPovYilRelayData(pOp->dwSource);
+    const SPovYilRelayEvent* pEvent = nullptr;
+    if (pSource && read.nNumber >= 1 && read.nNumber <= kPeriodsPerDay) {
+        const auto day = pSource->m_days.find(read.strDay);
+        if (day != pSource->m_days.end() && day->second)
+            pEvent = day->second->pEvents[read.nNumber - 1].get();
+    }
+    for (uint32_t dwTarget : pOp->targets) {
+        if (!pEvent) {
+            Step(1);
+            continue;
+        }
+        auto pValue = std::make_unique<SPovYilRelayEvent>(*pEvent);
+        if (HasControlText(*pValue)) {
+            pOp->results[dwTarget] = false;
+            Step(1);
+            continue;
+        }
+        AddPending(m_pAgent->Write<CMD_WR>(dwTarget, pValue), pOp, dwTarget);
+    }
+}
+
+// ---------------------------------------------------------------- completion
 
 void CPovYilCopyEngine::Cancel()
 {
     m_pending.clear();
+    m_periodReads.clear();
+    m_eventReads.clear();
+    CheckFinished();
+}
+
+void CPovYilCopyEngine::Forget()
+{
+    m_pending.clear();
+    m_finished.clear();
+    m_periodReads.clear();
+    m_eventReads.clear();
+    CheckFinished();
+}
+
+void CPovYilCopyEngine::CheckFinished()
+{
+    if (g_bClosing || g_bWorkOffline) {
+        m_pending.clear();
+        m_finished.clear();
+        m_periodReads.clear();
+        m_eventReads.clear();
+    }
+    UpdateStatusText();
+    UpdateBusy();
+    if (!m_pending.empty() || m_finished.empty() || m_bProgressDialogOpen || m_bRetrying)
+        return;
+    CopyOperations finished;
+    finished.swap(m_finished);
+    const int nResult = m_pHost ? m_pHost->ShowResults(finished) : plat::IDCANCEL;
+    if (nResult == RESULT_RETRY)
+        Retry(finished);
+}
+
+void CPovYilCopyEngine::Retry(const CopyOperations& finished)
+{
+    m_bRetrying = true;
+    for (const auto& [nGroup, pOp] : finished) {
+        std::vector<uint32_t> targets;
+        for (uint32_t dwTarget : pOp->ListedTargets())
+            if (pOp->TargetFailed(dwTarget))
+                targets.push_back(dwTarget);
+        if (!targets.empty())
+            CopyPages(pOp->dwSource, targets);
+    }
+    m_bRetrying = false;
+    CheckFinished();
+}
+
+void CPovYilCopyEngine::UpdateStatusText()
+{
+    if (!m_pHost)
+        return;
+    if (m_pending.empty()) {
+        m_pHost->ResetProgress();
+        m_pHost->SetStatusText(QString());
+        return;
+    }
+    std::set<int> groups;
+    for (const auto& [nSeq, pOp] : m_pending)
+        groups.insert(pOp->nGroup);
+    const int n = int(groups.size());
+    m_pHost->SetStatusText(plat::Format(u"%d copy operation%s in progress", n, n == 1 ? u"" : u"s"));
+}
+
+// Polling pauses while anything is outstanding and resumes as soon as
+// nothing is, whichever way the requests went.
+void CPovYilCopyEngine::UpdateBusy()
+{
+    const bool bBusy = !m_pending.empty();
+    if (bBusy == m_bHoldsBusy)
+        return;
+    m_bHoldsBusy = bBusy;
+    if (bBusy)
+        HoldBusy();
+    else
+        ReleaseBusy();
+}
+
+// ---------------------------------------------------------------- results
+
+QString CPovYilCopyEngine::ResultsTitle(const CopyOperations& finished)
+{
+    CJovDoc* pDoc = Doc();
+    std::set<uint32_t> sources;
+    for (const auto& [nGroup, pOp] : finished)
+        sources.insert(pDoc->GetParentID(pOp->dwSource));
+    if (sources.size() != 1)
+        return QStringLiteral("Copy Thermostat Information from multiple sources");
+    const uint32_t dwStat = *sources.begin();
+    return plat::Format(u"Copy Thermostat Information from: %s : %s", pDoc->GetParentName(dwStat),
+                        pDoc->GetElementName(dwStat));
+}
+
+std::vector<CopyResultLine> CPovYilCopyEngine::ResultLines(const CopyOperations& finished)
+{
+    CJovDoc* pDoc = Doc();
+    std::set<uint32_t> sources;
+    for (const auto& [nGroup, pOp] : finished)
+        sources.insert(pDoc->GetParentID(pOp->dwSource));
+    std::vector<CopyResultLine> lines;
+    for (const auto& [nGroup, pOp] : finished) {
+        const QString strPage = CJovDoc::GetPageName(uint32_t(pOp->nPageType));
+        const QString strSource = pDoc->GetElementName(pDoc->GetParentID(pOp->dwSource));
+        for (uint32_t dwTarget : pOp->ListedTargets()) {
+            const QString strTarget = pDoc->GetElementName(pDoc->GetParentID(dwTarget));
+            CopyResultLine line;
+            line.strText = sources.size() == 1 ? plat::Format(u"Copy %s to %s", strPage, strTarget)
+                                               : plat::Format(u"Copy %s from %s to %s", strPage, strSource, strTarget);
+            if (std::find(pOp->scaleSkipped.begin(), pOp->scaleSkipped.end(), dwTarget) != pOp->scaleSkipped.end())
+                line.strText += u" (temperature scale differs)";
+            line.bFailed = pOp->TargetFailed(dwTarget);
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// ---------------------------------------------------------------- firmware
+
+bool IsNewPovYilFirmware(const SPovYilData& stat)
+{
+    // As a scanf of "V%d.%d": blanks may precede each number, anything may follow.
+    static const QRegularExpression reVersion(QStringLiteral(R"(^V\s*([+-]?\d+)\.\s*([+-]?\d+))"));
+    const QRegularExpressionMatch m = reVersion.match(stat.strFirmware);
+    if (!m.hasMatch())
+        return false;
+    const int nMajor = plat::_wtoi(m.capturedView(1));
+    const int nMinor = plat::_wtoi(m.capturedView(2));
+    if (stat.bWifi == 1)
+        return nMajor >= 7;
+    if (stat.bWifi == 0)
+        return nMajor > 2 || (nMajor == 2 && nMinor >= 7);
+    return false;
 }

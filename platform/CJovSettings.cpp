@@ -16,6 +16,22 @@ std::atomic<bool> g_bReady{false};
 std::atomic<int> g_nClockSyncSource{ID_SETUP_CLOCK_SOURCE_PC};
 int g_nTraceSequence = 0;
 
+namespace {
+int g_nBusyHolders = 0;
+}
+
+void HoldBusy()
+{
+    g_bBusy = ++g_nBusyHolders > 0;
+}
+
+void ReleaseBusy()
+{
+    if (g_nBusyHolders > 0)
+        --g_nBusyHolders;
+    g_bBusy = g_nBusyHolders > 0;
+}
+
 namespace plat {
 
 bool SettingKey::Remove() const

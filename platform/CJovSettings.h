@@ -119,6 +119,11 @@ namespace settings {
 // Run-time flags, never stored.
 extern std::atomic<bool> g_bClosing;   // the main window is closing
 extern std::atomic<bool> g_bBusy;      // a bulk operation owns the lines; polling pauses
+// Bulk operations hold the busy flag by count: it stays set until the last
+// holder lets go, so one ending never resumes polling under another.
+// User-interface thread only.
+void HoldBusy();
+void ReleaseBusy();
 extern std::atomic<bool> g_bReady;     // start-up has finished
 extern std::atomic<int> g_nClockSyncSource; // ID_SETUP_CLOCK_SOURCE_PC or ID_SETUP_CLOCK_SOURCE_NTP
 extern int g_nTraceSequence;           // next trace event's number; user-interface thread only

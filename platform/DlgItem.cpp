@@ -1,5 +1,7 @@
 #include "platform/DlgItem.h"
 
+#include <QFont>
+
 #include "platform/Wtoi.h"
 
 #include <QAbstractButton>
@@ -174,6 +176,15 @@ void EnableDlgItem(QWidget* pRoot, int nID, bool bEnable)
 {
     if (QWidget* p = GetDlgItem(pRoot, nID))
         p->setEnabled(bEnable);
+}
+
+void SetDlgItemBold(QWidget* pRoot, int nID)
+{
+    if (QWidget* p = GetDlgItem(pRoot, nID)) {
+        QFont font = p->font();
+        font.setBold(true);
+        p->setFont(font);
+    }
 }
 
 } // namespace plat

@@ -35,6 +35,8 @@ int IsDlgButtonChecked(const QWidget* pRoot, int nID);
 void CheckRadioButton(QWidget* pRoot, int nFirst, int nLast, int nID);
 
 void EnableDlgItem(QWidget* pRoot, int nID, bool bEnable);
+// Shows the control's text in the bold weight of its font.
+void SetDlgItemBold(QWidget* pRoot, int nID);
 
 // Combo boxes and lists (QComboBox, QListWidget): the selected entry (-1
 // none), selecting one, an entry's item data (0 when it has none), and the

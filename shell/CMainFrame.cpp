@@ -252,6 +252,8 @@ void CMainFrame::ClearContent()
     // Before the controllers go: what they answer while stopping belongs to
     // this project.
     m_pVacationManager->ForgetSends();
+    if (m_pPovYilBar)
+        m_pPovYilBar->ForgetCopies();
     m_pProxy->FreeAllControllers();
 }
 
@@ -287,6 +289,7 @@ void CMainFrame::SetWorkOffline(bool bOffline)
 {
     g_bWorkOffline = bOffline;
     if (bOffline) {
+        m_pPovYilBar->ForgetCopies();
         m_pProxy->FreeAllControllers();
         if (m_pDoc)
             m_pDoc->ResetAllElements();

@@ -6,6 +6,7 @@
 #include "comm/CProxy.h"
 #include "comm/SCommandRequest.h"
 #include "dialogs/CCredentialsDlg.h"
+#include "dialogs/CTasksPovyilCopyResultsDlg.h"
 #include "ipstat/SCommandResult.h"
 #include "model/CElementFactory.h"
 #include "model/CJovDoc.h"
@@ -28,6 +29,7 @@
 #include "res/StringIds.h"
 #include "shell/CInjectCommandDlg.h"
 #include "platform/CJovSettings.h"
+#include "shell/CJovStatusBar.h"
 #include "shell/CLeftView.h"
 #include "shell/CMainFrame.h"
 #include "shell/ShellMessages.h"
@@ -402,6 +404,7 @@ CMonitorBarPovYil::CMonitorBarPovYil(QWidget* pParent)
     , m_list(this)
     , m_copyEngine(m_agent)
 {
+    m_copyEngine.SetHost(this);
     OnCreate(IDC_LIST, QStringLiteral("MonitorBarPovYilPos"), IDS_COL_STAT_NAME);
     m_agent.m_hWnd = GetSafeHwnd();
     SetTimer(TIMER_RECONNECT, RECONNECT_PERIOD_MS);
@@ -495,6 +498,51 @@ void CMonitorBarPovYil::CopyPages(uint32_t dwSource, const std::vector<uint32_t>
 void CMonitorBarPovYil::CancelCopies()
 {
     m_copyEngine.Cancel();
+}
+
+void CMonitorBarPovYil::ForgetCopies()
+{
+    m_copyEngine.Forget();
+}
+
+namespace {
+
+CJovStatusBar* StatusBar()
+{
+    CMainFrame* pFrame = CMainFrame::GetMainFrame();
+    return pFrame ? pFrame->GetStatusBar() : nullptr;
+}
+
+} // namespace
+
+void CMonitorBarPovYil::ResetProgress()
+{
+    if (CJovStatusBar* pBar = StatusBar())
+        pBar->ResetProgress();
+}
+
+void CMonitorBarPovYil::AddProgressRange(int n)
+{
+    if (CJovStatusBar* pBar = StatusBar())
+        pBar->AddProgressRange(n);
+}
+
+void CMonitorBarPovYil::StepProgress(int n)
+{
+    if (CJovStatusBar* pBar = StatusBar())
+        pBar->StepProgress(n);
+}
+
+void CMonitorBarPovYil::SetStatusText(const QString& strText)
+{
+    if (CJovStatusBar* pBar = StatusBar())
+        pBar->showMessage(strText);
+}
+
+int CMonitorBarPovYil::ShowResults(const CopyOperations& finished)
+{
+    CTasksPovyilCopyResultsDlg dlg(nullptr, &finished);
+    return dlg.DoModal();
 }
 
 // ---------------------------------------------------------------- replies

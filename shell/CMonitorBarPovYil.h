@@ -52,7 +52,7 @@ private:
     CMonitorBarPovYil* m_pBar;
 };
 
-class CMonitorBarPovYil : public CMonitorBar
+class CMonitorBarPovYil : public CMonitorBar, private IPovYilCopyHost
 {
 public:
     static constexpr int BAR_ID = 59427;
@@ -95,6 +95,8 @@ public:
 
     void CopyPages(uint32_t dwSource, const std::vector<uint32_t>& targets);
     void CancelCopies();
+    // The project's connections are going: copies under way are dropped.
+    void ForgetCopies();
 
     CPovYilAgent& GetAgent() { return m_agent; }
     CPovYilCopyEngine& GetCopyEngine() { return m_copyEngine; }
@@ -120,6 +122,13 @@ protected:
     void OnTimer(plat::UINT_PTR nIDEvent) override;
 
 private:
+    // The copy engine's progress and results, on the main frame's status bar.
+    void ResetProgress() override;
+    void AddProgressRange(int n) override;
+    void StepProgress(int n) override;
+    void SetStatusText(const QString& strText) override;
+    int ShowResults(const CopyOperations& finished) override;
+
     void OnWriteModuleLogin(uint32_t dwID, const SCommandResult* pResult);
     void OnReadVersion(uint32_t dwID, const SCommandResult* pResult);
     void OnReadDataStatus(uint32_t dwID, const SCommandResult* pResult);
