@@ -2,26 +2,18 @@
 
 #include <QRegularExpression>
 #include <algorithm>
-#include <type_traits>
 
 #include "comm/PovYilCommand.h"
 #include "ipstat/CPovYilAgent.h"
+#include "ipstat/PovYilCopyRules.h"
 #include "ipstat/SCommandResult.h"
 #include "model/CJovDoc.h"
-#include "model/DeviceText.h"
 #include "model/ElementTypes.h"
-#include "model/SPovYilAlertDelaysData.h"
-#include "model/SPovYilAlertsData.h"
 #include "model/SPovYilConfigBasicData.h"
 #include "model/SPovYilData.h"
-#include "model/SPovYilDateTimeData.h"
-#include "model/SPovYilDipSwitchesData.h"
-#include "model/SPovYilEmailData.h"
 #include "model/SPovYilEventData.h"
 #include "model/SPovYilRelayData.h"
-#include "model/SPovYilRemoteData.h"
 #include "model/SPovYilScheduleData.h"
-#include "model/SPovYilVacationData.h"
 #include "platform/CJovSettings.h"
 #include "platform/DialogIds.h"
 #include "platform/Format.h"
@@ -43,31 +35,6 @@ const char16_t* const kDays[] = {u"MO", u"TU", u"WE", u"TH", u"FR", u"SA", u"SU"
 constexpr int kPeriodsPerDay = 4;
 constexpr int kPeriodReads = 7 * kPeriodsPerDay;
 
-// Which target thermostats take a setting (and, on the source, whether it is read).
-enum class Gate
-{
-    None,
-    NewFirmware,       // hold override until unoccupied
-    HeatPump,          // DIP switch 1: balance points
-    Model2,
-    Model2OrHumidity,
-};
-
-bool GateOpen(Gate gate, const SPovYilData& stat)
-{
-    switch (gate) {
-    case Gate::None: return true;
-    case Gate::NewFirmware: return IsNewPovYilFirmware(stat);
-    case Gate::HeatPump: {
-        const SPovYilDipSwitchesData* pDip = Doc()->GetPovYilDipSwitchesData(Doc()->GetChild(stat.dwID, ET_POVYIL_DIP_SWITCHES));
-        return pDip && pDip->pSwitches && pDip->pSwitches->bSwitches[0] == 1;
-    }
-    case Gate::Model2: return stat.nModelCode == 2;
-    case Gate::Model2OrHumidity: return stat.nModelCode == 2 || stat.bHumidity;
-    }
-    return false;
-}
-
 // The thermostat a page belongs to.
 SPovYilData* OwnerOf(DWORD dwPage)
 {
@@ -79,112 +46,6 @@ int ScaleOf(const SPovYilData& stat)
 {
     const SPovYilConfigBasicData* pConfig = Doc()->GetPovYilConfigBasicData(Doc()->GetChild(stat.dwID, ET_POVYIL_CONFIG_BASIC));
     return pConfig ? pConfig->nScale : 0;
-}
-
-// Texts copied from one thermostat go out to others unseen by anyone: one
-// holding a control character is not sent.
-bool HasControlText(const SPovYilValue& value)
-{
-    auto any = [](std::initializer_list<const QString*> texts) {
-        return std::any_of(texts.begin(), texts.end(), [](const QString* p) {
-            return CheckDeviceText(*p, false) == DeviceTextFault::Control;
-        });
-    };
-    if (auto* p = dynamic_cast<const SPovYilText*>(&value))
-        return any({&p->strText});
-    if (auto* p = dynamic_cast<const SPovYilLedNames*>(&value))
-        return any({&p->strGreen1, &p->strYellow1, &p->strGreen2, &p->strYellow2});
-    if (auto* p = dynamic_cast<const SPovYilSiteInfo*>(&value))
-        return any({&p->strSiteName, &p->strAddress, &p->strCity, &p->strState, &p->strZip, &p->strCountry,
-                    &p->strContact});
-    if (auto* p = dynamic_cast<const SPovYilSmtp*>(&value))
-        return any({&p->strUser, &p->strPassword, &p->strServer});
-    if (auto* p = dynamic_cast<const SPovYilUserContact*>(&value))
-        return any({&p->strEmail, &p->strTextAddress});
-    if (auto* p = dynamic_cast<const SPovYilContractorContact*>(&value))
-        return any({&p->strCompany, &p->strPhone, &p->strEmail, &p->strTextAddress});
-    if (auto* p = dynamic_cast<const SPovYilTimeServer*>(&value))
-        return any({&p->strServer});
-    if (auto* p = dynamic_cast<const SPovYilRemoteNames*>(&value))
-        return any({&p->strIndoor, &p->strOutdoor, &p->strHumidity, &p->strAux1, &p->strAux2, &p->strAux3});
-    if (auto* p = dynamic_cast<const SPovYilEventData::CalendarEvent*>(&value))
-        return any({&p->strName});
-    if (auto* p = dynamic_cast<const SPovYilEventData::SpecialEvent*>(&value))
-        return any({&p->strName});
-    if (auto* p = dynamic_cast<const SPovYilRelayEvent*>(&value))
-        return any({&p->strDay, &p->strAction});
-    if (auto* p = dynamic_cast<const SPovYilSchedulePeriod*>(&value))
-        return any({&p->strDay});
-    return false;
-}
-
-template <int R>
-int SendRead(CPovYilAgent& agent, DWORD dwID)
-{
-    return agent.Read<R>(dwID);
-}
-
-template <int W>
-int SendWrite(CPovYilAgent& agent, DWORD dwID, std::unique_ptr<SPovYilValue>& pValue)
-{
-    using Record = typename PovYilCommand<W>::Record;
-    std::unique_ptr<Record> pRecord(static_cast<Record*>(pValue.release()));
-    const int nSeq = agent.Write<W>(dwID, pRecord);
-    pValue.reset(pRecord.release());
-    return nSeq;
-}
-
-template <class Record>
-std::unique_ptr<SPovYilValue> CopyOf(const std::unique_ptr<Record>& pSlot)
-{
-    if (!pSlot)
-        return nullptr;
-    return std::make_unique<Record>(*pSlot);
-}
-
-template <class Page, auto Slot>
-std::unique_ptr<SPovYilValue> SlotValue(const SDataHeader& page)
-{
-    const auto* p = dynamic_cast<const Page*>(&page);
-    return p ? CopyOf(p->*Slot) : nullptr;
-}
-
-template <class Page, auto Slots, int K>
-std::unique_ptr<SPovYilValue> ArrayValue(const SDataHeader& page)
-{
-    const auto* p = dynamic_cast<const Page*>(&page);
-    return p ? CopyOf((p->*Slots)[K]) : nullptr;
-}
-
-std::unique_ptr<SPovYilValue> ScaleValue(const SDataHeader& page)
-{
-    const auto* p = dynamic_cast<const SPovYilConfigBasicData*>(&page);
-    if (!p)
-        return nullptr;
-    auto pValue = std::make_unique<SPovYilInt>();
-    pValue->nValue = p->nScale;
-    return pValue;
-}
-
-std::unique_ptr<SPovYilValue> TimeDisplayValue(const SDataHeader& page)
-{
-    const auto* p = dynamic_cast<const SPovYilDateTimeData*>(&page);
-    if (!p)
-        return nullptr;
-    auto pValue = std::make_unique<SPovYilInt>();
-    pValue->nValue = p->nTimeDisplay;
-    return pValue;
-}
-
-// The copy is limited, the source keeps what its thermostat reported.
-std::unique_ptr<SPovYilValue> BalanceValue(const SDataHeader& page)
-{
-    const auto* p = dynamic_cast<const SPovYilConfigBasicData*>(&page);
-    if (!p || !p->pBalancePoints)
-        return nullptr;
-    auto pValue = std::make_unique<SPovYilBalancePoints>(*p->pBalancePoints);
-    pValue->nHighBalance = std::min(pValue->nHighBalance, int32_t(CPovYilCopyEngine::MAX_HIGH_BALANCE));
-    return pValue;
 }
 
 QString DayName(const QString& strCode)
@@ -202,112 +63,6 @@ QString DayName(const QString& strCode)
 bool IsEventRead(int nCmd)
 {
     return nCmd >= CMD_RMCA_E && nCmd <= CMD_RMSP_S;
-}
-
-} // namespace
-
-// One setting of a page: its read, the write that copies it, the gate, and
-// where the written value comes from in the source page record.
-struct SPovYilCopyRule
-{
-    int nPageType;
-    int nRead;
-    int nWrite;
-    Gate gate;
-    int (*pfnRead)(CPovYilAgent&, DWORD);
-    std::unique_ptr<SPovYilValue> (*pfnValue)(const SDataHeader&);
-    int (*pfnWrite)(CPovYilAgent&, DWORD, std::unique_ptr<SPovYilValue>&);
-};
-
-#define COPY_SLOT(type, read, write, gate, Page, slot) \
-    {type, read, write, gate, &SendRead<read>, &SlotValue<Page, &Page::slot>, &SendWrite<write>}
-#define COPY_ARRAY(type, read, write, gate, Page, slots, k) \
-    {type, read, write, gate, &SendRead<read>, &ArrayValue<Page, &Page::slots, k>, &SendWrite<write>}
-#define COPY_VALUE(type, read, write, gate, fn) {type, read, write, gate, &SendRead<read>, &fn, &SendWrite<write>}
-
-// In read order within each page.
-static const SPovYilCopyRule kRules[] = {
-    COPY_SLOT(ET_POVYIL_CONFIG_BASIC, CMD_RMTG, CMD_WMTG, Gate::None, SPovYilConfigBasicData, pLedNames),
-    COPY_SLOT(ET_POVYIL_CONFIG_BASIC, CMD_RRT, CMD_WRT, Gate::None, SPovYilConfigBasicData, pRecircFanTimer),
-    COPY_SLOT(ET_POVYIL_CONFIG_BASIC, CMD_ROP, CMD_WOP, Gate::None, SPovYilConfigBasicData, pOverrideTimer),
-    COPY_VALUE(ET_POVYIL_CONFIG_BASIC, CMD_RTS, CMD_WTS, Gate::None, ScaleValue),
-    COPY_SLOT(ET_POVYIL_CONFIG_BASIC, CMD_RCL, CMD_WCL, Gate::None, SPovYilConfigBasicData, pSetpointRanges),
-    COPY_SLOT(ET_POVYIL_CONFIG_BASIC, CMD_RMTST, CMD_WMTST, Gate::None, SPovYilConfigBasicData, pSiteInfo),
-    COPY_SLOT(ET_POVYIL_CONFIG_BASIC, CMD_ROU, CMD_WOU, Gate::NewFirmware, SPovYilConfigBasicData, pHoldOverride),
-    COPY_VALUE(ET_POVYIL_CONFIG_BASIC, CMD_RBL, CMD_WBL, Gate::HeatPump, BalanceValue),
-
-    COPY_SLOT(ET_POVYIL_VACATION, CMD_RMVE, CMD_WMVE, Gate::None, SPovYilVacationData, pEvent),
-    COPY_SLOT(ET_POVYIL_VACATION, CMD_RMVS, CMD_WMVS, Gate::None, SPovYilVacationData, pState),
-    COPY_SLOT(ET_POVYIL_VACATION, CMD_RMVP, CMD_WMVP, Gate::None, SPovYilVacationData, pSettings),
-
-    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAHI, CMD_WAHI, Gate::None, SPovYilAlertsData, pTempAlerts, 0),
-    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RALI, CMD_WALI, Gate::None, SPovYilAlertsData, pTempAlerts, 1),
-    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAIE, CMD_WAIE, Gate::None, SPovYilAlertsData, pTempAlerts, 2),
-    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RACF, CMD_WACF, Gate::None, SPovYilAlertsData, pTempAlerts, 3),
-    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAHO, CMD_WAHO, Gate::None, SPovYilAlertsData, pTempAlerts, 4),
-    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RALO, CMD_WALO, Gate::None, SPovYilAlertsData, pTempAlerts, 5),
-    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAHH, CMD_WAHH, Gate::Model2OrHumidity, SPovYilAlertsData, pSensorAlerts, 0),
-    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RALH, CMD_WALH, Gate::Model2OrHumidity, SPovYilAlertsData, pSensorAlerts, 1),
-    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAHS, CMD_WAHS, Gate::Model2, SPovYilAlertsData, pSensorAlerts, 2),
-    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RALS, CMD_WALS, Gate::Model2, SPovYilAlertsData, pSensorAlerts, 3),
-    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAHR, CMD_WAHR, Gate::Model2, SPovYilAlertsData, pSensorAlerts, 4),
-    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RALR, CMD_WALR, Gate::Model2, SPovYilAlertsData, pSensorAlerts, 5),
-    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAHT, CMD_WAHT, Gate::Model2, SPovYilAlertsData, pSensorAlerts, 6),
-    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RALT, CMD_WALT, Gate::Model2, SPovYilAlertsData, pSensorAlerts, 7),
-    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAL1I, CMD_WAL1I, Gate::Model2, SPovYilAlertsData, pLedAlerts, 0),
-    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAL2I, CMD_WAL2I, Gate::Model2, SPovYilAlertsData, pLedAlerts, 1),
-    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAHP, CMD_WAHP, Gate::Model2, SPovYilAlertsData, pMaintenanceAlerts, 0),
-    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAUL, CMD_WAUL, Gate::Model2, SPovYilAlertsData, pMaintenanceAlerts, 1),
-    COPY_ARRAY(ET_POVYIL_ALERTS, CMD_RAFA, CMD_WAFA, Gate::Model2, SPovYilAlertsData, pMaintenanceAlerts, 2),
-
-    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RAHID, CMD_WAHID, Gate::None, SPovYilAlertDelaysData, pDelays, 0),
-    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RALID, CMD_WALID, Gate::None, SPovYilAlertDelaysData, pDelays, 1),
-    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RAHOD, CMD_WAHOD, Gate::None, SPovYilAlertDelaysData, pDelays, 2),
-    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RALOD, CMD_WALOD, Gate::None, SPovYilAlertDelaysData, pDelays, 3),
-    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RAHHD, CMD_WAHHD, Gate::Model2OrHumidity, SPovYilAlertDelaysData, pDelays, 4),
-    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RALHD, CMD_WALHD, Gate::Model2OrHumidity, SPovYilAlertDelaysData, pDelays, 5),
-    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RAHSD, CMD_WAHSD, Gate::Model2, SPovYilAlertDelaysData, pDelays, 6),
-    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RALSD, CMD_WALSD, Gate::Model2, SPovYilAlertDelaysData, pDelays, 7),
-    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RAHRD, CMD_WAHRD, Gate::Model2, SPovYilAlertDelaysData, pDelays, 8),
-    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RALRD, CMD_WALRD, Gate::Model2, SPovYilAlertDelaysData, pDelays, 9),
-    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RAHTD, CMD_WAHTD, Gate::Model2, SPovYilAlertDelaysData, pDelays, 10),
-    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RALTD, CMD_WALTD, Gate::Model2, SPovYilAlertDelaysData, pDelays, 11),
-    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RAL1ID, CMD_WAL1ID, Gate::Model2, SPovYilAlertDelaysData, pDelays, 12),
-    COPY_ARRAY(ET_POVYIL_ALERT_DELAYS, CMD_RAL2ID, CMD_WAL2ID, Gate::Model2, SPovYilAlertDelaysData, pDelays, 13),
-
-    COPY_SLOT(ET_POVYIL_EMAIL, CMD_RMES, CMD_WMES, Gate::None, SPovYilEmailData, pSmtp),
-    COPY_SLOT(ET_POVYIL_EMAIL, CMD_RMUS, CMD_WMUS, Gate::None, SPovYilEmailData, pUserContact),
-    COPY_SLOT(ET_POVYIL_EMAIL, CMD_RMCS, CMD_WMCS, Gate::None, SPovYilEmailData, pContractorContact),
-    COPY_SLOT(ET_POVYIL_EMAIL, CMD_RMESD, CMD_WMESD, Gate::None, SPovYilEmailData, pProvider),
-
-    COPY_SLOT(ET_POVYIL_DATE_TIME, CMD_RMTZ, CMD_WMTZ, Gate::None, SPovYilDateTimeData, pTimeZone),
-    COPY_SLOT(ET_POVYIL_DATE_TIME, CMD_RMDT, CMD_WMDT, Gate::None, SPovYilDateTimeData, pDaylightSaving),
-    COPY_SLOT(ET_POVYIL_DATE_TIME, CMD_RMTS, CMD_WMTS, Gate::None, SPovYilDateTimeData, pTimeServer),
-    COPY_VALUE(ET_POVYIL_DATE_TIME, CMD_RMTD, CMD_WMTD, Gate::None, TimeDisplayValue),
-
-    COPY_SLOT(ET_POVYIL_REMOTE, CMD_RRIN, CMD_WRIN, Gate::None, SPovYilRemoteData, pNames),
-
-    // Only the relay function is read at first; its reply decides which one
-    // of the others follows.
-    COPY_SLOT(ET_POVYIL_RELAY, CMD_RMRF, CMD_WMRF, Gate::None, SPovYilRelayData, pFunction),
-    COPY_SLOT(ET_POVYIL_RELAY, CMD_RMRLS, CMD_WMRLS, Gate::None, SPovYilRelayData, pManualRelay),
-    COPY_SLOT(ET_POVYIL_RELAY, CMD_RMDS, CMD_WMDS, Gate::None, SPovYilRelayData, pDamper),
-    COPY_SLOT(ET_POVYIL_RELAY, CMD_RMDHS, CMD_WMDHS, Gate::None, SPovYilRelayData, pDehumidify),
-    COPY_SLOT(ET_POVYIL_RELAY, CMD_RMHS, CMD_WMHS, Gate::None, SPovYilRelayData, pHumidify),
-};
-
-#undef COPY_SLOT
-#undef COPY_ARRAY
-#undef COPY_VALUE
-
-namespace {
-
-const SPovYilCopyRule* FindRule(int nRead)
-{
-    for (const auto& rule : kRules)
-        if (rule.nRead == nRead)
-            return &rule;
-    return nullptr;
 }
 
 // The pages a whole thermostat copies, in this order; events or vacation
@@ -461,8 +216,8 @@ std::vector<const SPovYilCopyRule*> CPovYilCopyEngine::RulesFor(int nPageType,
                                                                              const SPovYilData& source) const
 {
     std::vector<const SPovYilCopyRule*> rules;
-    for (const SPovYilCopyRule& rule : kRules) {
-        if (rule.nPageType != nPageType || !GateOpen(rule.gate, source))
+    for (const SPovYilCopyRule& rule : PovYilCopyRules()) {
+        if (rule.nPageType != nPageType || !IsCopyGateOpen(rule.gate, source))
             continue;
         rules.push_back(&rule);
         if (rule.nRead == CMD_RMRF)
@@ -590,7 +345,7 @@ void CPovYilCopyEngine::ReadRelayFollowUp(const OperationPtr& pOp)
         nRead = CMD_RMDHS;
     else if (strFunction == u"AUX")
         nRead = CMD_RMRLS;
-    const SPovYilCopyRule* pRule = nRead ? FindRule(nRead) : nullptr;
+    const SPovYilCopyRule* pRule = nRead ? FindPovYilCopyRule(nRead) : nullptr;
     if (!pRule)
         return;
     const int nSeq = pRule->pfnRead(*m_pAgent, pOp->dwSource);
@@ -665,7 +420,7 @@ void CPovYilCopyEngine::OnSourceReply(const OperationPtr& pOp, const SCommandRes
     }
     if (!bOk)
         return;
-    if (const SPovYilCopyRule* pRule = FindRule(result.nCmd)) {
+    if (const SPovYilCopyRule* pRule = FindPovYilCopyRule(result.nCmd)) {
         WriteRule(pOp, *pRule);
         if (pRule->nRead == CMD_RMRF)
             ReadRelayFollowUp(pOp);
@@ -681,7 +436,7 @@ void CPovYilCopyEngine::WriteRule(const OperationPtr& pOp, const SPovYilCopyRule
     for (uint32_t dwTarget : pOp->targets) {
         const SPovYilData* pStat = OwnerOf(dwTarget);
         std::unique_ptr<SPovYilValue> pValue = rule.pfnValue(*pSource);
-        if (!pStat || !pValue || !GateOpen(rule.gate, *pStat)) {
+        if (!pStat || !pValue || !IsCopyGateOpen(rule.gate, *pStat)) {
             Step(1);
             continue;
         }
