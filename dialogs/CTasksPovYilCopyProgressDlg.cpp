@@ -16,9 +16,9 @@ CTasksPovYilCopyProgressDlg::CTasksPovYilCopyProgressDlg(CMonitorBarPovYil& tabl
     using namespace plat::ui;
     setWindowTitle(QStringLiteral("Copy Progress"));
     BuildForm(Column{
-        Label(IDC_TITLE, QString()).Wrap().MinWidth(360),
+        Label(IDC_TITLE, QString()),
         Spacing(8),
-        Label(IDC_PROGRESS_TEXT, QString()),
+        Label(IDC_PROGRESS_TEXT, QString()).MinWidth(360),
         Spacing(8),
         Row{Stretch(), Button(plat::IDCANCEL, QStringLiteral("Cancel")), Stretch()},
     });

@@ -12,7 +12,7 @@ CTasksPovyilCopyResultsDlg::CTasksPovyilCopyResultsDlg(QWidget* pParent, const C
     using namespace plat::ui;
     setWindowTitle(QStringLiteral("Copy Results"));
     BuildForm(Column{
-        Label(IDC_TITLE, QString()).Wrap(),
+        Label(IDC_TITLE, QString()),
         Row{Column{Label(QStringLiteral("Successful operations")), List(IDC_SUCCEEDED).MinWidth(300).Height(220)},
             Column{Label(QStringLiteral("Failed operations")), List(IDC_FAILED).MinWidth(300).Height(220)}},
         Label(QStringLiteral("Thermostats must be connected for copying functions to work.")),

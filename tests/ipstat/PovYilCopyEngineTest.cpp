@@ -595,6 +595,31 @@ TEST_F(CopyEngineTest, WeeklyScheduleNeedsEveryPeriodRead)
     }
 }
 
+// ---------------------------------------------------------------- vacation
+
+// A thermostat takes new vacation dates only while its vacation is off: the
+// dates go after a switch-off of their own, and the source's state follows.
+TEST_F(CopyEngineTest, VacationDatesGoWhileTheTargetsVacationIsOff)
+{
+    const uint32_t s = AddStat(u"Source"_qs, true);
+    const uint32_t a = AddStat(u"Annex"_qs, true);
+    Set(s, "vac.state", "Enabled");
+    Set(s, "vac.start.date", "25-12-20");
+    Set(s, "vac.cool", "88");
+    engine.CopyPages(Page(s, ET_POVYIL_VACATION), {a});
+    ASSERT_TRUE(WaitForResults());
+    EXPECT_EQ(ui.shown[0], QStringList{u"+ Copy vacation schedule to Annex"_qs});
+    std::vector<std::string> writes;
+    for (const std::string& line : fleet.Sim(a).Lines())
+        if (line.rfind("WMV", 0) == 0)
+            writes.push_back(line.substr(0, 4) + (line.find("DISABLED") != std::string::npos ? " off" : ""));
+    EXPECT_EQ(writes, (std::vector<std::string>{"WMVS off", "WMVE", "WMVS", "WMVP"}));
+    EXPECT_EQ(Reg(a, "vac.state"), "Enabled");
+    EXPECT_EQ(Reg(a, "vac.start.date"), "25-12-20");
+    EXPECT_EQ(Reg(a, "vac.cool"), "88");
+    EXPECT_TRUE(ProgressComplete());
+}
+
 // ---------------------------------------------------------------- events
 
 // Entry 0 of the calendar and of the special events is "Start Now": while an

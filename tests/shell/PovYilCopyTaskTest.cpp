@@ -2,13 +2,20 @@
 // thermostats on loopback: the copy task's chooser, progress and results
 // dialogs, and the drag-and-drop entry of the engine with the status bar,
 // Retry, and going offline during a copy.
+// When CORVANE_COPY_SHOTS names a folder, the dialogs are saved as pictures
+// there, for example under Xvfb (one command line):
+//   CORVANE_COPY_SHOTS=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1400x900x24"
+//   build/test/tests/test_shell --gtest_filter='CopyTask*'
 #include "ShellTestSupport.h"
 
 #include "common/MessageTexts.h"
 #include "common/QtPrinters.h"
 #include "common/UiActions.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
+#include <QPixmap>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QTreeWidget>
@@ -53,6 +60,16 @@ QStringList TreeLines(QTreeWidget* pTree)
         lines << QString(nDepth * 2, u' ') + (*it)->text(0);
     }
     return lines;
+}
+
+void SaveShot(QWidget& d, const char* pszName)
+{
+    const QString strFolder = qEnvironmentVariable("CORVANE_COPY_SHOTS");
+    if (strFolder.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QDir().mkpath(strFolder));
+    EXPECT_TRUE(d.grab().save(QDir(strFolder).filePath(QString::fromLatin1(pszName) + u".png"_qs)));
 }
 
 QTreeWidgetItem* FindItem(QTreeWidget* pTree, const QString& strText)
@@ -196,6 +213,7 @@ TEST_F(CopyTaskTest, ChosenPagesAreCopiedPageByPageToTheChosenThermostats)
         EXPECT_EQ(plat::GetDlgItemText(&d, Stats::IDC_SELECTED_COUNT), u"3 thermostats selected");
         for (int nID : {Stats::IDC_HUMIDITY, Stats::IDC_WEEKLY_SCHEDULE, Stats::IDC_ALERTS})
             EXPECT_TRUE(test::Click(&d, nID));
+        SaveShot(d, "copy-chooser");
         EXPECT_TRUE(test::Click(&d, plat::IDOK));
         return d.result();
     });
@@ -206,6 +224,7 @@ TEST_F(CopyTaskTest, ChosenPagesAreCopiedPageByPageToTheChosenThermostats)
         EXPECT_TRUE(Bar().IsSubscribed(hProgress));
         EXPECT_EQ(plat::GetDlgItemText(&d, CTasksPovYilCopyProgressDlg::IDC_TITLE),
                   u"Copy Thermostat Information from: Head Office : Lobby\n\n3 target thermostats selected");
+        SaveShot(d, "copy-progress");
         return RunProgress(d, pages);
     });
     plat::script::PushModalAction([&](QDialog& d) {
@@ -224,6 +243,7 @@ TEST_F(CopyTaskTest, ChosenPagesAreCopiedPageByPageToTheChosenThermostats)
         EXPECT_EQ(ListItems(d, Results::IDC_SUCCEEDED), expected);
         EXPECT_EQ(ListItems(d, Results::IDC_FAILED), QStringList());
         EXPECT_FALSE(plat::GetDlgItem(&d, Results::IDC_RETRY)->isEnabled());
+        SaveShot(d, "copy-results");
         EXPECT_TRUE(test::Click(&d, plat::IDCANCEL));
         return d.result();
     });
@@ -282,6 +302,7 @@ TEST_F(CopyTaskTest, ChooserWordsForTheSourceAndAPageThatStartsNothing)
         FindItem(static_cast<Stats&>(d).GetTree(), u"Attic"_qs)->setCheckState(0, Qt::Checked);
         EXPECT_TRUE(test::Click(&d, Stats::IDC_VACATION));
         EXPECT_TRUE(test::Click(&d, Stats::IDC_ALERT_DELAYS));
+        SaveShot(d, "copy-chooser-events");
         EXPECT_TRUE(test::Click(&d, plat::IDOK));
         const auto& chooser = static_cast<Stats&>(d);
         EXPECT_EQ(chooser.m_targets, std::vector<uint32_t>{m_attic});
@@ -370,6 +391,7 @@ TEST_F(CopyTaskTest, DroppedPageIsCopiedAndRetriedFromTheResults)
             t.ClearFaults();
             return 0;
         });
+        SaveShot(d, "copy-results-failed");
         EXPECT_TRUE(test::Click(&d, Results::IDC_RETRY));
         return d.result();
     });
