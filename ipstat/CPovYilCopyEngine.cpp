@@ -1,6 +1,5 @@
 #include "ipstat/CPovYilCopyEngine.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 #include "comm/PovYilCommand.h"
@@ -9,6 +8,7 @@
 #include "ipstat/SCommandResult.h"
 #include "model/CJovDoc.h"
 #include "model/ElementTypes.h"
+#include "model/FirmwareVersion.h"
 #include "model/SPovYilConfigBasicData.h"
 #include "model/SPovYilData.h"
 #include "model/SPovYilEventData.h"
@@ -19,7 +19,6 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/TraceLog.h"
-#include "platform/Wtoi.h"
 
 using namespace Elements;
 using plat::DWORD;
@@ -764,16 +763,12 @@ std::vector<CopyResultLine> CPovYilCopyEngine::ResultLines(const CopyOperations&
 
 bool IsNewPovYilFirmware(const SPovYilData& stat)
 {
-    // As a scanf of "V%d.%d": blanks may precede each number, anything may follow.
-    static const QRegularExpression reVersion(QStringLiteral(R"(^V\s*([+-]?\d+)\.\s*([+-]?\d+))"));
-    const QRegularExpressionMatch m = reVersion.match(stat.strFirmware);
-    if (!m.hasMatch())
+    const std::optional<SFirmwareVersion> version = ParseFirmwareVersion(stat.strFirmware);
+    if (!version)
         return false;
-    const int nMajor = plat::_wtoi(m.capturedView(1));
-    const int nMinor = plat::_wtoi(m.capturedView(2));
     if (stat.bWifi == 1)
-        return nMajor >= 7;
+        return version->nMajor >= 7;
     if (stat.bWifi == 0)
-        return nMajor > 2 || (nMajor == 2 && nMinor >= 7);
+        return version->AtLeast(2, 7);
     return false;
 }

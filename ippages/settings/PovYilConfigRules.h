@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "ippages/settings/FirmwareVersion.h"
+#include "model/FirmwareVersion.h"
 #include "model/PovYilThermostatValues.h"
 
 namespace povyilconfig {

@@ -1,6 +1,6 @@
 #include "ippages/settings/PovYilStatusRules.h"
 
-#include "ippages/settings/FirmwareVersion.h"
+#include "model/FirmwareVersion.h"
 #include "model/SPovYilData.h"
 #include "model/SPovYilEventData.h"
 #include "model/SPovYilVacationData.h"

@@ -37,14 +37,6 @@ protected:
         ShellTest::SetUp();
         ASSERT_NE(Start(), nullptr);
     }
-    uint32_t AddLocation(const QString& strName)
-    {
-        auto pLocation = std::make_unique<Elements::SLocationData>(Doc()->NewElementID());
-        pLocation->strName = strName;
-        const uint32_t dwID = pLocation->dwID;
-        EXPECT_TRUE(CElementFactory::AddLocation(std::move(pLocation)));
-        return dwID;
-    }
     // The next thermostat dialog gets an address, a port and credentials.
     static void ScriptThermostat(const QStringList& address, const QString& strPort)
     {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AgentTable.h"
 #include "common/MessageTexts.h"
 #include "common/PovYilFleet.h"
 #include "common/Pump.h"
@@ -79,21 +80,6 @@ struct Ui : IPovYilCopyHost
         plans.push_back(plan);
         return answer ? answer(finished) : plat::IDCANCEL;
     }
-};
-
-// The IP-thermostat table as far as the engine sees it: replies go to the
-// agent, which files them and tells the document's host, which hands every
-// result to the engine.
-struct Table : plat::MessageTarget
-{
-    Table() { agent.m_hWnd = GetSafeHwnd(); }
-    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override
-    {
-        if (msg >= 40000 && msg <= 40500 && agent.OnMessage(msg, wParam))
-            return 1;
-        return MessageTarget::WindowProc(msg, wParam, lParam);
-    }
-    CPovYilAgent agent;
 };
 
 struct Host : CJovDocHost
@@ -214,7 +200,7 @@ protected:
 
     Host host;
     test::PovYilFleet fleet{&host, QStringLiteral("Plant")};
-    Table table;
+    test::AgentTable table;
     CPovYilCopyEngine engine{table.agent};
     Ui ui;
 };

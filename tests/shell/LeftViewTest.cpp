@@ -287,7 +287,7 @@ TEST_F(LeftViewTest, SelectionChangeAsksToApplyTheEditsOfADirtyView)
 TEST_F(LeftViewTest, DeletingTheLastItemShowsTheEmptyView)
 {
     CJovDoc& doc = *Doc();
-    const uint32_t dwOnly = AddLocation(doc, QStringLiteral("Only"));
+    const uint32_t dwOnly = ::AddLocation(doc, QStringLiteral("Only"));
     m_pTree->InsertItem(dwOnly, 0);
     m_pTree->SelectItemByID(dwOnly);
     ASSERT_EQ(Frame()->GetSplitter()->GetCurrentView(), 7);

@@ -19,7 +19,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QTreeWidget>
-#include <arpa/inet.h>
 
 #include "comm/CProxy.h"
 #include "dialogs/CTasksPovYilCopyProgressDlg.h"
@@ -89,15 +88,9 @@ protected:
         g_nRetryInterval = 20;
         g_nRetryCount = 2;
         ASSERT_TRUE(Start());
-        auto addLocation = [&](const QString& strName) {
-            auto pLocation = std::make_unique<Elements::SLocationData>(Doc()->NewElementID());
-            pLocation->strName = strName;
-            const uint32_t dwID = pLocation->dwID;
-            EXPECT_TRUE(CElementFactory::AddLocation(std::move(pLocation)));
-            return dwID;
-        };
-        const uint32_t dwOffice = addLocation(u"Head Office"_qs);
-        const uint32_t dwStore = addLocation(u"Warehouse"_qs);
+        const uint32_t dwOffice = AddLocation(u"Head Office"_qs);
+        const uint32_t dwStore = AddLocation(u"Warehouse"_qs);
+        ASSERT_TRUE(dwOffice && dwStore);
         // Listed by name in the chooser, whatever order they were added in.
         m_lobby = AddStat(u"Lobby"_qs, dwOffice, &lobby);
         m_attic = AddStat(u"Attic"_qs, dwOffice, &attic);
@@ -134,14 +127,7 @@ protected:
             });
             nPort = pServer->Port();
         }
-        SPovYilData record;
-        record.strName = strName;
-        record.addr.sin_family = AF_INET;
-        record.addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        record.addr.sin_port = uint16_t(nPort);
-        record.strUser = u"admin"_qs;
-        record.strPassword = u"admin"_qs;
-        return CElementFactory::CreatePovYil(record, dwLocation);
+        return CElementFactory::CreatePovYil(test::LoopbackStat(strName, nPort), dwLocation);
     }
 
     CMonitorBarPovYil& Bar() { return *Frame()->GetPovYilBar(); }

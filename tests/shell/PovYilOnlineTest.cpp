@@ -70,10 +70,8 @@ protected:
 
         ASSERT_TRUE(Start());
         ASSERT_TRUE(g_bWorkOffline); // the first start: nothing connects while the project is built
-        auto pLocation = std::make_unique<Elements::SLocationData>(Doc()->NewElementID());
-        pLocation->strName = u"Head Office"_qs;
-        m_dwLocation = pLocation->dwID;
-        ASSERT_TRUE(CElementFactory::AddLocation(std::move(pLocation)));
+        m_dwLocation = AddLocation(u"Head Office"_qs);
+        ASSERT_NE(m_dwLocation, 0u);
         m_dwGood = AddStat(u"Lobby"_qs, good.Port());
         m_dwRefusing = AddStat(u"Annex"_qs, refusing.Port());
         m_dwSilent = AddStat(u"Attic"_qs, silent.Port());

@@ -113,26 +113,28 @@ protected:
 
     bool Logged(const QString& strText) const { return m_log.contains(strText); }
 
+    // A location of the project; 0 when it was refused.
+    uint32_t AddLocation(const QString& strName)
+    {
+        auto pLocation = std::make_unique<Elements::SLocationData>(Doc()->NewElementID());
+        pLocation->strName = strName;
+        const uint32_t dwID = pLocation->dwID;
+        return CElementFactory::AddLocation(std::move(pLocation)) ? dwID : 0;
+    }
+
     // A location with two IP thermostats (with their standard pages), a web
     // relay with its schedule and a custom web page; a second location with
     // one thermostat. Returns the first location's id.
     uint32_t AddSampleProject()
     {
         CJovDoc* pDoc = Doc();
-        auto addLocation = [pDoc](const QString& strName) {
-            auto pLocation = std::make_unique<Elements::SLocationData>(pDoc->NewElementID());
-            pLocation->strName = strName;
-            const uint32_t dwID = pLocation->dwID;
-            CElementFactory::AddLocation(std::move(pLocation));
-            return dwID;
-        };
         auto addPovYil = [](const QString& strName, uint32_t dwLocationID, int nModel) {
             Elements::SPovYilData povyil;
             povyil.strName = strName;
             povyil.nModelCode = nModel;
             return CElementFactory::CreatePovYil(povyil, dwLocationID);
         };
-        const uint32_t dwOffice = addLocation(QStringLiteral("Head Office"));
+        const uint32_t dwOffice = AddLocation(QStringLiteral("Head Office"));
         m_dwLobby = addPovYil(QStringLiteral("Lobby"), dwOffice, 2);
         m_dwConference = addPovYil(QStringLiteral("Conference Room"), dwOffice, 3);
         Elements::SWebRelayData relay(pDoc->NewElementID());
@@ -147,7 +149,7 @@ protected:
         pUrl->dwParentID = dwOffice;
         m_dwUrl = pUrl->dwID;
         CElementFactory::AddCustomUrl(std::move(pUrl));
-        const uint32_t dwStore = addLocation(QStringLiteral("Warehouse"));
+        const uint32_t dwStore = AddLocation(QStringLiteral("Warehouse"));
         m_dwDock = addPovYil(QStringLiteral("Loading Dock"), dwStore, 2);
         return dwOffice;
     }

@@ -39,10 +39,8 @@ protected:
         g_nResponseDelay = 300;
         g_nRetryInterval = 20;
         g_nRetryCount = 1;
-        auto pLocation = std::make_unique<Elements::SLocationData>(Doc()->NewElementID());
-        pLocation->strName = QStringLiteral("Head Office");
-        const uint32_t dwLocation = pLocation->dwID;
-        ASSERT_TRUE(CElementFactory::AddLocation(std::move(pLocation)));
+        const uint32_t dwLocation = AddLocation(QStringLiteral("Head Office"));
+        ASSERT_NE(dwLocation, 0u);
         m_dwStat = CElementFactory::CreatePovYil(test::LoopbackStat(QStringLiteral("Lobby"), server.Port()), dwLocation);
         ASSERT_NE(m_dwStat, 0u);
         // Only what the pages and the first reads ask for goes to the thermostat.

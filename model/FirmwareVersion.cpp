@@ -1,4 +1,4 @@
-#include "ippages/settings/FirmwareVersion.h"
+#include "model/FirmwareVersion.h"
 
 #include <QRegularExpression>
 

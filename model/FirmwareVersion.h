@@ -1,6 +1,6 @@
 #pragma once
 // The firmware version an IP thermostat reports ("V%d.%d"), on which the
-// pages gate what older firmware lacks.
+// pages and the page copy gate what older firmware lacks.
 #include <QString>
 #include <optional>
 
