@@ -115,23 +115,14 @@ std::unique_ptr<SPovYilValue> ArrayValue(const SDataHeader& page)
     return p ? CopyOf((p->*Slots)[K]) : nullptr;
 }
 
-std::unique_ptr<SPovYilValue> ScaleValue(const SDataHeader& page)
+template <class Page, auto Field>
+std::unique_ptr<SPovYilValue> IntValue(const SDataHeader& page)
 {
-    const auto* p = dynamic_cast<const SPovYilConfigBasicData*>(&page);
+    const auto* p = dynamic_cast<const Page*>(&page);
     if (!p)
         return nullptr;
     auto pValue = std::make_unique<SPovYilInt>();
-    pValue->nValue = p->nScale;
-    return pValue;
-}
-
-std::unique_ptr<SPovYilValue> TimeDisplayValue(const SDataHeader& page)
-{
-    const auto* p = dynamic_cast<const SPovYilDateTimeData*>(&page);
-    if (!p)
-        return nullptr;
-    auto pValue = std::make_unique<SPovYilInt>();
-    pValue->nValue = p->nTimeDisplay;
+    pValue->nValue = p->*Field;
     return pValue;
 }
 
@@ -150,6 +141,8 @@ std::unique_ptr<SPovYilValue> BalanceValue(const SDataHeader& page)
     {type, read, write, PovYilCopyGate::gate, &SendRead<read>, &SlotValue<Page, &Page::slot>, &SendWrite<write>}
 #define COPY_ARRAY(type, read, write, gate, Page, slots, k) \
     {type, read, write, PovYilCopyGate::gate, &SendRead<read>, &ArrayValue<Page, &Page::slots, k>, &SendWrite<write>}
+#define COPY_INT(type, read, write, gate, Page, field) \
+    {type, read, write, PovYilCopyGate::gate, &SendRead<read>, &IntValue<Page, &Page::field>, &SendWrite<write>}
 #define COPY_VALUE(type, read, write, gate, fn) \
     {type, read, write, PovYilCopyGate::gate, &SendRead<read>, &fn, &SendWrite<write>}
 
@@ -158,7 +151,7 @@ const SPovYilCopyRule kRules[] = {
     COPY_SLOT(ET_POVYIL_CONFIG_BASIC, CMD_RMTG, CMD_WMTG, None, SPovYilConfigBasicData, pLedNames),
     COPY_SLOT(ET_POVYIL_CONFIG_BASIC, CMD_RRT, CMD_WRT, None, SPovYilConfigBasicData, pRecircFanTimer),
     COPY_SLOT(ET_POVYIL_CONFIG_BASIC, CMD_ROP, CMD_WOP, None, SPovYilConfigBasicData, pOverrideTimer),
-    COPY_VALUE(ET_POVYIL_CONFIG_BASIC, CMD_RTS, CMD_WTS, None, ScaleValue),
+    COPY_INT(ET_POVYIL_CONFIG_BASIC, CMD_RTS, CMD_WTS, None, SPovYilConfigBasicData, nScale),
     COPY_SLOT(ET_POVYIL_CONFIG_BASIC, CMD_RCL, CMD_WCL, None, SPovYilConfigBasicData, pSetpointRanges),
     COPY_SLOT(ET_POVYIL_CONFIG_BASIC, CMD_RMTST, CMD_WMTST, None, SPovYilConfigBasicData, pSiteInfo),
     COPY_SLOT(ET_POVYIL_CONFIG_BASIC, CMD_ROU, CMD_WOU, NewFirmware, SPovYilConfigBasicData, pHoldOverride),
@@ -211,7 +204,7 @@ const SPovYilCopyRule kRules[] = {
     COPY_SLOT(ET_POVYIL_DATE_TIME, CMD_RMTZ, CMD_WMTZ, None, SPovYilDateTimeData, pTimeZone),
     COPY_SLOT(ET_POVYIL_DATE_TIME, CMD_RMDT, CMD_WMDT, None, SPovYilDateTimeData, pDaylightSaving),
     COPY_SLOT(ET_POVYIL_DATE_TIME, CMD_RMTS, CMD_WMTS, None, SPovYilDateTimeData, pTimeServer),
-    COPY_VALUE(ET_POVYIL_DATE_TIME, CMD_RMTD, CMD_WMTD, None, TimeDisplayValue),
+    COPY_INT(ET_POVYIL_DATE_TIME, CMD_RMTD, CMD_WMTD, None, SPovYilDateTimeData, nTimeDisplay),
 
     COPY_SLOT(ET_POVYIL_REMOTE, CMD_RRIN, CMD_WRIN, None, SPovYilRemoteData, pNames),
 
@@ -226,6 +219,7 @@ const SPovYilCopyRule kRules[] = {
 
 #undef COPY_SLOT
 #undef COPY_ARRAY
+#undef COPY_INT
 #undef COPY_VALUE
 
 } // namespace

@@ -11,11 +11,7 @@ namespace test {
 
 PovYilFleet::PovYilFleet(CJovDocHost* pHost, const QString& strLocation)
     : proxy(frame.GetSafeHwnd())
-    , m_saved{g_nResponseDelay, g_nRetryInterval, g_nRetryCount}
 {
-    g_nResponseDelay = 300;
-    g_nRetryInterval = 20;
-    g_nRetryCount = 2;
     CJovDoc::SetDoc(&doc);
     doc.SetHost(pHost);
     auto pLocation = std::make_unique<Elements::SLocationData>(doc.NewElementID());
@@ -30,9 +26,6 @@ PovYilFleet::~PovYilFleet()
     for (auto& [dwID, pSim] : m_sims)
         pSim->Stop();
     CJovDoc::SetDoc(nullptr);
-    g_nResponseDelay = m_saved[0];
-    g_nRetryInterval = m_saved[1];
-    g_nRetryCount = m_saved[2];
 }
 
 uint32_t PovYilFleet::Add(const QString& strName, bool bConnected)

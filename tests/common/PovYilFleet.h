@@ -3,12 +3,12 @@
 // for are connected through one proxy to their own simulated thermostat on
 // loopback. Short time-outs while it lives.
 #include <QString>
-#include <array>
 #include <map>
 #include <memory>
 
 #include "comm/CProxy.h"
 #include "common/FrameRecorder.h"
+#include "common/LineTimes.h"
 #include "model/CJovDoc.h"
 #include "sim/PovYilServer.h"
 
@@ -30,6 +30,7 @@ public:
     uint32_t Add(const QString& strName, bool bConnected);
     sim::PovYilServer& Sim(uint32_t dwID) { return *m_sims.at(dwID); }
 
+    ShortLineTimes times{300, 20, 2};
     CJovDoc doc;
     FrameRecorder frame;
     CProxy proxy;
@@ -37,7 +38,6 @@ public:
 
 private:
     std::map<uint32_t, std::unique_ptr<sim::PovYilServer>> m_sims;
-    std::array<int, 3> m_saved{};
 };
 
 } // namespace test

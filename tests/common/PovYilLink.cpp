@@ -13,14 +13,9 @@ namespace test {
 
 PovYilLink::PovYilLink(plat::DWORD dwID, int nResponseDelayMs)
     : dwStat(dwID)
+    , times(nResponseDelayMs, 50, 3)
     , proxy(frame.GetSafeHwnd())
-    , m_savedDelay(g_nResponseDelay)
-    , m_savedInterval(g_nRetryInterval)
-    , m_savedCount(g_nRetryCount)
 {
-    g_nResponseDelay = nResponseDelayMs;
-    g_nRetryInterval = 50;
-    g_nRetryCount = 3;
     server.Start();
 }
 
@@ -28,9 +23,6 @@ PovYilLink::~PovYilLink()
 {
     proxy.FreeAllControllers();
     server.Stop();
-    g_nResponseDelay = m_savedDelay;
-    g_nRetryInterval = m_savedInterval;
-    g_nRetryCount = m_savedCount;
 }
 
 bool PovYilLink::Connect()

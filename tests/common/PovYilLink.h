@@ -7,6 +7,7 @@
 #include "comm/CProxy.h"
 #include "comm/SCommandRequest.h"
 #include "common/FrameRecorder.h"
+#include "common/LineTimes.h"
 #include "sim/PovYilServer.h"
 
 namespace test {
@@ -32,13 +33,11 @@ public:
     void ClearReceived() { server.ClearJournal(); }
 
     plat::DWORD dwStat;
+    ShortLineTimes times;
     FrameRecorder frame;
     ReplyRecorder replies;
     sim::PovYilServer server;
     CProxy proxy;
-
-private:
-    int m_savedDelay, m_savedInterval, m_savedCount;
 };
 
 } // namespace test

@@ -9,12 +9,14 @@
 #include "ShellTestSupport.h"
 
 #include "common/MessageTexts.h"
+#include "common/LineTimes.h"
 #include "common/QtPrinters.h"
 #include "common/UiActions.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <optional>
 #include <QPixmap>
 #include <QListWidget>
 #include <QProgressBar>
@@ -83,10 +85,7 @@ protected:
     void SetUp() override
     {
         stest::ShellTest::SetUp();
-        m_saved = {g_nResponseDelay, g_nRetryInterval, g_nRetryCount};
-        g_nResponseDelay = 300;
-        g_nRetryInterval = 20;
-        g_nRetryCount = 2;
+        m_times.emplace(300, 20, 2);
         ASSERT_TRUE(Start());
         const uint32_t dwOffice = AddLocation(u"Head Office"_qs);
         const uint32_t dwStore = AddLocation(u"Warehouse"_qs);
@@ -108,9 +107,7 @@ protected:
             Frame()->GetProxy().FreeAllControllers();
         for (auto* pServer : {&lobby, &annex, &attic, &dock})
             pServer->Stop();
-        g_nResponseDelay = m_saved[0];
-        g_nRetryInterval = m_saved[1];
-        g_nRetryCount = m_saved[2];
+        m_times.reset();
         stest::ShellTest::TearDown();
     }
 
@@ -168,7 +165,7 @@ protected:
 
     sim::PovYilServer lobby, annex, attic, dock;
     uint32_t m_lobby = 0, m_annex = 0, m_attic = 0, m_dock = 0, m_cellar = 0;
-    std::array<int, 3> m_saved{};
+    std::optional<test::ShortLineTimes> m_times;
 };
 
 } // namespace

@@ -6,10 +6,12 @@
 #include "common/UiActions.h"
 #include "ShellTestSupport.h"
 
+#include "common/LineTimes.h"
 #include "common/QtPrinters.h"
 #include "common/LoopbackStat.h"
 
 #include <QApplication>
+#include <optional>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -52,10 +54,7 @@ protected:
     void SetUp() override
     {
         stest::ShellTest::SetUp();
-        m_saved = {g_nResponseDelay, g_nRetryInterval, g_nRetryCount};
-        g_nResponseDelay = 250;
-        g_nRetryInterval = 20;
-        g_nRetryCount = 2;
+        m_times.emplace(250, 20, 2);
         plat::SetNowOverride(kTime);
         for (auto* pServer : {&good, &refusing, &silent})
             ASSERT_TRUE(pServer->Start());
@@ -89,9 +88,7 @@ protected:
             Frame()->GetProxy().FreeAllControllers();
         for (auto* pServer : {&good, &refusing, &silent})
             pServer->Stop();
-        g_nResponseDelay = m_saved[0];
-        g_nRetryInterval = m_saved[1];
-        g_nRetryCount = m_saved[2];
+        m_times.reset();
         g_bThermostatPollingEnable = false;
         stest::ShellTest::TearDown();
     }
@@ -115,7 +112,7 @@ protected:
 
     sim::PovYilServer good, refusing, silent;
     uint32_t m_dwLocation = 0, m_dwGood = 0, m_dwRefusing = 0, m_dwSilent = 0;
-    std::array<int, 3> m_saved{};
+    std::optional<test::ShortLineTimes> m_times;
 };
 
 } // namespace

@@ -7,11 +7,12 @@
 
 #include "common/LoopbackStat.h"
 #include "common/MessageTexts.h"
+#include "common/LineTimes.h"
 #include "common/QtPrinters.h"
 #include "common/UiActions.h"
 
 #include <QStringList>
-#include <array>
+#include <optional>
 
 #include "comm/CProxy.h"
 #include "ipstat/CPovYilAgent.h"
@@ -35,10 +36,7 @@ protected:
         ASSERT_TRUE(Start());
         ASSERT_TRUE(g_bWorkOffline);
         // After the start-up, which loads the settings: one try, soon given up.
-        m_saved = {g_nResponseDelay, g_nRetryInterval, g_nRetryCount};
-        g_nResponseDelay = 300;
-        g_nRetryInterval = 20;
-        g_nRetryCount = 1;
+        m_times.emplace(300, 20, 1);
         const uint32_t dwLocation = AddLocation(QStringLiteral("Head Office"));
         ASSERT_NE(dwLocation, 0u);
         m_dwStat = CElementFactory::CreatePovYil(test::LoopbackStat(QStringLiteral("Lobby"), server.Port()), dwLocation);
@@ -53,9 +51,7 @@ protected:
         if (Frame())
             Frame()->GetProxy().FreeAllControllers();
         server.Stop();
-        g_nResponseDelay = m_saved[0];
-        g_nRetryInterval = m_saved[1];
-        g_nRetryCount = m_saved[2];
+        m_times.reset();
         stest::ShellTest::TearDown();
     }
 
@@ -128,7 +124,7 @@ protected:
 
     mutable sim::PovYilServer server;
     uint32_t m_dwStat = 0;
-    std::array<int, 3> m_saved{};
+    std::optional<test::ShortLineTimes> m_times;
 };
 
 } // namespace ptest
