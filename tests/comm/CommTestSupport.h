@@ -6,6 +6,7 @@
 
 #include "comm/CLineController.h"
 #include "comm/CLineInterface.h"
+#include "common/LineTimes.h"
 #include "common/QtPrinters.h"
 #include "platform/CJovSettings.h"
 
@@ -20,29 +21,24 @@ class CommSettings
 public:
     static constexpr int TOLERANT_DELAY = 1000;
     CommSettings(int nResponseDelay = TOLERANT_DELAY, int nRetryInterval = 40, int nRetryCount = 3, int nRetryCountDownload = 6)
-        : m_offline(g_bWorkOffline), m_closing(g_bClosing), m_delay(g_nResponseDelay), m_interval(g_nRetryInterval),
-          m_count(g_nRetryCount), m_download(g_nRetryCountDownload)
+        : m_times(nResponseDelay, nRetryInterval, nRetryCount), m_offline(g_bWorkOffline), m_closing(g_bClosing),
+          m_download(g_nRetryCountDownload)
     {
         g_bWorkOffline = false;
         g_bClosing = false;
-        g_nResponseDelay = nResponseDelay;
-        g_nRetryInterval = nRetryInterval;
-        g_nRetryCount = nRetryCount;
         g_nRetryCountDownload = nRetryCountDownload;
     }
     ~CommSettings()
     {
         g_bWorkOffline = m_offline;
         g_bClosing = m_closing;
-        g_nResponseDelay = m_delay;
-        g_nRetryInterval = m_interval;
-        g_nRetryCount = m_count;
         g_nRetryCountDownload = m_download;
     }
 
 private:
+    ShortLineTimes m_times;
     bool m_offline, m_closing;
-    int m_delay, m_interval, m_count, m_download;
+    int m_download;
 };
 
 // A line transport without a wire: records what is written and hands out
