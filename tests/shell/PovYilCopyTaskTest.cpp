@@ -10,6 +10,7 @@
 
 #include "common/MessageTexts.h"
 #include "common/LineTimes.h"
+#include "common/LoopbackStat.h"
 #include "common/QtPrinters.h"
 #include "common/UiActions.h"
 
