@@ -86,8 +86,9 @@ protected:
     void SetUp() override
     {
         stest::ShellTest::SetUp();
-        m_times.emplace(300, 20, 2);
         ASSERT_TRUE(Start());
+        // After the start-up, which loads the settings.
+        m_times.emplace(300, 20, 2);
         const uint32_t dwOffice = AddLocation(u"Head Office"_qs);
         const uint32_t dwStore = AddLocation(u"Warehouse"_qs);
         ASSERT_TRUE(dwOffice && dwStore);
