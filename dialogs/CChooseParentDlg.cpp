@@ -1,10 +1,8 @@
 #include "dialogs/CChooseParentDlg.h"
 
 #include <QListWidget>
-#include <algorithm>
-#include <numeric>
 
-#include "platform/TraceLog.h"
+#include "dialogs/ElementPickerList.h"
 #include "platform/UiLayout.h"
 
 CChooseParentDlg::CChooseParentDlg(QWidget* pParent) : plat::CDialog(IDD, pParent)
@@ -30,24 +28,10 @@ void CChooseParentDlg::AddItem(uint32_t dwID, const QString& strName)
 bool CChooseParentDlg::OnInitDialog()
 {
     auto* pList = static_cast<QListWidget*>(GetDlgItem(IDC_LIST));
-    if (m_ids.empty())
-        return true;
-    if (m_ids.size() != m_names.size()) {
-        TraceLog(4, u"CChooseParentDlg::OnInitDialog()  array size mismatch");
-        return true;
+    if (FillPickerList(pList, m_ids, m_names, "CChooseParentDlg::OnInitDialog")) {
+        SetDlgItemText(IDC_PROMPT, m_strPrompt);
+        pList->setCurrentRow(0);
     }
-    SetDlgItemText(IDC_PROMPT, m_strPrompt);
-    // Sorted by name as a person reads it, without regard to case.
-    std::vector<size_t> order(m_ids.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
-        return m_names[a].compare(m_names[b], Qt::CaseInsensitive) < 0;
-    });
-    for (size_t i : order) {
-        auto* pItem = new QListWidgetItem(m_names[i], pList);
-        pItem->setData(Qt::UserRole, m_ids[i]);
-    }
-    pList->setCurrentRow(0);
     return true;
 }
 

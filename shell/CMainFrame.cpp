@@ -641,6 +641,9 @@ bool CMainFrame::HasCommandHandler(unsigned nID) const
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
     case ID_PROJECT_NEW_POVYIL:
+    case ID_TASKS_SET_POVYIL_CLOCKS:
+    case ID_TASKS_SET_DEMAND_RESPONSE:
+    case ID_TASKS_SET_POVYIL_VACATION:
         return true;
     default: {
         CJovApp* pApp = CJovApp::GetApp();
@@ -687,6 +690,9 @@ bool CMainFrame::OnFrameCommand(unsigned nID)
             m_pSplitter->ActivateNext(nID == ID_PREV_PANE);
         return true;
     case ID_PROJECT_NEW_POVYIL: OnProjectNewPovYil(); return true;
+    case ID_TASKS_SET_POVYIL_CLOCKS: OnTasksSetPovYilClocks(); return true;
+    case ID_TASKS_SET_DEMAND_RESPONSE: OnTasksSetDemandResponse(); return true;
+    case ID_TASKS_SET_POVYIL_VACATION: OnTasksSetPovYilVacation(); return true;
     default: return false;
     }
 }
@@ -722,6 +728,9 @@ bool CMainFrame::OnFrameUpdateCmdUI(plat::CCmdUI& cmdUI)
     switch (cmdUI.m_nID) {
     case ID_FILE_SAVE: cmdUI.Enable(m_pDoc && m_pDoc->IsModified()); return true;
     case ID_FILE_WORK_OFFLINE: UpdateWorkOffline(cmdUI); return true;
+    case ID_TASKS_SET_POVYIL_CLOCKS:
+    case ID_TASKS_SET_DEMAND_RESPONSE:
+    case ID_TASKS_SET_POVYIL_VACATION: cmdUI.Enable(CanRunPovYilTasks()); return true;
     case ID_VIEW_POVYIL_TABLE:
         cmdUI.SetCheck(m_pPovYilBar->isVisible());
         m_pShortcutBar->SetPovYilTableTip(m_pPovYilBar->isVisible());

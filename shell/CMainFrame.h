@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/MessageTarget.h"
 #include "comm/CVacationManager.h"
@@ -110,6 +111,10 @@ public:
     // of the types: without any, strNone in a box; with one, that one; with
     // more, the user's choice. 0 when there is none or the user cancelled.
     uint32_t ChooseParent(uint32_t dwTypeMask, const QString& strPrompt, const QString& strNone);
+    // Appends the locations a task is for: none defined gives a message, one
+    // is taken without asking, more are chosen in a list. False when none
+    // was chosen.
+    bool SelectLocations(std::vector<uint32_t>& ids);
     // Project > New Thermostat: a new IP thermostat under a location.
     void OnProjectNewPovYil();
 
@@ -144,6 +149,12 @@ private:
     void ToggleBar(QWidget* pBar);
     bool OnFrameCommand(unsigned nID);
     void OnTasksFirmwareUpdate();
+    // The bulk tasks over the IP thermostats of chosen locations.
+    void OnTasksSetPovYilClocks();
+    void OnTasksSetDemandResponse();
+    void OnTasksSetPovYilVacation();
+    template <class Dlg> void RunLocationTask();
+    bool CanRunPovYilTasks() const;
     bool OnFrameUpdateCmdUI(plat::CCmdUI& cmdUI);
     void UpdateShortcutBar();
     // Menu entries and keys that carry a command id take its update rule's

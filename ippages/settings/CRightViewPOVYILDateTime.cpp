@@ -463,26 +463,11 @@ void CRightViewPOVYILDateTime::OnApplyManual()
     const rules::HourForm form = IsDlgButtonChecked(IDC_AM) == plat::BST_CHECKED   ? rules::HourForm::Am
                                  : IsDlgButtonChecked(IDC_PM) == plat::BST_CHECKED ? rules::HourForm::Pm
                                                                                    : rules::HourForm::H24;
-    plat::SYSTEMTIME st;
-    const int nYear = GetDlgItemInt(IDC_YEAR);
-    const int nMonth = plat::GetCurSel(GetDlgItem(IDC_MONTH)) + 1;
-    const int nDay = GetDlgItemInt(IDC_DAY);
-    const int nHour = rules::HourToSend(GetDlgItemInt(IDC_HOUR), form);
-    const int nMinute = GetDlgItemInt(IDC_MINUTE);
-    const int nSecond = GetDlgItemInt(IDC_SECOND);
-    double dClock = 0;
-    // The thermostat keeps a two-digit year.
-    const bool bValid = nYear >= 2000 && nYear <= 2099 && QDate::isValid(nYear, nMonth, nDay) && nHour >= 0
-                        && nHour <= 23 && nMinute >= 0 && nMinute <= 59 && nSecond >= 0 && nSecond <= 59;
-    if (bValid) {
-        st.wYear = uint16_t(nYear);
-        st.wMonth = uint16_t(nMonth);
-        st.wDay = uint16_t(nDay);
-        st.wHour = uint16_t(nHour);
-        st.wMinute = uint16_t(nMinute);
-        st.wSecond = uint16_t(nSecond);
-    }
-    if (!bValid || !plat::SystemTimeToVariantTime(st, dClock)) {
+    const std::optional<double> clock =
+        rules::ClockDate(GetDlgItemInt(IDC_YEAR), plat::GetCurSel(GetDlgItem(IDC_MONTH)) + 1, GetDlgItemInt(IDC_DAY),
+                         rules::HourToSend(GetDlgItemInt(IDC_HOUR), form), GetDlgItemInt(IDC_MINUTE),
+                         GetDlgItemInt(IDC_SECOND));
+    if (!clock) {
         plat::AfxMessageBox(QStringLiteral("Time is invalid"));
         return;
     }
@@ -494,6 +479,6 @@ void CRightViewPOVYILDateTime::OnApplyManual()
     pMode->nValue = IsDlgButtonChecked(IDC_24) == plat::BST_CHECKED ? 2 : 1;
     m_writes.Sent(pAgent->Write<CMD_WMTD>(dwID, pMode));
     auto pClock = std::make_unique<SPovYilDateTime>();
-    pClock->dtValue = plat::COleDateTime(dClock);
+    pClock->dtValue = plat::COleDateTime(*clock);
     m_writes.Sent(pAgent->Write<CMD_WMCL>(dwID, pClock));
 }

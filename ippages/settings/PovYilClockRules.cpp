@@ -1,5 +1,7 @@
 #include "ippages/settings/PovYilClockRules.h"
 
+#include <QDate>
+
 #include "model/SPovYilDateTimeData.h"
 #include "platform/Time.h"
 
@@ -93,6 +95,24 @@ SShownHour HourShown(int nHour24, bool bAmPm)
         return {nHour24, HourForm::H24};
     const int nHour = nHour24 % 12;
     return {nHour == 0 ? 12 : nHour, nHour24 < 12 ? HourForm::Am : HourForm::Pm};
+}
+
+std::optional<double> ClockDate(int nYear, int nMonth, int nDay, int nHour, int nMinute, int nSecond)
+{
+    if (nYear < 2000 || nYear > 2099 || !QDate::isValid(nYear, nMonth, nDay) || nHour < 0 || nHour > 23
+        || nMinute < 0 || nMinute > 59 || nSecond < 0 || nSecond > 59)
+        return std::nullopt;
+    plat::SYSTEMTIME st;
+    st.wYear = uint16_t(nYear);
+    st.wMonth = uint16_t(nMonth);
+    st.wDay = uint16_t(nDay);
+    st.wHour = uint16_t(nHour);
+    st.wMinute = uint16_t(nMinute);
+    st.wSecond = uint16_t(nSecond);
+    double dDate = 0;
+    if (!plat::SystemTimeToVariantTime(st, dDate))
+        return std::nullopt;
+    return dDate;
 }
 
 QString ClockLine(std::int64_t tNow, std::int32_t nOffset, int nDisplayMode)

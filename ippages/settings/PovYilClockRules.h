@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace povyilclock {
 
@@ -41,6 +42,10 @@ struct SShownHour
     HourForm form = HourForm::H24;
 };
 SShownHour HourShown(int nHour24, bool bAmPm);
+
+// The date and time of fields typed by hand, as the thermostat keeps it
+// (a two-digit year: 2000 to 2099); none when it is no real date and time.
+std::optional<double> ClockDate(int nYear, int nMonth, int nDay, int nHour, int nMinute, int nSecond);
 
 // The running clock: the PC's time plus the thermostat's offset in the
 // thermostat's display form (1 AM/PM, 2 24-hour); empty for another form or

@@ -97,7 +97,7 @@ TEST_F(MainMenuTest, EntriesKeysAndPromptsComeFromTheTable)
             shortcuts << key.toString();
         EXPECT_EQ(shortcuts.join(u';'), strKeys) << pCommand->nID;
     }
-    EXPECT_EQ(nEntries, 40);
+    EXPECT_EQ(nEntries, 41);
     const QAction* pOffline = pBar->findChild<QAction*>(QString::number(ID_FILE_WORK_OFFLINE));
     ASSERT_NE(pOffline, nullptr);
     EXPECT_EQ(pOffline->statusTip(), u"Toggles global connections to thermostats and relays");
