@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "model/ConnectionKinds.h"
 #include "platform/WinTypes.h"
 
 // Controller threads and their transports to the main window.
@@ -32,17 +33,6 @@ enum : int {
     TRACE_RX = 5,  // received while a command awaits its reply
     TRACE_RXU = 6, // received unsolicited
     TRACE_TX = 7,  // sent
-};
-
-// Connection kinds, each with its transport.
-enum : uint16_t {
-    CONN_KIND_DUMMY = 16,
-    CONN_KIND_SERIAL = 32,
-    CONN_KIND_MODEM = 64,
-    CONN_KIND_TELNET = 128,
-    CONN_KIND_NONE = 256, // the notification window only; the connect fails
-    CONN_KIND_RAW_TCP = 512,
-    CONN_KIND_HTTP = 1024,
 };
 
 struct SControllerSetup

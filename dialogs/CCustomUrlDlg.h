@@ -3,6 +3,7 @@
 // icon is one of nine built-in pictures or a picture file imported into the
 // data folder.
 #include "platform/CDialog.h"
+#include "res/Bitmaps.h"
 
 class CCustomUrlImage;
 
@@ -20,8 +21,9 @@ public:
         IDC_IMPORT = 3042,
     };
     static constexpr int ICON_COUNT = 10;
-    // Pictures of the previews: 501 to 509 the named icons, 510 "Import".
-    static constexpr int IDB_ICON_FIRST = 501;
+    // Pictures of the previews: the named icons from IDB_BULLHORN, whose ids
+    // are also those of their names in the string table, then IDB_IMPORT.
+    static constexpr int IDB_ICON_FIRST = int(IDB_BULLHORN);
 
     explicit CCustomUrlDlg(QWidget* pParent = nullptr);
 

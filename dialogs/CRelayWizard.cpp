@@ -222,7 +222,7 @@ int CRelayWizardPage3::OnWizardNext()
 
 int CRelayWizardPage4::ButtonID(int nState)
 {
-    return 1452 + 4 * (nState / 2) + nState % 2;
+    return IDC_FIRST_BUTTON + 4 * (nState / 2) + nState % 2;
 }
 
 int CRelayWizardPage4::LabelID(int nState)

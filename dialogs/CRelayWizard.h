@@ -64,6 +64,7 @@ public:
     enum : int {
         IDD = 311,
         IDC_FIRST_PICTURE = 1417,  // state k: 1417 + k
+        IDC_FIRST_BUTTON = 1452,   // state k: 4 ids a relay, ON then OFF (ButtonID)
         IDC_COPY = 1183,
     };
     // The label and the "Select Icon" button of state k (0 relay 1 ON ... 7 relay 4 OFF).

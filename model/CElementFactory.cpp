@@ -3,21 +3,16 @@
 #include <arpa/inet.h>
 
 #include "model/CElementDialogs.h"
+#include "model/ConnectionKinds.h"
 #include "model/CJovDoc.h"
 #include "model/CJovDocHost.h"
 #include "model/Elements.h"
 #include "platform/MessageBox.h"
 #include "platform/CJovSettings.h"
 #include "platform/TraceLog.h"
+#include "res/StringIds.h"
 
 namespace {
-
-constexpr uint16_t CONN_SERIAL = 32;
-constexpr uint16_t CONN_MODEM = 64;
-constexpr uint16_t CONN_TELNET = 128;
-constexpr uint16_t CONN_RAW_TCP = 512;
-constexpr uint16_t CONN_HTTP = 1024;
-constexpr int IDS_CONN_RS485 = 37005;
 
 CElementDialogs* g_pDialogs = nullptr;
 
@@ -410,14 +405,14 @@ bool CElementFactory::BuildPovYilConnection(const Elements::SPovYilData& record)
 {
     if (RefusedOffline("CElementFactory::BuildPovYilConnection", record.dwID))
         return false;
-    return BuildConnection(record.dwID, CONN_RAW_TCP, Dotted(record.addr), record.addr.sin_port);
+    return BuildConnection(record.dwID, CONN_KIND_RAW_TCP, Dotted(record.addr), record.addr.sin_port);
 }
 
 bool CElementFactory::BuildWebRelayConnection(const Elements::SWebRelayData& record)
 {
     if (RefusedOffline("CElementFactory::BuildWebRelayConnection", record.dwID))
         return false;
-    if (record.wConnectionKind == CONN_HTTP)
+    if (record.wConnectionKind == CONN_KIND_HTTP)
         return BuildConnection(record.dwID, record.wConnectionKind, Dotted(record.addr), record.addr.sin_port);
     return BuildConnection(record.dwID, record.wConnectionKind, QString(), 0);
 }
@@ -427,9 +422,9 @@ bool CElementFactory::BuildControllerConnection(const Elements::SControllerDaxDa
     if (RefusedOffline("CElementFactory::BuildControllerConnection", record.dwID))
         return false;
     switch (record.wConnectionKind) {
-    case CONN_SERIAL:
+    case CONN_KIND_SERIAL:
         return BuildConnection(record.dwID, record.wConnectionKind, QString(), record.nComPort);
-    case CONN_RAW_TCP:
+    case CONN_KIND_RAW_TCP:
         return BuildConnection(record.dwID, record.wConnectionKind, Dotted(record.addr), record.addr.sin_port);
     default:
         return BuildConnection(record.dwID, record.wConnectionKind, QString(), 0);
@@ -442,11 +437,11 @@ bool CElementFactory::BuildControllerConnection(const Elements::SControllerKazDa
         return false;
     if (record.wNetworkAddress == 1) {
         switch (record.wConnectionKind) {
-        case CONN_SERIAL:
+        case CONN_KIND_SERIAL:
             return BuildConnection(record.dwID, record.wConnectionKind, QString(), record.nComPort);
-        case CONN_MODEM:
+        case CONN_KIND_MODEM:
             return BuildConnection(record.dwID, record.wConnectionKind, BuildDialString(record), record.nComPort);
-        case CONN_TELNET:
+        case CONN_KIND_TELNET:
             return BuildConnection(record.dwID, record.wConnectionKind, Dotted(record.addr), record.addr.sin_port);
         default:
             return BuildConnection(record.dwID, record.wConnectionKind, QString(), 0);

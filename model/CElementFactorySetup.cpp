@@ -3,6 +3,7 @@
 #include "model/CElementFactory.h"
 
 #include "model/CElementDialogs.h"
+#include "model/ConnectionKinds.h"
 #include "model/CJovDoc.h"
 #include "model/CJovDocHost.h"
 #include "model/Elements.h"
@@ -135,7 +136,7 @@ uint32_t CElementFactory::SetupNewController(uint32_t dwLineOwnerID)
     SCtrlWizardData wizard;
     if (dwLineOwnerID != 0) {
         wizard.kaz.dwLineOwnerID = dwLineOwnerID;
-        wizard.kaz.wConnectionKind = 256;
+        wizard.kaz.wConnectionKind = CONN_KIND_NONE;
         wizard.kaz.nModel = 2;
         wizard.bSecondary = true;
     }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "model/ConnectionKinds.h"
 #include "model/SScheduleWebRelayData.h"
 
 namespace Elements {
@@ -34,7 +35,7 @@ struct SWebRelayData : STarget
     void Reset() override;
     bool IsEstablished() const override;
 
-    uint16_t wConnectionKind = 1024;   // HTTP
+    uint16_t wConnectionKind = CONN_KIND_HTTP;
     uint32_t dwParentID = 0;           // its location
     sockaddr_in addr;                  // port in host order, address in network order
     QString Relay1Name;

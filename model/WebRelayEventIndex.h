@@ -1,6 +1,8 @@
 #pragma once
 // Numbering of a web relay's event table: six events a day for each weekday,
 // Monday first, 42 per relay, relay 1 before relay 2.
+#include "model/DayIds.h"
+
 namespace webrelay {
 
 inline constexpr int kEventsPerDay = 6;
@@ -26,19 +28,19 @@ constexpr int EventSlot(int nEvent)
     return ((nEvent % kEventsPerRelay) + kEventsPerRelay) % kEventsPerRelay % kEventsPerDay;
 }
 
-// Day ids of the schedule tabs (291 Sunday ... 297 Saturday) to day indexes
-// and back; -1 for an id that names no weekday.
+// Day ids of the schedule tabs to day indexes (Monday 0 ... Sunday 6) and
+// back; -1 for an id that names no weekday.
 constexpr int DayIndexFromDayId(int nDayId)
 {
-    if (nDayId == 291)
+    if (nDayId == DAYID_SUNDAY)
         return 6;
-    return nDayId >= 292 && nDayId <= 297 ? nDayId - 292 : -1;
+    return nDayId >= DAYID_MONDAY && nDayId <= DAYID_SATURDAY ? nDayId - DAYID_MONDAY : -1;
 }
 constexpr int DayIdFromDayIndex(int nDayIndex)
 {
     if (nDayIndex == 6)
-        return 291;
-    return nDayIndex >= 0 && nDayIndex <= 5 ? 292 + nDayIndex : -1;
+        return DAYID_SUNDAY;
+    return nDayIndex >= 0 && nDayIndex <= 5 ? DAYID_MONDAY + nDayIndex : -1;
 }
 
 } // namespace webrelay

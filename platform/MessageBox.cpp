@@ -3,6 +3,7 @@
 #include "platform/StringTable.h"
 #include "platform/UiScript.h"
 #include "platform/UiScriptInternal.h"
+#include "res/StringIds.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -21,8 +22,7 @@ QList<ShownMessageBox> g_shown;
 
 QString ProgramName()
 {
-    constexpr unsigned kAppTitle = 57344;
-    return HasString(kAppTitle) ? LoadString(kAppTitle) : QStringLiteral("Corvane");
+    return HasString(AFX_IDS_APP_TITLE) ? LoadString(AFX_IDS_APP_TITLE) : QStringLiteral("Corvane");
 }
 
 // The standard buttons of a type with their results, in display order.

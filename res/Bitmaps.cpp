@@ -602,15 +602,15 @@ QPixmap LoadBitmap(unsigned nID)
         return PovYilBanner();
     case IDB_LOCATION:
         return Render(48, 48, House);
-    case 501: return Render(16, 16, Bullhorn);
-    case 502: return Render(16, 16, Cctv);
-    case 503: return Render(16, 16, XmasTree);
-    case 504: return Render(16, 16, Phone);
-    case 505: return Render(16, 16, Keypad);
-    case 506: return Render(16, 16, Lightbulb);
-    case 507: return Render(16, 16, Lock);
-    case 508: return Render(16, 16, Menorah);
-    case 509: return Render(16, 16, Sprinkler);
+    case IDB_BULLHORN: return Render(16, 16, Bullhorn);
+    case IDB_CCTV: return Render(16, 16, Cctv);
+    case IDB_XMASTREE: return Render(16, 16, XmasTree);
+    case IDB_PHONE: return Render(16, 16, Phone);
+    case IDB_KEYPAD: return Render(16, 16, Keypad);
+    case IDB_LIGHTBULB: return Render(16, 16, Lightbulb);
+    case IDB_LOCK: return Render(16, 16, Lock);
+    case IDB_MENORAH: return Render(16, 16, Menorah);
+    case IDB_SPRINKLER: return Render(16, 16, Sprinkler);
     case IDB_IMPORT: return Render(16, 16, ImportGlyph);
     default: return LoadRelayBitmap(nID);
     }

@@ -30,6 +30,13 @@ constexpr unsigned IDB_RELAY_MODULE = 414;   // a web relay module, 120 x 90
 constexpr unsigned IDB_POVYIL_BANNER = 424; // the banner of the IP-thermostat pages, 229 x 66
 constexpr unsigned IDB_LOCATION = 454;      // the default location picture, 48 x 48
 constexpr unsigned IDB_BULLHORN = 501;      // 501 to 509: named custom web page icons, 16 x 16
+constexpr unsigned IDB_CCTV = 502;
+constexpr unsigned IDB_XMASTREE = 503;
+constexpr unsigned IDB_PHONE = 504;
+constexpr unsigned IDB_KEYPAD = 505;
+constexpr unsigned IDB_LIGHTBULB = 506;
+constexpr unsigned IDB_LOCK = 507;
+constexpr unsigned IDB_MENORAH = 508;
 constexpr unsigned IDB_SPRINKLER = 509;
 constexpr unsigned IDB_IMPORT = 510;        // the custom web page dialog's placeholder for an imported icon
 

@@ -21,6 +21,13 @@ class CLeftView : public QTreeView
 public:
     using HTREEITEM = QStandardItem*;
 
+    // Entries of an IP thermostat's context menu.
+    static constexpr int ID_MENU_TITLE = 221;
+    static constexpr int ID_MENU_RENAME = 229;
+    static constexpr int ID_MENU_EDIT_CONNECTION = 236;
+    static constexpr int ID_MENU_WEB_INTERFACE = 239;
+    static constexpr int ID_MENU_SHOW_CONSOLE = 247;
+
     explicit CLeftView(CMainFrame* pFrame, QWidget* pParent = nullptr);
     ~CLeftView() override;
 

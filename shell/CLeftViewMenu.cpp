@@ -15,13 +15,6 @@
 
 namespace {
 
-// Local ids of the menu entries.
-constexpr int ID_MENU_TITLE = 221;
-constexpr int ID_MENU_RENAME = 229;
-constexpr int ID_MENU_EDIT_CONNECTION = 236;
-constexpr int ID_MENU_WEB_INTERFACE = 239;
-constexpr int ID_MENU_SHOW_CONSOLE = 247;
-
 // The window's "show normally" command of the console.
 constexpr plat::LPARAM SW_SHOWNORMAL = 1;
 

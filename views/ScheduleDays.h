@@ -4,16 +4,8 @@
 // the tab controls send to a page when it becomes the shown one.
 #include <QString>
 
+#include "model/DayIds.h"
 #include "platform/WinTypes.h"
-
-constexpr int DAYID_NONE = 290;       // a run-once or vacation page: every day
-constexpr int DAYID_SUNDAY = 291;
-constexpr int DAYID_MONDAY = 292;
-constexpr int DAYID_TUESDAY = 293;
-constexpr int DAYID_WEDNESDAY = 294;
-constexpr int DAYID_THURSDAY = 295;
-constexpr int DAYID_FRIDAY = 296;
-constexpr int DAYID_SATURDAY = 297;
 
 // Day bits of the schedule items: Sunday 1, Monday 2 ... Saturday 64.
 constexpr int DAYBITS_ALL = 127;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "model/DayIds.h"
 #include "model/PovYilThermostatValues.h"
 #include "platform/Format.h"
 #include "shell/CFloatEdit.h"
@@ -11,13 +12,13 @@
 namespace plan {
 
 const std::array<SDay, 7> kDays = {{
-    {291, u"SU", 1182, u"Sun"},
-    {292, u"MO", 1176, u"Mon"},
-    {293, u"TU", 1177, u"Tue"},
-    {294, u"WE", 1178, u"Wed"},
-    {295, u"TH", 1179, u"Thur"},
-    {296, u"FR", 1180, u"Fri"},
-    {297, u"SA", 1181, u"Sat"},
+    {DAYID_SUNDAY, u"SU", 1182, u"Sun"},
+    {DAYID_MONDAY, u"MO", 1176, u"Mon"},
+    {DAYID_TUESDAY, u"TU", 1177, u"Tue"},
+    {DAYID_WEDNESDAY, u"WE", 1178, u"Wed"},
+    {DAYID_THURSDAY, u"TH", 1179, u"Thur"},
+    {DAYID_FRIDAY, u"FR", 1180, u"Fri"},
+    {DAYID_SATURDAY, u"SA", 1181, u"Sat"},
 }};
 
 const SDay* FindDay(int nTabID)

@@ -4,6 +4,7 @@
 
 #include "comm/CController.h"
 #include "comm/CProxy.h"
+#include "model/ConnectionKinds.h"
 #include "model/Elements.h"
 #include "platform/MessageBox.h"
 #include "res/StringIds.h"
@@ -222,7 +223,7 @@ TEST_F(ElementFactoryTest, NewWebRelayGetsItsScheduleAndConnection)
 TEST_F(ElementFactoryTest, ThermostatWizardAddsOneThermostatPerAddress)
 {
     SControllerDaxData dax(doc.NewElementID());
-    dax.wConnectionKind = 32;
+    dax.wConnectionKind = CONN_KIND_SERIAL;
     dax.nComPort = 3;
     ASSERT_TRUE(CElementFactory::AddControllerDax(dax));
     SThermostatData existing(doc.NewElementID());
@@ -278,7 +279,7 @@ TEST_F(ElementFactoryTest, ControllerWizardBehindALineOwner)
 {
     SControllerKazData owner(doc.NewElementID());
     owner.wNetworkAddress = 1;
-    owner.wConnectionKind = 32;
+    owner.wConnectionKind = CONN_KIND_SERIAL;
     owner.nComPort = 2;
     ASSERT_TRUE(CElementFactory::AddControllerKaz(owner));
     EXPECT_EQ(host.calls, QStringList({"item 0x1 under 0x0", "select 0x1", "row controller 0x1",
@@ -288,7 +289,7 @@ TEST_F(ElementFactoryTest, ControllerWizardBehindALineOwner)
     dialogs.ctrl.nControllerType = 1;
     dialogs.ctrl.kaz.dwLineOwnerID = owner.dwID;
     dialogs.ctrl.kaz.wNetworkAddress = 4;
-    dialogs.ctrl.kaz.wConnectionKind = 256;
+    dialogs.ctrl.kaz.wConnectionKind = CONN_KIND_NONE;
     host.calls.clear();
     const uint32_t dwID = CElementFactory::SetupNewController(owner.dwID);
     ASSERT_EQ(dwID, 2u);
@@ -302,7 +303,7 @@ TEST_F(ElementFactoryTest, ControllerWizardBehindALineOwner)
     EXPECT_TRUE(trace.lines.contains("2 CElementFactory::SetupNewController()  adding new KAZ element for dwID = 0x2"));
 
     dialogs.ctrl.nControllerType = 16;
-    dialogs.ctrl.dax.wConnectionKind = 512;
+    dialogs.ctrl.dax.wConnectionKind = CONN_KIND_RAW_TCP;
     dialogs.ctrl.dax.addr = Address("10.1.1.1", 10001);
     host.calls.clear();
     EXPECT_EQ(CElementFactory::SetupNewController(0), 3u);
@@ -321,12 +322,12 @@ TEST_F(ElementFactoryTest, ControllerConnectionsByKind)
         bool bResult;
     };
     const KazCase cases[] = {
-        {1, 0, 32, "build 0x10 mode 1 kind 32 :4", true},
-        {1, 0, 64, "build 0x10 mode 1 kind 64 M0DT5551234:4", true},
-        {1, 0, 128, "build 0x10 mode 1 kind 128 10.2.0.9:23", true},
-        {1, 0, 512, "build 0x10 mode 1 kind 512 :0", true},
-        {3, 0x1, 256, "status 0x10 37005", true},
-        {3, 0, 256, "", false},
+        {1, 0, CONN_KIND_SERIAL, "build 0x10 mode 1 kind 32 :4", true},
+        {1, 0, CONN_KIND_MODEM, "build 0x10 mode 1 kind 64 M0DT5551234:4", true},
+        {1, 0, CONN_KIND_TELNET, "build 0x10 mode 1 kind 128 10.2.0.9:23", true},
+        {1, 0, CONN_KIND_RAW_TCP, "build 0x10 mode 1 kind 512 :0", true},
+        {3, 0x1, CONN_KIND_NONE, "status 0x10 37005", true},
+        {3, 0, CONN_KIND_NONE, "", false},
     };
     for (const KazCase& c : cases) {
         SControllerKazData kaz(0x10);
@@ -344,9 +345,9 @@ TEST_F(ElementFactoryTest, ControllerConnectionsByKind)
         "3 CElementFactory::BuildControllerConnection()  element 0x10 has no connection type or parent address"));
 
     const std::pair<uint16_t, const char*> daxCases[] = {
-        {32, "build 0x20 mode 1 kind 32 :4"},
-        {512, "build 0x20 mode 1 kind 512 10.2.0.9:23"},
-        {64, "build 0x20 mode 1 kind 64 :0"},
+        {CONN_KIND_SERIAL, "build 0x20 mode 1 kind 32 :4"},
+        {CONN_KIND_RAW_TCP, "build 0x20 mode 1 kind 512 10.2.0.9:23"},
+        {CONN_KIND_MODEM, "build 0x20 mode 1 kind 64 :0"},
     };
     for (auto [wKind, pszCall] : daxCases) {
         SControllerDaxData dax(0x20);
@@ -362,7 +363,7 @@ TEST_F(ElementFactoryTest, ControllerConnectionsByKind)
     relay.addr = Address("10.3.0.1", 80);
     host.calls.clear();
     EXPECT_TRUE(CElementFactory::BuildWebRelayConnection(relay));
-    relay.wConnectionKind = 512;
+    relay.wConnectionKind = CONN_KIND_RAW_TCP;
     EXPECT_TRUE(CElementFactory::BuildWebRelayConnection(relay));
     EXPECT_EQ(host.calls, QStringList({"build 0x30 mode 1 kind 1024 10.3.0.1:80", "build 0x30 mode 1 kind 512 :0"}));
 

@@ -11,6 +11,7 @@
 
 #include "platform/FileDialog.h"
 #include "platform/OpenUrl.h"
+#include "shell/CLeftView.h"
 #include "shell/CMultiViewSplitterWnd.h"
 #include "shell/ShellMessages.h"
 
@@ -196,9 +197,9 @@ TEST_F(CommandStatesTest, ContextMenuEntriesKeepTheirOwnState)
     ASSERT_NE(pFrame, nullptr);
     QMenu menu(pFrame->GetLeftView());
     QAction* pEntry = menu.addAction(QStringLiteral("Edit Connection"));
-    pEntry->setData(236);
+    pEntry->setData(CLeftView::ID_MENU_EDIT_CONNECTION);
     QAction* pGreyed = menu.addAction(QStringLiteral("Show Console"));
-    pGreyed->setData(247);
+    pGreyed->setData(CLeftView::ID_MENU_SHOW_CONSOLE);
     pGreyed->setEnabled(false);
     m_pApp->OnIdle(0);
     EXPECT_TRUE(pEntry->isEnabled());

@@ -5,6 +5,7 @@
 
 #include "comm/CProxy.h"
 #include "model/CJovDocHost.h"
+#include "model/ConnectionKinds.h"
 #include "model/SControllerData.h"
 #include "model/SScheduleData.h"
 #include "platform/DialogIds.h"
@@ -34,7 +35,7 @@ uint32_t AddControllerWithVacation(CJovDoc& doc, uint32_t& dwController)
     Elements::SControllerKazData kaz(doc.NewElementID());
     kaz.strName = QStringLiteral("Plant");
     kaz.wNetworkAddress = 1;
-    kaz.wConnectionKind = 32;
+    kaz.wConnectionKind = CONN_KIND_SERIAL;
     kaz.nComPort = 3;
     EXPECT_TRUE(doc.AddControllerKaz(kaz));
     dwController = kaz.dwID;

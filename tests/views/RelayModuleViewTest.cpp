@@ -95,8 +95,8 @@ TEST(RelayModuleRules, StateIconsToPictures)
         int nIcon;
         unsigned nBitmap;
     } rows[] = {
-        {1, IDB_RELAY_ICON_FIRST},     {4, IDB_RELAY_ICON_FIRST + 3}, {5, 334}, {12, 341},
-        {0, 0},                        {13, 0},                       {-1, 0},
+        {1, IDB_RELAY_ICON_FIRST}, {4, IDB_RELAY_ICON_FIRST + 3}, {5, IDB_RELAY_PICTURE_FIRST},
+        {12, IDB_RELAY_PICTURE_LAST}, {0, 0}, {13, 0}, {-1, 0},
     };
     for (const auto& r : rows)
         EXPECT_EQ(relaymodule::StateBitmap(r.nIcon), r.nBitmap) << r.nIcon;

@@ -80,8 +80,10 @@ TEST(ScheduleDays, IdsBitsAndNames)
 {
     struct Case { int nDayID; int nBit; const char* pszName; };
     const Case cases[] = {
-        {DAYID_NONE, 127, ""}, {291, 1, "Sunday"}, {292, 2, "Monday"}, {293, 4, "Tuesday"}, {294, 8, "Wednesday"},
-        {295, 16, "Thursday"}, {296, 32, "Friday"}, {297, 64, "Saturday"}, {289, 127, ""}, {298, 127, ""}, {0, 127, ""},
+        {DAYID_NONE, 127, ""},           {DAYID_SUNDAY, 1, "Sunday"},     {DAYID_MONDAY, 2, "Monday"},
+        {DAYID_TUESDAY, 4, "Tuesday"},   {DAYID_WEDNESDAY, 8, "Wednesday"}, {DAYID_THURSDAY, 16, "Thursday"},
+        {DAYID_FRIDAY, 32, "Friday"},    {DAYID_SATURDAY, 64, "Saturday"}, {DAYID_NONE - 1, 127, ""},
+        {DAYID_SATURDAY + 1, 127, ""},   {0, 127, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetDayBit(c.nDayID), c.nBit) << c.nDayID;
@@ -101,7 +103,8 @@ TYPED_TEST(ScheduleTabsTest, AWeekRefreshesTheFirstPageThenEachChosenOne)
         ids << owner.tabs->GetSSLPageID(i);
     }
     EXPECT_EQ(titles, (QStringList{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"}));
-    EXPECT_EQ(ids, (QList<int>{292, 293, 294, 295, 296, 297, 291}));
+    EXPECT_EQ(ids, (QList<int>{DAYID_MONDAY, DAYID_TUESDAY, DAYID_WEDNESDAY, DAYID_THURSDAY, DAYID_FRIDAY,
+                             DAYID_SATURDAY, DAYID_SUNDAY}));
     // Adding sent one refresh, to Monday, which shows.
     EXPECT_EQ(owner.Refreshes(), (std::map<int, int>{{DAYID_MONDAY, 1}}));
     EXPECT_EQ(owner.tabs->GetSSLActivePage(), 0);

@@ -20,13 +20,13 @@ TEST(WebRelayEventIndex, SlotsDaysAndRelays)
     {
         int nRelay, nDayId, nSlot, nEvent, nDayBit;
     } cases[] = {
-        {1, 292, 0, 0, 32},  // Monday
-        {1, 291, 0, 36, 64}, // Sunday, slot 0
-        {1, 291, 5, 41, 64},
-        {2, 292, 0, 42, 32},
-        {2, 294, 2, 56, 8},  // Wednesday "Schedule #3" of relay 2
-        {2, 297, 5, 77, 1},  // Saturday
-        {2, 291, 5, 83, 64},
+        {1, DAYID_MONDAY, 0, 0, 32},
+        {1, DAYID_SUNDAY, 0, 36, 64},
+        {1, DAYID_SUNDAY, 5, 41, 64},
+        {2, DAYID_MONDAY, 0, 42, 32},
+        {2, DAYID_WEDNESDAY, 2, 56, 8}, // "Schedule #3" of relay 2
+        {2, DAYID_SATURDAY, 5, 77, 1},
+        {2, DAYID_SUNDAY, 5, 83, 64},
     };
     for (const auto& c : cases) {
         const int nDay = DayIndexFromDayId(c.nDayId);
@@ -37,7 +37,7 @@ TEST(WebRelayEventIndex, SlotsDaysAndRelays)
         EXPECT_EQ(DayIdFromDayIndex(nDay), c.nDayId);
         EXPECT_EQ(EventDayBit(c.nEvent), c.nDayBit) << c.nEvent;
     }
-    EXPECT_EQ(DayIndexFromDayId(290), -1);
+    EXPECT_EQ(DayIndexFromDayId(DAYID_NONE), -1);
     EXPECT_EQ(DayIdFromDayIndex(7), -1);
     EXPECT_EQ(EventLabel(56), QStringLiteral("Wednesday Schedule #3"));
 }

@@ -5,6 +5,7 @@
 #include "common/QtPrinters.h"
 
 #include "ippages/plans/PlanRules.h"
+#include "model/DayIds.h"
 
 TEST(PlanRules, DaysCodesAndCopyBoxes)
 {
@@ -16,7 +17,7 @@ TEST(PlanRules, DaysCodesAndCopyBoxes)
     }
     EXPECT_EQ(codes, (QStringList{"SU", "MO", "TU", "WE", "TH", "FR", "SA"}));
     EXPECT_EQ(copies, (QList<int>{1182, 1176, 1177, 1178, 1179, 1180, 1181}));
-    for (int nOther : {0, 290, 298})
+    for (int nOther : {0, DAYID_NONE, DAYID_SATURDAY + 1})
         EXPECT_TRUE(plan::DayCode(nOther).isEmpty()) << nOther;
 }
 

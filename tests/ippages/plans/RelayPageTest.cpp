@@ -16,6 +16,8 @@
 #include "ippages/plans/CRightViewPOVYILRelayHumidity.h"
 #include "ippages/plans/CRightViewPOVYILRelaySchedule.h"
 #include "ippages/plans/CRightViewPOVYILRelayScheduleDay.h"
+#include "ippages/plans/PlanRules.h"
+#include "model/DayIds.h"
 #include "model/SPovYilData.h"
 #include "model/SPovYilRelayData.h"
 #include "platform/DlgItem.h"
@@ -31,6 +33,12 @@ using Dehumid = CRightViewPOVYILRelayDehumid;
 using Damper = CRightViewPOVYILRelayDamper;
 using Aux = CRightViewPOVYILRelayAux;
 using RelayDay = CRightViewPOVYILRelayScheduleDay;
+
+// The week's "copy to" box of a day.
+int CopyBox(int nDayID)
+{
+    return plan::FindDay(nDayID)->idCopy;
+}
 
 enum { HUMIDIFY = 1, DEHUMIDIFY = 2, DAMPER = 3, MANUAL = 4, SCHEDULE = 5 };
 
@@ -342,9 +350,9 @@ TEST_F(RelayPageTest, RelayScheduleApplyWritesTheShownDayAndItsCopies)
     EXPECT_EQ(pDay->IsDlgButtonChecked(RelayDay::kEvents[3].idOff), plat::BST_CHECKED);
     EXPECT_FALSE(pDay->GetDlgItem(RelayDay::kEvents[3].idOff)->isEnabled());
 
-    ASSERT_TRUE(test::Click(pPanel, 1176));   // Mon
-    ASSERT_TRUE(test::Click(pPanel, 1181));   // Sat
-    EXPECT_FALSE(pPanel->GetDlgItem(1178)->isEnabled());   // Wed, the shown day
+    ASSERT_TRUE(test::Click(pPanel, CopyBox(DAYID_MONDAY)));
+    ASSERT_TRUE(test::Click(pPanel, CopyBox(DAYID_SATURDAY)));
+    EXPECT_FALSE(pPanel->GetDlgItem(CopyBox(DAYID_WEDNESDAY))->isEnabled()); // the shown day
     ClearLines();
     ASSERT_TRUE(test::Click(pPanel, CPlanWeek::IDC_APPLY));
     Settle();
