@@ -3,17 +3,11 @@
 #include <QListWidget>
 
 #include "dialogs/ElementPickerList.h"
-#include "platform/UiLayout.h"
 
 CChooseParentDlg::CChooseParentDlg(QWidget* pParent) : plat::CDialog(IDD, pParent)
 {
-    using namespace plat::ui;
     setWindowTitle(QStringLiteral("Choose Parent"));
-    BuildForm(Column{
-        Label(IDC_PROMPT, QStringLiteral("[Please select the parent for this new element]")).Wrap(),
-        List(IDC_LIST).MinWidth(280).Factor(1),
-        Row{Stretch(), Button(plat::IDOK, QStringLiteral("OK")).Default(), Button(plat::IDCANCEL, QStringLiteral("Cancel"))},
-    });
+    BuildForm(PickerLayout(IDC_PROMPT, QStringLiteral("[Please select the parent for this new element]"), IDC_LIST));
     auto* pList = static_cast<QListWidget*>(GetDlgItem(IDC_LIST));
     // A double click chooses as OK does.
     connect(pList, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });

@@ -4,17 +4,11 @@
 
 #include "dialogs/ElementPickerList.h"
 #include "platform/MessageBox.h"
-#include "platform/UiLayout.h"
 
 CChooseTargetDlg::CChooseTargetDlg(QWidget* pParent) : plat::CDialog(IDD, pParent)
 {
-    using namespace plat::ui;
     setWindowTitle(QStringLiteral("Choose Target"));
-    BuildForm(Column{
-        Label(IDC_PROMPT, QStringLiteral("[Please select the target element for this command]")).Wrap(),
-        List(IDC_LIST).MinWidth(280).Factor(1),
-        Row{Stretch(), Button(plat::IDOK, QStringLiteral("OK")).Default(), Button(plat::IDCANCEL, QStringLiteral("Cancel"))},
-    });
+    BuildForm(PickerLayout(IDC_PROMPT, QStringLiteral("[Please select the target element for this command]"), IDC_LIST));
     static_cast<QListWidget*>(GetDlgItem(IDC_LIST))->setSelectionMode(QAbstractItemView::MultiSelection);
 }
 

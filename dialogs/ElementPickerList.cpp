@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/DialogIds.h"
 #include "platform/TraceLog.h"
 
 bool FillPickerList(QListWidget* pList, const std::vector<uint32_t>& ids, const std::vector<QString>& names,
@@ -24,4 +25,14 @@ bool FillPickerList(QListWidget* pList, const std::vector<uint32_t>& ids, const 
         pItem->setData(Qt::UserRole, ids[i]);
     }
     return true;
+}
+
+plat::ui::Node PickerLayout(int idPrompt, const QString& strPrompt, int idList)
+{
+    using namespace plat::ui;
+    return Column{
+        Label(idPrompt, strPrompt).Wrap(),
+        List(idList).MinWidth(280).Factor(1),
+        Row{Stretch(), Button(plat::IDOK, QStringLiteral("OK")).Default(), Button(plat::IDCANCEL, QStringLiteral("Cancel"))},
+    };
 }

@@ -152,6 +152,19 @@ TEST_F(PovYilTasksTest, ClockSettingsGoToEveryThermostatAndOnlyTheirOwnRepliesCo
                   QStringList{u"Setting 2 thermostats in 2 locations: FAILED to set 1 thermostats:\nAnnex : Lobby\n"_qs});
         EXPECT_EQ(Lines(), QStringList{u"WMDT1DOFF"_qs});
 
+        // Both fail: named in text order, not in the order of the thermostats.
+        server.With([](sim::PovYilThermostat& t) {
+            t.Inject("WMDT", sim::PovYilFault::MakeWord("ERROR"), -1);
+            return 0;
+        });
+        EXPECT_EQ(Press(d, Clocks::IDC_DST_APPLY),
+                  QStringList{u"Setting 2 thermostats in 2 locations: FAILED to set 2 thermostats:\nAnnex : Lobby\n"
+                              u"Head Office : Lobby\n"_qs});
+        server.With([](sim::PovYilThermostat& t) {
+            t.ClearFaults();
+            return 0;
+        });
+
         // A thermostat that is not connected got nothing: a failure, and the
         // summary comes as soon as the others answered.
         ClearJournals();
