@@ -55,7 +55,12 @@ Event::WaitResult Event::Wait(int nMilliseconds)
     auto ready = [this] { return m_bStopped || m_bSet; };
     if (nMilliseconds < 0)
         m_changed.wait(lock, ready);
-    else if (!m_changed.wait_for(lock, std::chrono::milliseconds(nMilliseconds), ready))
+    else if (nMilliseconds == 0) {
+        // A look, asked between every short socket wait: a timed wait that
+        // has already run out still costs a system call.
+        if (!ready())
+            return WaitResult::TimedOut;
+    } else if (!m_changed.wait_for(lock, std::chrono::milliseconds(nMilliseconds), ready))
         return WaitResult::TimedOut;
     if (m_bStopped)
         return WaitResult::Stopped;
