@@ -5,6 +5,9 @@
 #include "dialogs/CCtrlWizard.h"
 #include "dialogs/CNewLocationDlg.h"
 #include "dialogs/CStatWizard.h"
+#include "dialogs/CScheduleWizardDlg.h"
+#include "dialogs/CScheduleWizardNameOnlyDlg.h"
+#include "dialogs/CScheduleWizardRelay.h"
 #include "dialogs/CWebRelayWizard.h"
 #include "dialogs/CNewPovYilDlg.h"
 
@@ -72,5 +75,39 @@ int CAppElementDialogs::RunStatWizard(SStatWizardData& data)
         data.nFirstAddress = wizard.m_nFirstAddress;
         data.nLastAddress = wizard.m_nLastAddress;
     }
+    return nResult;
+}
+
+int CAppElementDialogs::RunScheduleWizardRelay(const QString& strTitle, uint32_t dwOwnerID,
+                                               Elements::SScheduleData& schedule)
+{
+    CScheduleWizardRelay wizard(dwOwnerID, strTitle, QApplication::activeWindow());
+    wizard.m_schedule = schedule;
+    const int nResult = wizard.DoModal();
+    if (nResult == ID_WIZFINISH)
+        schedule = wizard.m_schedule;
+    return nResult;
+}
+
+int CAppElementDialogs::RunScheduleWizardDlg(const QString& strTitle, bool bOption, Elements::SScheduleData& schedule)
+{
+    CScheduleWizardDlg dlg(QApplication::activeWindow());
+    dlg.m_schedule = schedule;
+    dlg.m_strPrompt = strTitle;
+    dlg.m_bAllowVacation = bOption ? 1 : 0;
+    const int nResult = dlg.DoModal();
+    if (nResult == IDOK)
+        schedule = dlg.m_schedule;
+    return nResult;
+}
+
+int CAppElementDialogs::RunScheduleWizardNameOnlyDlg(const QString& strTitle, Elements::SScheduleData& schedule)
+{
+    CScheduleWizardNameOnlyDlg dlg(QApplication::activeWindow());
+    dlg.m_schedule = schedule;
+    dlg.m_strPrompt = strTitle;
+    const int nResult = dlg.DoModal();
+    if (nResult == IDOK)
+        schedule = dlg.m_schedule;
     return nResult;
 }

@@ -17,4 +17,9 @@ public:
     int RunCtrlWizard(SCtrlWizardData& data) override;
     // The thermostat setup wizard with the controller's capacity and used addresses.
     int RunStatWizard(SStatWizardData& data) override;
+    // The schedule wizards: the name and kind (and a relay module's relay)
+    // into the schedule on OK or Finish.
+    int RunScheduleWizardRelay(const QString& strTitle, uint32_t dwOwnerID, Elements::SScheduleData& schedule) override;
+    int RunScheduleWizardDlg(const QString& strTitle, bool bOption, Elements::SScheduleData& schedule) override;
+    int RunScheduleWizardNameOnlyDlg(const QString& strTitle, Elements::SScheduleData& schedule) override;
 };

@@ -207,6 +207,9 @@ public:
     bool GetSchedules(uint32_t dwOwnerID, std::vector<uint32_t>& ids) const;
     bool ElementHasMultiEventSchedule(uint32_t dwOwnerID) const;
     bool HasChangedSchedules() const;
+    // Changed controller schedules, or web relay schedules holding edits the
+    // module has not taken: what the user loses by closing the project.
+    bool HasUnsentSchedules() const;
     void CountChangedSchedules(uint32_t dwControllerID, int& nControllerCount, int& nThermostatCount) const;
     void CountChangedRelaySchedules(uint32_t dwRelayID, int& nCount) const;
     void ClearScheduleChangedFlags();

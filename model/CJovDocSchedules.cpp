@@ -153,6 +153,17 @@ bool CJovDoc::HasChangedSchedules() const
     return false;
 }
 
+bool CJovDoc::HasUnsentSchedules() const
+{
+    if (HasChangedSchedules())
+        return true;
+    for (const auto& [dwID, pRecord] : m_elements)
+        if (pRecord->GetType() == ET_SCHEDULE_WEB_RELAY &&
+            !static_cast<const SScheduleWebRelayData&>(*pRecord).unsentEvents.empty())
+            return true;
+    return false;
+}
+
 void CJovDoc::CountChangedSchedules(uint32_t dwControllerID, int& nControllerCount, int& nThermostatCount) const
 {
     const SControllerData* pController = GetControllerData(dwControllerID);

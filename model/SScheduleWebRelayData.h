@@ -1,6 +1,7 @@
 #pragma once
 // The schedule of a web relay: its event table.
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "model/SDataHeader.h"
@@ -28,6 +29,10 @@ struct SScheduleWebRelayData : SDataHeader
     uint8_t bChanged = 0;        // edited or created and not yet sent
     uint32_t dwParentID = 0;     // its web relay
     std::vector<SScheduleWebRelayItem> items;
+    // Events whose stored values were edited and are not known to be in the
+    // module: not yet sent, or sent without a confirmed answer. A read of the
+    // event from the module settles it too.
+    std::set<int32_t> unsentEvents;
 };
 
 } // namespace Elements

@@ -129,7 +129,7 @@ void CJovApp::SaveSettings()
 
 bool CJovApp::ConfirmDiscardUnsentSchedules()
 {
-    if (!m_pDoc || !m_pDoc->HasChangedSchedules())
+    if (!m_pDoc || !m_pDoc->HasUnsentSchedules())
         return false;
     const int nAnswer = plat::AfxMessageBox(QStringLiteral("Schedules have changed since last sending to the "
                                                            "controller.\n\nAre you sure you want to continue "

@@ -503,7 +503,7 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent)
 
 void CMainFrame::OnClose()
 {
-    if (m_pDoc && m_pDoc->HasChangedSchedules()) {
+    if (m_pDoc && m_pDoc->HasUnsentSchedules()) {
         const int nAnswer = plat::MessageBox(this,
                                              QStringLiteral("Schedules have changed since last downloaded to the "
                                                             "controller.\n\nAre you sure you want to quit without "

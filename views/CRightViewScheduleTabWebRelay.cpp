@@ -18,6 +18,7 @@
 #include "shell/CFloatEdit.h"
 #include "views/CRightView.h"
 #include "views/ScheduleDays.h"
+#include "views/ScheduleEvents.h"
 
 #include <QLineEdit>
 #include <QTimeEdit>
@@ -59,13 +60,7 @@ Node RelayColumn(int nRelay)
     std::vector<Node> column;
     for (int k = 0; k < Page::SLOTS; ++k)
         column.push_back(SlotRow(nRelay, k));
-    std::vector<Node> copyDays;
-    const char16_t* const kCopyTitles[7] = {u"Mon", u"Tue", u"Wed", u"Thur", u"Fri", u"Sat", u"Sun"};
-    for (int d = 0; d < 7; ++d)
-        copyDays.push_back(Check(CopyBoxID(nRelay, d), QString::fromUtf16(kCopyTitles[d])));
-    copyDays.push_back(Stretch());
-    copyDays.push_back(Button(nRelay == 1 ? Page::IDC_RELAY1_COPY : Page::IDC_RELAY2_COPY, QStringLiteral("Copy Schedules")));
-    column.push_back(Box(QStringLiteral("Copy to"), Row(copyDays)));
+    column.push_back(CopyDaysBox(CopyBoxID(nRelay, 0), nRelay == 1 ? Page::IDC_RELAY1_COPY : Page::IDC_RELAY2_COPY));
     column.push_back(Row{Stretch(), Button(nRelay == 1 ? Page::IDC_RELAY1_SEND : Page::IDC_RELAY2_SEND,
                                            plat::Format(u"Send Relay %d Schedules", nRelay))});
     return Box(nRelay == 1 ? Page::IDC_RELAY1_BOX : Page::IDC_RELAY2_BOX, QString(), Column(column)).Factor(1);
@@ -84,7 +79,7 @@ Page::SSlotIds CRightViewScheduleTabWebRelay::SlotIds(int nRelay, int k)
             IDC_RELAY2_OFF + 3 * k,    IDC_RELAY2_PULSE + 3 * k, IDC_RELAY2_PULSE_EDIT + 3 * k};
 }
 
-CRightViewScheduleTabWebRelay::CRightViewScheduleTabWebRelay(QWidget* pParent) : plat::CTabPageSSL(pParent)
+CRightViewScheduleTabWebRelay::CRightViewScheduleTabWebRelay(QWidget* pParent) : CSchedulePage(pParent)
 {
     setObjectName(QString::number(IDD));
     BuildForm(Column{Row{RelayColumn(1), RelayColumn(2)}, Stretch()});
@@ -117,7 +112,7 @@ CRightViewScheduleTabWebRelay::CRightViewScheduleTabWebRelay(QWidget* pParent) :
         });
 }
 
-PLAT_MESSAGE_MAP(CRightViewScheduleTabWebRelay, plat::CTabPageSSL,
+PLAT_MESSAGE_MAP(CRightViewScheduleTabWebRelay, CSchedulePage,
     plat::On(WMU_REFRESH_DAY, &CRightViewScheduleTabWebRelay::OnRefreshDay),
     plat::On(CMD_WEBRELAY_EVENT, &CRightViewScheduleTabWebRelay::OnCmdEvent),
     plat::On(CMD_WEBRELAY_EVENT_SETUP, &CRightViewScheduleTabWebRelay::OnCmdEventSetup))
@@ -251,6 +246,30 @@ void CRightViewScheduleTabWebRelay::RefreshDay(int nDayIndex)
     }
 }
 
+bool CRightViewScheduleTabWebRelay::IsViewDirty()
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const Elements::SScheduleWebRelayData* pSchedule = pDoc ? pDoc->GetScheduleWebRelayData(ShownElement()) : nullptr;
+    if (!pSchedule)
+        return false;
+    for (const SScheduleWebRelayItem& stored : pSchedule->items) {
+        if (!IsEventIndex(stored.nEvent) || webrelay::EventDayIndex(stored.nEvent) != DayIndex())
+            continue;
+        // The slot as shown, read without correcting anything on screen.
+        const SSlotIds ids = SlotIds(webrelay::EventRelay(stored.nEvent), webrelay::EventSlot(stored.nEvent));
+        SScheduleWebRelayItem shown = stored;
+        shown.bActive = IsDlgButtonChecked(ids.idActive) == plat::BST_CHECKED ? 1 : 0;
+        shown.dtTime = FromTime(static_cast<QTimeEdit*>(GetDlgItem(ids.idTime))->time());
+        for (int nAction = 0; nAction <= 2; ++nAction)
+            if (IsDlgButtonChecked(ids.idOn + nAction) == plat::BST_CHECKED)
+                shown.nAction = nAction;
+        static_cast<CFloatEdit*>(GetDlgItem(ids.idPulseEdit))->GetValue(shown.fPulse);
+        if (webrelay::SlotChanged(stored, shown))
+            return true;
+    }
+    return false;
+}
+
 void CRightViewScheduleTabWebRelay::ShowEvent(const SScheduleWebRelayItem& item)
 {
     if (!IsEventIndex(item.nEvent))
@@ -326,29 +345,22 @@ void CRightViewScheduleTabWebRelay::OnSendRelaySchedules(int nRelay)
             webrelay::EventDayIndex(item.nEvent) != DayIndex())
             continue;
         ReadEvent(nRelay, webrelay::EventSlot(item.nEvent), item);
-        if (const int nSequence = SendEvent(item))
+        // The record now holds what the controls show, which the module has
+        // only once it confirmed the setup.
+        pSchedule->unsentEvents.insert(item.nEvent);
+        if (const int nSequence = SendEvent(item)) {
             m_sendReport.Accepted(nSequence, item.nEvent);
-        else
+            m_storedSends[nSequence] = {dwSchedule, item.nEvent};
+        } else {
             m_sendReport.Refused(item.nEvent);
+        }
     }
     ReportWhenComplete(m_sendReport, false);
 }
 
 void CRightViewScheduleTabWebRelay::OnCopyRelaySchedules(int nRelay)
 {
-    bool bAnyDay = false;
-    for (int d = 0; d < 7; ++d)
-        bAnyDay = bAnyDay || IsDlgButtonChecked(CopyBoxID(nRelay, d)) == plat::BST_CHECKED;
-    if (!bAnyDay) {
-        plat::MessageBox(this, QStringLiteral("You have not selected any days to copy\nthese schedules to."),
-                         QStringLiteral("Nothing To Do"), plat::MB_OK | plat::MB_ICONEXCLAMATION);
-        return;
-    }
-    const QString strQuestion = plat::Format(
-        u"This will copy the schedules for %s (on this page)\nto the other days you have checked.\n\nAre you sure?",
-        GetDayName());
-    if (plat::MessageBox(this, strQuestion, QStringLiteral("Confirmation"), plat::MB_YESNO | plat::MB_ICONQUESTION) !=
-        plat::IDYES)
+    if (!ConfirmCopyToDays(this, *this, CopyBoxID(nRelay, 0), m_nDayID))
         return;
     m_copyReport = webrelay::CSendReport();
     for (int d = 0; d < 7; ++d)
@@ -391,6 +403,8 @@ plat::LRESULT CRightViewScheduleTabWebRelay::OnCmdEvent(plat::WPARAM wParam)
     if (pSchedule->items.size() <= std::size_t(item.nEvent))
         pSchedule->items.resize(std::size_t(item.nEvent) + 1);
     pSchedule->items[std::size_t(item.nEvent)] = item;
+    // The stored item is now what the module holds.
+    pSchedule->unsentEvents.erase(item.nEvent);
     if (ShownElement() == pRequest->dwID)
         ShowEvent(item);
     return 0;
@@ -402,6 +416,13 @@ plat::LRESULT CRightViewScheduleTabWebRelay::OnCmdEventSetup(plat::WPARAM wParam
     if (!pRequest)
         return 0;
     const bool bDone = pRequest->nResult == CMD_RESULT_DONE;
+    if (auto it = m_storedSends.find(pRequest->nSequence); it != m_storedSends.end()) {
+        CJovDoc* pDoc = CJovDoc::GetDoc();
+        Elements::SScheduleWebRelayData* pSchedule = pDoc ? pDoc->GetScheduleWebRelayData(it->second.first) : nullptr;
+        if (bDone && pSchedule)
+            pSchedule->unsentEvents.erase(it->second.second);
+        m_storedSends.erase(it);
+    }
     if (m_sendReport.Answered(pRequest->nSequence, bDone))
         ReportWhenComplete(m_sendReport, false);
     else if (m_copyReport.Answered(pRequest->nSequence, bDone))

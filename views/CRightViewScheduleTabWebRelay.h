@@ -8,14 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include <map>
+
 #include "model/SScheduleWebRelayData.h"
-#include "platform/CTabCtrlSSL.h"
+#include "views/CSchedulePage.h"
 #include "views/ScheduleDays.h"
 #include "views/WebRelayRules.h"
 
 class CRightView;
 
-class CRightViewScheduleTabWebRelay : public plat::CTabPageSSL
+class CRightViewScheduleTabWebRelay : public CSchedulePage
 {
 public:
     enum : int {
@@ -49,12 +51,13 @@ public:
     // The tab-page operations.
     void ClearView();
     void SetAllowChanges(bool) {}
-    void UpdateView();
-    bool IsViewDirty() { return false; }
+    void UpdateView() override;
+    // A stored item of the day that the controls show otherwise.
+    bool IsViewDirty() override;
 
     // What the owning view calls.
-    void InitializeControls();
-    void SetDefaults();
+    void InitializeControls() override;
+    void SetDefaults() override;
     // This day's twelve items as the controls hold them: relay 1 slots 0 to
     // 5, then relay 2.
     void GetDayItems(std::vector<Elements::SScheduleWebRelayItem>& items);
@@ -94,6 +97,9 @@ private:
 
     // Reads sent and not answered yet: (schedule element, event index).
     std::set<std::pair<uint32_t, int>> m_reads;
+    // Sends of stored items awaiting their answer, by sequence number: an
+    // item the module confirmed is no longer unsent.
+    std::map<int, std::pair<uint32_t, int>> m_storedSends;
     webrelay::CSendReport m_sendReport;
     webrelay::CSendReport m_copyReport;
 };

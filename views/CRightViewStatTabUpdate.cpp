@@ -228,19 +228,8 @@ void CRightViewStatTabUpdate::EnableSendButtons(bool bEnable)
 
 void CRightViewStatTabUpdate::PushDeadband(int nID)
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
-    if (m_bLoading || !pDoc)
+    if (m_bLoading)
         return;
     const SHalf& half = (nID == kDay.idCool || nID == kDay.idHeat) ? kDay : kNight;
-    const int nCool = GetDlgItemInt(half.idCool);
-    const int nHeat = GetDlgItemInt(half.idHeat);
-    const int nDeadband = StatDeadband(pDoc->GetTemperatureScale());
-    if (nID == half.idCool) {
-        if (const auto nPushed = PushHeatFromCool(nCool, nHeat, nDeadband, pDoc->GetHeatSetpointMin(),
-                                                  pDoc->GetHeatSetpointMax()))
-            SetDlgItemInt(half.idHeat, *nPushed);
-    } else if (const auto nPushed = PushCoolFromHeat(nCool, nHeat, nDeadband, pDoc->GetCoolSetpointMin(),
-                                                     pDoc->GetCoolSetpointMax())) {
-        SetDlgItemInt(half.idCool, *nPushed);
-    }
+    KeepSetpointGap(*this, half.idCool, half.idHeat, nID == half.idCool);
 }

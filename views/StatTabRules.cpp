@@ -3,6 +3,7 @@
 #include "model/CJovDoc.h"
 #include "model/SControllerData.h"
 #include "platform/CJovSettings.h"
+#include "platform/ControlHost.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
@@ -163,6 +164,24 @@ std::optional<int> PushCoolFromHeat(int nCool, int nHeat, int nDeadband, int nCo
     if (nPushed < nCoolMin || nPushed > nCoolMax)
         return std::nullopt;
     return nPushed;
+}
+
+void KeepSetpointGap(plat::ui::CControlHost& host, int idCool, int idHeat, bool bCoolEdited)
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    if (!pDoc)
+        return;
+    const int nCool = host.GetDlgItemInt(idCool);
+    const int nHeat = host.GetDlgItemInt(idHeat);
+    const int nDeadband = StatDeadband(pDoc->GetTemperatureScale());
+    if (bCoolEdited) {
+        if (const auto nPushed =
+                PushHeatFromCool(nCool, nHeat, nDeadband, pDoc->GetHeatSetpointMin(), pDoc->GetHeatSetpointMax()))
+            host.SetDlgItemInt(idHeat, *nPushed);
+    } else if (const auto nPushed =
+                   PushCoolFromHeat(nCool, nHeat, nDeadband, pDoc->GetCoolSetpointMin(), pDoc->GetCoolSetpointMax())) {
+        host.SetDlgItemInt(idCool, *nPushed);
+    }
 }
 
 QStringList StatModelNames()

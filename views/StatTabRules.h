@@ -13,6 +13,10 @@
 class CJovDoc;
 class QWidget;
 
+namespace plat::ui {
+class CControlHost;
+}
+
 // ---- Sending to a thermostat
 
 // Why a command to the thermostat may not be sent; None when it may.
@@ -81,6 +85,10 @@ int StatDeadband(int nScale);
 // none when nothing moves, also while either setpoint is 0 (an empty edit).
 std::optional<int> PushHeatFromCool(int nCool, int nHeat, int nDeadband, int nHeatMin, int nHeatMax);
 std::optional<int> PushCoolFromHeat(int nCool, int nHeat, int nDeadband, int nCoolMin, int nCoolMax);
+// One pair of setpoint edits after one of them was edited: the other is
+// pushed by the deadband of the document's scale within the document's fixed
+// limits. The update page and the schedule pages keep their pairs so.
+void KeepSetpointGap(plat::ui::CControlHost& host, int idCool, int idHeat, bool bCoolEdited);
 
 // ---- Attributes page
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 
+#include "model/SScheduleWebRelayData.h"
 #include "platform/COleDateTime.h"
 #include "platform/Time.h"
 
@@ -40,6 +41,12 @@ struct SPulseCheck
 SPulseCheck CheckPulse(float fPulse);
 // A pulse as the edit shows it.
 QString PulseText(float fPulse);
+
+// Whether a slot as shown differs from its stored item: active, action, the
+// pulse as the edit shows it, and the time of day (the stored item's date is
+// the module's next run, the picker's none; a stored time that is not valid
+// cannot be shown and counts as equal).
+bool SlotChanged(const Elements::SScheduleWebRelayItem& stored, const Elements::SScheduleWebRelayItem& shown);
 
 // Seconds since 1970 of the date's calendar day at the time of day of an
 // event, written as if the wall-clock fields were UTC: what the relay's event

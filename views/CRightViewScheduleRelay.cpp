@@ -1,0 +1,199 @@
+#include "views/CRightViewScheduleRelay.h"
+
+#include "model/CJovDoc.h"
+#include "model/ElementTypes.h"
+#include "platform/TraceLog.h"
+#include "views/CRightViewScheduleTabCtrl.h"
+#include "views/ScheduleDays.h"
+#include "views/ScheduleItems.h"
+#include "views/WebRelayRules.h"
+
+using Elements::SScheduleData;
+using Elements::SScheduleItem;
+using Elements::SScheduleWebRelayItem;
+
+namespace {
+
+// A relay module's week is reloaded, asked and stored Sunday first.
+constexpr int kStoreOrder[7] = {DAYID_SUNDAY,   DAYID_MONDAY, DAYID_TUESDAY,  DAYID_WEDNESDAY,
+                                DAYID_THURSDAY, DAYID_FRIDAY, DAYID_SATURDAY};
+
+} // namespace
+
+CRightViewScheduleRelay::CRightViewScheduleRelay(QWidget* pParent)
+    : CRightViewScheduleBase(IDD, new CRightViewScheduleRelayTabCtrl, pParent)
+    , m_runOnce(this, GetForm())
+    , m_vacation(this, GetForm())
+{
+    m_pTabs = static_cast<CRightViewScheduleRelayTabCtrl*>(&GetTabs());
+    for (int nDayID : kStoreOrder) {
+        auto* pWeekly = new CRightViewScheduleTabWeeklyRelay(this, GetForm());
+        pWeekly->m_nDayID = nDayID;
+        pWeekly->hide();
+        m_weekly[nDayID] = pWeekly;
+        auto* pWebRelay = new CRightViewScheduleTabWebRelay(GetForm());
+        pWebRelay->m_nDayID = nDayID;
+        pWebRelay->m_pView = this;
+        pWebRelay->hide();
+        m_webRelay[nDayID] = pWebRelay;
+    }
+    m_runOnce.hide();
+    m_vacation.hide();
+}
+
+CRightViewScheduleRelay::~CRightViewScheduleRelay()
+{
+    GetTabs().RemoveAllSSLPages();
+}
+
+bool CRightViewScheduleRelay::FindLayout(int& nLayout, bool& bEmpty)
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    if (!pDoc)
+        return false;
+    switch (pDoc->GetElementType(dwID)) {
+    case ET_SCHEDULE: {
+        const SScheduleData* pSchedule = pDoc->GetScheduleData(dwID);
+        nLayout = pSchedule->nKind;
+        bEmpty = pSchedule->items.empty();
+        return true;
+    }
+    case ET_SCHEDULE_WEB_RELAY:
+        nLayout = LAYOUT_WEB_RELAY;
+        bEmpty = pDoc->GetScheduleWebRelayData(dwID)->items.empty();
+        return true;
+    default: return false;
+    }
+}
+
+void CRightViewScheduleRelay::BuildPages(int nLayout)
+{
+    switch (nLayout) {
+    case LAYOUT_WEEKLY:
+        AddWeekPages(*m_pTabs, [this](int nDayID) { return m_weekly.at(nDayID); });
+        for (int nDayID : kWeekTabOrder)
+            m_weekly.at(nDayID)->InitializeControls();
+        break;
+    case LAYOUT_RUN_ONCE:
+        AddSinglePage(*m_pTabs, &m_runOnce, QStringLiteral("Run Once"));
+        m_runOnce.InitializeControls();
+        break;
+    case LAYOUT_VACATION:
+        AddSinglePage(*m_pTabs, &m_vacation, QStringLiteral("Vacation"));
+        m_vacation.InitializeControls();
+        break;
+    case LAYOUT_WEB_RELAY:
+        for (auto& [nDayID, pPage] : m_webRelay)
+            pPage->m_nLayout = CRightViewScheduleTabWebRelay::LAYOUT_WEB_RELAY;
+        AddWeekPages(*m_pTabs, [this](int nDayID) { return m_webRelay.at(nDayID); });
+        for (int nDayID : kWeekTabOrder)
+            m_webRelay.at(nDayID)->InitializeControls();
+        break;
+    default: break;   // other relay-module schedules show no pages
+    }
+}
+
+std::vector<CSchedulePage*> CRightViewScheduleRelay::LayoutPages()
+{
+    std::vector<CSchedulePage*> pages;
+    switch (GetLayout()) {
+    case LAYOUT_WEEKLY:
+        for (int nDayID : kStoreOrder)
+            pages.push_back(m_weekly.at(nDayID));
+        break;
+    case LAYOUT_RUN_ONCE: pages.push_back(&m_runOnce); break;
+    case LAYOUT_VACATION: pages.push_back(&m_vacation); break;
+    case LAYOUT_WEB_RELAY:
+        // The module's week starts on Monday.
+        for (int nDayID : kWeekTabOrder)
+            pages.push_back(m_webRelay.at(nDayID));
+        break;
+    default: break;
+    }
+    return pages;
+}
+
+void CRightViewScheduleRelay::CopyEventToWeeklyDay(int nDayID, const SScheduleItem& item)
+{
+    auto it = m_weekly.find(nDayID);
+    if (it != m_weekly.end())
+        it->second->ShowItem(item);
+}
+
+SScheduleData* CRightViewScheduleRelay::FindSchedule() const
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(dwID) : nullptr;
+    if (!pSchedule)
+        TraceLog(4, u"CRightViewScheduleRelay::UpdateStructures()  unable to find element at dwID = %u", dwID);
+    return pSchedule;
+}
+
+void CRightViewScheduleRelay::UpdateStructures()
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const bool bDirty = IsViewDirty();
+    if (bDirty && pDoc) {
+        if (SScheduleData* pSchedule = pDoc->GetScheduleData(dwID))
+            pSchedule->bChanged = 1;
+        else if (Elements::SScheduleWebRelayData* pWebRelay = pDoc->GetScheduleWebRelayData(dwID))
+            pWebRelay->bChanged = 1;
+    }
+    switch (GetLayout()) {
+    case LAYOUT_WEEKLY:
+        if (SScheduleData* pSchedule = FindSchedule()) {
+            pSchedule->items.clear();
+            pSchedule->bEnabled = 1;
+            std::vector<std::vector<SScheduleItem>> days;
+            for (int nDayID : kStoreOrder)
+                m_weekly.at(nDayID)->GetDayItems(days.emplace_back());
+            CoalesceDayItems(pSchedule->items, days);
+            TraceLog(1, u"CRightViewScheduleRelay::UpdateStructures()  coalesced events into %u weekly schedules",
+                     unsigned(pSchedule->items.size()));
+        }
+        break;
+    case LAYOUT_RUN_ONCE:
+        if (SScheduleData* pSchedule = FindSchedule()) {
+            pSchedule->items.clear();
+            pSchedule->bEnabled = m_runOnce.IsActive() ? 1 : 0;
+            m_runOnce.GetItems(pSchedule->items);
+        }
+        break;
+    case LAYOUT_VACATION:
+        if (SScheduleData* pSchedule = FindSchedule(); pSchedule && (bDirty || pSchedule->items.empty())) {
+            // A vacation is stored only when edited (or new), so its fired flags stay.
+            pSchedule->bEnabled = m_vacation.IsActive() ? 1 : 0;
+            std::vector<SScheduleItem> items;
+            m_vacation.GetItems(items);
+            ReplaceVacationItems(*pSchedule, std::move(items));
+            m_vacation.RefreshStatus();
+        }
+        break;
+    case LAYOUT_WEB_RELAY: StoreWebRelaySchedule(); break;
+    default: break;
+    }
+}
+
+void CRightViewScheduleRelay::StoreWebRelaySchedule()
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    Elements::SScheduleWebRelayData* pSchedule = pDoc ? pDoc->GetScheduleWebRelayData(dwID) : nullptr;
+    if (!pSchedule) {
+        TraceLog(4, u"CRightViewScheduleRelay::UpdateStructures()  unable to find element at dwID = %u", dwID);
+        return;
+    }
+    std::vector<SScheduleWebRelayItem> gathered;
+    for (int nDayID : kStoreOrder)
+        m_webRelay.at(nDayID)->GetDayItems(gathered);
+    // An edited slot stays unsent until the module confirms it; the
+    // defaults of a schedule read from no module are no edit.
+    for (const SScheduleWebRelayItem& item : gathered) {
+        const std::size_t nIndex = std::size_t(item.nEvent);
+        if (nIndex < pSchedule->items.size() && pSchedule->items[nIndex].nEvent == item.nEvent &&
+            webrelay::SlotChanged(pSchedule->items[nIndex], item))
+            pSchedule->unsentEvents.insert(item.nEvent);
+    }
+    pSchedule->items = PlaceWebRelayItems(gathered);
+    TraceLog(1, u"CRightViewScheduleRelay::UpdateStructuresWebRelay()  created %u schedule events",
+             unsigned(pSchedule->items.size()));
+}

@@ -1,0 +1,207 @@
+#include "views/CRightViewScheduleTabVacationRelay.h"
+
+#include "model/CJovDoc.h"
+#include "model/SControllerRelayData.h"
+#include "platform/Format.h"
+#include "platform/TraceLog.h"
+#include "platform/UiLayout.h"
+#include "views/CRightView.h"
+#include "views/ScheduleDays.h"
+#include "views/VacationStatus.h"
+
+using Elements::SScheduleItem;
+using Page = CRightViewScheduleTabVacationRelay;
+
+namespace {
+
+plat::ui::Node EventGroup(bool bReturn)
+{
+    using namespace plat::ui;
+    Grid relays;
+    std::vector<Node> row;
+    for (int r = 1; r <= Page::RELAYS; ++r) {
+        const int idFirst = Page::FirstStateID(bReturn, r);
+        row.push_back(Box(plat::Format(u"Relay %d", r),
+                          Column{Radio(idFirst, QString()).Group(), Radio(idFirst + 1, QString())}));
+        if (row.size() == 2) {
+            relays.Row(row);
+            row.clear();
+        }
+    }
+    const int idCalendar = bReturn ? Page::IDC_RETURN_CALENDAR : Page::IDC_LEAVE_CALENDAR;
+    const int idTime = bReturn ? Page::IDC_RETURN_TIME : Page::IDC_LEAVE_TIME;
+    return Box(bReturn ? QStringLiteral("Return") : QStringLiteral("Leave"),
+               Column{Calendar(idCalendar),
+                      Row{Label(bReturn ? QStringLiteral("End Time") : QStringLiteral("Begin Time")),
+                          Time(idTime).Format(QStringLiteral("hh:mm AP")), Stretch()},
+                      relays,
+                      Label(bReturn ? Page::IDC_RETURN_FIRED : Page::IDC_LEAVE_FIRED,
+                            bReturn ? QStringLiteral("Event Has Fired: (refreshing)")
+                                    : QStringLiteral("Event Been Fired: (refreshing)"))});
+}
+
+} // namespace
+
+int CRightViewScheduleTabVacationRelay::FirstStateID(bool bReturn, int nRelay)
+{
+    return (bReturn ? IDC_RETURN_FIRST : IDC_LEAVE_FIRST) + 4 * (nRelay - 1);
+}
+
+CRightViewScheduleTabVacationRelay::CRightViewScheduleTabVacationRelay(CRightView* pView, QWidget* pParent)
+    : CSchedulePage(pParent)
+    , m_pView(pView)
+    , m_leave(*this, IDC_LEAVE_TIME, IDC_LEAVE_CALENDAR)
+    , m_return(*this, IDC_RETURN_TIME, IDC_RETURN_CALENDAR)
+{
+    using namespace plat::ui;
+    setObjectName(QString::number(IDD));
+    BuildForm(Column{
+        Row{Check(IDC_ACTIVE, QStringLiteral("Active")), Spacing(20), Label(IDC_STATUS, QString()).Factor(1)},
+        Row{EventGroup(false), EventGroup(true), Stretch()},
+        Stretch(),
+    });
+    std::vector<int> controls{IDC_LEAVE_CALENDAR, IDC_LEAVE_TIME, IDC_RETURN_CALENDAR, IDC_RETURN_TIME};
+    for (bool bReturn : {false, true})
+        for (int r = 1; r <= RELAYS; ++r)
+            controls.insert(controls.end(), {FirstStateID(bReturn, r), FirstStateID(bReturn, r) + 1});
+    Controls().OnUpdateUI(IdSet(controls), [this](plat::CCmdUI& ui) { ui.Enable(IsActive()); });
+}
+
+void CRightViewScheduleTabVacationRelay::InitializeControls()
+{
+    m_leave.Initialize();
+    m_return.Initialize();
+    ShowStateNames("CRightViewScheduleTabVacationRelay::InitializeControls");
+}
+
+void CRightViewScheduleTabVacationRelay::ShowStateNames(const char* pszCaller)
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const uint32_t dwID = m_pView->dwID;
+    const Elements::SControllerRelayData* pModule =
+        pDoc ? pDoc->GetControllerRelayData(GetScheduleOwnerID(dwID)) : nullptr;
+    if (!pModule) {
+        TraceLog(4, u"%S()  unable to get relay parent element for schedule %#x",
+                 pszCaller, dwID);
+        return;
+    }
+    for (int r = 1; r <= RELAYS; ++r) {
+        SRelayCaptions captions;
+        GetRelayCaptions(*pModule, r, captions);
+        for (bool bReturn : {false, true}) {
+            SetDlgItemText(FirstStateID(bReturn, r), plat::Format(u"%s %s", captions.strName, captions.strOn));
+            SetDlgItemText(FirstStateID(bReturn, r) + 1, plat::Format(u"%s %s", captions.strName, captions.strOff));
+        }
+    }
+}
+
+void CRightViewScheduleTabVacationRelay::ShowRelayBits(bool bReturn, int nFlags)
+{
+    for (int r = 1; r <= RELAYS; ++r) {
+        const int idFirst = FirstStateID(bReturn, r);
+        CheckRadioButton(idFirst, idFirst + 1, (nFlags & (1 << (r - 1))) ? idFirst + 1 : idFirst);
+    }
+}
+
+int CRightViewScheduleTabVacationRelay::GetRelayBits(bool bReturn) const
+{
+    int nBits = 0;
+    for (int r = 1; r <= RELAYS; ++r)
+        if (IsDlgButtonChecked(FirstStateID(bReturn, r) + 1) == plat::BST_CHECKED)
+            nBits |= 1 << (r - 1);
+    return nBits;
+}
+
+void CRightViewScheduleTabVacationRelay::UpdateView()
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const Elements::SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(m_pView->dwID) : nullptr;
+    if (!pSchedule) {
+        TraceLog(4, u"CRightViewScheduleTabVacationRelay::UpdateView()  unable to find element at dwID = %#x",
+                 m_pView->dwID);
+        return;
+    }
+    // The pages stay built from one relay module's vacation to the next: the
+    // names follow the module shown.
+    ShowStateNames("CRightViewScheduleTabVacationRelay::UpdateView");
+    for (const SScheduleItem& item : pSchedule->items) {
+        if (item.nEvent == 0 || item.nEvent == 1) {
+            (item.nEvent == 0 ? m_leave : m_return).Load(item.dtTime);
+            ShowRelayBits(item.nEvent == 1, item.nFlags);
+        }
+    }
+    CheckDlgButton(IDC_ACTIVE, pSchedule->bEnabled ? plat::BST_CHECKED : plat::BST_UNCHECKED);
+    UpdateDialogControls();
+}
+
+bool CRightViewScheduleTabVacationRelay::IsViewDirty()
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const Elements::SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(m_pView->dwID) : nullptr;
+    if (!pSchedule) {
+        TraceLog(4, u"CRightViewScheduleTabVacationRelay::RefreshDay()  unable to find element at dwID = %#x",
+                 m_pView->dwID);
+        return false;
+    }
+    for (const SScheduleItem& item : pSchedule->items) {
+        if (item.nEvent != 0 && item.nEvent != 1)
+            continue;
+        const bool bReturn = item.nEvent == 1;
+        if ((bReturn ? m_return : m_leave).Differs(item.dtTime) || GetRelayBits(bReturn) != item.nFlags)
+            return true;
+    }
+    return IsActive() != (pSchedule->bEnabled != 0);
+}
+
+void CRightViewScheduleTabVacationRelay::SetDefaults()
+{
+    CheckDlgButton(IDC_ACTIVE, plat::BST_UNCHECKED);
+    m_leave.SetDefault(8, 0);
+    m_return.SetDefault(18, 0);
+    ShowRelayBits(false, 0);
+    ShowRelayBits(true, 0);
+    UpdateDialogControls();
+}
+
+void CRightViewScheduleTabVacationRelay::StartRefresh()
+{
+    RefreshStatus();
+    SetTimer(TIMER_VACATION_RELAY_STATUS, 5000);
+}
+
+void CRightViewScheduleTabVacationRelay::StopRefresh()
+{
+    KillTimer(TIMER_VACATION_RELAY_STATUS);
+}
+
+void CRightViewScheduleTabVacationRelay::OnTimer(plat::UINT_PTR nIDEvent)
+{
+    if (nIDEvent == TIMER_VACATION_RELAY_STATUS)
+        RefreshStatus();
+    CSchedulePage::OnTimer(nIDEvent);
+}
+
+void CRightViewScheduleTabVacationRelay::GetItems(std::vector<SScheduleItem>& items)
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    for (bool bReturn : {false, true}) {
+        SScheduleItem item;
+        item.nEvent = bReturn ? 1 : 0;
+        item.bEnabled = 1;
+        item.nDays = DAYBITS_ALL;
+        item.dtTime = (bReturn ? m_return : m_leave).Read();
+        item.nFlags = GetRelayBits(bReturn);
+        item.fHeat = item.fCool = pDoc ? pDoc->GetInternalTemperature(0) : 0.0f;
+        items.push_back(item);
+    }
+}
+
+bool CRightViewScheduleTabVacationRelay::IsActive() const
+{
+    return IsDlgButtonChecked(IDC_ACTIVE) == plat::BST_CHECKED;
+}
+
+void CRightViewScheduleTabVacationRelay::RefreshStatus()
+{
+    RefreshVacationStatus(*this, m_pView->dwID, IDC_STATUS, IDC_LEAVE_FIRED, IDC_RETURN_FIRED);
+}

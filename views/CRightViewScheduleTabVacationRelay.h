@@ -1,0 +1,64 @@
+#pragma once
+// A relay module's vacation: the states of all four relays when the vacation
+// begins (leave) and when it ends (return), with the schedule's status and
+// whether each event has fired, renewed every five seconds while shown.
+#include <vector>
+
+#include "views/CSchedulePage.h"
+#include "views/ScheduleEvents.h"
+
+class CRightView;
+
+class CRightViewScheduleTabVacationRelay : public CSchedulePage
+{
+public:
+    enum : int {
+        IDD = 370,
+        IDC_LEAVE_CALENDAR = 1320,
+        IDC_LEAVE_TIME = 1200,
+        IDC_RETURN_CALENDAR = 1321,
+        IDC_RETURN_TIME = 1211,
+        IDC_LEAVE_FIRST = 1554,       // relay r: + 4 (r - 1); its second state one more
+        IDC_RETURN_FIRST = 1556,      // relay r: + 4 (r - 1); its second state one more
+        IDC_ACTIVE = 1184,
+        IDC_STATUS = 1589,
+        IDC_LEAVE_FIRED = 1633,
+        IDC_RETURN_FIRED = 1634,
+    };
+    static constexpr plat::UINT_PTR TIMER_VACATION_RELAY_STATUS = 10123;
+    static constexpr int RELAYS = 4;
+
+    // The first-state button of relay r (1 to 4) in the leave or return group.
+    static int FirstStateID(bool bReturn, int nRelay);
+
+    CRightViewScheduleTabVacationRelay(CRightView* pView, QWidget* pParent = nullptr);
+
+    void ClearView() { InitializeControls(); }
+    void SetAllowChanges(bool) {}
+    void UpdateView() override;
+    bool IsViewDirty() override;
+    // Time formats and the buttons' relay and state names.
+    void InitializeControls() override;
+    void SetDefaults() override;
+    void StartRefresh() override;
+    void StopRefresh() override;
+
+    // Leave, then return.
+    void GetItems(std::vector<Elements::SScheduleItem>& items);
+    bool IsActive() const;
+    void RefreshStatus();
+    // Bit r - 1 set for each relay r set to its second state in the group.
+    int GetRelayBits(bool bReturn) const;
+
+protected:
+    void OnTimer(plat::UINT_PTR nIDEvent) override;
+
+private:
+    // pszCaller names the operation in the log when the module is missing.
+    void ShowStateNames(const char* pszCaller);
+    void ShowRelayBits(bool bReturn, int nFlags);
+
+    CRightView* m_pView;
+    CEventTime m_leave;
+    CEventTime m_return;
+};

@@ -1,0 +1,233 @@
+#include "views/CRightViewScheduleTabWeeklyRelay.h"
+
+#include <QMouseEvent>
+
+#include "model/CJovDoc.h"
+#include "model/SControllerRelayData.h"
+#include "platform/Format.h"
+#include "platform/TraceLog.h"
+#include "platform/UiLayout.h"
+#include "views/CRightViewScheduleRelay.h"
+#include "views/ScheduleDays.h"
+
+using Elements::SScheduleItem;
+using Page = CRightViewScheduleTabWeeklyRelay;
+
+namespace {
+
+plat::ui::Node EventBox(const QString& strTitle, const QString& strTimeLabel, int idTime, int idBox, int idOn,
+                        int idOnPicture, int idOff, int idOffPicture)
+{
+    using namespace plat::ui;
+    return Box(strTitle,
+               Column{Row{Label(strTimeLabel), Time(idTime).Format(QStringLiteral("hh:mm AP")), Stretch()},
+                      Box(idBox, QStringLiteral("[Relay 1 Name]"),
+                          Grid{{Radio(idOn, QStringLiteral("[Relay 1 [on]]")).Group(), StatePicture(idOnPicture)},
+                               {Radio(idOff, QStringLiteral("[Relay 1 [off]]")), StatePicture(idOffPicture)}})});
+}
+
+} // namespace
+
+CRightViewScheduleTabWeeklyRelay::CRightViewScheduleTabWeeklyRelay(CRightViewScheduleRelay* pView, QWidget* pParent)
+    : CSchedulePage(pParent), m_pView(pView), m_begin(*this, IDC_BEGIN_TIME), m_end(*this, IDC_END_TIME)
+{
+    using namespace plat::ui;
+    setObjectName(QString::number(IDD));
+    BuildForm(Column{
+        Check(IDC_ACTIVE, QStringLiteral("Active")),
+        Row{EventBox(QStringLiteral("Begin"), QStringLiteral("Begin Time"), IDC_BEGIN_TIME, IDC_BEGIN_BOX, IDC_BEGIN_ON,
+                     IDC_BEGIN_ON_PICTURE, IDC_BEGIN_OFF, IDC_BEGIN_OFF_PICTURE),
+            EventBox(QStringLiteral("End"), QStringLiteral("End Time"), IDC_END_TIME, IDC_END_BOX, IDC_END_ON,
+                     IDC_END_ON_PICTURE, IDC_END_OFF, IDC_END_OFF_PICTURE),
+            Stretch()},
+        CopyDaysBox(IDC_COPY_MON, IDC_COPY),
+        Stretch(),
+    });
+    Controls()
+        .OnUpdateUI({IDC_BEGIN_TIME, IDC_END_TIME, IDC_BEGIN_ON, IDC_BEGIN_OFF, IDC_END_ON, IDC_END_OFF},
+                    [this](plat::CCmdUI& ui) { ui.Enable(IsDlgButtonChecked(IDC_ACTIVE) == plat::BST_CHECKED); })
+        .OnClicked(IDC_COPY, [this] { OnCopySchedules(); });
+}
+
+Page::SEvent CRightViewScheduleTabWeeklyRelay::Event(int nEvent)
+{
+    if (nEvent == 0)
+        return {0, IDC_BEGIN_ON, IDC_BEGIN_OFF, &m_begin};
+    return {1, IDC_END_ON, IDC_END_OFF, &m_end};
+}
+
+int CRightViewScheduleTabWeeklyRelay::GetDayBit() const
+{
+    return ::GetDayBit(m_nDayID);
+}
+
+void CRightViewScheduleTabWeeklyRelay::ResetCopyDays()
+{
+    // Every other day is offered checked; a week is usually the same every day.
+    for (const SCopyDayBox& day : kCopyDayBoxes) {
+        const bool bOwnDay = day.nDayID == m_nDayID;
+        EnableDlgItem(IDC_COPY_MON + day.nOffset, !bOwnDay);
+        CheckDlgButton(IDC_COPY_MON + day.nOffset, bOwnDay ? plat::BST_UNCHECKED : plat::BST_CHECKED);
+    }
+}
+
+void CRightViewScheduleTabWeeklyRelay::ClearView()
+{
+    ResetCopyDays();
+    m_begin.Initialize();
+    m_end.Initialize();
+}
+
+void CRightViewScheduleTabWeeklyRelay::SetDefaults()
+{
+    m_begin.SetDefault(8, 0);
+    m_end.SetDefault(18, 0);
+    CheckRadioButton(IDC_BEGIN_ON, IDC_BEGIN_OFF, IDC_BEGIN_ON);
+    CheckRadioButton(IDC_END_ON, IDC_END_OFF, IDC_END_ON);
+    CheckDlgButton(IDC_ACTIVE, plat::BST_CHECKED);
+    UpdateDialogControls();
+}
+
+void CRightViewScheduleTabWeeklyRelay::UpdateView()
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const uint32_t dwID = m_pView->dwID;
+    const Elements::SControllerRelayData* pModule =
+        pDoc ? pDoc->GetControllerRelayData(GetScheduleOwnerID(dwID)) : nullptr;
+    if (!pModule) {
+        TraceLog(4, u"%S()  unable to get relay parent element for schedule %#x",
+                 "CRightViewScheduleTabWeeklyRelay::UpdateView", dwID);
+        return;
+    }
+    const Elements::SScheduleData* pSchedule = pDoc->GetScheduleData(dwID);
+    if (!pSchedule) {
+        TraceLog(4, u"%S()  unable to find element at dwID = %#x", "CRightViewScheduleTabWeeklyRelay::UpdateView", dwID);
+        return;
+    }
+    SRelayCaptions captions;
+    if (GetRelayCaptions(*pModule, pSchedule->nTarget, captions)) {
+        for (int nBox : {IDC_BEGIN_BOX, IDC_END_BOX})
+            SetDlgItemText(nBox, captions.strName);
+        for (int nOn : {IDC_BEGIN_ON, IDC_END_ON})
+            SetDlgItemText(nOn, plat::Format(u"%s %s", captions.strName, captions.strOn));
+        for (int nOff : {IDC_BEGIN_OFF, IDC_END_OFF})
+            SetDlgItemText(nOff, plat::Format(u"%s %s", captions.strName, captions.strOff));
+        for (int nPicture : {IDC_BEGIN_ON_PICTURE, IDC_END_ON_PICTURE})
+            SetStatePicture(*this, nPicture, captions.nOnBitmap);
+        for (int nPicture : {IDC_BEGIN_OFF_PICTURE, IDC_END_OFF_PICTURE})
+            SetStatePicture(*this, nPicture, captions.nOffBitmap);
+    }
+    RefreshDay(GetDayBit());
+}
+
+void CRightViewScheduleTabWeeklyRelay::RefreshDay(int nDayMask)
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const Elements::SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(m_pView->dwID) : nullptr;
+    if (!pSchedule) {
+        TraceLog(4, u"CRightViewScheduleTabWeeklyRelay::RefreshDay()  unable to find element at dwID = %#x",
+                 m_pView->dwID);
+        return;
+    }
+    for (const SScheduleItem& item : pSchedule->items)
+        if (item.nDays & nDayMask)
+            ShowItem(item);
+}
+
+void CRightViewScheduleTabWeeklyRelay::ShowItem(const SScheduleItem& item)
+{
+    if (item.nEvent != 0 && item.nEvent != 1)
+        return;
+    const SEvent event = Event(item.nEvent);
+    CheckDlgButton(IDC_ACTIVE, item.bEnabled ? plat::BST_CHECKED : plat::BST_UNCHECKED);
+    event.pTime->Load(item.dtTime);
+    if (item.nFlags == 0 || item.nFlags == 1)
+        CheckRadioButton(event.idOn, event.idOff, item.nFlags == 0 ? event.idOn : event.idOff);
+    UpdateDialogControls();
+}
+
+bool CRightViewScheduleTabWeeklyRelay::IsItemChanged(const SScheduleItem& item)
+{
+    if (item.nEvent != 0 && item.nEvent != 1)
+        return false;
+    const SEvent event = Event(item.nEvent);
+    const bool bActive = IsDlgButtonChecked(IDC_ACTIVE) == plat::BST_CHECKED;
+    if ((bActive && !item.bEnabled) || (!bActive && item.bEnabled == 1))
+        return true;
+    if (event.pTime->Differs(item.dtTime))
+        return true;
+    return (IsDlgButtonChecked(event.idOn) == plat::BST_CHECKED && item.nFlags != 0) ||
+           (IsDlgButtonChecked(event.idOff) == plat::BST_CHECKED && item.nFlags != 1);
+}
+
+bool CRightViewScheduleTabWeeklyRelay::IsViewDirty()
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const Elements::SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(m_pView->dwID) : nullptr;
+    if (!pSchedule) {
+        TraceLog(4, u"CRightViewScheduleTabWeeklyRelay::RefreshDay()  unable to find element at dwID = %#x",
+                 m_pView->dwID);
+        return false;
+    }
+    const int nDayBit = GetDayBit();
+    for (const SScheduleItem& item : pSchedule->items)
+        if ((item.nDays & nDayBit) && IsItemChanged(item))
+            return true;
+    return false;
+}
+
+void CRightViewScheduleTabWeeklyRelay::ReadItem(int nEvent, SScheduleItem& item)
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const SEvent event = Event(nEvent);
+    item.nEvent = nEvent;
+    item.bEnabled = IsDlgButtonChecked(IDC_ACTIVE) == plat::BST_CHECKED ? 1 : 0;
+    item.nDays = GetDayBit();
+    item.dtTime = event.pTime->Read();
+    if (IsDlgButtonChecked(event.idOn) == plat::BST_CHECKED)
+        item.nFlags = 0;
+    else if (IsDlgButtonChecked(event.idOff) == plat::BST_CHECKED)
+        item.nFlags = 1;
+    // Relay events carry no temperatures: the Kelvin value of 0 in the document's scale.
+    item.fHeat = item.fCool = pDoc ? pDoc->GetInternalTemperature(0) : 0.0f;
+}
+
+void CRightViewScheduleTabWeeklyRelay::GetDayItems(std::vector<SScheduleItem>& items)
+{
+    for (int nEvent : {0, 1}) {
+        SScheduleItem item;
+        ReadItem(nEvent, item);
+        items.push_back(item);
+    }
+}
+
+void CRightViewScheduleTabWeeklyRelay::OnCopySchedules()
+{
+    for (const SCopyDayBox& day : kCopyDayBoxes)
+        if (IsDlgButtonChecked(IDC_COPY_MON + day.nOffset) == plat::BST_CHECKED)
+            CopyToDay(day.nDayID);
+}
+
+void CRightViewScheduleTabWeeklyRelay::CopyToDay(int nDayID)
+{
+    std::vector<SScheduleItem> items;
+    GetDayItems(items);
+    for (const SScheduleItem& item : items)
+        m_pView->CopyEventToWeeklyDay(nDayID, item);
+}
+
+void CRightViewScheduleTabWeeklyRelay::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton) {
+        const int nRadio = RadioAtPicture(this, pEvent->position().toPoint(),
+                                          {{IDC_BEGIN_ON_PICTURE, IDC_BEGIN_ON},
+                                           {IDC_BEGIN_OFF_PICTURE, IDC_BEGIN_OFF},
+                                           {IDC_END_ON_PICTURE, IDC_END_ON},
+                                           {IDC_END_OFF_PICTURE, IDC_END_OFF}});
+        if (nRadio == IDC_BEGIN_ON || nRadio == IDC_BEGIN_OFF)
+            CheckRadioButton(IDC_BEGIN_ON, IDC_BEGIN_OFF, nRadio);
+        else if (nRadio != 0)
+            CheckRadioButton(IDC_END_ON, IDC_END_OFF, nRadio);
+    }
+    CSchedulePage::mouseReleaseEvent(pEvent);
+}
