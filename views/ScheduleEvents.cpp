@@ -384,7 +384,7 @@ int RadioAtPicture(const QWidget* pPage, QPoint ptPage, std::initializer_list<SP
 {
     for (const SPictureRadio& p : pictures) {
         const QWidget* pPicture = plat::GetDlgItem(pPage, p.idPicture);
-        if (pPicture && pPicture->isVisible() && pPicture->rect().contains(pPicture->mapFrom(pPage, ptPage)))
+        if (pPicture && pPicture->isVisibleTo(pPage) && pPicture->rect().contains(pPicture->mapFrom(pPage, ptPage)))
             return p.idRadio;
     }
     return 0;
