@@ -1,9 +1,7 @@
 #include "views/CRightViewScheduleTabMultiEventStat.h"
 
-#include "model/CJovDoc.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
-#include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "views/CRightViewSchedule.h"
 #include "views/ScheduleDays.h"
@@ -122,16 +120,6 @@ void CRightViewScheduleTabMultiEventStat::SetDefaults()
     UpdateDialogControls();
 }
 
-Elements::SScheduleData* CRightViewScheduleTabMultiEventStat::FindSchedule() const
-{
-    CJovDoc* pDoc = CJovDoc::GetDoc();
-    const uint32_t dwID = m_pView->dwID;
-    Elements::SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(dwID) : nullptr;
-    if (!pSchedule)
-        TraceLog(4, u"CRightViewScheduleTabMultiEventStat::RefreshDay()  unable to find element at dwID = %#x", dwID);
-    return pSchedule;
-}
-
 void CRightViewScheduleTabMultiEventStat::UpdateView()
 {
     RefreshDay(GetDayMask());
@@ -141,7 +129,7 @@ void CRightViewScheduleTabMultiEventStat::UpdateView()
 
 void CRightViewScheduleTabMultiEventStat::RefreshDay(int nDayMask)
 {
-    const Elements::SScheduleData* pSchedule = FindSchedule();
+    const Elements::SScheduleData* pSchedule = FindSchedule(m_pView->dwID, "CRightViewScheduleTabMultiEventStat::RefreshDay");
     if (!pSchedule)
         return;
     for (const SScheduleItem& item : pSchedule->items)
@@ -161,7 +149,7 @@ void CRightViewScheduleTabMultiEventStat::LoadEvent(const SScheduleItem& item)
 
 bool CRightViewScheduleTabMultiEventStat::IsViewDirty()
 {
-    const Elements::SScheduleData* pSchedule = FindSchedule();
+    const Elements::SScheduleData* pSchedule = FindSchedule(m_pView->dwID, "CRightViewScheduleTabMultiEventStat::RefreshDay");
     if (!pSchedule)
         return false;
     const int nDayBit = GetDayMask();

@@ -55,7 +55,6 @@ public:
     int m_nDayID = 290;
 
 private:
-    Elements::SScheduleData* FindSchedule() const;
     void ReadSlot(int nSlot, Elements::SScheduleItem& item);
 
     CRightViewSchedule* m_pView;

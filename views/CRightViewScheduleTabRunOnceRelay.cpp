@@ -2,10 +2,8 @@
 
 #include <QMouseEvent>
 
-#include "model/CJovDoc.h"
 #include "model/SControllerRelayData.h"
 #include "platform/Format.h"
-#include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "views/CRightView.h"
 #include "views/ScheduleDays.h"
@@ -39,19 +37,14 @@ void CRightViewScheduleTabRunOnceRelay::InitializeControls()
 
 void CRightViewScheduleTabRunOnceRelay::UpdateView()
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
     const uint32_t dwID = m_pView->dwID;
-    const Elements::SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(dwID) : nullptr;
-    if (!pSchedule) {
-        TraceLog(4, u"CRightViewScheduleTabRunOnceRelay::UpdateView()  unable to find element at dwID = %#x", dwID);
+    const Elements::SScheduleData* pSchedule = FindSchedule(dwID, "CRightViewScheduleTabRunOnceRelay::UpdateView");
+    if (!pSchedule)
         return;
-    }
-    const Elements::SControllerRelayData* pModule = pDoc->GetControllerRelayData(GetScheduleOwnerID(dwID));
-    if (!pModule) {
-        TraceLog(4, u"%S()  unable to get relay parent element for schedule %#x",
-                 "CRightViewScheduleTabRunOnceRelay::UpdateView", dwID);
+    const Elements::SControllerRelayData* pModule =
+        FindScheduleRelayModule(dwID, "CRightViewScheduleTabRunOnceRelay::UpdateView");
+    if (!pModule)
         return;
-    }
     SRelayCaptions captions;
     if (GetRelayCaptions(*pModule, pSchedule->nTarget, captions)) {
         SetDlgItemText(IDC_RELAY_BOX, captions.strName);
@@ -73,13 +66,9 @@ void CRightViewScheduleTabRunOnceRelay::UpdateView()
 
 bool CRightViewScheduleTabRunOnceRelay::IsViewDirty()
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
-    const Elements::SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(m_pView->dwID) : nullptr;
-    if (!pSchedule) {
-        TraceLog(4, u"CRightViewScheduleTabRunOnceRelay::RefreshDay()  unable to find element at dwID = %#x",
-                 m_pView->dwID);
+    const Elements::SScheduleData* pSchedule = FindSchedule(m_pView->dwID, "CRightViewScheduleTabRunOnceRelay::RefreshDay");
+    if (!pSchedule)
         return false;
-    }
     for (const SScheduleItem& item : pSchedule->items) {
         if (item.nEvent != 0)
             continue;
@@ -101,14 +90,13 @@ void CRightViewScheduleTabRunOnceRelay::SetDefaults()
 
 void CRightViewScheduleTabRunOnceRelay::GetItems(std::vector<SScheduleItem>& items)
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
     SScheduleItem item;
     item.nEvent = 0;
     item.bEnabled = 1;
     item.nDays = DAYBITS_ALL;
     item.dtTime = m_time.Read();
     item.nFlags = IsDlgButtonChecked(IDC_SECOND_STATE) == plat::BST_CHECKED ? 1 : 0;
-    item.fHeat = item.fCool = pDoc ? pDoc->GetInternalTemperature(0) : 0.0f;
+    item.fHeat = item.fCool = RelayEventSetpoint();
     items.push_back(item);
 }
 

@@ -1,7 +1,5 @@
 #include "views/CRightViewScheduleTabRunOnceStat.h"
 
-#include "model/CJovDoc.h"
-#include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "views/CRightView.h"
 #include "views/ScheduleDays.h"
@@ -33,13 +31,9 @@ void CRightViewScheduleTabRunOnceStat::InitializeControls()
 
 void CRightViewScheduleTabRunOnceStat::UpdateView()
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
-    const Elements::SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(m_pView->dwID) : nullptr;
-    if (!pSchedule) {
-        TraceLog(4, u"CRightViewScheduleTabRunOnceStat::UpdateView()  unable to find element at dwID = %#x",
-                 m_pView->dwID);
+    const Elements::SScheduleData* pSchedule = FindSchedule(m_pView->dwID, "CRightViewScheduleTabRunOnceStat::UpdateView");
+    if (!pSchedule)
         return;
-    }
     for (const SScheduleItem& item : pSchedule->items)
         if (item.nEvent == 0)
             m_event.Load(item);
@@ -50,13 +44,9 @@ void CRightViewScheduleTabRunOnceStat::UpdateView()
 
 bool CRightViewScheduleTabRunOnceStat::IsViewDirty()
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
-    const Elements::SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(m_pView->dwID) : nullptr;
-    if (!pSchedule) {
-        TraceLog(4, u"CRightViewScheduleTabRunOnceStat::RefreshDay()  unable to find element at dwID = %#x",
-                 m_pView->dwID);
+    const Elements::SScheduleData* pSchedule = FindSchedule(m_pView->dwID, "CRightViewScheduleTabRunOnceStat::RefreshDay");
+    if (!pSchedule)
         return false;
-    }
     for (const SScheduleItem& item : pSchedule->items)
         if (item.nEvent == 0 && m_event.Differs(item))
             return true;

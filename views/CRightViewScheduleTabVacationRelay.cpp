@@ -1,13 +1,10 @@
 #include "views/CRightViewScheduleTabVacationRelay.h"
 
-#include "model/CJovDoc.h"
 #include "model/SControllerRelayData.h"
 #include "platform/Format.h"
-#include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "views/CRightView.h"
 #include "views/ScheduleDays.h"
-#include "views/VacationStatus.h"
 
 using Elements::SScheduleItem;
 using Page = CRightViewScheduleTabVacationRelay;
@@ -35,9 +32,7 @@ plat::ui::Node EventGroup(bool bReturn)
                       Row{Label(bReturn ? QStringLiteral("End Time") : QStringLiteral("Begin Time")),
                           Time(idTime).Format(QStringLiteral("hh:mm AP")), Stretch()},
                       relays,
-                      Label(bReturn ? Page::IDC_RETURN_FIRED : Page::IDC_LEAVE_FIRED,
-                            bReturn ? QStringLiteral("Event Has Fired: (refreshing)")
-                                    : QStringLiteral("Event Been Fired: (refreshing)"))});
+                      Page::FiredLine(bReturn)});
 }
 
 } // namespace
@@ -48,15 +43,14 @@ int CRightViewScheduleTabVacationRelay::FirstStateID(bool bReturn, int nRelay)
 }
 
 CRightViewScheduleTabVacationRelay::CRightViewScheduleTabVacationRelay(CRightView* pView, QWidget* pParent)
-    : CSchedulePage(pParent)
-    , m_pView(pView)
+    : CVacationSchedulePage(pView, TIMER_VACATION_RELAY_STATUS, pParent)
     , m_leave(*this, IDC_LEAVE_TIME, IDC_LEAVE_CALENDAR)
     , m_return(*this, IDC_RETURN_TIME, IDC_RETURN_CALENDAR)
 {
     using namespace plat::ui;
     setObjectName(QString::number(IDD));
     BuildForm(Column{
-        Row{Check(IDC_ACTIVE, QStringLiteral("Active")), Spacing(20), Label(IDC_STATUS, QString()).Factor(1)},
+        StatusRow(),
         Row{EventGroup(false), EventGroup(true), Stretch()},
         Stretch(),
     });
@@ -76,15 +70,9 @@ void CRightViewScheduleTabVacationRelay::InitializeControls()
 
 void CRightViewScheduleTabVacationRelay::ShowStateNames(const char* pszCaller)
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
-    const uint32_t dwID = m_pView->dwID;
-    const Elements::SControllerRelayData* pModule =
-        pDoc ? pDoc->GetControllerRelayData(GetScheduleOwnerID(dwID)) : nullptr;
-    if (!pModule) {
-        TraceLog(4, u"%S()  unable to get relay parent element for schedule %#x",
-                 pszCaller, dwID);
+    const Elements::SControllerRelayData* pModule = FindScheduleRelayModule(m_pView->dwID, pszCaller);
+    if (!pModule)
         return;
-    }
     for (int r = 1; r <= RELAYS; ++r) {
         SRelayCaptions captions;
         GetRelayCaptions(*pModule, r, captions);
@@ -114,13 +102,9 @@ int CRightViewScheduleTabVacationRelay::GetRelayBits(bool bReturn) const
 
 void CRightViewScheduleTabVacationRelay::UpdateView()
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
-    const Elements::SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(m_pView->dwID) : nullptr;
-    if (!pSchedule) {
-        TraceLog(4, u"CRightViewScheduleTabVacationRelay::UpdateView()  unable to find element at dwID = %#x",
-                 m_pView->dwID);
+    const Elements::SScheduleData* pSchedule = FindSchedule(m_pView->dwID, "CRightViewScheduleTabVacationRelay::UpdateView");
+    if (!pSchedule)
         return;
-    }
     // The pages stay built from one relay module's vacation to the next: the
     // names follow the module shown.
     ShowStateNames("CRightViewScheduleTabVacationRelay::UpdateView");
@@ -136,13 +120,9 @@ void CRightViewScheduleTabVacationRelay::UpdateView()
 
 bool CRightViewScheduleTabVacationRelay::IsViewDirty()
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
-    const Elements::SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(m_pView->dwID) : nullptr;
-    if (!pSchedule) {
-        TraceLog(4, u"CRightViewScheduleTabVacationRelay::RefreshDay()  unable to find element at dwID = %#x",
-                 m_pView->dwID);
+    const Elements::SScheduleData* pSchedule = FindSchedule(m_pView->dwID, "CRightViewScheduleTabVacationRelay::RefreshDay");
+    if (!pSchedule)
         return false;
-    }
     for (const SScheduleItem& item : pSchedule->items) {
         if (item.nEvent != 0 && item.nEvent != 1)
             continue;
@@ -163,27 +143,8 @@ void CRightViewScheduleTabVacationRelay::SetDefaults()
     UpdateDialogControls();
 }
 
-void CRightViewScheduleTabVacationRelay::StartRefresh()
-{
-    RefreshStatus();
-    SetTimer(TIMER_VACATION_RELAY_STATUS, 5000);
-}
-
-void CRightViewScheduleTabVacationRelay::StopRefresh()
-{
-    KillTimer(TIMER_VACATION_RELAY_STATUS);
-}
-
-void CRightViewScheduleTabVacationRelay::OnTimer(plat::UINT_PTR nIDEvent)
-{
-    if (nIDEvent == TIMER_VACATION_RELAY_STATUS)
-        RefreshStatus();
-    CSchedulePage::OnTimer(nIDEvent);
-}
-
 void CRightViewScheduleTabVacationRelay::GetItems(std::vector<SScheduleItem>& items)
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
     for (bool bReturn : {false, true}) {
         SScheduleItem item;
         item.nEvent = bReturn ? 1 : 0;
@@ -191,17 +152,8 @@ void CRightViewScheduleTabVacationRelay::GetItems(std::vector<SScheduleItem>& it
         item.nDays = DAYBITS_ALL;
         item.dtTime = (bReturn ? m_return : m_leave).Read();
         item.nFlags = GetRelayBits(bReturn);
-        item.fHeat = item.fCool = pDoc ? pDoc->GetInternalTemperature(0) : 0.0f;
+        item.fHeat = item.fCool = RelayEventSetpoint();
         items.push_back(item);
     }
 }
 
-bool CRightViewScheduleTabVacationRelay::IsActive() const
-{
-    return IsDlgButtonChecked(IDC_ACTIVE) == plat::BST_CHECKED;
-}
-
-void CRightViewScheduleTabVacationRelay::RefreshStatus()
-{
-    RefreshVacationStatus(*this, m_pView->dwID, IDC_STATUS, IDC_LEAVE_FIRED, IDC_RETURN_FIRED);
-}

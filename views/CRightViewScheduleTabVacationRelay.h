@@ -4,12 +4,12 @@
 // whether each event has fired, renewed every five seconds while shown.
 #include <vector>
 
-#include "views/CSchedulePage.h"
+#include "views/CVacationSchedulePage.h"
 #include "views/ScheduleEvents.h"
 
 class CRightView;
 
-class CRightViewScheduleTabVacationRelay : public CSchedulePage
+class CRightViewScheduleTabVacationRelay : public CVacationSchedulePage
 {
 public:
     enum : int {
@@ -20,10 +20,6 @@ public:
         IDC_RETURN_TIME = 1211,
         IDC_LEAVE_FIRST = 1554,       // relay r: + 4 (r - 1); its second state one more
         IDC_RETURN_FIRST = 1556,      // relay r: + 4 (r - 1); its second state one more
-        IDC_ACTIVE = 1184,
-        IDC_STATUS = 1589,
-        IDC_LEAVE_FIRED = 1633,
-        IDC_RETURN_FIRED = 1634,
     };
     static constexpr plat::UINT_PTR TIMER_VACATION_RELAY_STATUS = 10123;
     static constexpr int RELAYS = 4;
@@ -40,25 +36,17 @@ public:
     // Time formats and the buttons' relay and state names.
     void InitializeControls() override;
     void SetDefaults() override;
-    void StartRefresh() override;
-    void StopRefresh() override;
 
     // Leave, then return.
     void GetItems(std::vector<Elements::SScheduleItem>& items);
-    bool IsActive() const;
-    void RefreshStatus();
     // Bit r - 1 set for each relay r set to its second state in the group.
     int GetRelayBits(bool bReturn) const;
-
-protected:
-    void OnTimer(plat::UINT_PTR nIDEvent) override;
 
 private:
     // pszCaller names the operation in the log when the module is missing.
     void ShowStateNames(const char* pszCaller);
     void ShowRelayBits(bool bReturn, int nFlags);
 
-    CRightView* m_pView;
     CEventTime m_leave;
     CEventTime m_return;
 };

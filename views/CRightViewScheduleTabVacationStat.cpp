@@ -1,30 +1,26 @@
 #include "views/CRightViewScheduleTabVacationStat.h"
 
-#include "model/CJovDoc.h"
-#include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "views/CRightView.h"
 #include "views/ScheduleDays.h"
-#include "views/VacationStatus.h"
 
 using Elements::SScheduleItem;
 
 CRightViewScheduleTabVacationStat::CRightViewScheduleTabVacationStat(CRightView* pView, QWidget* pParent)
-    : CSchedulePage(pParent)
-    , m_pView(pView)
+    : CVacationSchedulePage(pView, TIMER_VACATION_STAT_STATUS, pParent)
     , m_leave(*this, 0, IDC_LEAVE_CALENDAR)
     , m_return(*this, 1, IDC_RETURN_CALENDAR)
 {
     using namespace plat::ui;
     setObjectName(QString::number(IDD));
     BuildForm(Column{
-        Row{Check(IDC_ACTIVE, QStringLiteral("Active")), Spacing(20), Label(IDC_STATUS, QString()).Factor(1)},
+        StatusRow(),
         Row{Box(QStringLiteral("Leave"),
                 Column{Calendar(IDC_LEAVE_CALENDAR), CStatScheduleEvent::Layout(0),
-                       Label(IDC_LEAVE_FIRED, QStringLiteral("Event Been Fired: (refreshing)"))}),
+                       FiredLine(false)}),
             Box(QStringLiteral("Return"),
                 Column{Calendar(IDC_RETURN_CALENDAR), CStatScheduleEvent::Layout(1),
-                       Label(IDC_RETURN_FIRED, QStringLiteral("Event Has Fired: (refreshing)"))}),
+                       FiredLine(true)}),
             Stretch()},
         Stretch(),
     });
@@ -49,13 +45,9 @@ void CRightViewScheduleTabVacationStat::InitializeControls()
 
 void CRightViewScheduleTabVacationStat::UpdateView()
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
-    const Elements::SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(m_pView->dwID) : nullptr;
-    if (!pSchedule) {
-        TraceLog(4, u"CRightViewScheduleTabVacationStat::UpdateView()  unable to find element at dwID = %#x",
-                 m_pView->dwID);
+    const Elements::SScheduleData* pSchedule = FindSchedule(m_pView->dwID, "CRightViewScheduleTabVacationStat::UpdateView");
+    if (!pSchedule)
         return;
-    }
     for (const SScheduleItem& item : pSchedule->items) {
         if (item.nEvent == 0)
             m_leave.Load(item);
@@ -68,13 +60,9 @@ void CRightViewScheduleTabVacationStat::UpdateView()
 
 bool CRightViewScheduleTabVacationStat::IsViewDirty()
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
-    const Elements::SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(m_pView->dwID) : nullptr;
-    if (!pSchedule) {
-        TraceLog(4, u"CRightViewScheduleTabVacationStat::RefreshDay()  unable to find element at dwID = %#x",
-                 m_pView->dwID);
+    const Elements::SScheduleData* pSchedule = FindSchedule(m_pView->dwID, "CRightViewScheduleTabVacationStat::RefreshDay");
+    if (!pSchedule)
         return false;
-    }
     for (const SScheduleItem& item : pSchedule->items) {
         if ((item.nEvent == 0 && m_leave.Differs(item)) || (item.nEvent == 1 && m_return.Differs(item)))
             return true;
@@ -90,24 +78,6 @@ void CRightViewScheduleTabVacationStat::SetDefaults()
     UpdateDialogControls();
 }
 
-void CRightViewScheduleTabVacationStat::StartRefresh()
-{
-    RefreshStatus();
-    SetTimer(TIMER_VACATION_STAT_STATUS, 5000);
-}
-
-void CRightViewScheduleTabVacationStat::StopRefresh()
-{
-    KillTimer(TIMER_VACATION_STAT_STATUS);
-}
-
-void CRightViewScheduleTabVacationStat::OnTimer(plat::UINT_PTR nIDEvent)
-{
-    if (nIDEvent == TIMER_VACATION_STAT_STATUS)
-        RefreshStatus();
-    CSchedulePage::OnTimer(nIDEvent);
-}
-
 void CRightViewScheduleTabVacationStat::GetItems(std::vector<SScheduleItem>& items)
 {
     int nEvent = 0;
@@ -121,12 +91,3 @@ void CRightViewScheduleTabVacationStat::GetItems(std::vector<SScheduleItem>& ite
     }
 }
 
-bool CRightViewScheduleTabVacationStat::IsActive() const
-{
-    return IsDlgButtonChecked(IDC_ACTIVE) == plat::BST_CHECKED;
-}
-
-void CRightViewScheduleTabVacationStat::RefreshStatus()
-{
-    RefreshVacationStatus(*this, m_pView->dwID, IDC_STATUS, IDC_LEAVE_FIRED, IDC_RETURN_FIRED);
-}

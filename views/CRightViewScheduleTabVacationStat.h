@@ -4,22 +4,18 @@
 // seconds while the page is shown.
 #include <vector>
 
-#include "views/CSchedulePage.h"
+#include "views/CVacationSchedulePage.h"
 #include "views/ScheduleEvents.h"
 
 class CRightView;
 
-class CRightViewScheduleTabVacationStat : public CSchedulePage
+class CRightViewScheduleTabVacationStat : public CVacationSchedulePage
 {
 public:
     enum : int {
         IDD = 299,
-        IDC_ACTIVE = 1184,
         IDC_LEAVE_CALENDAR = 1320,
         IDC_RETURN_CALENDAR = 1321,
-        IDC_STATUS = 1589,
-        IDC_LEAVE_FIRED = 1633,
-        IDC_RETURN_FIRED = 1634,
     };
     static constexpr plat::UINT_PTR TIMER_VACATION_STAT_STATUS = 10069;
 
@@ -31,21 +27,13 @@ public:
     bool IsViewDirty() override;
     void InitializeControls() override;
     void SetDefaults() override;
-    void StartRefresh() override;
-    void StopRefresh() override;
 
     // Leave, then return.
     void GetItems(std::vector<Elements::SScheduleItem>& items);
-    bool IsActive() const;
-    void RefreshStatus();
     CStatScheduleEvent& Leave() { return m_leave; }
     CStatScheduleEvent& Return() { return m_return; }
 
-protected:
-    void OnTimer(plat::UINT_PTR nIDEvent) override;
-
 private:
-    CRightView* m_pView;
     CStatScheduleEvent m_leave;
     CStatScheduleEvent m_return;
 };

@@ -2,10 +2,8 @@
 
 #include <QMouseEvent>
 
-#include "model/CJovDoc.h"
 #include "model/SControllerRelayData.h"
 #include "platform/Format.h"
-#include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "views/CRightViewScheduleRelay.h"
 #include "views/ScheduleDays.h"
@@ -90,20 +88,14 @@ void CRightViewScheduleTabWeeklyRelay::SetDefaults()
 
 void CRightViewScheduleTabWeeklyRelay::UpdateView()
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
     const uint32_t dwID = m_pView->dwID;
     const Elements::SControllerRelayData* pModule =
-        pDoc ? pDoc->GetControllerRelayData(GetScheduleOwnerID(dwID)) : nullptr;
-    if (!pModule) {
-        TraceLog(4, u"%S()  unable to get relay parent element for schedule %#x",
-                 "CRightViewScheduleTabWeeklyRelay::UpdateView", dwID);
+        FindScheduleRelayModule(dwID, "CRightViewScheduleTabWeeklyRelay::UpdateView");
+    if (!pModule)
         return;
-    }
-    const Elements::SScheduleData* pSchedule = pDoc->GetScheduleData(dwID);
-    if (!pSchedule) {
-        TraceLog(4, u"%S()  unable to find element at dwID = %#x", "CRightViewScheduleTabWeeklyRelay::UpdateView", dwID);
+    const Elements::SScheduleData* pSchedule = FindSchedule(dwID, "CRightViewScheduleTabWeeklyRelay::UpdateView");
+    if (!pSchedule)
         return;
-    }
     SRelayCaptions captions;
     if (GetRelayCaptions(*pModule, pSchedule->nTarget, captions)) {
         for (int nBox : {IDC_BEGIN_BOX, IDC_END_BOX})
@@ -122,13 +114,9 @@ void CRightViewScheduleTabWeeklyRelay::UpdateView()
 
 void CRightViewScheduleTabWeeklyRelay::RefreshDay(int nDayMask)
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
-    const Elements::SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(m_pView->dwID) : nullptr;
-    if (!pSchedule) {
-        TraceLog(4, u"CRightViewScheduleTabWeeklyRelay::RefreshDay()  unable to find element at dwID = %#x",
-                 m_pView->dwID);
+    const Elements::SScheduleData* pSchedule = FindSchedule(m_pView->dwID, "CRightViewScheduleTabWeeklyRelay::RefreshDay");
+    if (!pSchedule)
         return;
-    }
     for (const SScheduleItem& item : pSchedule->items)
         if (item.nDays & nDayMask)
             ShowItem(item);
@@ -162,13 +150,9 @@ bool CRightViewScheduleTabWeeklyRelay::IsItemChanged(const SScheduleItem& item)
 
 bool CRightViewScheduleTabWeeklyRelay::IsViewDirty()
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
-    const Elements::SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(m_pView->dwID) : nullptr;
-    if (!pSchedule) {
-        TraceLog(4, u"CRightViewScheduleTabWeeklyRelay::RefreshDay()  unable to find element at dwID = %#x",
-                 m_pView->dwID);
+    const Elements::SScheduleData* pSchedule = FindSchedule(m_pView->dwID, "CRightViewScheduleTabWeeklyRelay::RefreshDay");
+    if (!pSchedule)
         return false;
-    }
     const int nDayBit = GetDayBit();
     for (const SScheduleItem& item : pSchedule->items)
         if ((item.nDays & nDayBit) && IsItemChanged(item))
@@ -178,7 +162,6 @@ bool CRightViewScheduleTabWeeklyRelay::IsViewDirty()
 
 void CRightViewScheduleTabWeeklyRelay::ReadItem(int nEvent, SScheduleItem& item)
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
     const SEvent event = Event(nEvent);
     item.nEvent = nEvent;
     item.bEnabled = IsDlgButtonChecked(IDC_ACTIVE) == plat::BST_CHECKED ? 1 : 0;
@@ -188,8 +171,7 @@ void CRightViewScheduleTabWeeklyRelay::ReadItem(int nEvent, SScheduleItem& item)
         item.nFlags = 0;
     else if (IsDlgButtonChecked(event.idOff) == plat::BST_CHECKED)
         item.nFlags = 1;
-    // Relay events carry no temperatures: the Kelvin value of 0 in the document's scale.
-    item.fHeat = item.fCool = pDoc ? pDoc->GetInternalTemperature(0) : 0.0f;
+    item.fHeat = item.fCool = RelayEventSetpoint();
 }
 
 void CRightViewScheduleTabWeeklyRelay::GetDayItems(std::vector<SScheduleItem>& items)

@@ -12,6 +12,7 @@
 #include "platform/DlgItem.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
+#include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "shell/CLeftView.h"
 #include "shell/CMainFrame.h"
@@ -312,6 +313,15 @@ void CStatScheduleEvent::KeepGap(bool bCoolEdited)
     KeepSetpointGap(m_host, m_ids.idCool, m_ids.idHeat, bCoolEdited);
 }
 
+Elements::SScheduleData* FindSchedule(uint32_t dwID, const char* pszFunction)
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    Elements::SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(dwID) : nullptr;
+    if (!pSchedule)
+        TraceLog(4, u"%S()  unable to find element at dwID = %#x", pszFunction, dwID);
+    return pSchedule;
+}
+
 // ---- Day pages
 
 const SCopyDayBox kCopyDayBoxes[7] = {
@@ -378,6 +388,22 @@ uint32_t GetScheduleOwnerID(uint32_t dwSchedule)
         if (pDoc->IsScheduleAttached(dwOwner, dwSchedule))
             return dwOwner;
     return 0;
+}
+
+const Elements::SControllerRelayData* FindScheduleRelayModule(uint32_t dwSchedule, const char* pszFunction)
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const Elements::SControllerRelayData* pModule =
+        pDoc ? pDoc->GetControllerRelayData(GetScheduleOwnerID(dwSchedule)) : nullptr;
+    if (!pModule)
+        TraceLog(4, u"%S()  unable to get relay parent element for schedule %#x", pszFunction, dwSchedule);
+    return pModule;
+}
+
+float RelayEventSetpoint()
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    return pDoc ? pDoc->GetInternalTemperature(0) : 0.0f;
 }
 
 int RadioAtPicture(const QWidget* pPage, QPoint ptPage, std::initializer_list<SPictureRadio> pictures)

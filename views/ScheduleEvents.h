@@ -113,6 +113,10 @@ constexpr int32_t SCHEDULE_NIGHT = 0x04;
 constexpr int32_t SCHEDULE_MODE_MASK = 0xF0;
 constexpr int32_t SCHEDULE_FAN_ON = 0x01;
 
+// The schedule record of an element; a missing one is logged at error level
+// as "<pszFunction>()  unable to find element at dwID = %#x".
+Elements::SScheduleData* FindSchedule(uint32_t dwID, const char* pszFunction);
+
 // ---- Day pages
 
 // The boxes of the days a day page copies to, Monday first; ids from the
@@ -147,6 +151,13 @@ bool GetRelayCaptions(const Elements::SControllerRelayData& module, int nRelay, 
 // The element a schedule belongs to: its parent in the tree, or, without a
 // tree item, the owner whose schedule list holds it; 0 when none.
 uint32_t GetScheduleOwnerID(uint32_t dwSchedule);
+
+// The relay module a schedule belongs to; a missing one is logged at error
+// level under the function's name.
+const Elements::SControllerRelayData* FindScheduleRelayModule(uint32_t dwSchedule, const char* pszFunction);
+// What relay events carry for temperatures: the Kelvin value of 0 in the
+// document's scale.
+float RelayEventSetpoint();
 
 // A picture of a relay state and the radio button it chooses.
 struct SPictureRadio
