@@ -5,18 +5,9 @@
 #include "platform/TraceLog.h"
 #include "views/CRightViewScheduleTabCtrl.h"
 #include "views/ScheduleDays.h"
-#include "views/ScheduleItems.h"
 
 using Elements::SScheduleData;
 using Elements::SScheduleItem;
-
-namespace {
-
-// Days in the order their pages are reloaded, asked and stored: Sunday first.
-constexpr int kStoreOrder[7] = {DAYID_SUNDAY,   DAYID_MONDAY, DAYID_TUESDAY,  DAYID_WEDNESDAY,
-                                DAYID_THURSDAY, DAYID_FRIDAY, DAYID_SATURDAY};
-
-} // namespace
 
 CRightViewSchedule::CRightViewSchedule(QWidget* pParent)
     : CRightViewScheduleBase(IDD, new CRightViewScheduleTabCtrl, pParent)
@@ -24,7 +15,7 @@ CRightViewSchedule::CRightViewSchedule(QWidget* pParent)
     , m_vacation(this, GetForm())
 {
     m_pTabs = static_cast<CRightViewScheduleTabCtrl*>(&GetTabs());
-    for (int nDayID : kStoreOrder) {
+    for (int nDayID : kWeekBitOrder) {
         auto* pPage = new CRightViewScheduleTabMultiEventStat(this, GetForm());
         pPage->m_nDayID = nDayID;
         pPage->hide();
@@ -81,7 +72,7 @@ std::vector<CSchedulePage*> CRightViewSchedule::LayoutPages()
     const int nLayout = GetLayout();
     if (IsWeekly(nLayout)) {
         std::vector<CSchedulePage*> pages;
-        for (int nDayID : kStoreOrder)
+        for (int nDayID : kWeekBitOrder)
             pages.push_back(m_days.at(nDayID));
         return pages;
     }
@@ -108,30 +99,17 @@ void CRightViewSchedule::UpdateStructures()
     const int nLayout = GetLayout();
     if (!IsWeekly(nLayout) && nLayout != TYPE_RUN_ONCE && nLayout != TYPE_VACATION)
         return;
-    SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(dwID) : nullptr;
-    if (!pSchedule) {
-        TraceLog(4, u"CRightViewSchedule::UpdateStructures()  unable to find element at dwID = %u", dwID);
+    SScheduleData* pSchedule = FindScheduleToStore("CRightViewSchedule");
+    if (!pSchedule)
         return;
-    }
     if (IsWeekly(nLayout)) {
-        pSchedule->items.clear();
-        pSchedule->bEnabled = 1;
         std::vector<std::vector<SScheduleItem>> days;
-        for (int nDayID : kStoreOrder)
+        for (int nDayID : kWeekBitOrder)
             m_days.at(nDayID)->GetDayItems(days.emplace_back());
-        CoalesceDayItems(pSchedule->items, days);
-        TraceLog(1, u"CRightViewSchedule::UpdateStructures()  coalesced events into %u weekly schedules",
-                 unsigned(pSchedule->items.size()));
+        StoreWeek(*pSchedule, days, "CRightViewSchedule");
     } else if (nLayout == TYPE_RUN_ONCE) {
-        pSchedule->items.clear();
-        pSchedule->bEnabled = m_runOnce.IsActive() ? 1 : 0;
-        m_runOnce.GetItems(pSchedule->items);
-    } else if (bDirty || pSchedule->items.empty()) {
-        // A vacation is stored only when edited (or new), so its fired flags stay.
-        pSchedule->bEnabled = m_vacation.IsActive() ? 1 : 0;
-        std::vector<SScheduleItem> items;
-        m_vacation.GetItems(items);
-        ReplaceVacationItems(*pSchedule, std::move(items));
-        m_vacation.RefreshStatus();
+        StoreRunOnce(*pSchedule, m_runOnce);
+    } else {
+        StoreVacation(*pSchedule, m_vacation, bDirty);
     }
 }

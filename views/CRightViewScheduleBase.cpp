@@ -4,7 +4,12 @@
 #include "model/CJovDocHost.h"
 #include "platform/CTabCtrlSSL.h"
 #include "platform/UiLayout.h"
-#include "views/CSchedulePage.h"
+#include "platform/TraceLog.h"
+#include "views/CVacationSchedulePage.h"
+#include "views/ScheduleItems.h"
+
+using Elements::SScheduleData;
+using Elements::SScheduleItem;
 
 CRightViewScheduleBase::CRightViewScheduleBase(unsigned nIDTemplate, plat::CTabCtrlSSL* pTabs, QWidget* pParent)
     : CRightView(nIDTemplate, pParent), m_pTabs(pTabs)
@@ -78,4 +83,41 @@ void CRightViewScheduleBase::OnBtnClickedApply()
 void CRightViewScheduleBase::OnBtnClickedUndo()
 {
     UpdateView(false);
+}
+
+SScheduleData* CRightViewScheduleBase::FindScheduleToStore(const char* pszView) const
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(dwID) : nullptr;
+    if (!pSchedule)
+        TraceLog(4, u"%S::UpdateStructures()  unable to find element at dwID = %u", pszView, dwID);
+    return pSchedule;
+}
+
+void CRightViewScheduleBase::StoreWeek(SScheduleData& schedule, const std::vector<std::vector<SScheduleItem>>& days,
+                                       const char* pszView)
+{
+    schedule.items.clear();
+    schedule.bEnabled = 1;
+    CoalesceDayItems(schedule.items, days);
+    TraceLog(1, u"%S::UpdateStructures()  coalesced events into %u weekly schedules", pszView,
+             unsigned(schedule.items.size()));
+}
+
+void CRightViewScheduleBase::StoreRunOnce(SScheduleData& schedule, CDatedSchedulePage& page)
+{
+    schedule.items.clear();
+    schedule.bEnabled = page.IsActive() ? 1 : 0;
+    page.GetItems(schedule.items);
+}
+
+void CRightViewScheduleBase::StoreVacation(SScheduleData& schedule, CVacationSchedulePage& page, bool bDirty)
+{
+    if (!bDirty && !schedule.items.empty())
+        return;
+    schedule.bEnabled = page.IsActive() ? 1 : 0;
+    std::vector<SScheduleItem> items;
+    page.GetItems(items);
+    ReplaceVacationItems(schedule, std::move(items));
+    page.RefreshStatus();
 }

@@ -5,9 +5,12 @@
 // dirtiness, defaults and refreshes to the pages of the layout.
 #include <vector>
 
+#include "model/SScheduleData.h"
 #include "views/CRightView.h"
 
 class CSchedulePage;
+class CDatedSchedulePage;
+class CVacationSchedulePage;
 
 namespace plat {
 class CTabCtrlSSL;
@@ -44,6 +47,17 @@ protected:
     // The pages of the current layout in the order they are reloaded, asked
     // and refreshed.
     virtual std::vector<CSchedulePage*> LayoutPages() = 0;
+
+    // The schedule of the shown element for storing; a missing one is logged
+    // under pszView's UpdateStructures.
+    Elements::SScheduleData* FindScheduleToStore(const char* pszView) const;
+    // A week's day lists, Sunday first, merged into the schedule's items.
+    static void StoreWeek(Elements::SScheduleData& schedule, const std::vector<std::vector<Elements::SScheduleItem>>& days,
+                          const char* pszView);
+    // The run once of its page, its "Active" box the enabled flag.
+    static void StoreRunOnce(Elements::SScheduleData& schedule, CDatedSchedulePage& page);
+    // A vacation is stored only when edited (or new), so its fired flags stay.
+    static void StoreVacation(Elements::SScheduleData& schedule, CVacationSchedulePage& page, bool bDirty);
 
 private:
     plat::CTabCtrlSSL* m_pTabs;

@@ -12,21 +12,13 @@ using Elements::SScheduleData;
 using Elements::SScheduleItem;
 using Elements::SScheduleWebRelayItem;
 
-namespace {
-
-// A relay module's week is reloaded, asked and stored Sunday first.
-constexpr int kStoreOrder[7] = {DAYID_SUNDAY,   DAYID_MONDAY, DAYID_TUESDAY,  DAYID_WEDNESDAY,
-                                DAYID_THURSDAY, DAYID_FRIDAY, DAYID_SATURDAY};
-
-} // namespace
-
 CRightViewScheduleRelay::CRightViewScheduleRelay(QWidget* pParent)
     : CRightViewScheduleBase(IDD, new CRightViewScheduleRelayTabCtrl, pParent)
     , m_runOnce(this, GetForm())
     , m_vacation(this, GetForm())
 {
     m_pTabs = static_cast<CRightViewScheduleRelayTabCtrl*>(&GetTabs());
-    for (int nDayID : kStoreOrder) {
+    for (int nDayID : kWeekBitOrder) {
         auto* pWeekly = new CRightViewScheduleTabWeeklyRelay(this, GetForm());
         pWeekly->m_nDayID = nDayID;
         pWeekly->hide();
@@ -98,7 +90,7 @@ std::vector<CSchedulePage*> CRightViewScheduleRelay::LayoutPages()
     std::vector<CSchedulePage*> pages;
     switch (GetLayout()) {
     case LAYOUT_WEEKLY:
-        for (int nDayID : kStoreOrder)
+        for (int nDayID : kWeekBitOrder)
             pages.push_back(m_weekly.at(nDayID));
         break;
     case LAYOUT_RUN_ONCE: pages.push_back(&m_runOnce); break;
@@ -120,15 +112,6 @@ void CRightViewScheduleRelay::CopyEventToWeeklyDay(int nDayID, const SScheduleIt
         it->second->ShowItem(item);
 }
 
-SScheduleData* CRightViewScheduleRelay::FindSchedule() const
-{
-    CJovDoc* pDoc = CJovDoc::GetDoc();
-    SScheduleData* pSchedule = pDoc ? pDoc->GetScheduleData(dwID) : nullptr;
-    if (!pSchedule)
-        TraceLog(4, u"CRightViewScheduleRelay::UpdateStructures()  unable to find element at dwID = %u", dwID);
-    return pSchedule;
-}
-
 void CRightViewScheduleRelay::UpdateStructures()
 {
     CJovDoc* pDoc = CJovDoc::GetDoc();
@@ -139,38 +122,25 @@ void CRightViewScheduleRelay::UpdateStructures()
         else if (Elements::SScheduleWebRelayData* pWebRelay = pDoc->GetScheduleWebRelayData(dwID))
             pWebRelay->bChanged = 1;
     }
-    switch (GetLayout()) {
-    case LAYOUT_WEEKLY:
-        if (SScheduleData* pSchedule = FindSchedule()) {
-            pSchedule->items.clear();
-            pSchedule->bEnabled = 1;
-            std::vector<std::vector<SScheduleItem>> days;
-            for (int nDayID : kStoreOrder)
-                m_weekly.at(nDayID)->GetDayItems(days.emplace_back());
-            CoalesceDayItems(pSchedule->items, days);
-            TraceLog(1, u"CRightViewScheduleRelay::UpdateStructures()  coalesced events into %u weekly schedules",
-                     unsigned(pSchedule->items.size()));
-        }
-        break;
-    case LAYOUT_RUN_ONCE:
-        if (SScheduleData* pSchedule = FindSchedule()) {
-            pSchedule->items.clear();
-            pSchedule->bEnabled = m_runOnce.IsActive() ? 1 : 0;
-            m_runOnce.GetItems(pSchedule->items);
-        }
-        break;
-    case LAYOUT_VACATION:
-        if (SScheduleData* pSchedule = FindSchedule(); pSchedule && (bDirty || pSchedule->items.empty())) {
-            // A vacation is stored only when edited (or new), so its fired flags stay.
-            pSchedule->bEnabled = m_vacation.IsActive() ? 1 : 0;
-            std::vector<SScheduleItem> items;
-            m_vacation.GetItems(items);
-            ReplaceVacationItems(*pSchedule, std::move(items));
-            m_vacation.RefreshStatus();
-        }
-        break;
-    case LAYOUT_WEB_RELAY: StoreWebRelaySchedule(); break;
-    default: break;
+    const int nLayout = GetLayout();
+    if (nLayout == LAYOUT_WEB_RELAY) {
+        StoreWebRelaySchedule();
+        return;
+    }
+    if (nLayout != LAYOUT_WEEKLY && nLayout != LAYOUT_RUN_ONCE && nLayout != LAYOUT_VACATION)
+        return;
+    SScheduleData* pSchedule = FindScheduleToStore("CRightViewScheduleRelay");
+    if (!pSchedule)
+        return;
+    if (nLayout == LAYOUT_WEEKLY) {
+        std::vector<std::vector<SScheduleItem>> days;
+        for (int nDayID : kWeekBitOrder)
+            m_weekly.at(nDayID)->GetDayItems(days.emplace_back());
+        StoreWeek(*pSchedule, days, "CRightViewScheduleRelay");
+    } else if (nLayout == LAYOUT_RUN_ONCE) {
+        StoreRunOnce(*pSchedule, m_runOnce);
+    } else {
+        StoreVacation(*pSchedule, m_vacation, bDirty);
     }
 }
 
@@ -183,7 +153,7 @@ void CRightViewScheduleRelay::StoreWebRelaySchedule()
         return;
     }
     std::vector<SScheduleWebRelayItem> gathered;
-    for (int nDayID : kStoreOrder)
+    for (int nDayID : kWeekBitOrder)
         m_webRelay.at(nDayID)->GetDayItems(gathered);
     // An edited slot stays unsent until the module confirms it; the
     // defaults of a schedule read from no module are no edit.

@@ -40,7 +40,6 @@ protected:
     std::vector<CSchedulePage*> LayoutPages() override;
 
 private:
-    Elements::SScheduleData* FindSchedule() const;
     void StoreWebRelaySchedule();
 
     CRightViewScheduleRelayTabCtrl* m_pTabs;

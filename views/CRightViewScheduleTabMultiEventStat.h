@@ -29,8 +29,6 @@ public:
     CRightViewScheduleTabMultiEventStat(CRightViewSchedule* pView, QWidget* pParent = nullptr);
 
     // Page operations.
-    void ClearView() { InitializeControls(); }
-    void SetAllowChanges(bool) {}
     void UpdateView() override;
     bool IsViewDirty() override;
     void InitializeControls() override;

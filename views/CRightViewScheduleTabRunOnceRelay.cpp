@@ -2,16 +2,23 @@
 
 #include <QMouseEvent>
 
-#include "model/SControllerRelayData.h"
-#include "platform/Format.h"
 #include "platform/UiLayout.h"
 #include "views/CRightView.h"
-#include "views/ScheduleDays.h"
 
 using Elements::SScheduleItem;
+using Page = CRightViewScheduleTabRunOnceRelay;
+
+namespace {
+
+constexpr SRelayStateIds kState{Page::IDC_RELAY_BOX, Page::IDC_FIRST_STATE, Page::IDC_SECOND_STATE,
+                                Page::IDC_FIRST_PICTURE, Page::IDC_SECOND_PICTURE};
+
+} // namespace
 
 CRightViewScheduleTabRunOnceRelay::CRightViewScheduleTabRunOnceRelay(CRightView* pView, QWidget* pParent)
-    : CSchedulePage(pParent), m_pView(pView), m_time(*this, IDC_TIME, IDC_CALENDAR)
+    : CDatedSchedulePage(pView, "CRightViewScheduleTabRunOnceRelay", 1, pParent)
+    , m_time(*this, IDC_TIME, IDC_CALENDAR)
+    , m_state(*this, kState)
 {
     using namespace plat::ui;
     setObjectName(QString::number(IDD));
@@ -19,10 +26,7 @@ CRightViewScheduleTabRunOnceRelay::CRightViewScheduleTabRunOnceRelay(CRightView*
         Check(IDC_ACTIVE, QStringLiteral("Active")),
         Row{Box(QStringLiteral("Date"), Calendar(IDC_CALENDAR)),
             Column{Row{Label(QStringLiteral("Run Time")), Time(IDC_TIME).Format(QStringLiteral("hh:mm AP")), Stretch()},
-                   Box(IDC_RELAY_BOX, QStringLiteral("[Relay Name]"),
-                       Grid{{Radio(IDC_FIRST_STATE, QStringLiteral("[Relay [On]]")).Group(), StatePicture(IDC_FIRST_PICTURE)},
-                            {Radio(IDC_SECOND_STATE, QStringLiteral("[Relay [Off]]")), StatePicture(IDC_SECOND_PICTURE)}}),
-                   Stretch()},
+                   CRelayStateChoice::Layout(kState, QStringLiteral("Relay")), Stretch()},
             Stretch()},
         Stretch(),
     });
@@ -35,82 +39,47 @@ void CRightViewScheduleTabRunOnceRelay::InitializeControls()
     m_time.Initialize();
 }
 
-void CRightViewScheduleTabRunOnceRelay::UpdateView()
+bool CRightViewScheduleTabRunOnceRelay::PrepareLoad(const Elements::SScheduleData& schedule)
 {
-    const uint32_t dwID = m_pView->dwID;
-    const Elements::SScheduleData* pSchedule = FindSchedule(dwID, "CRightViewScheduleTabRunOnceRelay::UpdateView");
-    if (!pSchedule)
-        return;
     const Elements::SControllerRelayData* pModule =
-        FindScheduleRelayModule(dwID, "CRightViewScheduleTabRunOnceRelay::UpdateView");
+        FindScheduleRelayModule(m_pView->dwID, "CRightViewScheduleTabRunOnceRelay::UpdateView");
     if (!pModule)
-        return;
+        return false;
     SRelayCaptions captions;
-    if (GetRelayCaptions(*pModule, pSchedule->nTarget, captions)) {
-        SetDlgItemText(IDC_RELAY_BOX, captions.strName);
-        SetDlgItemText(IDC_FIRST_STATE, plat::Format(u"%s %s", captions.strName, captions.strOn));
-        SetDlgItemText(IDC_SECOND_STATE, plat::Format(u"%s %s", captions.strName, captions.strOff));
-        SetStatePicture(*this, IDC_FIRST_PICTURE, captions.nOnBitmap);
-        SetStatePicture(*this, IDC_SECOND_PICTURE, captions.nOffBitmap);
-    }
-    for (const SScheduleItem& item : pSchedule->items) {
-        if (item.nEvent != 0)
-            continue;
-        m_time.Load(item.dtTime);
-        if (item.nFlags == 0 || item.nFlags == 1)
-            CheckRadioButton(IDC_FIRST_STATE, IDC_SECOND_STATE, item.nFlags == 0 ? IDC_FIRST_STATE : IDC_SECOND_STATE);
-    }
-    CheckDlgButton(IDC_ACTIVE, pSchedule->bEnabled ? plat::BST_CHECKED : plat::BST_UNCHECKED);
-    UpdateDialogControls();
+    if (GetRelayCaptions(*pModule, schedule.nTarget, captions))
+        m_state.ShowCaptions(captions);
+    return true;
 }
 
-bool CRightViewScheduleTabRunOnceRelay::IsViewDirty()
+void CRightViewScheduleTabRunOnceRelay::LoadEvent(const SScheduleItem& item)
 {
-    const Elements::SScheduleData* pSchedule = FindSchedule(m_pView->dwID, "CRightViewScheduleTabRunOnceRelay::RefreshDay");
-    if (!pSchedule)
-        return false;
-    for (const SScheduleItem& item : pSchedule->items) {
-        if (item.nEvent != 0)
-            continue;
-        if (m_time.Differs(item.dtTime) ||
-            (IsDlgButtonChecked(IDC_FIRST_STATE) == plat::BST_CHECKED && item.nFlags != 0) ||
-            (IsDlgButtonChecked(IDC_SECOND_STATE) == plat::BST_CHECKED && item.nFlags != 1))
-            return true;
-    }
-    return IsActive() != (pSchedule->bEnabled != 0);
+    m_time.Load(item.dtTime);
+    m_state.Load(item.nFlags);
+}
+
+bool CRightViewScheduleTabRunOnceRelay::EventDiffers(const SScheduleItem& item) const
+{
+    return m_time.Differs(item.dtTime) || m_state.Differs(item.nFlags);
+}
+
+void CRightViewScheduleTabRunOnceRelay::ReadEvent(SScheduleItem& item) const
+{
+    item.dtTime = m_time.Read();
+    item.nFlags = m_state.Read();
+    item.fHeat = item.fCool = RelayEventSetpoint();
 }
 
 void CRightViewScheduleTabRunOnceRelay::SetDefaults()
 {
     m_time.SetDefault(8, 0);
-    CheckRadioButton(IDC_FIRST_STATE, IDC_SECOND_STATE, IDC_FIRST_STATE);
+    m_state.Load(0);
     CheckDlgButton(IDC_ACTIVE, plat::BST_CHECKED);
     UpdateDialogControls();
 }
 
-void CRightViewScheduleTabRunOnceRelay::GetItems(std::vector<SScheduleItem>& items)
-{
-    SScheduleItem item;
-    item.nEvent = 0;
-    item.bEnabled = 1;
-    item.nDays = DAYBITS_ALL;
-    item.dtTime = m_time.Read();
-    item.nFlags = IsDlgButtonChecked(IDC_SECOND_STATE) == plat::BST_CHECKED ? 1 : 0;
-    item.fHeat = item.fCool = RelayEventSetpoint();
-    items.push_back(item);
-}
-
-bool CRightViewScheduleTabRunOnceRelay::IsActive() const
-{
-    return IsDlgButtonChecked(IDC_ACTIVE) == plat::BST_CHECKED;
-}
-
 void CRightViewScheduleTabRunOnceRelay::mouseReleaseEvent(QMouseEvent* pEvent)
 {
-    if (pEvent->button() == Qt::LeftButton) {
-        if (const int nRadio = RadioAtPicture(this, pEvent->position().toPoint(),
-                                              {{IDC_FIRST_PICTURE, IDC_FIRST_STATE}, {IDC_SECOND_PICTURE, IDC_SECOND_STATE}}))
-            CheckRadioButton(IDC_FIRST_STATE, IDC_SECOND_STATE, nRadio);
-    }
-    CSchedulePage::mouseReleaseEvent(pEvent);
+    if (pEvent->button() == Qt::LeftButton)
+        m_state.ChooseAtPicture(this, pEvent->position().toPoint());
+    CDatedSchedulePage::mouseReleaseEvent(pEvent);
 }

@@ -1,14 +1,10 @@
 #pragma once
 // A relay module's run-once schedule: one relay switched once, at a date and
 // time, to one of its two states.
-#include <vector>
-
-#include "views/CSchedulePage.h"
+#include "views/CDatedSchedulePage.h"
 #include "views/ScheduleEvents.h"
 
-class CRightView;
-
-class CRightViewScheduleTabRunOnceRelay : public CSchedulePage
+class CRightViewScheduleTabRunOnceRelay : public CDatedSchedulePage
 {
 public:
     enum : int {
@@ -20,25 +16,22 @@ public:
         IDC_SECOND_STATE = 3331,
         IDC_FIRST_PICTURE = 1481,
         IDC_SECOND_PICTURE = 1482,
-        IDC_ACTIVE = 1184,
     };
 
     CRightViewScheduleTabRunOnceRelay(CRightView* pView, QWidget* pParent = nullptr);
 
-    void ClearView() { InitializeControls(); }
-    void SetAllowChanges(bool) {}
-    void UpdateView() override;
-    bool IsViewDirty() override;
     void InitializeControls() override;
     void SetDefaults() override;
 
-    void GetItems(std::vector<Elements::SScheduleItem>& items);
-    bool IsActive() const;
-
 protected:
+    // The relay's names and pictures; false without the relay module.
+    bool PrepareLoad(const Elements::SScheduleData& schedule) override;
+    void LoadEvent(const Elements::SScheduleItem& item) override;
+    bool EventDiffers(const Elements::SScheduleItem& item) const override;
+    void ReadEvent(Elements::SScheduleItem& item) const override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
 
 private:
-    CRightView* m_pView;
     CEventTime m_time;
+    CRelayStateChoice m_state;
 };

@@ -1,13 +1,11 @@
 #include "views/CRightViewScheduleTabRunOnceStat.h"
 
 #include "platform/UiLayout.h"
-#include "views/CRightView.h"
-#include "views/ScheduleDays.h"
 
 using Elements::SScheduleItem;
 
 CRightViewScheduleTabRunOnceStat::CRightViewScheduleTabRunOnceStat(CRightView* pView, QWidget* pParent)
-    : CSchedulePage(pParent), m_pView(pView), m_event(*this, 0, IDC_CALENDAR)
+    : CDatedSchedulePage(pView, "CRightViewScheduleTabRunOnceStat", 1, pParent), m_event(*this, 0, IDC_CALENDAR)
 {
     using namespace plat::ui;
     setObjectName(QString::number(IDD));
@@ -29,28 +27,25 @@ void CRightViewScheduleTabRunOnceStat::InitializeControls()
     m_event.Initialize();
 }
 
-void CRightViewScheduleTabRunOnceStat::UpdateView()
+bool CRightViewScheduleTabRunOnceStat::PrepareLoad(const Elements::SScheduleData&)
 {
-    const Elements::SScheduleData* pSchedule = FindSchedule(m_pView->dwID, "CRightViewScheduleTabRunOnceStat::UpdateView");
-    if (!pSchedule)
-        return;
-    for (const SScheduleItem& item : pSchedule->items)
-        if (item.nEvent == 0)
-            m_event.Load(item);
-    CheckDlgButton(IDC_ACTIVE, pSchedule->bEnabled ? plat::BST_CHECKED : plat::BST_UNCHECKED);
     m_event.SetSpinRanges();
-    UpdateDialogControls();
+    return true;
 }
 
-bool CRightViewScheduleTabRunOnceStat::IsViewDirty()
+void CRightViewScheduleTabRunOnceStat::LoadEvent(const SScheduleItem& item)
 {
-    const Elements::SScheduleData* pSchedule = FindSchedule(m_pView->dwID, "CRightViewScheduleTabRunOnceStat::RefreshDay");
-    if (!pSchedule)
-        return false;
-    for (const SScheduleItem& item : pSchedule->items)
-        if (item.nEvent == 0 && m_event.Differs(item))
-            return true;
-    return IsActive() != (pSchedule->bEnabled != 0);
+    m_event.Load(item);
+}
+
+bool CRightViewScheduleTabRunOnceStat::EventDiffers(const SScheduleItem& item) const
+{
+    return m_event.Differs(item);
+}
+
+void CRightViewScheduleTabRunOnceStat::ReadEvent(SScheduleItem& item) const
+{
+    m_event.Read(item);
 }
 
 void CRightViewScheduleTabRunOnceStat::SetDefaults()
@@ -58,19 +53,4 @@ void CRightViewScheduleTabRunOnceStat::SetDefaults()
     CheckDlgButton(IDC_ACTIVE, plat::BST_CHECKED);
     m_event.SetDefaults(8, 0);
     UpdateDialogControls();
-}
-
-void CRightViewScheduleTabRunOnceStat::GetItems(std::vector<SScheduleItem>& items)
-{
-    SScheduleItem item;
-    item.nEvent = 0;
-    item.bEnabled = 1;
-    item.nDays = DAYBITS_ALL;
-    m_event.Read(item);
-    items.push_back(item);
-}
-
-bool CRightViewScheduleTabRunOnceStat::IsActive() const
-{
-    return IsDlgButtonChecked(IDC_ACTIVE) == plat::BST_CHECKED;
 }

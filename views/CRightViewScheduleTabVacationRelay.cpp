@@ -4,7 +4,6 @@
 #include "platform/Format.h"
 #include "platform/UiLayout.h"
 #include "views/CRightView.h"
-#include "views/ScheduleDays.h"
 
 using Elements::SScheduleItem;
 using Page = CRightViewScheduleTabVacationRelay;
@@ -43,7 +42,7 @@ int CRightViewScheduleTabVacationRelay::FirstStateID(bool bReturn, int nRelay)
 }
 
 CRightViewScheduleTabVacationRelay::CRightViewScheduleTabVacationRelay(CRightView* pView, QWidget* pParent)
-    : CVacationSchedulePage(pView, TIMER_VACATION_RELAY_STATUS, pParent)
+    : CVacationSchedulePage(pView, "CRightViewScheduleTabVacationRelay", TIMER_VACATION_RELAY_STATUS, pParent)
     , m_leave(*this, IDC_LEAVE_TIME, IDC_LEAVE_CALENDAR)
     , m_return(*this, IDC_RETURN_TIME, IDC_RETURN_CALENDAR)
 {
@@ -100,37 +99,28 @@ int CRightViewScheduleTabVacationRelay::GetRelayBits(bool bReturn) const
     return nBits;
 }
 
-void CRightViewScheduleTabVacationRelay::UpdateView()
+bool CRightViewScheduleTabVacationRelay::PrepareLoad(const Elements::SScheduleData&)
 {
-    const Elements::SScheduleData* pSchedule = FindSchedule(m_pView->dwID, "CRightViewScheduleTabVacationRelay::UpdateView");
-    if (!pSchedule)
-        return;
-    // The pages stay built from one relay module's vacation to the next: the
-    // names follow the module shown.
     ShowStateNames("CRightViewScheduleTabVacationRelay::UpdateView");
-    for (const SScheduleItem& item : pSchedule->items) {
-        if (item.nEvent == 0 || item.nEvent == 1) {
-            (item.nEvent == 0 ? m_leave : m_return).Load(item.dtTime);
-            ShowRelayBits(item.nEvent == 1, item.nFlags);
-        }
-    }
-    CheckDlgButton(IDC_ACTIVE, pSchedule->bEnabled ? plat::BST_CHECKED : plat::BST_UNCHECKED);
-    UpdateDialogControls();
+    return true;
 }
 
-bool CRightViewScheduleTabVacationRelay::IsViewDirty()
+void CRightViewScheduleTabVacationRelay::LoadEvent(const SScheduleItem& item)
 {
-    const Elements::SScheduleData* pSchedule = FindSchedule(m_pView->dwID, "CRightViewScheduleTabVacationRelay::RefreshDay");
-    if (!pSchedule)
-        return false;
-    for (const SScheduleItem& item : pSchedule->items) {
-        if (item.nEvent != 0 && item.nEvent != 1)
-            continue;
-        const bool bReturn = item.nEvent == 1;
-        if ((bReturn ? m_return : m_leave).Differs(item.dtTime) || GetRelayBits(bReturn) != item.nFlags)
-            return true;
-    }
-    return IsActive() != (pSchedule->bEnabled != 0);
+    (item.nEvent == 0 ? m_leave : m_return).Load(item.dtTime);
+    ShowRelayBits(item.nEvent == 1, item.nFlags);
+}
+
+bool CRightViewScheduleTabVacationRelay::EventDiffers(const SScheduleItem& item) const
+{
+    return Time(item.nEvent).Differs(item.dtTime) || GetRelayBits(item.nEvent == 1) != item.nFlags;
+}
+
+void CRightViewScheduleTabVacationRelay::ReadEvent(SScheduleItem& item) const
+{
+    item.dtTime = Time(item.nEvent).Read();
+    item.nFlags = GetRelayBits(item.nEvent == 1);
+    item.fHeat = item.fCool = RelayEventSetpoint();
 }
 
 void CRightViewScheduleTabVacationRelay::SetDefaults()
@@ -142,18 +132,3 @@ void CRightViewScheduleTabVacationRelay::SetDefaults()
     ShowRelayBits(true, 0);
     UpdateDialogControls();
 }
-
-void CRightViewScheduleTabVacationRelay::GetItems(std::vector<SScheduleItem>& items)
-{
-    for (bool bReturn : {false, true}) {
-        SScheduleItem item;
-        item.nEvent = bReturn ? 1 : 0;
-        item.bEnabled = 1;
-        item.nDays = DAYBITS_ALL;
-        item.dtTime = (bReturn ? m_return : m_leave).Read();
-        item.nFlags = GetRelayBits(bReturn);
-        item.fHeat = item.fCool = RelayEventSetpoint();
-        items.push_back(item);
-    }
-}
-

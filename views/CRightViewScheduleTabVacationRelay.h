@@ -2,12 +2,8 @@
 // A relay module's vacation: the states of all four relays when the vacation
 // begins (leave) and when it ends (return), with the schedule's status and
 // whether each event has fired, renewed every five seconds while shown.
-#include <vector>
-
 #include "views/CVacationSchedulePage.h"
 #include "views/ScheduleEvents.h"
-
-class CRightView;
 
 class CRightViewScheduleTabVacationRelay : public CVacationSchedulePage
 {
@@ -29,23 +25,27 @@ public:
 
     CRightViewScheduleTabVacationRelay(CRightView* pView, QWidget* pParent = nullptr);
 
-    void ClearView() { InitializeControls(); }
-    void SetAllowChanges(bool) {}
-    void UpdateView() override;
-    bool IsViewDirty() override;
     // Time formats and the buttons' relay and state names.
     void InitializeControls() override;
     void SetDefaults() override;
 
-    // Leave, then return.
-    void GetItems(std::vector<Elements::SScheduleItem>& items);
     // Bit r - 1 set for each relay r set to its second state in the group.
     int GetRelayBits(bool bReturn) const;
+
+protected:
+    // The pages stay built from one relay module's vacation to the next: the
+    // names follow the module shown.
+    bool PrepareLoad(const Elements::SScheduleData& schedule) override;
+    void LoadEvent(const Elements::SScheduleItem& item) override;
+    bool EventDiffers(const Elements::SScheduleItem& item) const override;
+    void ReadEvent(Elements::SScheduleItem& item) const override;
 
 private:
     // pszCaller names the operation in the log when the module is missing.
     void ShowStateNames(const char* pszCaller);
     void ShowRelayBits(bool bReturn, int nFlags);
+
+    const CEventTime& Time(int nEvent) const { return nEvent == 0 ? m_leave : m_return; }
 
     CEventTime m_leave;
     CEventTime m_return;

@@ -1,13 +1,11 @@
 #include "views/CRightViewScheduleTabVacationStat.h"
 
 #include "platform/UiLayout.h"
-#include "views/CRightView.h"
-#include "views/ScheduleDays.h"
 
 using Elements::SScheduleItem;
 
 CRightViewScheduleTabVacationStat::CRightViewScheduleTabVacationStat(CRightView* pView, QWidget* pParent)
-    : CVacationSchedulePage(pView, TIMER_VACATION_STAT_STATUS, pParent)
+    : CVacationSchedulePage(pView, "CRightViewScheduleTabVacationStat", TIMER_VACATION_STAT_STATUS, pParent)
     , m_leave(*this, 0, IDC_LEAVE_CALENDAR)
     , m_return(*this, 1, IDC_RETURN_CALENDAR)
 {
@@ -43,31 +41,19 @@ void CRightViewScheduleTabVacationStat::InitializeControls()
     }
 }
 
-void CRightViewScheduleTabVacationStat::UpdateView()
+void CRightViewScheduleTabVacationStat::LoadEvent(const SScheduleItem& item)
 {
-    const Elements::SScheduleData* pSchedule = FindSchedule(m_pView->dwID, "CRightViewScheduleTabVacationStat::UpdateView");
-    if (!pSchedule)
-        return;
-    for (const SScheduleItem& item : pSchedule->items) {
-        if (item.nEvent == 0)
-            m_leave.Load(item);
-        else if (item.nEvent == 1)
-            m_return.Load(item);
-    }
-    CheckDlgButton(IDC_ACTIVE, pSchedule->bEnabled ? plat::BST_CHECKED : plat::BST_UNCHECKED);
-    UpdateDialogControls();
+    Event(item.nEvent).Load(item);
 }
 
-bool CRightViewScheduleTabVacationStat::IsViewDirty()
+bool CRightViewScheduleTabVacationStat::EventDiffers(const SScheduleItem& item) const
 {
-    const Elements::SScheduleData* pSchedule = FindSchedule(m_pView->dwID, "CRightViewScheduleTabVacationStat::RefreshDay");
-    if (!pSchedule)
-        return false;
-    for (const SScheduleItem& item : pSchedule->items) {
-        if ((item.nEvent == 0 && m_leave.Differs(item)) || (item.nEvent == 1 && m_return.Differs(item)))
-            return true;
-    }
-    return IsActive() != (pSchedule->bEnabled != 0);
+    return Event(item.nEvent).Differs(item);
+}
+
+void CRightViewScheduleTabVacationStat::ReadEvent(SScheduleItem& item) const
+{
+    Event(item.nEvent).Read(item);
 }
 
 void CRightViewScheduleTabVacationStat::SetDefaults()
@@ -77,17 +63,3 @@ void CRightViewScheduleTabVacationStat::SetDefaults()
     m_return.SetDefaults(18, 0);
     UpdateDialogControls();
 }
-
-void CRightViewScheduleTabVacationStat::GetItems(std::vector<SScheduleItem>& items)
-{
-    int nEvent = 0;
-    for (CStatScheduleEvent* pEvent : {&m_leave, &m_return}) {
-        SScheduleItem item;
-        item.nEvent = nEvent++;
-        item.bEnabled = 1;
-        item.nDays = DAYBITS_ALL;
-        pEvent->Read(item);
-        items.push_back(item);
-    }
-}
-

@@ -2,8 +2,6 @@
 // A thermostat's vacation: the leave and return events with their dates, the
 // schedule's status and whether each event has fired, renewed every five
 // seconds while the page is shown.
-#include <vector>
-
 #include "views/CVacationSchedulePage.h"
 #include "views/ScheduleEvents.h"
 
@@ -21,19 +19,21 @@ public:
 
     CRightViewScheduleTabVacationStat(CRightView* pView, QWidget* pParent = nullptr);
 
-    void ClearView() { InitializeControls(); }
-    void SetAllowChanges(bool) {}
-    void UpdateView() override;
-    bool IsViewDirty() override;
     void InitializeControls() override;
     void SetDefaults() override;
 
-    // Leave, then return.
-    void GetItems(std::vector<Elements::SScheduleItem>& items);
     CStatScheduleEvent& Leave() { return m_leave; }
     CStatScheduleEvent& Return() { return m_return; }
 
+protected:
+    void LoadEvent(const Elements::SScheduleItem& item) override;
+    bool EventDiffers(const Elements::SScheduleItem& item) const override;
+    void ReadEvent(Elements::SScheduleItem& item) const override;
+
 private:
+    CStatScheduleEvent& Event(int nEvent) { return nEvent == 0 ? m_leave : m_return; }
+    const CStatScheduleEvent& Event(int nEvent) const { return nEvent == 0 ? m_leave : m_return; }
+
     CStatScheduleEvent m_leave;
     CStatScheduleEvent m_return;
 };

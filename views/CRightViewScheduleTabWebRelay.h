@@ -49,8 +49,7 @@ public:
     explicit CRightViewScheduleTabWebRelay(QWidget* pParent = nullptr);
 
     // The tab-page operations.
-    void ClearView();
-    void SetAllowChanges(bool) {}
+    void ClearView() override;
     void UpdateView() override;
     // A stored item of the day that the controls show otherwise.
     bool IsViewDirty() override;

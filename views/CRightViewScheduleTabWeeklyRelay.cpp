@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 
 #include "model/SControllerRelayData.h"
-#include "platform/Format.h"
 #include "platform/UiLayout.h"
 #include "views/CRightViewScheduleRelay.h"
 #include "views/ScheduleDays.h"
@@ -13,31 +12,34 @@ using Page = CRightViewScheduleTabWeeklyRelay;
 
 namespace {
 
-plat::ui::Node EventBox(const QString& strTitle, const QString& strTimeLabel, int idTime, int idBox, int idOn,
-                        int idOnPicture, int idOff, int idOffPicture)
+constexpr SRelayStateIds kBeginState{Page::IDC_BEGIN_BOX, Page::IDC_BEGIN_ON, Page::IDC_BEGIN_OFF,
+                                     Page::IDC_BEGIN_ON_PICTURE, Page::IDC_BEGIN_OFF_PICTURE};
+constexpr SRelayStateIds kEndState{Page::IDC_END_BOX, Page::IDC_END_ON, Page::IDC_END_OFF, Page::IDC_END_ON_PICTURE,
+                                   Page::IDC_END_OFF_PICTURE};
+
+plat::ui::Node EventBox(const QString& strTitle, const QString& strTimeLabel, int idTime, const SRelayStateIds& state)
 {
     using namespace plat::ui;
-    return Box(strTitle,
-               Column{Row{Label(strTimeLabel), Time(idTime).Format(QStringLiteral("hh:mm AP")), Stretch()},
-                      Box(idBox, QStringLiteral("[Relay 1 Name]"),
-                          Grid{{Radio(idOn, QStringLiteral("[Relay 1 [on]]")).Group(), StatePicture(idOnPicture)},
-                               {Radio(idOff, QStringLiteral("[Relay 1 [off]]")), StatePicture(idOffPicture)}})});
+    return Box(strTitle, Column{Row{Label(strTimeLabel), Time(idTime).Format(QStringLiteral("hh:mm AP")), Stretch()},
+                                CRelayStateChoice::Layout(state, QStringLiteral("Relay 1"))});
 }
 
 } // namespace
 
 CRightViewScheduleTabWeeklyRelay::CRightViewScheduleTabWeeklyRelay(CRightViewScheduleRelay* pView, QWidget* pParent)
-    : CSchedulePage(pParent), m_pView(pView), m_begin(*this, IDC_BEGIN_TIME), m_end(*this, IDC_END_TIME)
+    : CSchedulePage(pParent)
+    , m_pView(pView)
+    , m_begin(*this, IDC_BEGIN_TIME)
+    , m_end(*this, IDC_END_TIME)
+    , m_beginState(*this, kBeginState)
+    , m_endState(*this, kEndState)
 {
     using namespace plat::ui;
     setObjectName(QString::number(IDD));
     BuildForm(Column{
         Check(IDC_ACTIVE, QStringLiteral("Active")),
-        Row{EventBox(QStringLiteral("Begin"), QStringLiteral("Begin Time"), IDC_BEGIN_TIME, IDC_BEGIN_BOX, IDC_BEGIN_ON,
-                     IDC_BEGIN_ON_PICTURE, IDC_BEGIN_OFF, IDC_BEGIN_OFF_PICTURE),
-            EventBox(QStringLiteral("End"), QStringLiteral("End Time"), IDC_END_TIME, IDC_END_BOX, IDC_END_ON,
-                     IDC_END_ON_PICTURE, IDC_END_OFF, IDC_END_OFF_PICTURE),
-            Stretch()},
+        Row{EventBox(QStringLiteral("Begin"), QStringLiteral("Begin Time"), IDC_BEGIN_TIME, kBeginState),
+            EventBox(QStringLiteral("End"), QStringLiteral("End Time"), IDC_END_TIME, kEndState), Stretch()},
         CopyDaysBox(IDC_COPY_MON, IDC_COPY),
         Stretch(),
     });
@@ -50,8 +52,8 @@ CRightViewScheduleTabWeeklyRelay::CRightViewScheduleTabWeeklyRelay(CRightViewSch
 Page::SEvent CRightViewScheduleTabWeeklyRelay::Event(int nEvent)
 {
     if (nEvent == 0)
-        return {0, IDC_BEGIN_ON, IDC_BEGIN_OFF, &m_begin};
-    return {1, IDC_END_ON, IDC_END_OFF, &m_end};
+        return {&m_begin, &m_beginState};
+    return {&m_end, &m_endState};
 }
 
 int CRightViewScheduleTabWeeklyRelay::GetDayBit() const
@@ -80,8 +82,9 @@ void CRightViewScheduleTabWeeklyRelay::SetDefaults()
 {
     m_begin.SetDefault(8, 0);
     m_end.SetDefault(18, 0);
-    CheckRadioButton(IDC_BEGIN_ON, IDC_BEGIN_OFF, IDC_BEGIN_ON);
-    CheckRadioButton(IDC_END_ON, IDC_END_OFF, IDC_END_ON);
+    // The end event, too, switches to the ON state.
+    m_beginState.Load(0);
+    m_endState.Load(0);
     CheckDlgButton(IDC_ACTIVE, plat::BST_CHECKED);
     UpdateDialogControls();
 }
@@ -98,16 +101,8 @@ void CRightViewScheduleTabWeeklyRelay::UpdateView()
         return;
     SRelayCaptions captions;
     if (GetRelayCaptions(*pModule, pSchedule->nTarget, captions)) {
-        for (int nBox : {IDC_BEGIN_BOX, IDC_END_BOX})
-            SetDlgItemText(nBox, captions.strName);
-        for (int nOn : {IDC_BEGIN_ON, IDC_END_ON})
-            SetDlgItemText(nOn, plat::Format(u"%s %s", captions.strName, captions.strOn));
-        for (int nOff : {IDC_BEGIN_OFF, IDC_END_OFF})
-            SetDlgItemText(nOff, plat::Format(u"%s %s", captions.strName, captions.strOff));
-        for (int nPicture : {IDC_BEGIN_ON_PICTURE, IDC_END_ON_PICTURE})
-            SetStatePicture(*this, nPicture, captions.nOnBitmap);
-        for (int nPicture : {IDC_BEGIN_OFF_PICTURE, IDC_END_OFF_PICTURE})
-            SetStatePicture(*this, nPicture, captions.nOffBitmap);
+        m_beginState.ShowCaptions(captions);
+        m_endState.ShowCaptions(captions);
     }
     RefreshDay(GetDayBit());
 }
@@ -129,8 +124,7 @@ void CRightViewScheduleTabWeeklyRelay::ShowItem(const SScheduleItem& item)
     const SEvent event = Event(item.nEvent);
     CheckDlgButton(IDC_ACTIVE, item.bEnabled ? plat::BST_CHECKED : plat::BST_UNCHECKED);
     event.pTime->Load(item.dtTime);
-    if (item.nFlags == 0 || item.nFlags == 1)
-        CheckRadioButton(event.idOn, event.idOff, item.nFlags == 0 ? event.idOn : event.idOff);
+    event.pState->Load(item.nFlags);
     UpdateDialogControls();
 }
 
@@ -142,10 +136,7 @@ bool CRightViewScheduleTabWeeklyRelay::IsItemChanged(const SScheduleItem& item)
     const bool bActive = IsDlgButtonChecked(IDC_ACTIVE) == plat::BST_CHECKED;
     if ((bActive && !item.bEnabled) || (!bActive && item.bEnabled == 1))
         return true;
-    if (event.pTime->Differs(item.dtTime))
-        return true;
-    return (IsDlgButtonChecked(event.idOn) == plat::BST_CHECKED && item.nFlags != 0) ||
-           (IsDlgButtonChecked(event.idOff) == plat::BST_CHECKED && item.nFlags != 1);
+    return event.pTime->Differs(item.dtTime) || event.pState->Differs(item.nFlags);
 }
 
 bool CRightViewScheduleTabWeeklyRelay::IsViewDirty()
@@ -167,10 +158,7 @@ void CRightViewScheduleTabWeeklyRelay::ReadItem(int nEvent, SScheduleItem& item)
     item.bEnabled = IsDlgButtonChecked(IDC_ACTIVE) == plat::BST_CHECKED ? 1 : 0;
     item.nDays = GetDayBit();
     item.dtTime = event.pTime->Read();
-    if (IsDlgButtonChecked(event.idOn) == plat::BST_CHECKED)
-        item.nFlags = 0;
-    else if (IsDlgButtonChecked(event.idOff) == plat::BST_CHECKED)
-        item.nFlags = 1;
+    item.nFlags = event.pState->Read();
     item.fHeat = item.fCool = RelayEventSetpoint();
 }
 
@@ -200,16 +188,11 @@ void CRightViewScheduleTabWeeklyRelay::CopyToDay(int nDayID)
 
 void CRightViewScheduleTabWeeklyRelay::mouseReleaseEvent(QMouseEvent* pEvent)
 {
+    // A picture chooses its state whether or not "Active" is checked.
     if (pEvent->button() == Qt::LeftButton) {
-        const int nRadio = RadioAtPicture(this, pEvent->position().toPoint(),
-                                          {{IDC_BEGIN_ON_PICTURE, IDC_BEGIN_ON},
-                                           {IDC_BEGIN_OFF_PICTURE, IDC_BEGIN_OFF},
-                                           {IDC_END_ON_PICTURE, IDC_END_ON},
-                                           {IDC_END_OFF_PICTURE, IDC_END_OFF}});
-        if (nRadio == IDC_BEGIN_ON || nRadio == IDC_BEGIN_OFF)
-            CheckRadioButton(IDC_BEGIN_ON, IDC_BEGIN_OFF, nRadio);
-        else if (nRadio != 0)
-            CheckRadioButton(IDC_END_ON, IDC_END_OFF, nRadio);
+        const QPoint pt = pEvent->position().toPoint();
+        if (!m_beginState.ChooseAtPicture(this, pt))
+            m_endState.ChooseAtPicture(this, pt);
     }
     CSchedulePage::mouseReleaseEvent(pEvent);
 }

@@ -35,8 +35,7 @@ public:
     CRightViewScheduleTabWeeklyRelay(CRightViewScheduleRelay* pView, QWidget* pParent = nullptr);
 
     // Page operations.
-    void ClearView();
-    void SetAllowChanges(bool) {}
+    void ClearView() override;
     void UpdateView() override;
     bool IsViewDirty() override;
     void InitializeControls() override { ClearView(); }
@@ -57,9 +56,8 @@ protected:
 private:
     struct SEvent
     {
-        int nEvent;
-        int idOn, idOff;
         CEventTime* pTime;
+        CRelayStateChoice* pState;
     };
     SEvent Event(int nEvent);
     void ResetCopyDays();
@@ -70,4 +68,6 @@ private:
     CRightViewScheduleRelay* m_pView;
     CEventTime m_begin;
     CEventTime m_end;
+    CRelayStateChoice m_beginState;
+    CRelayStateChoice m_endState;
 };

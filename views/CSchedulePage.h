@@ -10,6 +10,10 @@ class CSchedulePage : public plat::CTabPageSSL
 public:
     using plat::CTabPageSSL::CTabPageSSL;
 
+    // The page's reset of its controls; most pages set them up afresh.
+    virtual void ClearView() { InitializeControls(); }
+    // Changes are never locked: every page ignores it.
+    void SetAllowChanges(bool) {}
     virtual void InitializeControls() = 0;
     virtual void UpdateView() = 0;
     virtual bool IsViewDirty() = 0;

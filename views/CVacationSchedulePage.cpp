@@ -10,8 +10,9 @@ constexpr plat::UINT kStatusPeriodMs = 5000;
 
 } // namespace
 
-CVacationSchedulePage::CVacationSchedulePage(CRightView* pView, plat::UINT_PTR nStatusTimer, QWidget* pParent)
-    : CSchedulePage(pParent), m_pView(pView), m_nStatusTimer(nStatusTimer)
+CVacationSchedulePage::CVacationSchedulePage(CRightView* pView, const char* pszClass, plat::UINT_PTR nStatusTimer,
+                                             QWidget* pParent)
+    : CDatedSchedulePage(pView, pszClass, 2, pParent), m_nStatusTimer(nStatusTimer)
 {
 }
 
@@ -43,15 +44,10 @@ void CVacationSchedulePage::OnTimer(plat::UINT_PTR nIDEvent)
 {
     if (nIDEvent == m_nStatusTimer)
         RefreshStatus();
-    CSchedulePage::OnTimer(nIDEvent);
+    CDatedSchedulePage::OnTimer(nIDEvent);
 }
 
 void CVacationSchedulePage::RefreshStatus()
 {
     RefreshVacationStatus(*this, m_pView->dwID, IDC_STATUS, IDC_LEAVE_FIRED, IDC_RETURN_FIRED);
-}
-
-bool CVacationSchedulePage::IsActive() const
-{
-    return IsDlgButtonChecked(IDC_ACTIVE) == plat::BST_CHECKED;
 }

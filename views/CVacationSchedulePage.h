@@ -1,25 +1,22 @@
 #pragma once
-// What the vacation pages of thermostat and relay schedules share: the
-// "Active" box that is the schedule's enabled flag, and the status line and
-// fired lines, renewed by a timer while the page is shown.
-#include "views/CSchedulePage.h"
-
-class CRightView;
+// What the vacation pages of thermostat and relay schedules share beyond a
+// dated page: the leave (event 0) and return (event 1), and the status line
+// and fired lines, renewed by a timer while the page is shown.
+#include "views/CDatedSchedulePage.h"
 
 namespace plat::ui {
 class Node;
 }
 
-class CVacationSchedulePage : public CSchedulePage
+class CVacationSchedulePage : public CDatedSchedulePage
 {
 public:
-    enum : int { IDC_ACTIVE = 1184, IDC_STATUS = 1589, IDC_LEAVE_FIRED = 1633, IDC_RETURN_FIRED = 1634 };
+    enum : int { IDC_STATUS = 1589, IDC_LEAVE_FIRED = 1633, IDC_RETURN_FIRED = 1634 };
 
     // The status now, then every five seconds until StopRefresh.
     void StartRefresh() override;
     void StopRefresh() override;
     void RefreshStatus();
-    bool IsActive() const;
 
     // "Active" and the status line.
     static plat::ui::Node StatusRow();
@@ -27,10 +24,8 @@ public:
     static plat::ui::Node FiredLine(bool bReturn);
 
 protected:
-    CVacationSchedulePage(CRightView* pView, plat::UINT_PTR nStatusTimer, QWidget* pParent);
+    CVacationSchedulePage(CRightView* pView, const char* pszClass, plat::UINT_PTR nStatusTimer, QWidget* pParent);
     void OnTimer(plat::UINT_PTR nIDEvent) override;
-
-    CRightView* m_pView;
 
 private:
     plat::UINT_PTR m_nStatusTimer;

@@ -13,6 +13,10 @@ constexpr int DAYBITS_ALL = 127;
 // Tabs of a week, left to right: Monday first, Sunday last.
 inline constexpr int kWeekTabOrder[7] = {DAYID_MONDAY, DAYID_TUESDAY, DAYID_WEDNESDAY, DAYID_THURSDAY,
                                          DAYID_FRIDAY, DAYID_SATURDAY, DAYID_SUNDAY};
+// The days of a week Sunday first, the order of the day bits: the order in
+// which a week's pages are reloaded, asked and stored.
+inline constexpr int kWeekBitOrder[7] = {DAYID_SUNDAY,   DAYID_MONDAY, DAYID_TUESDAY, DAYID_WEDNESDAY,
+                                         DAYID_THURSDAY, DAYID_FRIDAY, DAYID_SATURDAY};
 
 // 1 << (id - 291) for a weekday, 127 for any other id.
 int GetDayBit(int nDayID);

@@ -433,3 +433,52 @@ void SetStatePicture(const plat::ui::CControlHost& host, int nID, unsigned nBitm
         pPicture->update();
     }
 }
+
+// ---- Relay state choice
+
+CRelayStateChoice::CRelayStateChoice(plat::ui::CControlHost& host, const SRelayStateIds& ids)
+    : m_host(host), m_ids(ids)
+{
+}
+
+plat::ui::Node CRelayStateChoice::Layout(const SRelayStateIds& ids, const QString& strRelay)
+{
+    using namespace plat::ui;
+    return Box(ids.idBox, plat::Format(u"[%s Name]", strRelay),
+               Grid{{Radio(ids.idFirst, plat::Format(u"[%s [on]]", strRelay)).Group(), StatePicture(ids.idFirstPicture)},
+                    {Radio(ids.idSecond, plat::Format(u"[%s [off]]", strRelay)), StatePicture(ids.idSecondPicture)}});
+}
+
+void CRelayStateChoice::ShowCaptions(const SRelayCaptions& captions) const
+{
+    m_host.SetDlgItemText(m_ids.idBox, captions.strName);
+    m_host.SetDlgItemText(m_ids.idFirst, plat::Format(u"%s %s", captions.strName, captions.strOn));
+    m_host.SetDlgItemText(m_ids.idSecond, plat::Format(u"%s %s", captions.strName, captions.strOff));
+    SetStatePicture(m_host, m_ids.idFirstPicture, captions.nOnBitmap);
+    SetStatePicture(m_host, m_ids.idSecondPicture, captions.nOffBitmap);
+}
+
+void CRelayStateChoice::Load(int32_t nFlags) const
+{
+    if (nFlags == 0 || nFlags == 1)
+        m_host.CheckRadioButton(m_ids.idFirst, m_ids.idSecond, nFlags == 0 ? m_ids.idFirst : m_ids.idSecond);
+}
+
+bool CRelayStateChoice::Differs(int32_t nFlags) const
+{
+    return (Checked(m_host, m_ids.idFirst) && nFlags != 0) || (Checked(m_host, m_ids.idSecond) && nFlags != 1);
+}
+
+int32_t CRelayStateChoice::Read() const
+{
+    return Checked(m_host, m_ids.idSecond) ? 1 : 0;
+}
+
+bool CRelayStateChoice::ChooseAtPicture(const QWidget* pPage, QPoint ptPage) const
+{
+    const int nRadio = RadioAtPicture(pPage, ptPage, {{m_ids.idFirstPicture, m_ids.idFirst},
+                                                      {m_ids.idSecondPicture, m_ids.idSecond}});
+    if (nRadio)
+        m_host.CheckRadioButton(m_ids.idFirst, m_ids.idSecond, nRadio);
+    return nRadio != 0;
+}

@@ -159,6 +159,42 @@ const Elements::SControllerRelayData* FindScheduleRelayModule(uint32_t dwSchedul
 // document's scale.
 float RelayEventSetpoint();
 
+// A relay event's choice between the relay's first state (flags 0) and its
+// second (flags 1): a box bearing the relay's name with a radio button per
+// state, each beside the state's picture.
+struct SRelayStateIds
+{
+    int idBox;
+    int idFirst, idSecond;
+    int idFirstPicture, idSecondPicture;
+};
+
+class CRelayStateChoice
+{
+public:
+    CRelayStateChoice(plat::ui::CControlHost& host, const SRelayStateIds& ids);
+
+    // The box with the template's captions, which stay until a relay is known.
+    static plat::ui::Node Layout(const SRelayStateIds& ids, const QString& strRelay);
+
+    const SRelayStateIds& Ids() const { return m_ids; }
+    // The relay's name on the box, "name state" on each radio, the state pictures.
+    void ShowCaptions(const SRelayCaptions& captions) const;
+    // Flags 0 or 1 choose their state; any other value leaves the choice.
+    void Load(int32_t nFlags) const;
+    // The chosen state is not the flags; no state chosen counts as equal.
+    bool Differs(int32_t nFlags) const;
+    // 1 when the second state is chosen, else 0.
+    int32_t Read() const;
+    // A release over a picture chooses its state, also while the radios are
+    // disabled; false when the point is over neither picture.
+    bool ChooseAtPicture(const QWidget* pPage, QPoint ptPage) const;
+
+private:
+    plat::ui::CControlHost& m_host;
+    SRelayStateIds m_ids;
+};
+
 // A picture of a relay state and the radio button it chooses.
 struct SPictureRadio
 {

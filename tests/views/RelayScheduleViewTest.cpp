@@ -13,6 +13,7 @@
 #include "common/QtPrinters.h"
 #include "common/TestDates.h"
 #include "common/UiActions.h"
+#include "views/ScheduleViewTestSupport.h"
 #include "model/CJovDoc.h"
 #include "model/SControllerData.h"
 #include "model/SControllerRelayData.h"
@@ -39,7 +40,7 @@ using P = CRightViewScheduleTabVacationRelay;
 
 namespace {
 
-constexpr uint32_t KAZ = 1, MODULE = 3, GATE = 5, GATE_SCHEDULE = 6;
+constexpr uint32_t GATE = 5, GATE_SCHEDULE = 6;
 
 QTimeEdit* Picker(plat::ui::CControlHost& page, int nID)
 {
@@ -74,18 +75,14 @@ SScheduleItem RelayItem(int nEvent, int nDays, const plat::COleDateTime& dt, int
     return item;
 }
 
-class RelayScheduleViewTest : public ::testing::Test
+class RelayScheduleViewTest : public test::ScheduleViewFixture<V>
 {
 protected:
+    static constexpr uint32_t MODULE = 3;
+
     void SetUp() override
     {
-        CJovDoc::SetDoc(&doc);
-        doc.SetTemperatureScale(IDS_SCALE_FAHRENHEIT);
-        plat::SetNowOverride(test::Secs(2024, 3, 14, 9, 30));
-        Elements::SControllerKazData kaz(KAZ);
-        kaz.strName = QStringLiteral("Plant");
-        kaz.wNetworkAddress = 1;
-        ASSERT_TRUE(doc.AddControllerKaz(kaz));
+        ScheduleViewFixture::SetUp();
         Elements::SControllerRelayData module(MODULE);
         module.strName = QStringLiteral("Pumps");
         module.dwParentID = KAZ;
@@ -105,40 +102,15 @@ protected:
     }
     void TearDown() override
     {
-        view.reset();
+        ScheduleViewFixture::TearDown();
         g_bWorkOffline = true;
-        plat::ClearNowOverride();
-        CJovDoc::SetDoc(nullptr);
     }
 
     uint32_t AddSchedule(int nKind, int nRelay, std::vector<SScheduleItem> items = {}, uint8_t bEnabled = 1)
     {
-        SScheduleData schedule(doc.NewElementID());
-        schedule.strName = QStringLiteral("Relay schedule");
-        schedule.nKind = nKind;
-        schedule.nTarget = nRelay;
-        schedule.bEnabled = bEnabled;
-        schedule.items = std::move(items);
-        EXPECT_TRUE(doc.AddSchedule(schedule));
-        doc.AttachSchedule(MODULE, schedule.dwID);
-        doc.GetScheduleData(schedule.dwID)->bChanged = 0;
-        return schedule.dwID;
-    }
-    SScheduleData& Schedule(uint32_t dwID) { return *doc.GetScheduleData(dwID); }
-
-    void Show(uint32_t dwID)
-    {
-        view->StopRefresh();
-        view->ClearView();
-        view->ClearView();
-        view->dwID = dwID;
-        view->UpdateView(true);
-        view->StartRefresh();
+        return AddOwnedSchedule(MODULE, nKind, std::move(items), bEnabled, nRelay);
     }
     int TabCount() const { return view->GetTabs().GetSSLPageCount(); }
-
-    CJovDoc doc;
-    std::unique_ptr<V> view;
 };
 
 } // namespace

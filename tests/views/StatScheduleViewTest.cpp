@@ -13,6 +13,7 @@
 #include "common/TestDates.h"
 #include "common/TraceCapture.h"
 #include "common/UiActions.h"
+#include "views/ScheduleViewTestSupport.h"
 #include "model/CJovDoc.h"
 #include "model/SControllerData.h"
 #include "model/SScheduleData.h"
@@ -33,8 +34,6 @@ using Day = CRightViewScheduleTabMultiEventStat;
 using V = CRightViewSchedule;
 
 namespace {
-
-constexpr uint32_t KAZ = 1, LOBBY = 2;
 
 QTimeEdit* Picker(plat::ui::CControlHost& page, int nID)
 {
@@ -68,19 +67,14 @@ plat::COleDateTime TimeOfDay(int h, int m)
     return test::Ole(1899, 12, 30, h, m);
 }
 
-class StatScheduleViewTest : public ::testing::Test
+class StatScheduleViewTest : public test::ScheduleViewFixture<V>
 {
 protected:
+    static constexpr uint32_t LOBBY = 2;
+
     void SetUp() override
     {
-        CJovDoc::SetDoc(&doc);
-        doc.SetTemperatureScale(IDS_SCALE_FAHRENHEIT);
-        plat::SetNowOverride(test::Secs(2024, 3, 14, 9, 30));
-        Elements::SControllerKazData kaz(KAZ);
-        kaz.strName = QStringLiteral("Plant");
-        kaz.wNetworkAddress = 1;
-        kaz.nModel = 32;
-        ASSERT_TRUE(doc.AddControllerKaz(kaz));
+        ScheduleViewFixture::SetUp();
         Elements::SThermostatData stat(LOBBY);
         stat.strName = QStringLiteral("Lobby");
         stat.dwParentID = KAZ;
@@ -89,36 +83,10 @@ protected:
         view = std::make_unique<V>();
         view->resize(1200, 800);
     }
-    void TearDown() override
-    {
-        view.reset();
-        plat::ClearNowOverride();
-        CJovDoc::SetDoc(nullptr);
-    }
 
     uint32_t AddSchedule(int nKind, std::vector<SScheduleItem> items = {}, uint8_t bEnabled = 1)
     {
-        SScheduleData schedule(doc.NewElementID());
-        schedule.strName = QStringLiteral("Week");
-        schedule.nKind = nKind;
-        schedule.bEnabled = bEnabled;
-        schedule.items = std::move(items);
-        EXPECT_TRUE(doc.AddSchedule(schedule));
-        doc.AttachSchedule(LOBBY, schedule.dwID);
-        doc.GetScheduleData(schedule.dwID)->bChanged = 0;
-        return schedule.dwID;
-    }
-    SScheduleData& Schedule(uint32_t dwID) { return *doc.GetScheduleData(dwID); }
-
-    // What the main frame does when the tree selects the schedule.
-    void Show(uint32_t dwID)
-    {
-        view->StopRefresh();
-        view->ClearView();
-        view->ClearView();
-        view->dwID = dwID;
-        view->UpdateView(true);
-        view->StartRefresh();
+        return AddOwnedSchedule(LOBBY, nKind, std::move(items), bEnabled);
     }
     QStringList TabTitles() const
     {
@@ -127,9 +95,6 @@ protected:
             titles << view->GetTabs().GetSSLPageTitle(i);
         return titles;
     }
-
-    CJovDoc doc;
-    std::unique_ptr<V> view;
 };
 
 const QStringList kWeekTitles{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
@@ -501,6 +466,16 @@ TEST_F(StatScheduleViewTest, NewVacationStartsInactiveTodayAndPagesFollowTheType
     EXPECT_EQ(Schedule(dwVacation).bEnabled, 0);
     EXPECT_EQ(view->VacationPage().GetDlgItemText(CRightViewScheduleTabVacationStat::IDC_STATUS),
               QStringLiteral("Schedule is disabled and will not fire."));
+    {
+        // A page whose schedule is gone logs the look-up under its own name and is not dirty.
+        view->dwID = 0x998;
+        test::TraceCapture lost;
+        EXPECT_FALSE(view->VacationPage().IsViewDirty());
+        view->VacationPage().UpdateView();
+        EXPECT_EQ(lost.lines,
+                  (QStringList{"4 CRightViewScheduleTabVacationStat::RefreshDay()  unable to find element at dwID = 0x998",
+                               "4 CRightViewScheduleTabVacationStat::UpdateView()  unable to find element at dwID = 0x998"}));
+    }
 
     Show(dwWeek);
     EXPECT_EQ(TabTitles(), kWeekTitles);
