@@ -42,16 +42,6 @@ namespace {
 
 constexpr uint32_t GATE = 5, GATE_SCHEDULE = 6;
 
-QTimeEdit* Picker(plat::ui::CControlHost& page, int nID)
-{
-    return static_cast<QTimeEdit*>(page.GetDlgItem(nID));
-}
-
-unsigned BitmapOf(plat::ui::CControlHost& page, int nID)
-{
-    return static_cast<CTransparentStatic*>(page.GetDlgItem(nID))->GetBitmap();
-}
-
 // A left-button release in the middle of a control, as the page receives it.
 void ReleaseOver(QWidget* pPage, int nID)
 {
@@ -143,8 +133,8 @@ TEST_F(RelayScheduleViewTest, ANewWeekSwitchesOnAtEightAndOnAgainAtSixEveryDay)
     EXPECT_EQ(monday.GetDlgItemText(W::IDC_END_BOX), QStringLiteral("Valve"));
     EXPECT_EQ(monday.GetDlgItemText(W::IDC_BEGIN_ON), QStringLiteral("Valve Open 3"));
     EXPECT_EQ(monday.GetDlgItemText(W::IDC_END_OFF), QStringLiteral("Valve Shut 3"));
-    EXPECT_EQ(BitmapOf(monday, W::IDC_BEGIN_ON_PICTURE), IDB_RELAY_ICON_FIRST + 4);   // icon 5
-    EXPECT_EQ(BitmapOf(monday, W::IDC_END_OFF_PICTURE), IDB_RELAY_ICON_FIRST + 5);    // icon 6
+    EXPECT_EQ(test::Item<CTransparentStatic>(monday, W::IDC_BEGIN_ON_PICTURE)->GetBitmap(), IDB_RELAY_ICON_FIRST + 4);   // icon 5
+    EXPECT_EQ(test::Item<CTransparentStatic>(monday, W::IDC_END_OFF_PICTURE)->GetBitmap(), IDB_RELAY_ICON_FIRST + 5);    // icon 6
 
     // Inactive: the times and states are off; a release over a picture still chooses.
     ASSERT_TRUE(test::Click(&monday, W::IDC_ACTIVE));
@@ -162,7 +152,7 @@ TEST_F(RelayScheduleViewTest, CopiedDaysAreDirtyUntilAppliedAndThenMerge)
     const uint32_t dwID = AddSchedule(V::LAYOUT_WEEKLY, 1);
     Show(dwID);
     W& monday = view->WeeklyPage(DAYID_MONDAY);
-    Picker(monday, W::IDC_BEGIN_TIME)->setTime(QTime(6, 30));
+    test::Item<QTimeEdit>(monday, W::IDC_BEGIN_TIME)->setTime(QTime(6, 30));
     ASSERT_TRUE(test::Click(&monday, W::IDC_END_OFF));
     // Only Tuesday and Friday take the copy.
     for (const SCopyDayBox& day : kCopyDayBoxes)
@@ -171,7 +161,7 @@ TEST_F(RelayScheduleViewTest, CopiedDaysAreDirtyUntilAppliedAndThenMerge)
     ASSERT_TRUE(test::Click(&monday, W::IDC_COPY));
     for (int nDayID : {DAYID_TUESDAY, DAYID_FRIDAY}) {
         W& page = view->WeeklyPage(nDayID);
-        EXPECT_EQ(Picker(page, W::IDC_BEGIN_TIME)->time(), QTime(6, 30)) << nDayID;
+        EXPECT_EQ(test::Item<QTimeEdit>(page, W::IDC_BEGIN_TIME)->time(), QTime(6, 30)) << nDayID;
         EXPECT_EQ(page.IsDlgButtonChecked(W::IDC_END_OFF), plat::BST_CHECKED) << nDayID;
         EXPECT_TRUE(page.IsViewDirty()) << nDayID;
     }
@@ -194,7 +184,7 @@ TEST_F(RelayScheduleViewTest, CopiedDaysAreDirtyUntilAppliedAndThenMerge)
     // Two items of one event for a day (from an earlier merge): the later one shows.
     Schedule(dwID).items.push_back(RelayItem(0, GetDayBit(DAYID_FRIDAY), test::Ole(1899, 12, 30, 5, 0), 1));
     view->OnBtnClickedUndo();
-    EXPECT_EQ(Picker(view->WeeklyPage(DAYID_FRIDAY), W::IDC_BEGIN_TIME)->time(), QTime(5, 0));
+    EXPECT_EQ(test::Item<QTimeEdit>(view->WeeklyPage(DAYID_FRIDAY), W::IDC_BEGIN_TIME)->time(), QTime(5, 0));
     EXPECT_EQ(view->WeeklyPage(DAYID_FRIDAY).IsDlgButtonChecked(W::IDC_BEGIN_OFF), plat::BST_CHECKED);
 }
 
@@ -206,7 +196,7 @@ TEST_F(RelayScheduleViewTest, RunOnceSwitchesOneRelayToTheStateChosen)
     R& page = view->RunOncePage();
     EXPECT_EQ(view->GetTabs().GetSSLPageTitle(0), QStringLiteral("Run Once"));
     EXPECT_EQ(page.GetDlgItemText(R::IDC_RELAY_BOX), QStringLiteral("[Relay Name]"));
-    EXPECT_EQ(BitmapOf(page, R::IDC_FIRST_PICTURE), 0u);
+    EXPECT_EQ(test::Item<CTransparentStatic>(page, R::IDC_FIRST_PICTURE)->GetBitmap(), 0u);
     EXPECT_EQ(Schedule(dwNone).items, std::vector<SScheduleItem>{RelayItem(0, DAYBITS_ALL, test::Ole(2024, 3, 14, 8, 0), 0)});
     EXPECT_EQ(Schedule(dwNone).bEnabled, 1);
 
@@ -214,7 +204,7 @@ TEST_F(RelayScheduleViewTest, RunOnceSwitchesOneRelayToTheStateChosen)
     Show(dwFan);
     EXPECT_EQ(page.GetDlgItemText(R::IDC_RELAY_BOX), QStringLiteral("Fan"));
     EXPECT_EQ(page.GetDlgItemText(R::IDC_SECOND_STATE), QStringLiteral("Fan Shut 2"));
-    EXPECT_EQ(BitmapOf(page, R::IDC_SECOND_PICTURE), IDB_RELAY_ICON_FIRST + 3);
+    EXPECT_EQ(test::Item<CTransparentStatic>(page, R::IDC_SECOND_PICTURE)->GetBitmap(), IDB_RELAY_ICON_FIRST + 3);
     EXPECT_EQ(page.IsDlgButtonChecked(R::IDC_SECOND_STATE), plat::BST_CHECKED);
     EXPECT_EQ(static_cast<QCalendarWidget*>(page.GetDlgItem(R::IDC_CALENDAR))->selectedDate(), QDate(2024, 4, 1));
     EXPECT_FALSE(view->IsViewDirty());
@@ -309,7 +299,7 @@ TEST_F(RelayScheduleViewTest, WebRelayLayoutStoresEveryDefaultSlotAtItsIndex)
     EXPECT_FALSE(view->IsViewDirty());
     const std::vector<std::function<void()>> edits{
         [&] { test::Click(&tuesday, ids.idActive); },
-        [&] { Picker(tuesday, ids.idTime)->setTime(QTime(9, 1)); },
+        [&] { test::Item<QTimeEdit>(tuesday, ids.idTime)->setTime(QTime(9, 1)); },
         [&] { tuesday.CheckRadioButton(ids.idOn, ids.idPulse, ids.idPulse); },
         [&] { tuesday.SetDlgItemText(ids.idPulseEdit, QStringLiteral("1.5")); },
     };
@@ -323,7 +313,7 @@ TEST_F(RelayScheduleViewTest, WebRelayLayoutStoresEveryDefaultSlotAtItsIndex)
     tuesday.SetDlgItemText(ids.idPulseEdit, QStringLiteral("0.20"));
     EXPECT_FALSE(view->IsViewDirty());
 
-    Picker(tuesday, ids.idTime)->setTime(QTime(9, 1));
+    test::Item<QTimeEdit>(tuesday, ids.idTime)->setTime(QTime(9, 1));
     ASSERT_TRUE(test::Click(view.get(), V::IDC_APPLY));
     const int nEdited = webrelay::EventIndex(2, 1, 1);
     EXPECT_EQ(stored.bChanged, 1);

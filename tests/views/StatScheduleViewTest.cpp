@@ -35,16 +35,6 @@ using V = CRightViewSchedule;
 
 namespace {
 
-QTimeEdit* Picker(plat::ui::CControlHost& page, int nID)
-{
-    return static_cast<QTimeEdit*>(page.GetDlgItem(nID));
-}
-
-QCalendarWidget* CalendarOf(plat::ui::CControlHost& page, int nID)
-{
-    return static_cast<QCalendarWidget*>(page.GetDlgItem(nID));
-}
-
 // A schedule item as the pages store it.
 SScheduleItem Item(int nEvent, int nDays, const plat::COleDateTime& dt, int nFlags, int nCoolF, int nHeatF,
                    uint8_t bFired = 0)
@@ -147,7 +137,7 @@ TEST_F(StatScheduleViewTest, EditingOneDayAddsOneItemAndMarksTheScheduleChanged)
 
     // Wednesday's first event moves to 07:30.
     Day& wednesday = view->DayPage(DAYID_WEDNESDAY);
-    Picker(wednesday, wednesday.Slot(0).Ids().idTime)->setTime(QTime(7, 30));
+    test::Item<QTimeEdit>(wednesday, wednesday.Slot(0).Ids().idTime)->setTime(QTime(7, 30));
     EXPECT_TRUE(view->IsViewDirty());
     ASSERT_TRUE(test::Click(view.get(), V::IDC_APPLY));
     const std::vector<SScheduleItem>& items = Schedule(dwID).items;
@@ -178,9 +168,9 @@ TEST_F(StatScheduleViewTest, EditingOneDayAddsOneItemAndMarksTheScheduleChanged)
     ASSERT_EQ(Schedule(dwID).items.size(), 6u);
     EXPECT_EQ(Schedule(dwID).items[5].bEnabled, 0);
     EXPECT_EQ(Schedule(dwID).items[5].nDays, GetDayBit(DAYID_SATURDAY));
-    Picker(saturday, saturday.Slot(1).Ids().idTime)->setTime(QTime(9, 0));
+    test::Item<QTimeEdit>(saturday, saturday.Slot(1).Ids().idTime)->setTime(QTime(9, 0));
     ASSERT_TRUE(test::Click(view.get(), V::IDC_UNDO));
-    EXPECT_EQ(Picker(saturday, saturday.Slot(1).Ids().idTime)->time(), QTime(8, 0));
+    EXPECT_EQ(test::Item<QTimeEdit>(saturday, saturday.Slot(1).Ids().idTime)->time(), QTime(8, 0));
     EXPECT_FALSE(view->IsViewDirty());
 }
 
@@ -192,7 +182,7 @@ TEST_F(StatScheduleViewTest, EveryControlOfAnEventMakesItsDayDirty)
     const SStatEventIds ids = friday.Slot(1).Ids();
     const std::vector<std::pair<const char*, std::function<void()>>> edits{
         {"active", [&] { test::Click(&friday, ids.idActive); }},
-        {"time", [&] { Picker(friday, ids.idTime)->setTime(QTime(18, 1)); }},
+        {"time", [&] { test::Item<QTimeEdit>(friday, ids.idTime)->setTime(QTime(18, 1)); }},
         {"cool", [&] { friday.SetDlgItemInt(ids.idCool, 75); }},
         {"heat", [&] { friday.SetDlgItemInt(ids.idHeat, 66); }},
         {"night", [&] { test::Click(&friday, ids.idNight); }},
@@ -238,7 +228,7 @@ TEST_F(StatScheduleViewTest, CopyAsksAndLoadsTheTargetDaysOnly)
     EXPECT_EQ(plat::script::MessageBoxes()[0].strCaption, QStringLiteral("Nothing To Do"));
 
     for (int e = 0; e < 6; ++e)
-        Picker(monday, monday.Slot(e).Ids().idTime)->setTime(QTime(e + 1, 15));
+        test::Item<QTimeEdit>(monday, monday.Slot(e).Ids().idTime)->setTime(QTime(e + 1, 15));
     ASSERT_TRUE(test::Click(&monday, Day::IDC_COPY_MON + 5));   // Saturday
     ASSERT_TRUE(test::Click(&monday, Day::IDC_COPY_SUN));
     plat::script::PushMessageBoxAnswer(plat::IDNO);
@@ -246,7 +236,7 @@ TEST_F(StatScheduleViewTest, CopyAsksAndLoadsTheTargetDaysOnly)
     EXPECT_EQ(plat::script::MessageBoxes()[1].strText,
               QStringLiteral("This will copy the schedules for Monday (on this page)\nto the other days you have checked.\n\nAre "
                              "you sure?"));
-    EXPECT_EQ(Picker(view->DayPage(DAYID_SATURDAY), monday.Slot(0).Ids().idTime)->time(), QTime(7, 0));
+    EXPECT_EQ(test::Item<QTimeEdit>(view->DayPage(DAYID_SATURDAY), monday.Slot(0).Ids().idTime)->time(), QTime(7, 0));
 
     plat::script::PushMessageBoxAnswer(plat::IDYES);
     plat::script::PushMessageBoxAnswer(plat::IDOK);
@@ -255,10 +245,10 @@ TEST_F(StatScheduleViewTest, CopyAsksAndLoadsTheTargetDaysOnly)
     for (int nDayID : {DAYID_SATURDAY, DAYID_SUNDAY}) {
         Day& target = view->DayPage(nDayID);
         for (int e = 0; e < 6; ++e)
-            EXPECT_EQ(Picker(target, target.Slot(e).Ids().idTime)->time(), QTime(e + 1, 15)) << nDayID << e;
+            EXPECT_EQ(test::Item<QTimeEdit>(target, target.Slot(e).Ids().idTime)->time(), QTime(e + 1, 15)) << nDayID << e;
         EXPECT_EQ(target.IsDlgButtonChecked(Day::IDC_COPY_MON), plat::BST_UNCHECKED) << "its boxes stay";
     }
-    EXPECT_EQ(Picker(view->DayPage(DAYID_FRIDAY), monday.Slot(0).Ids().idTime)->time(), QTime(7, 0));
+    EXPECT_EQ(test::Item<QTimeEdit>(view->DayPage(DAYID_FRIDAY), monday.Slot(0).Ids().idTime)->time(), QTime(7, 0));
     EXPECT_EQ(Schedule(dwID).items.size(), 6u) << "the record waits for Apply";
     EXPECT_TRUE(view->IsViewDirty());
 }
@@ -335,8 +325,8 @@ TEST_F(StatScheduleViewTest, RunOnceIsTheCalendarDateAtThePickersTime)
     EXPECT_EQ(Schedule(dwID).bEnabled, 1);
     EXPECT_EQ(page.IsDlgButtonChecked(R::IDC_ACTIVE), plat::BST_CHECKED);
 
-    CalendarOf(page, R::IDC_CALENDAR)->setSelectedDate(QDate(2024, 3, 20));
-    Picker(page, page.Event().Ids().idTime)->setTime(QTime(17, 45, 0));
+    test::Item<QCalendarWidget>(page, R::IDC_CALENDAR)->setSelectedDate(QDate(2024, 3, 20));
+    test::Item<QTimeEdit>(page, page.Event().Ids().idTime)->setTime(QTime(17, 45, 0));
     test::Click(&page, page.Event().Ids().idHeatMode);
     EXPECT_TRUE(view->IsViewDirty());
     ASSERT_TRUE(test::Click(view.get(), V::IDC_APPLY));
@@ -423,7 +413,7 @@ TEST_F(StatScheduleViewTest, AVacationKeepsTheFiredFlagOfAnEventNotEdited)
 
     // A later return: the leave stays fired, the edited return starts unfired.
     Schedule(dwID).items[1].bFired = 1;
-    Picker(page, page.Return().Ids().idTime)->setTime(QTime(13, 0));
+    test::Item<QTimeEdit>(page, page.Return().Ids().idTime)->setTime(QTime(13, 0));
     ASSERT_TRUE(test::Click(view.get(), V::IDC_APPLY));
     ASSERT_EQ(Schedule(dwID).items.size(), 2u);
     EXPECT_EQ(Schedule(dwID).items[0].bFired, 1);
