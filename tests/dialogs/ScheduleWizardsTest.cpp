@@ -33,12 +33,6 @@ namespace {
 
 constexpr uint32_t DAX = 0x10, DAX_STAT = 0x11, KAZ = 0x20, KAZ_STAT = 0x21, MODULE = 0x22;
 
-void Press(QWizard& w, QWizard::WizardButton which)
-{
-    w.button(which)->click();
-    QCoreApplication::sendPostedEvents();
-}
-
 bool Shows(QWizard& w, QWizard::WizardButton which)
 {
     QCoreApplication::sendPostedEvents();
@@ -122,8 +116,8 @@ TEST_F(ScheduleWizardsTest, EachOwnerGetsItsDialog)
                 if (auto* pWizard = dynamic_cast<CScheduleWizardRelay*>(&d)) {
                     test::Type(pWizard->m_pPage1, R1::IDC_NAME, QStringLiteral("Nights"));
                     test::Click(pWizard->m_pPage1, R1::IDC_WEEKLY);
-                    Press(*pWizard, QWizard::NextButton);
-                    Press(*pWizard, QWizard::FinishButton);
+                    test::Press(*pWizard, QWizard::NextButton);
+                    test::Press(*pWizard, QWizard::FinishButton);
                     return d.result();
                 }
                 test::Type(&d, D::IDC_NAME, QStringLiteral("Nights"));
@@ -221,11 +215,11 @@ TEST_F(ScheduleWizardsTest, RelayWizardChoosesTheRelayOrEndsAtAVacation)
             test::Click(&page, R1::IDC_VACATION);
             EXPECT_TRUE(Shows(wizard, QWizard::FinishButton));
             EXPECT_FALSE(wizard.button(QWizard::NextButton)->isVisible());
-            Press(wizard, QWizard::FinishButton);
+            test::Press(wizard, QWizard::FinishButton);
             EXPECT_EQ(plat::script::BalloonTips().back().strTitle, QStringLiteral("Bad Schedule Name"));
             EXPECT_EQ(wizard.GetActiveIndex(), 0);
             test::Type(&page, R1::IDC_NAME, QStringLiteral("Away"));
-            Press(wizard, QWizard::FinishButton);
+            test::Press(wizard, QWizard::FinishButton);
             return wizard.result();
         });
         ASSERT_EQ(wizard.DoModal(), plat::ID_WIZFINISH);
@@ -237,7 +231,7 @@ TEST_F(ScheduleWizardsTest, RelayWizardChoosesTheRelayOrEndsAtAVacation)
     CScheduleWizardRelay wizard(MODULE, QString());
     plat::script::PushModalAction([&](QDialog&) {
         test::Type(wizard.m_pPage1, R1::IDC_NAME, QStringLiteral("Flush"));
-        Press(wizard, QWizard::NextButton);
+        test::Press(wizard, QWizard::NextButton);
         CScheduleWizardRelayPage2& page = *wizard.m_pPage2;
         EXPECT_EQ(wizard.GetActiveIndex(), 1);
         EXPECT_TRUE(Shows(wizard, QWizard::BackButton));
@@ -246,13 +240,9 @@ TEST_F(ScheduleWizardsTest, RelayWizardChoosesTheRelayOrEndsAtAVacation)
         EXPECT_EQ(static_cast<CTransparentStatic*>(page.GetDlgItem(R2::IDC_PICTURE_FIRST + 2))->GetBitmap(),
                   IDB_RELAY_ICON_FIRST + 9);   // icon 10
         EXPECT_EQ(page.IsDlgButtonChecked(R2::IDC_RELAY_FIRST), plat::BST_CHECKED);
-        QWidget* pPicture = page.GetDlgItem(R2::IDC_PICTURE_FIRST + 3);
-        const QPointF pt = pPicture->mapTo(&page, pPicture->rect().center());
-        QMouseEvent release(QEvent::MouseButtonRelease, pt, page.mapToGlobal(pt), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QCoreApplication::sendEvent(&page, &release);
+        EXPECT_TRUE(test::ReleaseOver(&page, R2::IDC_PICTURE_FIRST + 3));
         EXPECT_EQ(page.IsDlgButtonChecked(R2::IDC_RELAY_FIRST + 3), plat::BST_CHECKED);
-        Press(wizard, QWizard::FinishButton);
+        test::Press(wizard, QWizard::FinishButton);
         return wizard.result();
     });
     ASSERT_EQ(wizard.DoModal(), plat::ID_WIZFINISH);
@@ -264,7 +254,7 @@ TEST_F(ScheduleWizardsTest, RelayWizardChoosesTheRelayOrEndsAtAVacation)
     CScheduleWizardRelay orphan(0x99, QString());
     plat::script::PushModalAction([&](QDialog&) {
         test::Type(orphan.m_pPage1, R1::IDC_NAME, QStringLiteral("Flush"));
-        Press(orphan, QWizard::NextButton);
+        test::Press(orphan, QWizard::NextButton);
         EXPECT_EQ(orphan.m_pPage2->GetDlgItemText(R2::IDC_RELAY_FIRST), QString());
         return int(plat::IDCANCEL);
     });

@@ -4,7 +4,9 @@
 // start the program, fill a project and read the log.
 #include <gtest/gtest.h>
 
+#include <QPixmap>
 #include <QStringList>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -120,6 +122,20 @@ protected:
         pLocation->strName = strName;
         const uint32_t dwID = pLocation->dwID;
         return CElementFactory::AddLocation(std::move(pLocation)) ? dwID : 0;
+    }
+
+    // The program idle and its posts delivered, as a person would see it.
+    void Settle()
+    {
+        test::PumpFor(150);
+        m_pApp->OnIdle(0);
+        test::PumpFor(100);
+    }
+    // A picture of the settled widget as strFolder/strName.png; false when it could not be saved.
+    bool SaveShot(const QString& strFolder, QWidget* pWidget, const QString& strName)
+    {
+        Settle();
+        return pWidget->grab().save(strFolder + u'/' + strName + QStringLiteral(".png"));
     }
 
     // A location with two IP thermostats (with their standard pages), a web

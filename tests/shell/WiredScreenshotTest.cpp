@@ -39,13 +39,6 @@ namespace {
 using WiredScreenshotTest = stest::ShellTest;
 using S = Elements::SThermostatStatus;
 
-void Settle(CJovApp& app)
-{
-    test::PumpFor(150);
-    app.OnIdle(0);
-    test::PumpFor(100);
-}
-
 // Answers every message box with OK or Yes and lists what they said.
 void AnswerBoxes(int nCount, int nAnswer = plat::IDOK)
 {
@@ -61,10 +54,7 @@ TEST_F(WiredScreenshotTest, ViewPagesAndDialogs)
     if (strFolder.isEmpty())
         GTEST_SKIP() << "CORVANE_WIRED_SHOTS is not set";
     QDir().mkpath(strFolder);
-    const auto save = [&](QWidget* pWidget, const QString& strName) {
-        Settle(*m_pApp);
-        EXPECT_TRUE(pWidget->grab().save(strFolder + u'/' + strName + QStringLiteral(".png")));
-    };
+    const auto save = [&](QWidget* pWidget, const QString& strName) { EXPECT_TRUE(SaveShot(strFolder, pWidget, strName)); };
 
     sim::KazControllerDevice device(sim::LineDevice::Transport::Tcp);
     ASSERT_TRUE(device.Start());
@@ -155,7 +145,7 @@ TEST_F(WiredScreenshotTest, ViewPagesAndDialogs)
     pFrame->resize(1250, 900);
     pFrame->show();
     pFrame->GetLeftView()->SelectItemByID(dwLobby);
-    Settle(*m_pApp);
+    Settle();
     auto* pView = dynamic_cast<CRightViewStat*>(pFrame->GetActiveRightView());
     ASSERT_NE(pView, nullptr);
     pView->UpdateView(true);
@@ -241,7 +231,7 @@ TEST_F(WiredScreenshotTest, ViewPagesAndDialogs)
     save(pAlarm, QStringLiteral("9-alarm-popup"));
     ASSERT_TRUE(test::Choose(pAlarm, CAlarmDlg::IDC_REMIND, 2));
     ASSERT_TRUE(test::Click(pAlarm, plat::IDCANCEL));
-    Settle(*m_pApp);
+    Settle();
 
     for (const plat::ShownMessageBox& box : plat::script::MessageBoxes())
         std::printf("box: [%s] %s\n", qPrintable(box.strCaption), qPrintable(QString(box.strText).replace(u'\n', u' ')));

@@ -42,29 +42,6 @@ namespace {
 
 constexpr uint32_t GATE = 5, GATE_SCHEDULE = 6;
 
-// A left-button release in the middle of a control, as the page receives it.
-void ReleaseOver(QWidget* pPage, int nID)
-{
-    QWidget* pControl = plat::GetDlgItem(pPage, nID);
-    const QPointF pt = pControl->mapTo(pPage, pControl->rect().center());
-    QMouseEvent release(QEvent::MouseButtonRelease, pt, pPage->mapToGlobal(pt), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(pPage, &release);
-}
-
-SScheduleItem RelayItem(int nEvent, int nDays, const plat::COleDateTime& dt, int nFlags, uint8_t bFired = 0)
-{
-    SScheduleItem item;
-    item.nEvent = nEvent;
-    item.bEnabled = 1;
-    item.bFired = bFired;
-    item.nDays = nDays;
-    item.dtTime = dt;
-    item.nFlags = nFlags;
-    item.fCool = item.fHeat = CJovDoc::GetInternalTemperature(0, IDS_SCALE_FAHRENHEIT);
-    return item;
-}
-
 class RelayScheduleViewTest : public test::ScheduleViewFixture<V>
 {
 protected:
@@ -111,8 +88,8 @@ TEST_F(RelayScheduleViewTest, ANewWeekSwitchesOnAtEightAndOnAgainAtSixEveryDay)
     Show(dwID);
     ASSERT_EQ(TabCount(), 7);
     EXPECT_EQ(view->GetTabs().GetSSLPageTitle(6), QStringLiteral("Sunday"));
-    const std::vector<SScheduleItem> expected{RelayItem(0, DAYBITS_ALL, test::Ole(1899, 12, 30, 8, 0), 0),
-                                              RelayItem(1, DAYBITS_ALL, test::Ole(1899, 12, 30, 18, 0), 0)};
+    const std::vector<SScheduleItem> expected{test::EnabledItem(0, DAYBITS_ALL, test::Ole(1899, 12, 30, 8, 0), 0),
+                                              test::EnabledItem(1, DAYBITS_ALL, test::Ole(1899, 12, 30, 18, 0), 0)};
     EXPECT_EQ(Schedule(dwID).items, expected);
     EXPECT_EQ(Schedule(dwID).items[1].nDays, DAYBITS_ALL);
     EXPECT_FALSE(view->IsViewDirty());
@@ -140,10 +117,10 @@ TEST_F(RelayScheduleViewTest, ANewWeekSwitchesOnAtEightAndOnAgainAtSixEveryDay)
     ASSERT_TRUE(test::Click(&monday, W::IDC_ACTIVE));
     EXPECT_FALSE(monday.GetDlgItem(W::IDC_END_OFF)->isEnabled());
     EXPECT_TRUE(view->IsViewDirty());
-    ReleaseOver(&monday, W::IDC_END_OFF_PICTURE);
+    test::ReleaseOver(&monday, W::IDC_END_OFF_PICTURE);
     EXPECT_EQ(monday.IsDlgButtonChecked(W::IDC_END_OFF), plat::BST_CHECKED);
     EXPECT_EQ(monday.IsDlgButtonChecked(W::IDC_END_ON), plat::BST_UNCHECKED);
-    ReleaseOver(&monday, W::IDC_BEGIN_BOX);
+    test::ReleaseOver(&monday, W::IDC_BEGIN_BOX);
     EXPECT_EQ(monday.IsDlgButtonChecked(W::IDC_BEGIN_ON), plat::BST_CHECKED) << "elsewhere changes nothing";
 }
 
@@ -170,10 +147,10 @@ TEST_F(RelayScheduleViewTest, CopiedDaysAreDirtyUntilAppliedAndThenMerge)
 
     ASSERT_TRUE(test::Click(view.get(), V::IDC_APPLY));
     const int nCopied = GetDayBit(DAYID_MONDAY) | GetDayBit(DAYID_TUESDAY) | GetDayBit(DAYID_FRIDAY);
-    const std::vector<SScheduleItem> expected{RelayItem(0, 0, test::Ole(1899, 12, 30, 8, 0), 0),
-                                              RelayItem(1, 0, test::Ole(1899, 12, 30, 18, 0), 0),
-                                              RelayItem(0, 0, test::Ole(1899, 12, 30, 6, 30), 0),
-                                              RelayItem(1, 0, test::Ole(1899, 12, 30, 18, 0), 1)};
+    const std::vector<SScheduleItem> expected{test::EnabledItem(0, 0, test::Ole(1899, 12, 30, 8, 0), 0),
+                                              test::EnabledItem(1, 0, test::Ole(1899, 12, 30, 18, 0), 0),
+                                              test::EnabledItem(0, 0, test::Ole(1899, 12, 30, 6, 30), 0),
+                                              test::EnabledItem(1, 0, test::Ole(1899, 12, 30, 18, 0), 1)};
     ASSERT_EQ(Schedule(dwID).items, expected);
     const std::vector<int> days{DAYBITS_ALL & ~nCopied, DAYBITS_ALL & ~nCopied, nCopied, nCopied};
     for (std::size_t i = 0; i < days.size(); ++i)
@@ -182,7 +159,7 @@ TEST_F(RelayScheduleViewTest, CopiedDaysAreDirtyUntilAppliedAndThenMerge)
     EXPECT_FALSE(view->IsViewDirty());
 
     // Two items of one event for a day (from an earlier merge): the later one shows.
-    Schedule(dwID).items.push_back(RelayItem(0, GetDayBit(DAYID_FRIDAY), test::Ole(1899, 12, 30, 5, 0), 1));
+    Schedule(dwID).items.push_back(test::EnabledItem(0, GetDayBit(DAYID_FRIDAY), test::Ole(1899, 12, 30, 5, 0), 1));
     view->OnBtnClickedUndo();
     EXPECT_EQ(test::Item<QTimeEdit>(view->WeeklyPage(DAYID_FRIDAY), W::IDC_BEGIN_TIME)->time(), QTime(5, 0));
     EXPECT_EQ(view->WeeklyPage(DAYID_FRIDAY).IsDlgButtonChecked(W::IDC_BEGIN_OFF), plat::BST_CHECKED);
@@ -197,10 +174,10 @@ TEST_F(RelayScheduleViewTest, RunOnceSwitchesOneRelayToTheStateChosen)
     EXPECT_EQ(view->GetTabs().GetSSLPageTitle(0), QStringLiteral("Run Once"));
     EXPECT_EQ(page.GetDlgItemText(R::IDC_RELAY_BOX), QStringLiteral("[Relay Name]"));
     EXPECT_EQ(test::Item<CTransparentStatic>(page, R::IDC_FIRST_PICTURE)->GetBitmap(), 0u);
-    EXPECT_EQ(Schedule(dwNone).items, std::vector<SScheduleItem>{RelayItem(0, DAYBITS_ALL, test::Ole(2024, 3, 14, 8, 0), 0)});
+    EXPECT_EQ(Schedule(dwNone).items, std::vector<SScheduleItem>{test::EnabledItem(0, DAYBITS_ALL, test::Ole(2024, 3, 14, 8, 0), 0)});
     EXPECT_EQ(Schedule(dwNone).bEnabled, 1);
 
-    const uint32_t dwFan = AddSchedule(V::LAYOUT_RUN_ONCE, 2, {RelayItem(0, DAYBITS_ALL, test::Ole(2024, 4, 1, 22, 15), 1)});
+    const uint32_t dwFan = AddSchedule(V::LAYOUT_RUN_ONCE, 2, {test::EnabledItem(0, DAYBITS_ALL, test::Ole(2024, 4, 1, 22, 15), 1)});
     Show(dwFan);
     EXPECT_EQ(page.GetDlgItemText(R::IDC_RELAY_BOX), QStringLiteral("Fan"));
     EXPECT_EQ(page.GetDlgItemText(R::IDC_SECOND_STATE), QStringLiteral("Fan Shut 2"));
@@ -209,14 +186,14 @@ TEST_F(RelayScheduleViewTest, RunOnceSwitchesOneRelayToTheStateChosen)
     EXPECT_EQ(static_cast<QCalendarWidget*>(page.GetDlgItem(R::IDC_CALENDAR))->selectedDate(), QDate(2024, 4, 1));
     EXPECT_FALSE(view->IsViewDirty());
 
-    ReleaseOver(&page, R::IDC_FIRST_PICTURE);
+    test::ReleaseOver(&page, R::IDC_FIRST_PICTURE);
     EXPECT_EQ(page.IsDlgButtonChecked(R::IDC_FIRST_STATE), plat::BST_CHECKED);
     EXPECT_TRUE(view->IsViewDirty());
     ASSERT_TRUE(test::Click(&page, R::IDC_ACTIVE));
     for (int nID : {R::IDC_CALENDAR, R::IDC_TIME, R::IDC_FIRST_STATE, R::IDC_SECOND_STATE})
         EXPECT_FALSE(page.GetDlgItem(nID)->isEnabled()) << nID;
     ASSERT_TRUE(test::Click(view.get(), V::IDC_APPLY));
-    EXPECT_EQ(Schedule(dwFan).items, std::vector<SScheduleItem>{RelayItem(0, DAYBITS_ALL, test::Ole(2024, 4, 1, 22, 15), 0)});
+    EXPECT_EQ(Schedule(dwFan).items, std::vector<SScheduleItem>{test::EnabledItem(0, DAYBITS_ALL, test::Ole(2024, 4, 1, 22, 15), 0)});
     EXPECT_EQ(Schedule(dwFan).bEnabled, 0);
     EXPECT_EQ(Schedule(dwFan).bChanged, 1);
 }
@@ -227,8 +204,8 @@ TEST_F(RelayScheduleViewTest, VacationStoresOneBitPerRelayInItsSecondState)
     Show(dwID);
     P& page = view->VacationPage();
     // New: inactive, every relay in its first state, leave today at 08:00 and return at 18:00.
-    EXPECT_EQ(Schedule(dwID).items, (std::vector<SScheduleItem>{RelayItem(0, DAYBITS_ALL, test::Ole(2024, 3, 14, 8, 0), 0),
-                                                                RelayItem(1, DAYBITS_ALL, test::Ole(2024, 3, 14, 18, 0), 0)}));
+    EXPECT_EQ(Schedule(dwID).items, (std::vector<SScheduleItem>{test::EnabledItem(0, DAYBITS_ALL, test::Ole(2024, 3, 14, 8, 0), 0),
+                                                                test::EnabledItem(1, DAYBITS_ALL, test::Ole(2024, 3, 14, 18, 0), 0)}));
     EXPECT_EQ(Schedule(dwID).bEnabled, 0);
     EXPECT_EQ(page.GetDlgItemText(P::FirstStateID(false, 2)), QStringLiteral("Fan Open 2"));
     EXPECT_EQ(page.GetDlgItemText(P::FirstStateID(true, 4) + 1), QStringLiteral("Lights Shut 4"));

@@ -46,28 +46,6 @@ using D = CScheduleWizardDlg;
 using N = CScheduleWizardNameOnlyDlg;
 using R1 = CScheduleWizardRelayPage1;
 
-void Settle(CJovApp& app)
-{
-    test::PumpFor(150);
-    app.OnIdle(0);
-    test::PumpFor(100);
-}
-
-void Press(QWizard& w, QWizard::WizardButton which)
-{
-    w.button(which)->click();
-    QCoreApplication::sendPostedEvents();
-}
-
-void ReleaseOver(QWidget* pPage, int nID)
-{
-    QWidget* pControl = plat::GetDlgItem(pPage, nID);
-    const QPointF pt = pControl->mapTo(pPage, pControl->rect().center());
-    QMouseEvent release(QEvent::MouseButtonRelease, pt, pPage->mapToGlobal(pt), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(pPage, &release);
-}
-
 } // namespace
 
 TEST_F(ScheduleScreenshotTest, ViewsPagesAndWizards)
@@ -76,10 +54,7 @@ TEST_F(ScheduleScreenshotTest, ViewsPagesAndWizards)
     if (strFolder.isEmpty())
         GTEST_SKIP() << "CORVANE_SCHEDULE_SHOTS is not set";
     QDir().mkpath(strFolder);
-    const auto save = [&](QWidget* pWidget, const QString& strName) {
-        Settle(*m_pApp);
-        EXPECT_TRUE(pWidget->grab().save(strFolder + u'/' + strName + QStringLiteral(".png")));
-    };
+    const auto save = [&](QWidget* pWidget, const QString& strName) { EXPECT_TRUE(SaveShot(strFolder, pWidget, strName)); };
     const auto saveDialog = [&](QWidget& d, const QString& strName) {
         d.adjustSize();
         d.show();
@@ -175,16 +150,16 @@ TEST_F(ScheduleScreenshotTest, ViewsPagesAndWizards)
             if (bShots)
                 saveDialog(d, QStringLiteral("03-relay-wizard-step1"));
             if (idKind == R1::IDC_VACATION) {
-                Press(w, QWizard::FinishButton);
+                test::Press(w, QWizard::FinishButton);
                 return w.result();
             }
-            Press(w, QWizard::NextButton);
-            Press(w, QWizard::BackButton);
-            Press(w, QWizard::NextButton);
+            test::Press(w, QWizard::NextButton);
+            test::Press(w, QWizard::BackButton);
+            test::Press(w, QWizard::NextButton);
             test::Click(w.m_pPage2, CScheduleWizardRelayPage2::IDC_RELAY_FIRST + nRelay - 1);
             if (bShots)
                 saveDialog(d, QStringLiteral("04-relay-wizard-step2"));
-            Press(w, QWizard::FinishButton);
+            test::Press(w, QWizard::FinishButton);
             return w.result();
         });
     };
@@ -257,7 +232,7 @@ TEST_F(ScheduleScreenshotTest, ViewsPagesAndWizards)
     save(pFrame, QStringLiteral("20-relay-week"));
     using W = CRightViewScheduleTabWeeklyRelay;
     W& relayMonday = pRelayView->WeeklyPage(DAYID_MONDAY);
-    ReleaseOver(&relayMonday, W::IDC_END_OFF_PICTURE);
+    test::ReleaseOver(&relayMonday, W::IDC_END_OFF_PICTURE);
     EXPECT_EQ(relayMonday.IsDlgButtonChecked(W::IDC_END_OFF), plat::BST_CHECKED);
     ASSERT_TRUE(test::Click(&relayMonday, W::IDC_BEGIN_OFF));
     ASSERT_TRUE(test::Click(&relayMonday, W::IDC_COPY));
@@ -272,7 +247,7 @@ TEST_F(ScheduleScreenshotTest, ViewsPagesAndWizards)
     pFrame->GetLeftView()->SelectItemByID(dwRelayOnce);
     using RO = CRightViewScheduleTabRunOnceRelay;
     RO& relayOnce = pRelayView->RunOncePage();
-    ReleaseOver(&relayOnce, RO::IDC_SECOND_PICTURE);
+    test::ReleaseOver(&relayOnce, RO::IDC_SECOND_PICTURE);
     ASSERT_TRUE(test::Click(pRelayView, CRightViewScheduleBase::IDC_APPLY));
     EXPECT_EQ(pDoc->GetScheduleData(dwRelayOnce)->items.at(0).nFlags, 1);
     save(pFrame, QStringLiteral("22-relay-run-once"));

@@ -18,6 +18,22 @@
 
 namespace test {
 
+// An enabled item as the pages store it, with the setpoints relay events
+// carry (0 degrees in the Fahrenheit scale).
+inline Elements::SScheduleItem EnabledItem(int nEvent, int nDays, const plat::COleDateTime& dt, int nFlags,
+                                           uint8_t bFired = 0)
+{
+    Elements::SScheduleItem item;
+    item.nEvent = nEvent;
+    item.bEnabled = 1;
+    item.bFired = bFired;
+    item.nDays = nDays;
+    item.dtTime = dt;
+    item.nFlags = nFlags;
+    item.fCool = item.fHeat = CJovDoc::GetInternalTemperature(0, IDS_SCALE_FAHRENHEIT);
+    return item;
+}
+
 template <class View>
 class ScheduleViewFixture : public ::testing::Test
 {

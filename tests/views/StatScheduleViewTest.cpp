@@ -35,17 +35,11 @@ using V = CRightViewSchedule;
 
 namespace {
 
-// A schedule item as the pages store it.
+// A thermostat event as the pages store it.
 SScheduleItem Item(int nEvent, int nDays, const plat::COleDateTime& dt, int nFlags, int nCoolF, int nHeatF,
                    uint8_t bFired = 0)
 {
-    SScheduleItem item;
-    item.nEvent = nEvent;
-    item.bEnabled = 1;
-    item.bFired = bFired;
-    item.nDays = nDays;
-    item.dtTime = dt;
-    item.nFlags = nFlags;
+    SScheduleItem item = test::EnabledItem(nEvent, nDays, dt, nFlags, bFired);
     item.fCool = CJovDoc::GetInternalTemperature(nCoolF, IDS_SCALE_FAHRENHEIT);
     item.fHeat = CJovDoc::GetInternalTemperature(nHeatF, IDS_SCALE_FAHRENHEIT);
     return item;
