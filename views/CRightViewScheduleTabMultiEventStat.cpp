@@ -65,7 +65,7 @@ CRightViewScheduleTabMultiEventStat::CRightViewScheduleTabMultiEventStat(CRightV
         });
     }
     Controls()
-        .OnKillFocus(IdSet(cools), [this](int nID) { m_slots[(nID - 1201) / 11].KeepGap(true); })
+        .OnKillFocus(IdSet(cools), [this](int nID) { m_slots[StatEventSlot(nID, IDC_EVENT_COOL)].KeepGap(true); })
         .OnKillFocus(IdSet(heats), [this](int nID) {
             for (CStatScheduleEvent& slot : m_slots)
                 if (slot.Ids().idHeat == nID)

@@ -143,22 +143,22 @@ void CEventTime::SetDefault(int nHour, int nMinute)
 
 SStatEventIds StatEventIds(int e)
 {
-    const int nBase = 11 * e;
+    const int nStep = EVENT_ID_STRIDE * e;
     SStatEventIds ids{};
-    ids.idActive = 1184 + e;
-    ids.idTime = 1200 + nBase;
-    ids.idCool = 1201 + nBase;
-    ids.idHeat = e == 0 ? 1202 : 1203 + nBase;
-    ids.idCoolSpin = e == 0 ? 1203 : 1202 + nBase;
-    ids.idHeatSpin = 1204 + nBase;
-    ids.idDay = 1308 + 2 * e;
-    ids.idNight = 1309 + 2 * e;
-    ids.idAuto = 1205 + nBase;
-    ids.idCoolMode = 1206 + nBase;
-    ids.idHeatMode = 1207 + nBase;
-    ids.idOff = 1208 + nBase;
-    ids.idFanAuto = 1209 + nBase;
-    ids.idFanOn = 1210 + nBase;
+    ids.idActive = IDC_EVENT_ACTIVE + e;
+    ids.idTime = IDC_EVENT_TIME + nStep;
+    ids.idCool = IDC_EVENT_COOL + nStep;
+    ids.idHeat = e == 0 ? IDC_EVENT_HEAT : IDC_EVENT_COOL_SPIN + nStep;
+    ids.idCoolSpin = e == 0 ? IDC_EVENT_COOL_SPIN : IDC_EVENT_HEAT + nStep;
+    ids.idHeatSpin = IDC_EVENT_HEAT_SPIN + nStep;
+    ids.idDay = IDC_EVENT_DAY + 2 * e;
+    ids.idNight = IDC_EVENT_NIGHT + 2 * e;
+    ids.idAuto = IDC_EVENT_AUTO + nStep;
+    ids.idCoolMode = IDC_EVENT_COOL_MODE + nStep;
+    ids.idHeatMode = IDC_EVENT_HEAT_MODE + nStep;
+    ids.idOff = IDC_EVENT_OFF + nStep;
+    ids.idFanAuto = IDC_EVENT_FAN_AUTO + nStep;
+    ids.idFanOn = IDC_EVENT_FAN_ON + nStep;
     return ids;
 }
 

@@ -70,7 +70,28 @@ struct SStatEventIds
     int idAuto, idCoolMode, idHeatMode, idOff;
     int idFanAuto, idFanOn;
 };
+// The ids of slot 0. Slot e adds 11 e to each, but e to "Active" and 2 e to
+// day and night; from slot 1 on, the heat field and the cool spin swap ids.
+enum : int {
+    IDC_EVENT_ACTIVE = 1184,
+    IDC_EVENT_TIME = 1200,
+    IDC_EVENT_COOL = 1201,
+    IDC_EVENT_HEAT = 1202,
+    IDC_EVENT_COOL_SPIN = 1203,
+    IDC_EVENT_HEAT_SPIN = 1204,
+    IDC_EVENT_AUTO = 1205,
+    IDC_EVENT_COOL_MODE = 1206,
+    IDC_EVENT_HEAT_MODE = 1207,
+    IDC_EVENT_OFF = 1208,
+    IDC_EVENT_FAN_AUTO = 1209,
+    IDC_EVENT_FAN_ON = 1210,
+    IDC_EVENT_DAY = 1308,
+    IDC_EVENT_NIGHT = 1309,
+};
+constexpr int EVENT_ID_STRIDE = 11;
 SStatEventIds StatEventIds(int nSlot);
+// The slot of a control of the ids that step by 11 a slot (not "Active", day or night).
+constexpr int StatEventSlot(int nID, int idOfSlot0) { return (nID - idOfSlot0) / EVENT_ID_STRIDE; }
 
 class CStatScheduleEvent
 {
