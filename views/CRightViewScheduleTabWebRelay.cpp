@@ -259,7 +259,7 @@ bool CRightViewScheduleTabWebRelay::IsViewDirty()
         const SSlotIds ids = SlotIds(webrelay::EventRelay(stored.nEvent), webrelay::EventSlot(stored.nEvent));
         SScheduleWebRelayItem shown = stored;
         shown.bActive = IsDlgButtonChecked(ids.idActive) == plat::BST_CHECKED ? 1 : 0;
-        shown.dtTime = FromTime(static_cast<QTimeEdit*>(GetDlgItem(ids.idTime))->time());
+        shown.dtTime = plat::FromTimeOfDay(static_cast<QTimeEdit*>(GetDlgItem(ids.idTime))->time());
         for (int nAction = 0; nAction <= 2; ++nAction)
             if (IsDlgButtonChecked(ids.idOn + nAction) == plat::BST_CHECKED)
                 shown.nAction = nAction;

@@ -2,6 +2,7 @@
 
 #include "model/WebRelayEventIndex.h"
 #include "platform/Format.h"
+#include "platform/Time.h"
 #include "res/Bitmaps.h"
 #include "views/ScheduleDays.h"
 
@@ -12,26 +13,13 @@ unsigned RelayIconBitmap(int nIcon)
     return nIcon >= 1 && nIcon <= 12 ? IDB_RELAY_ICON_FIRST + static_cast<unsigned>(nIcon - 1) : 0;
 }
 
-namespace {
-
-// Seconds into the day; -1 for a time that is not valid.
-int SecondOfDay(const plat::COleDateTime& dt)
-{
-    plat::SYSTEMTIME st;
-    if (dt.GetStatus() != plat::COleDateTime::valid || !plat::VariantTimeToSystemTime(dt.m_dt, st))
-        return -1;
-    return st.wHour * 3600 + st.wMinute * 60 + st.wSecond;
-}
-
-} // namespace
-
 bool SlotChanged(const Elements::SScheduleWebRelayItem& stored, const Elements::SScheduleWebRelayItem& shown)
 {
     if ((stored.bActive != 0) != (shown.bActive != 0) || stored.nAction != shown.nAction ||
         PulseText(stored.fPulse) != PulseText(shown.fPulse))
         return true;
-    const int nStored = SecondOfDay(stored.dtTime);
-    return nStored >= 0 && nStored != SecondOfDay(shown.dtTime);
+    const QTime timeStored = plat::TimeOfDay(stored.dtTime);
+    return timeStored.isValid() && timeStored != plat::TimeOfDay(shown.dtTime);
 }
 
 SPointView PointView(int nState, const QString& strOnName, const QString& strOffName, int nOnIcon, int nOffIcon)
