@@ -132,7 +132,7 @@ protected:
         test::PumpFor(100);
     }
     // A picture of the settled widget as strFolder/strName.png; false when it could not be saved.
-    bool SaveShot(const QString& strFolder, QWidget* pWidget, const QString& strName)
+    bool SavePicture(const QString& strFolder, QWidget* pWidget, const QString& strName)
     {
         Settle();
         return pWidget->grab().save(strFolder + u'/' + strName + QStringLiteral(".png"));

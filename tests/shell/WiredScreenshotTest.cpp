@@ -54,7 +54,7 @@ TEST_F(WiredScreenshotTest, ViewPagesAndDialogs)
     if (strFolder.isEmpty())
         GTEST_SKIP() << "CORVANE_WIRED_SHOTS is not set";
     QDir().mkpath(strFolder);
-    const auto save = [&](QWidget* pWidget, const QString& strName) { EXPECT_TRUE(SaveShot(strFolder, pWidget, strName)); };
+    const auto save = [&](QWidget* pWidget, const QString& strName) { EXPECT_TRUE(SavePicture(strFolder, pWidget, strName)); };
 
     sim::KazControllerDevice device(sim::LineDevice::Transport::Tcp);
     ASSERT_TRUE(device.Start());

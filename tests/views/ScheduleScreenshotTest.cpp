@@ -54,7 +54,7 @@ TEST_F(ScheduleScreenshotTest, ViewsPagesAndWizards)
     if (strFolder.isEmpty())
         GTEST_SKIP() << "CORVANE_SCHEDULE_SHOTS is not set";
     QDir().mkpath(strFolder);
-    const auto save = [&](QWidget* pWidget, const QString& strName) { EXPECT_TRUE(SaveShot(strFolder, pWidget, strName)); };
+    const auto save = [&](QWidget* pWidget, const QString& strName) { EXPECT_TRUE(SavePicture(strFolder, pWidget, strName)); };
     const auto saveDialog = [&](QWidget& d, const QString& strName) {
         d.adjustSize();
         d.show();
