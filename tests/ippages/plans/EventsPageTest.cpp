@@ -84,8 +84,10 @@ TEST_F(EventsPageTest, TheSpecialEventsAreListedAndReadOnceShown)
 {
     Sim([](sim::PovYilThermostat& t) { t.Set("event", "SE7"); });
     ASSERT_NE(ShowEvents(), nullptr);
-    // The "Start Now" entry in full, then every definition.
-    QStringList expected{u"RDS1"_qs, u"RMSP00E1"_qs, u"RMSP00P1"_qs, u"RMSP00S1"_qs};
+    // The "Start Now" entry in full when shown and again once the data is
+    // valid, then every definition.
+    const QStringList startNow{u"RMSP00E1"_qs, u"RMSP00P1"_qs, u"RMSP00S1"_qs};
+    QStringList expected = startNow + QStringList{u"RDS1"_qs} + startNow;
     for (int n = 1; n <= 40; ++n)
         expected << QStringLiteral("RMSP%1E1").arg(n, 2, 10, QChar(u'0'));
     EXPECT_EQ(Lines(), expected);

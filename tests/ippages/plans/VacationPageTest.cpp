@@ -230,7 +230,12 @@ TEST_F(VacationPageTest, FailedWritesAreReportedAndNothingGoesOffline)
     Frame()->SetWorkOffline(true);
     Settle();
     ClearLines();
+    View()->SetDlgItemInt(plan::IDC_COOL, 85);
+    View()->SetDlgItemInt(plan::IDC_HEAT, 55);
+    Enter(plan::kEndFields, 7, 9, 2026, 6, 30, true);
+    const qsizetype nBoxes = plat::script::MessageBoxes().size();
     ViewAs<Vacation>()->OnEnableVacation();
     Settle();
     EXPECT_TRUE(Lines().isEmpty());
+    EXPECT_EQ(plat::script::MessageBoxes().size(), nBoxes);
 }
