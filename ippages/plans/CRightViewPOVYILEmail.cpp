@@ -30,18 +30,20 @@ const int kSmtpFields[] = {V::IDC_USER, V::IDC_PASSWORD, V::IDC_SERVER, V::IDC_P
 Node Group(int idGroup, int idHeading, int idArea, const QString& strHeading, const Node& fields)
 {
     return plat::ui::Box(idGroup, QString(),
-                         Row{Label(idHeading, strHeading).Width(150).Align(Qt::AlignTop),
+                         Row{Label(idHeading, strHeading).Width(150).Wrap().Align(Qt::AlignTop),
                              plat::ui::Box(idArea, QString(), fields).Factor(1)});
 }
 
-Node Contact(const V::SContactIds& ids, int idApply, int idTest)
+// A contact's fields under the rows given first, in one grid so they line up.
+Node Contact(const V::SContactIds& ids, int idApply, int idTest, Grid grid = Grid())
 {
-    return Grid{{Label(QStringLiteral("Email Contact")), Edit(ids.idEmail).Chars(30)},
-                {Label(QStringLiteral("Mobile Number")), Edit(ids.idMobile).Chars(16)},
-                {Label(QStringLiteral("Mobile Provider")), Combo(ids.idCarrier).Items(email::CarrierNames())},
-                {Label(QStringLiteral("Text Email Address")), Edit(ids.idText).Chars(30)},
-                {Empty(), Row{Button(idApply, QStringLiteral("Step 1: Apply")),
-                              Button(idTest, QStringLiteral("Step 2: Test")), Stretch()}}};
+    return grid.Row({Label(QStringLiteral("Email Contact")), Edit(ids.idEmail).Chars(30)})
+        .Row({Label(QStringLiteral("Mobile Number")), Edit(ids.idMobile).Chars(16)})
+        .Row({Label(QStringLiteral("Mobile Provider")), Combo(ids.idCarrier).Items(email::CarrierNames()).Chars(24)})
+        .Row({Label(QStringLiteral("Text Email Address")), Edit(ids.idText).Chars(30)})
+        .Row({Empty(), Row{Button(idApply, QStringLiteral("Step 1: Apply")), Button(idTest, QStringLiteral("Step 2: Test")),
+                           Stretch()}})
+        .ColumnStretch(1, 1);
 }
 
 void Tell(const QString& strText)
@@ -54,20 +56,20 @@ void Tell(const QString& strText)
 CRightViewPOVYILEmail::CRightViewPOVYILEmail(QWidget* pParent) : CRightViewPOVYIL(IDD, pParent)
 {
     const Node smtp = Grid{
-        {Label(QStringLiteral("Email Provider")), Combo(IDC_PROVIDER).Items({kOwnProvider, QStringLiteral("Other")})},
+        {Label(QStringLiteral("Email Provider")), Combo(IDC_PROVIDER).Items({kOwnProvider, QStringLiteral("Other")}).Chars(16)},
         {Label(IDC_USER_CAPTION, QStringLiteral("User")), Edit(IDC_USER).Chars(24)},
         {Label(IDC_PASSWORD_CAPTION, QStringLiteral("Password")), Edit(IDC_PASSWORD).Password().Chars(24)},
         {Label(IDC_SERVER_CAPTION, QStringLiteral("SMTP server")), Edit(IDC_SERVER).Chars(30)},
         {Label(IDC_PORT_CAPTION, QStringLiteral("SMTP port")), Edit(IDC_PORT).Number().Limit(5).Chars(6)},
         {Empty(), Check(IDC_SSL, QStringLiteral("Use SSL"))},
-        {Empty(), Row{Button(IDC_SMTP_APPLY, QStringLiteral("Apply")), Stretch()}}};
-    const Node contractor = Grid{{Label(QStringLiteral("Company Name")), Edit(IDC_COMPANY).Chars(30)},
-                                 {Label(QStringLiteral("Company Phone")), Edit(IDC_PHONE).Chars(16)}};
+        {Empty(), Row{Button(IDC_SMTP_APPLY, QStringLiteral("Apply")), Stretch()}}}.ColumnStretch(1, 1);
+    const Grid company{{Label(QStringLiteral("Company Name")), Edit(IDC_COMPANY).Chars(30)},
+                       {Label(QStringLiteral("Company Phone")), Edit(IDC_PHONE).Chars(16)}};
     BuildPage(Column{Group(IDC_SMTP_GROUP, IDC_SMTP_HEADING, IDC_SMTP_AREA, QStringLiteral("Email/SMTP Settings"), smtp),
                      Group(IDC_USER_GROUP, IDC_USER_HEADING, IDC_USER_AREA, QStringLiteral("User Contact Settings"),
                            Contact(kUser, IDC_USER_APPLY, IDC_USER_TEST)),
                      Group(IDC_CONTRACTOR_GROUP, IDC_CONTRACTOR_HEADING, IDC_CONTRACTOR_AREA, QStringLiteral("Contractor Contact Settings"),
-                           Column{contractor, Contact(kContractor, IDC_CONTRACTOR_APPLY, IDC_CONTRACTOR_TEST)})});
+                           Contact(kContractor, IDC_CONTRACTOR_APPLY, IDC_CONTRACTOR_TEST, company))});
 
     for (int idGroup : {IDC_SMTP_GROUP, IDC_USER_GROUP, IDC_CONTRACTOR_GROUP}) {
         SetBandColor(idGroup, PovYilPalette::White);

@@ -42,14 +42,15 @@ CRightViewPOVYILEvent::CRightViewPOVYILEvent(QWidget* pParent) : CRightViewPOVYI
                       plat::ui::Box(IDC_NAME_AREA, QString(),
                                     Row{Label(IDC_NAME_CAPTION, QStringLiteral("Event Name")),
                                         Edit(IDC_NAME).Limit(NAME_LENGTH).Chars(NAME_LENGTH + 2),
-                                        Label(IDC_NAME_HINT, QStringLiteral("24 characters max")), Stretch()}))};
+                                        Label(IDC_NAME_HINT, QStringLiteral("24 characters max")), Stretch(),
+                                        Button(IDC_APPLY, QStringLiteral("Apply")),
+                                        Button(IDC_RESET, QStringLiteral("Reset"))}))};
     for (Child* pEditor : m_editors)
         right.push_back(Place(pEditor));
-    right.push_back(Row{Button(IDC_APPLY, QStringLiteral("Apply")), Button(IDC_RESET, QStringLiteral("Reset")), Stretch()});
     right.push_back(Stretch());
     BuildPage(Row{Column{Radio(IDC_SPECIAL, QStringLiteral("Special Event")),
                          Radio(IDC_CALENDAR, QStringLiteral("Calendar Event")),
-                         Custom(IDC_LIST, [](QWidget* p) { return new CColorListBox(p); }).Width(190).Height(360)},
+                         Custom(IDC_LIST, [](QWidget* p) { return new CColorListBox(p); }).Width(190).Height(300)},
                   Column(right).Factor(1)});
 
     SetBandColor(IDC_NAME_FRAME, PovYilPalette::White);

@@ -44,13 +44,13 @@ QString TwoDigits(int n)
 
 Node ModeSettingsLayout()
 {
-    Node setpoint = Row{Label(QStringLiteral("Cool")), Edit(IDC_COOL).ReadOnly().Number().Limit(3).Chars(3),
+    const Node setpoint = Row{Label(QStringLiteral("Cool")), Edit(IDC_COOL).ReadOnly().Number().Limit(3).Chars(3),
                               Spin(IDC_COOL_SPIN).Buddy(IDC_COOL).Range(0, 1), Spacing(12), Label(QStringLiteral("Heat")),
                               Edit(IDC_HEAT).ReadOnly().Number().Limit(3).Chars(3),
                               Spin(IDC_HEAT_SPIN).Buddy(IDC_HEAT).Range(0, 1), Stretch()};
-    return Grid{{Label(QStringLiteral("Mode")), Combo(IDC_MODE).Chars(8), Stretch()},
-                {Label(QStringLiteral("Setpoints")), setpoint.Span(2)},
-                {Label(QStringLiteral("Fan")), Combo(IDC_FAN).Chars(8), Stretch()}};
+    return Grid{{Label(QStringLiteral("Mode")), Row{Combo(IDC_MODE).Chars(8), Spacing(12), Label(QStringLiteral("Fan")),
+                                                  Combo(IDC_FAN).Chars(8), Stretch()}},
+                {Label(QStringLiteral("Setpoints")), setpoint}};
 }
 
 void InitModeSettings(CControlHost& form)

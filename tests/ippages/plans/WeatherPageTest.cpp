@@ -49,6 +49,9 @@ protected:
     void SetUp() override
     {
         ptest::PovYilPageFixture::SetUp();
+        // The site's code comes from a thermostat read first: on a busy machine
+        // it must not time out, or no request follows at all.
+        g_nResponseDelay = 3000;
         m_conditions = Sample("full.xml");
         http.SetHandler([this](const sim::HttpSimRequest& r) {
             if (r.Path() == "/weather_provider.php") {
@@ -95,8 +98,9 @@ protected:
     // Waits until the page asked for everything it wanted.
     void Fetched(std::size_t nRequests)
     {
-        ASSERT_TRUE(http.WaitForRequests(nRequests, 5000));
-        ASSERT_TRUE(test::PumpUntil([&] { return ViewAs<Weather>()->PendingIcons().empty(); }, 5000));
+        // The page asks for the icons on this thread: pump while waiting.
+        ASSERT_TRUE(test::PumpUntil([&] { return http.Requests().size() >= nRequests; }, 15000));
+        ASSERT_TRUE(test::PumpUntil([&] { return ViewAs<Weather>()->PendingIcons().empty(); }, 15000));
         test::PumpFor(50);
     }
     std::vector<std::string> Targets()
@@ -195,8 +199,8 @@ TEST_F(WeatherPageTest, AnswersWithoutConditionsChangeNothing)
         Settle();
         http.ClearRequests();
         ASSERT_NE(ShowWeather(), nullptr);
-        ASSERT_TRUE(http.WaitForRequests(1, 5000));
-        ASSERT_TRUE(test::PumpUntil([&] { return Text(Weather::IDC_LAST_UPDATE) == QString::fromLatin1(c.pszLastUpdate); }, 5000))
+        ASSERT_TRUE(test::PumpUntil([&] { return !http.Requests().empty(); }, 15000));
+        ASSERT_TRUE(test::PumpUntil([&] { return Text(Weather::IDC_LAST_UPDATE) == QString::fromLatin1(c.pszLastUpdate); }, 15000))
             << c.pszSample;
         test::PumpFor(100);
         EXPECT_EQ(Text(Weather::IDC_TEMP), u"--") << c.pszSample;
@@ -217,7 +221,7 @@ TEST_F(WeatherPageTest, AnAbandonedRequestsAnswerIsIgnored)
     m_nSlowFirst = 1;
     http.ClearRequests();
     pPage->RequestConditions();
-    ASSERT_TRUE(http.WaitForRequests(1, 5000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !http.Requests().empty(); }, 15000));
     pPage->RequestConditions();
     Fetched(2);
     test::PumpFor(400);
