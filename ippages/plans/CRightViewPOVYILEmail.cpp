@@ -334,18 +334,21 @@ void CRightViewPOVYILEmail::OnApplyContractor()
     pAgent->Write<CMD_WMCS>(dwID, pContact);
 }
 
-void CRightViewPOVYILEmail::OnTestUser()
+template <int TestCmd>
+void CRightViewPOVYILEmail::SendTest()
 {
     auto pTest = std::make_unique<SPovYilText>();
     pTest->strText = QStringLiteral("test");
     if (CPovYilAgent* pAgent = GetAgent())
-        pAgent->Write<CMD_WMUT>(dwID, pTest);
+        pAgent->Write<TestCmd>(dwID, pTest);
+}
+
+void CRightViewPOVYILEmail::OnTestUser()
+{
+    SendTest<CMD_WMUT>();
 }
 
 void CRightViewPOVYILEmail::OnTestContractor()
 {
-    auto pTest = std::make_unique<SPovYilText>();
-    pTest->strText = QStringLiteral("test");
-    if (CPovYilAgent* pAgent = GetAgent())
-        pAgent->Write<CMD_WMCT>(dwID, pTest);
+    SendTest<CMD_WMCT>();
 }

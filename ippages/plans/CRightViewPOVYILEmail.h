@@ -56,6 +56,8 @@ public:
     void OnTestContractor();
 
 private:
+    template <int TestCmd>
+    void SendTest();
     void ShowContact(const SContactIds& ids, const QString& strEmail, const QString& strTextAddress);
     bool IsOtherCarrier(const SContactIds& ids) const;
 };

@@ -168,40 +168,33 @@ void CRightViewPOVYILEvent::OnDataValid(uint32_t)
         OnEventKind(IDC_SPECIAL);
 }
 
-void CRightViewPOVYILEvent::ReadCalendarEvent(int nEvent)
+template <int DefinitionCmd, int SettingsCmd, int StatusCmd>
+void CRightViewPOVYILEvent::ReadEvent(int nEvent)
 {
     CJovDoc* pDoc = CJovDoc::GetDoc();
     CPovYilAgent* pAgent = GetAgent();
     if (!pDoc || !pAgent || !pDoc->GetPovYilEventData(dwID) || !MayRead())
         return;
-    auto pDefinition = std::make_unique<Elements::SPovYilEventData::CalendarEvent>();
+    auto pDefinition = std::make_unique<typename PovYilCommand<DefinitionCmd>::Record>();
     pDefinition->nEvent = nEvent;
     auto pSettings = std::make_unique<SPovYilEventSettings>();
     pSettings->nEvent = nEvent;
     auto pStatus = std::make_unique<SPovYilEventStatus>();
     pStatus->nEvent = nEvent;
-    for (int nSeq : {pAgent->Read<CMD_RMCA_E>(dwID, pDefinition), pAgent->Read<CMD_RMCA_P>(dwID, pSettings),
-                     pAgent->Read<CMD_RMCA_S>(dwID, pStatus)})
+    for (int nSeq : {pAgent->Read<DefinitionCmd>(dwID, pDefinition), pAgent->Read<SettingsCmd>(dwID, pSettings),
+                     pAgent->Read<StatusCmd>(dwID, pStatus)})
         if (nSeq)
             m_pendingEvents[nSeq] = nEvent;
 }
 
+void CRightViewPOVYILEvent::ReadCalendarEvent(int nEvent)
+{
+    ReadEvent<CMD_RMCA_E, CMD_RMCA_P, CMD_RMCA_S>(nEvent);
+}
+
 void CRightViewPOVYILEvent::ReadSpecialEvent(int nEvent)
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
-    CPovYilAgent* pAgent = GetAgent();
-    if (!pDoc || !pAgent || !pDoc->GetPovYilEventData(dwID) || !MayRead())
-        return;
-    auto pDefinition = std::make_unique<Elements::SPovYilEventData::SpecialEvent>();
-    pDefinition->nEvent = nEvent;
-    auto pSettings = std::make_unique<SPovYilEventSettings>();
-    pSettings->nEvent = nEvent;
-    auto pStatus = std::make_unique<SPovYilEventStatus>();
-    pStatus->nEvent = nEvent;
-    for (int nSeq : {pAgent->Read<CMD_RMSP_E>(dwID, pDefinition), pAgent->Read<CMD_RMSP_P>(dwID, pSettings),
-                     pAgent->Read<CMD_RMSP_S>(dwID, pStatus)})
-        if (nSeq)
-            m_pendingEvents[nSeq] = nEvent;
+    ReadEvent<CMD_RMSP_E, CMD_RMSP_P, CMD_RMSP_S>(nEvent);
 }
 
 void CRightViewPOVYILEvent::OnSelectEvent()

@@ -57,6 +57,8 @@ public:
     bool AcceptName();
 
 private:
+    template <int DefinitionCmd, int SettingsCmd, int StatusCmd>
+    void ReadEvent(int nEvent);
     void FillList(bool bCalendar);
     plat::COLORREF EventColour(bool bCalendar, int nEvent) const;
     // The event number a running program names ("CE7", "SE12") for the kind

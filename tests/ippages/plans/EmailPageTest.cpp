@@ -19,14 +19,7 @@ using Email = CRightViewPOVYILEmail;
 class EmailPageTest : public ptest::PovYilPageFixture
 {
 protected:
-    Email* ShowEmail()
-    {
-        GoOnline();
-        ClearLines();
-        Select(Page(ET_POVYIL_EMAIL));
-        Settle();
-        return ViewAs<Email>();
-    }
+    Email* ShowEmail() { return ShowOnline<Email>(ET_POVYIL_EMAIL); }
     int CarrierIndex(const char* pszName)
     {
         return static_cast<QComboBox*>(Item(Email::IDC_USER_CARRIER))->findText(QString::fromLatin1(pszName));

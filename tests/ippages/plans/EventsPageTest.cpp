@@ -41,14 +41,7 @@ protected:
         plat::ClearNowOverride();
         ptest::PovYilPageFixture::TearDown();
     }
-    Events* ShowEvents()
-    {
-        GoOnline();
-        ClearLines();
-        Select(Page(ET_POVYIL_EVENT));
-        Settle();
-        return ViewAs<Events>();
-    }
+    Events* ShowEvents() { return ShowOnline<Events>(ET_POVYIL_EVENT); }
     Events* EventsView() { return ViewAs<Events>(); }
     Editor* Shown() { return EventsView()->GetEditor(); }
     void SelectEvent(int n) { ASSERT_TRUE(test::Choose(View(), Events::IDC_LIST, n)); Settle(); }

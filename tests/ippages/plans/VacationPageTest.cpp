@@ -34,14 +34,7 @@ protected:
         plat::ClearNowOverride();
         ptest::PovYilPageFixture::TearDown();
     }
-    Vacation* ShowVacation()
-    {
-        GoOnline();
-        ClearLines();
-        Select(Page(ET_POVYIL_VACATION));
-        Settle();
-        return ViewAs<Vacation>();
-    }
+    Vacation* ShowVacation() { return ShowOnline<Vacation>(ET_POVYIL_VACATION); }
     Elements::SPovYilVacationData* Record() { return Doc()->GetPovYilVacationData(Page(ET_POVYIL_VACATION)); }
     // Fills a date-time group as the user would; hour in 12-hour form.
     void Enter(const plan::SDateTimeIds& ids, int nMonth, int nDay, int nYear, int nHour, int nMinute, bool bPm)

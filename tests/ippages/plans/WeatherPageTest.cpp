@@ -87,14 +87,7 @@ protected:
         std::lock_guard lock(m_mutex);
         m_conditions = std::move(body);
     }
-    Weather* ShowWeather()
-    {
-        GoOnline();
-        ClearLines();
-        Select(Page(ET_POVYIL_WEATHERBUG));
-        Settle();
-        return ViewAs<Weather>();
-    }
+    Weather* ShowWeather() { return ShowOnline<Weather>(ET_POVYIL_WEATHERBUG); }
     // Waits until the page asked for everything it wanted.
     void Fetched(std::size_t nRequests)
     {
