@@ -10,7 +10,7 @@
 #include "ipstat/SCommandResult.h"
 #include "ippages/plans/PlanEventFields.h"
 #include "ippages/plans/PlanRules.h"
-#include "ippages/settings/FirmwareVersion.h"
+#include "model/FirmwareVersion.h"
 #include "model/CJovDoc.h"
 #include "model/SPovYilConfigBasicData.h"
 #include "model/SPovYilData.h"
