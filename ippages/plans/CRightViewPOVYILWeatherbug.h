@@ -1,11 +1,111 @@
 #pragma once
-#include "ippages/settings/CRightViewPOVYILPlaceholder.h"
+// The weather at an IP thermostat's site: current conditions and a seven-day
+// forecast from the weather data host (a setting) for the zip or post code
+// and country of the thermostat's site information. One request is in flight
+// at a time: a new one abandons the last, whose answer is then ignored; the
+// forecast icons follow one after another, each address fetched once.
+#include <QImage>
+#include <QWidget>
+#include <set>
 
-class CRightViewPOVYILWeatherbug : public CRightViewPOVYILPlaceholder
+#include "comm/CAsyncWinHttpDownloader.h"
+#include "ippages/settings/CRightViewPOVYIL.h"
+
+namespace weather {
+struct SReply;
+}
+
+// To the page when a transfer has ended; wParam names the transfer.
+constexpr plat::UINT WMU_WEATHER_ICON = 0x80AE;
+constexpr plat::UINT WMU_WEATHER_CONDITIONS = 0x80AF;
+
+// A forecast icon: the page colour with the downloaded picture stretched over it.
+class CWeatherbugImage : public QWidget
 {
 public:
-    explicit CRightViewPOVYILWeatherbug(QWidget* pParent = nullptr)
-        : CRightViewPOVYILPlaceholder("CRightViewPOVYILWeatherbug", 0, pParent)
+    explicit CWeatherbugImage(QWidget* pParent = nullptr);
+
+    void SetImage(const QImage& image);
+    const QImage& GetImage() const { return m_image; }
+    void Reset();
+
+    QString m_strAddress;
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+
+private:
+    QImage m_image;
+};
+
+// A transfer of the page that posts its stored message when it has ended and
+// stops collecting past a size limit.
+class CAsyncDownloader : public CAsyncWinHttpDownloader
+{
+public:
+    ~CAsyncDownloader() override;
+
+    plat::HRESULT OnRequestComplete(plat::HRESULT hr, HINTERNET hHandle, std::uint32_t dwStatus, void* pInfo,
+                                    std::uint32_t dwLength) override;
+    plat::HRESULT OnDataReceived(const std::uint8_t* pbyData, std::uint32_t dwSize) override;
+
+    // Set before each transfer.
+    plat::HWND m_hWnd = 0;
+    plat::UINT m_nMessage = 0;
+    plat::WPARAM m_wParam = 0;
+    plat::LPARAM m_lParam = 0;
+    qsizetype m_nMaxBytes = 0;
+};
+
+class CRightViewPOVYILWeatherbug : public CRightViewPOVYIL
+{
+public:
+    enum : int { IDD = 433, IDC_HEADING = 2671, IDC_UPDATE_CAPTION = 2672, IDC_LAST_UPDATE = 2673,
+                 IDC_TEMP_CAPTION = 2674, IDC_TEMP = 2675, IDC_HUMIDITY_CAPTION = 2676, IDC_HUMIDITY = 2677,
+                 IDC_WIND_CAPTION = 2678, IDC_WIND = 2679, IDC_FEELS_CAPTION = 2680, IDC_FEELS_LIKE = 2681,
+                 IDC_FORECAST_BAND = 2665 };
+    // The controls of a forecast day.
+    struct SDayIds
     {
-    }
+        int idDay, idDate, idIcon, idHigh, idLow;
+    };
+    static constexpr SDayIds kDays[7] = {{2668, 2685, 2667, 2669, 2670}, {2687, 2692, 2686, 2690, 2691},
+                                         {2694, 2699, 2693, 2697, 2698}, {2701, 2706, 2700, 2704, 2705},
+                                         {2708, 2713, 2707, 2711, 2712}, {2715, 2720, 2714, 2718, 2719},
+                                         {2722, 2727, 2721, 2725, 2726}};
+
+    explicit CRightViewPOVYILWeatherbug(QWidget* pParent = nullptr);
+    ~CRightViewPOVYILWeatherbug() override;
+
+    void ClearView() override;
+    void StartRefresh() override;
+    void OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult) override;
+    const SHelpPage* GetHelpPage() const override;
+
+    void RequestSiteInfo();
+    void RequestConditions();
+    void DownloadNextIcon();
+    CWeatherbugImage* Icon(int nDay) const;
+    // Icon addresses still to fetch.
+    const std::set<QString>& PendingIcons() const { return m_icons; }
+
+protected:
+    const plat::MessageMap* GetMessageMap() const override;
+
+private:
+    plat::LRESULT OnConditionsReply(plat::WPARAM wParam, plat::LPARAM lParam);
+    plat::LRESULT OnIconReply(plat::WPARAM wParam, plat::LPARAM lParam);
+    void ShowReply(const weather::SReply& reply);
+    // Opens the session and names the host; false, after saying why on the
+    // page, when the host is not configured or cannot be used.
+    bool Connect();
+    // Starts a GET of the path; the transfer replaces any still running.
+    bool Start(const QString& strPath, plat::UINT nMessage, qsizetype nMaxBytes);
+
+    CWinHttpSession m_session;
+    CWinHttpConnection m_connection;
+    CAsyncDownloader m_downloader;
+    QString m_strBasePath;
+    plat::WPARAM m_nTransfer = 0;
+    std::set<QString> m_icons;
 };

@@ -158,29 +158,11 @@ TEST_F(RightViewContractTest, WorkingOfflineClearsTheShownViewThenReloadsEveryVi
                                     QStringLiteral("UpdateView(TRUE) id %1").arg(m_dwLobby)}));
 }
 
-TEST_F(RightViewContractTest, PlaceholderViewsShowTheirElementsName)
+TEST_F(RightViewContractTest, EveryViewExistsUnderItsOwnClassName)
 {
-    // Every view of the table exists under its own class name.
     CMultiViewSplitterWnd* pSplitter = Frame()->GetSplitter();
     for (int i = 0; i < RIGHT_VIEW_COUNT; ++i)
         EXPECT_NE(pSplitter->GetView(i), nullptr) << g_rightViewClasses[i].pszClassName;
-    // The weather page is one that is not built yet.
-    constexpr int kWeatherView = 12;
-    const uint32_t dwWeather = Doc()->GetChild(m_dwLobby, ET_POVYIL_WEATHERBUG);
-    Doc()->GetElement(dwWeather)->strName = QStringLiteral("Lobby Weather");
-    Show(kWeatherView, dwWeather);
-    CRightView* pWeather = Frame()->GetActiveRightView();
-    ASSERT_NE(pWeather, nullptr);
-    const int idName = CElementNameLabel::IDC_ELEMENT_NAME;
-    EXPECT_EQ(pWeather->GetDlgItemText(idName), QStringLiteral("Lobby Weather"));
-    // A view whose element went away logs and keeps what it shows.
-    const uint32_t dwGone = Doc()->GetChild(m_dwDock, ET_POVYIL_WEATHERBUG);
-    CElementFactory::RemovePovYil(m_dwDock);
-    pWeather->dwID = dwGone;
-    pWeather->OnUpdate(nullptr, -1, nullptr);
-    EXPECT_TRUE(Logged(QStringLiteral("CRightViewPOVYILWeatherbug::UpdateView()  unable to find element at dwID = %1")
-                           .arg(QStringLiteral("0x%1").arg(dwGone, 0, 16))));
-    EXPECT_EQ(pWeather->GetDlgItemText(idName), QStringLiteral("Lobby Weather"));
 }
 
 TEST_F(RightViewContractTest, EditCommandsServeTheFocusedEditField)

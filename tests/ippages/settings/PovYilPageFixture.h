@@ -92,6 +92,16 @@ protected:
         Settle();
     }
     void Select(uint32_t dwID) { Frame()->GetLeftView()->SelectItemByID(dwID); }
+    // Goes online and shows the thermostat's page of that type as the tree
+    // would, the thermostat's journal cleared first; null when another view shows.
+    template <class T> T* ShowOnline(uint32_t dwType)
+    {
+        GoOnline();
+        ClearLines();
+        Select(Page(dwType));
+        Settle();
+        return ViewAs<T>();
+    }
     // Shows a page as the tree would, with the view of that index.
     void Show(int nView, uint32_t dwID)
     {
