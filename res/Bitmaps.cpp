@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRadialGradient>
 #include <functional>
 
@@ -476,6 +477,44 @@ void ImportGlyph(QPainter& p)
     p.drawLine(QPointF(52, 52), QPointF(28, 52));
 }
 
+// A clock with the arrows of a setting.
+void ClockSync(QPainter& p)
+{
+    p.save();
+    p.translate(6, 6);
+    p.scale(0.88, 0.88);
+    Clock(p);
+    p.restore();
+    p.setPen(InkPen(5, kAccent));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(2, 2, 96, 96), 20 * 16, 70 * 16);
+    p.drawArc(QRectF(2, 2, 96, 96), 200 * 16, 70 * 16);
+    p.setBrush(kAccent);
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygonF{QPointF(50, -2), QPointF(60, 8), QPointF(46, 10)});
+    p.drawPolygon(QPolygonF{QPointF(50, 102), QPointF(40, 92), QPointF(54, 90)});
+}
+
+// A schedule with an arrow down into a controller box.
+void SendSchedules(QPainter& p)
+{
+    p.save();
+    p.scale(0.7, 0.7);
+    Schedule(p, kGreen);
+    p.restore();
+    p.setPen(InkPen(5));
+    p.setBrush(kPaper);
+    p.drawRoundedRect(QRectF(44, 70, 52, 24), 5, 5);
+    p.setBrush(kGreen);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 3; ++i)
+        p.drawEllipse(QPointF(56 + i * 12, 82), 3.5, 3.5);
+    p.setPen(InkPen(7, kAccent));
+    p.drawLine(QPointF(80, 22), QPointF(80, 56));
+    p.drawLine(QPointF(80, 60), QPointF(70, 48));
+    p.drawLine(QPointF(80, 60), QPointF(90, 48));
+}
+
 QPixmap Splash()
 {
     const int w = 320, h = 190;
@@ -602,6 +641,10 @@ QPixmap LoadBitmap(unsigned nID)
         return PovYilBanner();
     case IDB_LOCATION:
         return Render(48, 48, House);
+    case IDB_CLOCK_SYNC:
+        return Render(64, 64, ClockSync);
+    case IDB_SEND_SCHEDULES:
+        return Render(64, 64, SendSchedules);
     case IDB_BULLHORN: return Render(16, 16, Bullhorn);
     case IDB_CCTV: return Render(16, 16, Cctv);
     case IDB_XMASTREE: return Render(16, 16, XmasTree);

@@ -1,0 +1,137 @@
+#pragma once
+// The whole program with a simulated KAZ controller on a pseudo-terminal: the
+// project gets a controller (its line owner) through the element factory,
+// which connects it, so the controller table initialises it as it would a
+// real one; wired thermostats are added the same way.
+#include "ShellTestSupport.h"
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "comm/CProxy.h"
+#include "comm/ControllerMessages.h"
+#include "model/SControllerData.h"
+#include "model/SThermostatData.h"
+#include "platform/Time.h"
+#include "shell/CMonitorBarController.h"
+#include "shell/CMonitorBarStat.h"
+#include "sim/KazDevices.h"
+
+namespace stest {
+
+class SerialTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_TRUE(m_device.Start());
+    }
+
+    void TearDown() override
+    {
+        if (Frame())
+            Frame()->GetProxy().FreeAllControllers();
+        ShellTest::TearDown();
+    }
+
+    // Starts the program online with short time-outs and a saved project.
+    CMainFrame* StartOnline()
+    {
+        CMainFrame* pFrame = Start();
+        if (!pFrame)
+            return nullptr;
+        settings::ComPortDevice.Write(COM_PORT, QString::fromStdString(m_device.PtyPath()));
+        g_bWorkOffline = false;
+        g_nResponseDelay = 1000;
+        g_nRetryInterval = 20;
+        g_nRetryCount = 2;
+        Doc()->SetPathName(m_dir.filePath(QStringLiteral("Plant.zantrelip")));
+        // Tests of the clock offer turn it back on.
+        settings::ClockSyncDontAskAgain.Write(1);
+        return pFrame;
+    }
+
+    // A line owner connected to the simulated controller; waits until it
+    // has answered (the table then shows it online).
+    uint32_t AddLineOwner(const QString& strName, bool bWaitOnline = true)
+    {
+        Elements::SControllerKazData kaz(Doc()->NewElementID());
+        kaz.strName = strName;
+        kaz.wNetworkAddress = 1;
+        kaz.nModel = 32;
+        kaz.wConnectionKind = CONN_KIND_SERIAL;
+        kaz.nComPort = COM_PORT;
+        EXPECT_TRUE(CElementFactory::AddControllerKaz(kaz));
+        if (bWaitOnline)
+            EXPECT_TRUE(test::PumpUntil([&] { return Doc()->IsRootEstablished(kaz.dwID); }, 10000));
+
+        return kaz.dwID;
+    }
+
+    // A controller at another bus address of the owner's line.
+    uint32_t AddSlave(const QString& strName, uint32_t dwOwner, uint16_t wAddress)
+    {
+        Elements::SControllerKazData kaz(Doc()->NewElementID());
+        kaz.strName = strName;
+        kaz.wNetworkAddress = wAddress;
+        kaz.dwLineOwnerID = dwOwner;
+        kaz.nModel = 16;
+        kaz.wConnectionKind = 256;
+        EXPECT_TRUE(CElementFactory::AddControllerKaz(kaz));
+        return kaz.dwID;
+    }
+
+    uint32_t AddStat(const QString& strName, uint32_t dwController, int nAddress, uint32_t dwID = 0)
+    {
+        Elements::SThermostatData stat(dwID ? dwID : Doc()->NewElementID());
+        stat.strName = strName;
+        stat.dwParentID = dwController;
+        stat.nAddress = nAddress;
+        stat.strModel = QStringLiteral("HP32-BAXO");
+        EXPECT_TRUE(CElementFactory::AddThermostat(stat));
+        // The new thermostat is selected, so its view asks for a poll: let it end.
+        if (Doc()->IsRootEstablished(dwController)) {
+            EXPECT_TRUE(test::PumpUntil([&] {
+                const Elements::SThermostatData* p = Doc()->GetThermostatData(stat.dwID);
+                return p && (p->status.nValidMask & Elements::SThermostatStatus::VALID_OVERRIDE);
+            }));
+            test::PumpFor(20);
+        }
+        return stat.dwID;
+    }
+
+    // Frames the simulated controller received since the last call.
+    std::vector<std::string> NewFrames()
+    {
+        std::vector<std::string> frames = m_device.Kaz().Frames();
+        m_device.Kaz().ClearFrames();
+        return frames;
+    }
+    static bool Has(const std::vector<std::string>& frames, const std::string& frame)
+    {
+        return std::find(frames.begin(), frames.end(), frame) != frames.end();
+    }
+    // Waits until the controller received the frame (kept for NewFrames).
+    bool WaitForFrame(const std::string& frame, int nMilliseconds = 5000)
+    {
+        return test::PumpUntil([&] { return Has(m_device.Kaz().Frames(), frame); }, nMilliseconds);
+    }
+
+    // Changes the simulated thermostat while no answer is being made.
+    void SetSimStat(int nAddress, const std::function<void(sim::KazThermostat&)>& change, int nUnit = 1)
+    {
+        std::lock_guard lock(m_device.Kaz().Mutex());
+        change(m_device.Kaz().Unit(nUnit).stats[nAddress]);
+    }
+
+    CMonitorBarStat& StatBar() { return *Frame()->GetStatBar(); }
+    CMonitorBarController& ControllerBar() { return *Frame()->GetControllerBar(); }
+
+    static constexpr int COM_PORT = 3;
+    sim::KazControllerDevice m_device{sim::LineDevice::Transport::Pty};
+};
+
+} // namespace stest
