@@ -6,6 +6,9 @@
 
 #include "comm/SCommandRequest.h"
 #include "platform/CDialog.h"
+#include "platform/UiLayout.h"
+
+class QProgressBar;
 
 class CDeviceDialog : public plat::CDialog
 {
@@ -18,7 +21,15 @@ public:
 
     void done(int nResult) override;
 
+    // Layout pieces of these dialogs: a progress bar and one of the
+    // program's pictures.
+    static plat::ui::Node ProgressBar(int nID);
+    static plat::ui::Node Picture(int nID, unsigned nBitmapID);
+
 protected:
+    QProgressBar* GetProgress(int nID);
+    // Keyboard focus off a button about to be disabled or hidden.
+    void MoveFocusOff(int nID);
     // The busy flag pauses the polling of the device tables while the dialog
     // works the lines.
     void TakeBusyFlag();

@@ -515,6 +515,34 @@ void SendSchedules(QPainter& p)
     p.drawLine(QPointF(80, 60), QPointF(90, 48));
 }
 
+// A thermostat under a magnifying glass.
+void ProbeStats(QPainter& p)
+{
+    p.save();
+    p.scale(0.75, 0.75);
+    Thermostat(p, false);
+    p.restore();
+    p.setPen(InkPen(6));
+    p.setBrush(QColor(0xdc, 0xea, 0xf7, 0xb0));
+    p.drawEllipse(QPointF(62, 60), 20, 20);
+    p.setPen(InkPen(10, kAccent));
+    p.drawLine(QPointF(76, 74), QPointF(92, 90));
+}
+
+// A thermostat with a clock: settings that last until the next event.
+void UntilNextEvent(QPainter& p)
+{
+    p.save();
+    p.scale(0.8, 0.8);
+    Thermostat(p, true);
+    p.restore();
+    p.save();
+    p.translate(52, 52);
+    p.scale(0.46, 0.46);
+    Clock(p);
+    p.restore();
+}
+
 QPixmap Splash()
 {
     const int w = 320, h = 190;
@@ -645,6 +673,10 @@ QPixmap LoadBitmap(unsigned nID)
         return Render(64, 64, ClockSync);
     case IDB_SEND_SCHEDULES:
         return Render(64, 64, SendSchedules);
+    case IDB_PROBE_STATS:
+        return Render(32, 32, ProbeStats);
+    case IDB_UNTIL_NEXT_EVENT:
+        return Render(32, 32, UntilNextEvent);
     case IDB_BULLHORN: return Render(16, 16, Bullhorn);
     case IDB_CCTV: return Render(16, 16, Cctv);
     case IDB_XMASTREE: return Render(16, 16, XmasTree);

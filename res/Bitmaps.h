@@ -11,6 +11,7 @@ class QPainter;
 constexpr unsigned IDB_STATUS = 160;        // 7 status images, 15 x 15: grey, green, yellow, red, blue, violet ball, warning
 constexpr unsigned IDB_TREE = 305;          // 18 tree images, 16 x 16
 constexpr unsigned IDB_SHORTCUTS = 307;     // 8 shortcut bar images, 48 x 48
+constexpr unsigned IDB_PROBE_STATS = 199;   // a thermostat under a magnifying glass, 32 x 32
 constexpr unsigned IDB_STAT_ART = 308;      // a thermostat's face, 150 x 200, display window 40-63% wide, 30-45% high
 constexpr unsigned IDB_CONTACTS_NC = 312;   // relay contacts closed to NC, grey lamp, 64 x 64
 constexpr unsigned IDB_CONTACTS_NO = 313;   // relay contacts closed to NO, red lamp, 64 x 64
@@ -25,6 +26,7 @@ constexpr unsigned IDB_CONTROLLER_KAZ32 = 355;
 constexpr unsigned IDB_DEVICE_SERVER = 356;    // how a controller is reached, 120 x 90: an Ethernet device server,
 constexpr unsigned IDB_MODEM = 357;            // a modem,
 constexpr unsigned IDB_SERIAL_CABLE = 358;     // a USB-to-serial cable
+constexpr unsigned IDB_UNTIL_NEXT_EVENT = 361; // a thermostat with a clock, 32 x 32
 constexpr unsigned IDB_SEND_SCHEDULES = 373; // schedules going down to the controllers, 64 x 64
 constexpr unsigned IDB_SPLASH = 396;        // the splash picture
 constexpr unsigned IDB_CLOCK_SYNC = 413;    // a clock being set, 64 x 64

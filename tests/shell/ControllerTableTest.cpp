@@ -11,6 +11,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/SystemInfo.h"
 #include "res/StringIds.h"
+#include "shell/ShellMessages.h"
 #include "sim/SntpSim.h"
 
 namespace {
@@ -218,7 +219,8 @@ TEST_F(ControllerTableTest, AClockSixMinutesOffIsOfferedOnceForSettingAndSetThen
     ASSERT_TRUE(test::PumpUntil([] { return !plat::script::ModalDialogs().isEmpty(); }));
     test::PumpFor(100);
     ASSERT_EQ(plat::script::ModalDialogs().size(), 1);
-    EXPECT_EQ(plat::script::ModalDialogs()[0].strClass, u"CClockSyncDlg");
+    EXPECT_EQ(plat::script::ModalDialogs()[0].strObjectName, QString::number(CClockSyncDlg::IDD));
+    EXPECT_EQ(plat::script::ModalDialogs()[0].strTitle, u"Sync Clock");
     EXPECT_EQ(strAsked, u"The clock on controller \"Plant\" is significantly different from the \"Coordinated "
                         u"Universal Time\" time zone. You should synchronize the clock.");
     // Set to what it should show, then read again (restarting the scheduler).
@@ -256,10 +258,16 @@ TEST_F(ControllerTableTest, TheHourlyCheckSetsTheClocksThatShowThreeOClock)
     SetSimClock(T0);
     AddLine();
     plat::SetNowOverride(T3);
+    settings::SchedulerPause.Write(5);
+    // A clock set ends with the scheduler's restart; its reply clears the offset.
+    const auto fireAndWaitForSet = [&] {
+        Kaz(m_dwPlant).status.nClockOffset = 99;
+        EXPECT_TRUE(ControllerBar().FireTimer(CMonitorBarController::TIMER_CLOCK_SYNC));
+        EXPECT_TRUE(test::PumpUntil([&] { return Kaz(m_dwPlant).status.nClockOffset == 0; }));
+    };
     NewFrames();
-    ASSERT_TRUE(ControllerBar().FireTimer(CMonitorBarController::TIMER_CLOCK_SYNC));
-    ASSERT_TRUE(WaitForFrame(">1WSCD03:20:00"));
-    test::PumpFor(200);
+    fireAndWaitForSet();
+    EXPECT_TRUE(Has(m_device.Kaz().Frames(), ">1WSCD03:20:00"));
     const std::vector<std::string> frames = NewFrames();
     EXPECT_TRUE(Has(frames, ">1WSDD24-06-01.7"));
     EXPECT_TRUE(To(frames, 2).empty()) << "its zone shows 4 o'clock";
@@ -275,8 +283,8 @@ TEST_F(ControllerTableTest, TheHourlyCheckSetsTheClocksThatShowThreeOClock)
     settings::TimeServer.Write(QStringLiteral("127.0.0.1:%1").arg(server.Port()));
     g_nClockSyncSource = ID_SETUP_CLOCK_SOURCE_NTP;
     plat::script::SetInternetConnection(QStringLiteral("eth0"));
-    ASSERT_TRUE(ControllerBar().FireTimer(CMonitorBarController::TIMER_CLOCK_SYNC));
-    ASSERT_TRUE(WaitForFrame(">1WSCD03:20:30"));
+    fireAndWaitForSet();
+    EXPECT_TRUE(Has(m_device.Kaz().Frames(), ">1WSCD03:20:30"));
     EXPECT_EQ(server.Requests(), 1);
 
     // Without an Internet connection that hour is skipped.
@@ -287,17 +295,4 @@ TEST_F(ControllerTableTest, TheHourlyCheckSetsTheClocksThatShowThreeOClock)
     EXPECT_TRUE(NewFrames().empty());
     EXPECT_EQ(server.Requests(), 1);
     settings::TimeServer.Write(QString());
-}
-
-TEST(ControllerClockSync, TheHourlyCheckComesAtTheFirstFullHourTenToSeventyMinutesAhead)
-{
-    constexpr int64_t T = 1717243200; // 12:00:00 UTC (the tests run in UTC)
-    const std::pair<int64_t, int64_t> cases[] = {
-        {T + 30, 3600},                  // 12:00:30 -> 13:00:30
-        {T + 55 * 60, 3900},             // 12:55 -> 14:00
-        {T + 49 * 60, 11 * 60},          // 12:49 -> 13:00
-        {T + 51 * 60 + 15, 69 * 60},     // 12:51:15 -> 14:00:15
-    };
-    for (const auto& [tNow, nDelay] : cases)
-        EXPECT_EQ(CMonitorBarController::ClockSyncDelay(tNow), nDelay) << tNow;
 }

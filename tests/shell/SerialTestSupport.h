@@ -56,18 +56,18 @@ protected:
 
     // A line owner connected to the simulated controller; waits until it
     // has answered (the table then shows it online).
-    uint32_t AddLineOwner(const QString& strName, bool bWaitOnline = true)
+    uint32_t AddLineOwner(const QString& strName, bool bWaitOnline = true, int nComPort = COM_PORT)
     {
         Elements::SControllerKazData kaz(Doc()->NewElementID());
         kaz.strName = strName;
         kaz.wNetworkAddress = 1;
         kaz.nModel = 32;
         kaz.wConnectionKind = CONN_KIND_SERIAL;
-        kaz.nComPort = COM_PORT;
+        kaz.nComPort = nComPort;
         EXPECT_TRUE(CElementFactory::AddControllerKaz(kaz));
-        if (bWaitOnline)
+        if (bWaitOnline) {
             EXPECT_TRUE(test::PumpUntil([&] { return Doc()->IsRootEstablished(kaz.dwID); }, 10000));
-
+        }
         return kaz.dwID;
     }
 
