@@ -104,6 +104,9 @@ CClockSyncDlg::CClockSyncDlg(QWidget* pParent)
         Row{Stretch(), Button(IDC_YES, QStringLiteral("Yes")).Default(), Button(IDC_NO, QStringLiteral("No"))},
     });
     Controls().OnClicked(IDC_YES, [this] { OnSetClock(); });
+    // The longest status lines take three lines; the dialog does not grow with them.
+    QWidget* pStatus = GetDlgItem(IDC_STATUS);
+    pStatus->setMinimumHeight(pStatus->fontMetrics().lineSpacing() * 3);
 }
 
 CClockSyncDlg::~CClockSyncDlg()

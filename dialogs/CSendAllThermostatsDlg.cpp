@@ -49,8 +49,10 @@ CSendAllThermostatsDlg::CSendAllThermostatsDlg(QWidget* pParent)
         return Row{Edit(idEdit).Number().Limit(3).Chars(4), Spin(idSpin).Buddy(idEdit), Stretch()};
     };
     BuildForm(Column{
-        Row{Box(QStringLiteral("Setpoints"), Grid{{Label(QStringLiteral("Cool")), setpoint(IDC_COOL, IDC_COOL_SPIN)},
-                                                  {Label(QStringLiteral("Heat")), setpoint(IDC_HEAT, IDC_HEAT_SPIN)}}),
+        Row{Box(QStringLiteral("Setpoints"),
+                Column{Grid{{Label(QStringLiteral("Cool")), setpoint(IDC_COOL, IDC_COOL_SPIN)},
+                            {Label(QStringLiteral("Heat")), setpoint(IDC_HEAT, IDC_HEAT_SPIN)}},
+                       Stretch()}),
             Box(QStringLiteral("Day / Night"), Column{Radio(IDC_DAY, QStringLiteral("Day")).Group(),
                                                       Radio(IDC_NIGHT, QStringLiteral("Night")), Stretch()}),
             Box(QStringLiteral("Mode"),
