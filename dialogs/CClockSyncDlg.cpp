@@ -22,6 +22,7 @@
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "res/Bitmaps.h"
+#include "res/CommandIds.h"
 #include "res/StringIds.h"
 #include "shell/CTransparentStatic.h"
 

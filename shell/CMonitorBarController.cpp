@@ -21,6 +21,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/Time.h"
 #include "platform/TraceLog.h"
+#include "res/CommandIds.h"
 #include "res/StringIds.h"
 #include "shell/CLeftView.h"
 #include "shell/CMainFrame.h"

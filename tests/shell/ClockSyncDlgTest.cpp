@@ -8,6 +8,7 @@
 
 #include "common/UiActions.h"
 #include "dialogs/CClockSyncDlg.h"
+#include "res/CommandIds.h"
 #include "dialogs/DeviceClock.h"
 #include "model/TimeTexts.h"
 #include "platform/MessageBox.h"

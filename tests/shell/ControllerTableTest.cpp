@@ -6,6 +6,7 @@
 
 #include "common/UiActions.h"
 #include "dialogs/CClockSyncDlg.h"
+#include "res/CommandIds.h"
 #include "model/TimeTexts.h"
 #include "platform/ModalDialog.h"
 #include "platform/PopupMenu.h"
