@@ -24,7 +24,6 @@
 #include "res/Bitmaps.h"
 #include "res/CommandIds.h"
 #include "res/StringIds.h"
-#include "shell/CTransparentStatic.h"
 
 using Elements::SControllerKazData;
 using Elements::SWebRelayData;
@@ -90,12 +89,7 @@ CClockSyncDlg::CClockSyncDlg(QWidget* pParent)
     using namespace plat::ui;
     setWindowTitle(QStringLiteral("Sync Clock"));
     BuildForm(Column{
-        Row{Custom(IDC_IMAGE,
-                   [](QWidget* pParentForm) {
-                       auto* pImage = new CTransparentStatic(pParentForm);
-                       pImage->setFixedSize(64, 64);
-                       return pImage;
-                   }),
+        Row{Picture(IDC_IMAGE, IDB_CLOCK_SYNC),
             Column{Label(IDC_STATUS, QString()).Wrap().MinWidth(380),
                    Grid{{Label(IDC_DEVICE_CAPTION, QStringLiteral("Controller time")), Label(IDC_DEVICE_TIME, QString()),
                          Label(IDC_DEVICE_ZONE, QString())},
@@ -154,7 +148,6 @@ bool CClockSyncDlg::OnInitDialog()
         EndDialogLater(0);
         return true;
     }
-    static_cast<CTransparentStatic*>(GetDlgItem(IDC_IMAGE))->SetBitmap(IDB_CLOCK_SYNC);
 
     if (IsInternetTime()) {
         QString strConnection;

@@ -36,8 +36,7 @@ protected:
         settings::SchedulerPause.Write(5);
         m_dwPlant = AddLineOwner(QStringLiteral("Plant"));
         Kaz().strTimeZone = kUtc;
-        ControllerBar().SetPolling(false, 60);
-        StatBar().SetPolling(false, 60);
+        StopPolling();
     }
 
     void TearDown() override
@@ -48,16 +47,6 @@ protected:
     }
 
     Elements::SControllerKazData& Kaz() { return *Doc()->GetControllerKazData(m_dwPlant); }
-
-    void SetSimClock(int64_t t)
-    {
-        plat::SYSTEMTIME st;
-        ASSERT_TRUE(plat::UtcTimeFromSeconds(t, st));
-        std::lock_guard lock(m_device.Kaz().Mutex());
-        sim::KazUnit& unit = m_device.Kaz().Unit(1);
-        unit.year = st.wYear - 2000, unit.month = st.wMonth, unit.day = st.wDay;
-        unit.hour = st.wHour, unit.minute = st.wMinute, unit.second = st.wSecond;
-    }
 
     // Runs the dialog for the device; the action sees it open.
     int Run(uint32_t dwID, bool bAutomatic, const std::function<void(CClockSyncDlg&)>& action)

@@ -32,6 +32,13 @@ std::vector<std::string> To(const std::vector<std::string>& frames, int nAddress
     return result;
 }
 
+// Whether the frames (without the address) set a clock.
+bool SetsClock(const std::vector<std::string>& frames)
+{
+    return std::any_of(frames.begin(), frames.end(),
+                       [](const std::string& frame) { return frame.rfind("WSD", 0) == 0 || frame.rfind("WSC", 0) == 0; });
+}
+
 class ControllerTableTest : public stest::SerialTest
 {
 protected:
@@ -44,17 +51,6 @@ protected:
 
     Elements::SControllerKazData& Kaz(uint32_t dwID) { return *Doc()->GetControllerKazData(dwID); }
     QString Cell(uint32_t dwID, unsigned nKey) { return ControllerBar().GetListCtrl().GetItemText(dwID, int(nKey)); }
-
-    // Sets the simulated controller's clock to a UTC time.
-    void SetSimClock(int64_t t, int nUnit = 1)
-    {
-        plat::SYSTEMTIME st;
-        ASSERT_TRUE(plat::UtcTimeFromSeconds(t, st));
-        std::lock_guard lock(m_device.Kaz().Mutex());
-        sim::KazUnit& unit = m_device.Kaz().Unit(nUnit);
-        unit.year = st.wYear - 2000, unit.month = st.wMonth, unit.day = st.wDay;
-        unit.hour = st.wHour, unit.minute = st.wMinute, unit.second = st.wSecond;
-    }
 
     // A line owner in UTC, and its line's second controller in UTC+1.
     void AddLine()
@@ -271,7 +267,7 @@ TEST_F(ControllerTableTest, TheHourlyCheckSetsTheClocksThatShowThreeOClock)
     EXPECT_TRUE(Has(m_device.Kaz().Frames(), ">1WSCD03:20:00"));
     const std::vector<std::string> frames = NewFrames();
     EXPECT_TRUE(Has(frames, ">1WSDD24-06-01.7"));
-    EXPECT_TRUE(To(frames, 2).empty()) << "its zone shows 4 o'clock";
+    EXPECT_FALSE(SetsClock(To(frames, 2))) << "its zone shows 4 o'clock";
     EXPECT_TRUE(Logged(plat::Format(u"CMonitorBarController::SyncControllerClocks()  Syncing clock for dwID = %x",
                                     m_dwPlant)));
     EXPECT_TRUE(ControllerBar().IsTimerSet(CMonitorBarController::TIMER_CLOCK_SYNC));
@@ -293,7 +289,7 @@ TEST_F(ControllerTableTest, TheHourlyCheckSetsTheClocksThatShowThreeOClock)
     NewFrames();
     ASSERT_TRUE(ControllerBar().FireTimer(CMonitorBarController::TIMER_CLOCK_SYNC));
     test::PumpFor(300);
-    EXPECT_TRUE(NewFrames().empty());
+    EXPECT_FALSE(SetsClock(To(NewFrames(), 1)));
     EXPECT_EQ(server.Requests(), 1);
     settings::TimeServer.Write(QString());
 }

@@ -44,13 +44,6 @@ protected:
     Elements::SControllerKazData& Kaz(uint32_t dwID) { return *Doc()->GetControllerKazData(dwID); }
     Elements::SThermostatData& Stat(uint32_t dwID) { return *Doc()->GetThermostatData(dwID); }
 
-    // The tables' own polls would mix into the frames a test looks at.
-    void StopPolling()
-    {
-        StatBar().SetPolling(false, 60);
-        ControllerBar().SetPolling(false, 60);
-    }
-
     // A controller record whose line never comes up.
     uint32_t AddUnconnected(const QString& strName)
     {

@@ -127,6 +127,24 @@ protected:
         change(m_device.Kaz().Unit(nUnit).stats[nAddress]);
     }
 
+    // The tables' own polls would mix into the frames a test looks at.
+    void StopPolling()
+    {
+        StatBar().SetPolling(false, 60);
+        ControllerBar().SetPolling(false, 60);
+    }
+
+    // Sets the simulated controller's clock to a UTC time.
+    void SetSimClock(int64_t t, int nUnit = 1)
+    {
+        plat::SYSTEMTIME st;
+        ASSERT_TRUE(plat::UtcTimeFromSeconds(t, st));
+        std::lock_guard lock(m_device.Kaz().Mutex());
+        sim::KazUnit& unit = m_device.Kaz().Unit(nUnit);
+        unit.year = st.wYear - 2000, unit.month = st.wMonth, unit.day = st.wDay;
+        unit.hour = st.wHour, unit.minute = st.wMinute, unit.second = st.wSecond;
+    }
+
     CMonitorBarStat& StatBar() { return *Frame()->GetStatBar(); }
     CMonitorBarController& ControllerBar() { return *Frame()->GetControllerBar(); }
 
