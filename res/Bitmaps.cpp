@@ -477,14 +477,20 @@ void ImportGlyph(QPainter& p)
     p.drawLine(QPointF(52, 52), QPointF(28, 52));
 }
 
+// Another glyph, moved by (dx, dy) and shrunk by the factor.
+void Inset(QPainter& p, qreal dx, qreal dy, qreal factor, const Glyph& glyph)
+{
+    p.save();
+    p.translate(dx, dy);
+    p.scale(factor, factor);
+    glyph(p);
+    p.restore();
+}
+
 // A clock with the arrows of a setting.
 void ClockSync(QPainter& p)
 {
-    p.save();
-    p.translate(6, 6);
-    p.scale(0.88, 0.88);
-    Clock(p);
-    p.restore();
+    Inset(p, 6, 6, 0.88, Clock);
     p.setPen(InkPen(5, kAccent));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(2, 2, 96, 96), 20 * 16, 70 * 16);
@@ -498,10 +504,7 @@ void ClockSync(QPainter& p)
 // A schedule with an arrow down into a controller box.
 void SendSchedules(QPainter& p)
 {
-    p.save();
-    p.scale(0.7, 0.7);
-    Schedule(p, kGreen);
-    p.restore();
+    Inset(p, 0, 0, 0.7, [](QPainter& q) { Schedule(q, kGreen); });
     p.setPen(InkPen(5));
     p.setBrush(kPaper);
     p.drawRoundedRect(QRectF(44, 70, 52, 24), 5, 5);
@@ -518,10 +521,7 @@ void SendSchedules(QPainter& p)
 // A thermostat under a magnifying glass.
 void ProbeStats(QPainter& p)
 {
-    p.save();
-    p.scale(0.75, 0.75);
-    Thermostat(p, false);
-    p.restore();
+    Inset(p, 0, 0, 0.75, [](QPainter& q) { Thermostat(q, false); });
     p.setPen(InkPen(6));
     p.setBrush(QColor(0xdc, 0xea, 0xf7, 0xb0));
     p.drawEllipse(QPointF(62, 60), 20, 20);
@@ -532,15 +532,8 @@ void ProbeStats(QPainter& p)
 // A thermostat with a clock: settings that last until the next event.
 void UntilNextEvent(QPainter& p)
 {
-    p.save();
-    p.scale(0.8, 0.8);
-    Thermostat(p, true);
-    p.restore();
-    p.save();
-    p.translate(52, 52);
-    p.scale(0.46, 0.46);
-    Clock(p);
-    p.restore();
+    Inset(p, 0, 0, 0.8, [](QPainter& q) { Thermostat(q, true); });
+    Inset(p, 52, 52, 0.46, Clock);
 }
 
 QPixmap Splash()

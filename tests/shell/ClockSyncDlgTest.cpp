@@ -31,8 +31,7 @@ protected:
     void SetUp() override
     {
         SerialTest::SetUp();
-        ASSERT_NE(StartOnline(), nullptr);
-        plat::SetNowOverride(T0);
+        ASSERT_NE(StartOnline(T0), nullptr);
         settings::SchedulerPause.Write(5);
         m_dwPlant = AddLineOwner(QStringLiteral("Plant"));
         Kaz().strTimeZone = kUtc;

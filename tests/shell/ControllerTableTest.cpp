@@ -45,8 +45,7 @@ protected:
     void SetUp() override
     {
         SerialTest::SetUp();
-        ASSERT_NE(StartOnline(), nullptr);
-        plat::SetNowOverride(T0);
+        ASSERT_NE(StartOnline(T0), nullptr);
     }
 
     Elements::SControllerKazData& Kaz(uint32_t dwID) { return *Doc()->GetControllerKazData(dwID); }

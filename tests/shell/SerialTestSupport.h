@@ -37,8 +37,9 @@ protected:
         ShellTest::TearDown();
     }
 
-    // Starts the program online with short time-outs and a saved project.
-    CMainFrame* StartOnline()
+    // Starts the program online with short time-outs and a saved project;
+    // with a time, the clock stands there.
+    CMainFrame* StartOnline(int64_t tNow = 0)
     {
         CMainFrame* pFrame = Start();
         if (!pFrame)
@@ -51,6 +52,8 @@ protected:
         Doc()->SetPathName(m_dir.filePath(QStringLiteral("Plant.zantrelip")));
         // Tests of the clock offer turn it back on.
         settings::ClockSyncDontAskAgain.Write(1);
+        if (tNow != 0)
+            plat::SetNowOverride(tNow);
         return pFrame;
     }
 
