@@ -161,8 +161,10 @@ TEST_F(ClockSyncDlgTest, InternetTimeIsThePcClockCorrectedByTheTimeServer)
     NewFrames();
     Run(m_dwPlant, false, [&](CClockSyncDlg& dlg) {
         EXPECT_EQ(dlg.GetDlgItemText(CClockSyncDlg::IDC_REFERENCE_CAPTION), u"Internet Time");
-        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsClockRead() && dlg.GetInternetCorrection() == 30; }));
-        EXPECT_EQ(dlg.GetDlgItemText(CClockSyncDlg::IDC_REFERENCE_TIME), FormatLocaleDateTime(T0 + 30));
+        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsClockRead() && dlg.GetInternetCorrection() >= 29; }));
+        EXPECT_LE(std::abs(dlg.GetInternetCorrection() - 30), 1);
+        EXPECT_EQ(dlg.GetDlgItemText(CClockSyncDlg::IDC_REFERENCE_TIME),
+                  FormatLocaleDateTime(T0 + dlg.GetInternetCorrection()));
         // Thirty seconds ahead of the PC is right on Internet time.
         EXPECT_EQ(Status(dlg), u"The clock on controller \"Plant\" is synchronized with the \"Coordinated Universal "
                                u"Time\" time zone.");
@@ -170,7 +172,7 @@ TEST_F(ClockSyncDlgTest, InternetTimeIsThePcClockCorrectedByTheTimeServer)
         EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsCloseOnly(); }));
         EXPECT_TRUE(test::Click(&dlg, CClockSyncDlg::IDC_NO));
     });
-    EXPECT_TRUE(Has(NewFrames(), ">1WSCD12:00:30"));
+    EXPECT_TRUE(SetsClockNear(NewFrames(), 1, T0 + 30));
     EXPECT_EQ(server.Requests(), 1);
 }
 

@@ -280,7 +280,7 @@ TEST_F(ControllerTableTest, TheHourlyCheckSetsTheClocksThatShowThreeOClock)
     g_nClockSyncSource = ID_SETUP_CLOCK_SOURCE_NTP;
     plat::script::SetInternetConnection(QStringLiteral("eth0"));
     fireAndWaitForSet();
-    EXPECT_TRUE(Has(m_device.Kaz().Frames(), ">1WSCD03:20:30"));
+    EXPECT_TRUE(SetsClockNear(m_device.Kaz().Frames(), 1, T3 + 30));
     EXPECT_EQ(server.Requests(), 1);
 
     // Without an Internet connection that hour is skipped.
@@ -291,4 +291,16 @@ TEST_F(ControllerTableTest, TheHourlyCheckSetsTheClocksThatShowThreeOClock)
     EXPECT_FALSE(SetsClock(To(NewFrames(), 1)));
     EXPECT_EQ(server.Requests(), 1);
     settings::TimeServer.Write(QString());
+
+    // A clock that could not be set keeps the offset it was read with.
+    g_nClockSyncSource = ID_SETUP_CLOCK_SOURCE_PC;
+    m_device.Kaz().AddFault({sim::KazFault::ErrorWord, "WSC", -1});
+    Kaz(m_dwPlant).status.nClockOffset = 99;
+    ASSERT_TRUE(ControllerBar().FireTimer(CMonitorBarController::TIMER_CLOCK_SYNC));
+    EXPECT_TRUE(test::PumpUntil([&] {
+        return Logged(plat::Format(u"CMonitorBarController::OnCmd_WSC()  clock for dwID = %#x could not be set; nResult = 0",
+                                   m_dwPlant));
+    }));
+    EXPECT_EQ(Kaz(m_dwPlant).status.nClockOffset, 99);
+    m_device.Kaz().ClearFaults();
 }

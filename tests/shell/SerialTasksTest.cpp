@@ -599,6 +599,33 @@ TEST_F(SerialTasksTest, AFailedVerificationKeepsTheChangedFlagsAndNamesTheDevice
     EXPECT_EQ(plat::script::MessageBoxes()[2].strCaption, u"Schedule Error");
 }
 
+TEST_F(SerialTasksTest, ADownloadThatFailsBeforeItsFirstEventIsNotTakenForDone)
+{
+    const uint32_t dwPlant = AddLineOwner(QStringLiteral("Plant"));
+    StopPolling();
+    const uint32_t dwGlobal = AddSchedule(dwPlant, 2, 2, 6);
+    // The controller will not stop its system update, so no event goes out
+    // and no step is reported.
+    m_device.Kaz().AddFault({sim::KazFault::ErrorWord, "WSU", -1});
+    NewFrames();
+
+    CSendSchedulesDlg dlg(Frame());
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    plat::script::PushModalAction([&](QDialog&) {
+        EXPECT_TRUE(test::Click(&dlg, CSendSchedulesDlg::IDC_GO));
+        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsDone(); }, 20000));
+        EXPECT_TRUE(test::Click(&dlg, plat::IDCANCEL));
+        return dlg.result();
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(Changed(dwGlobal));
+    EXPECT_EQ(Texts(plat::script::MessageBoxes()),
+              (QStringList{"Unable to turn off system update.", "Not all schedules could be downloaded."}));
+    for (const std::string& frame : NewFrames())
+        EXPECT_NE(frame.rfind(">1WTC", 0), 0u) << frame;
+}
+
 TEST_F(SerialTasksTest, SendSchedulesSaysWhenThereIsNothingToDo)
 {
     // Offline, and with no device connected, the dialog closes at once.

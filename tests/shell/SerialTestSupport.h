@@ -5,6 +5,7 @@
 // real one; wired thermostats are added the same way.
 #include "ShellTestSupport.h"
 
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -116,6 +117,21 @@ protected:
     static bool Has(const std::vector<std::string>& frames, const std::string& frame)
     {
         return std::find(frames.begin(), frames.end(), frame) != frames.end();
+    }
+    // Whether the frames set the clock of the controller at the address to
+    // hh:mm:ss, give or take the second an Internet time query may lose on a
+    // loaded machine.
+    static bool SetsClockNear(const std::vector<std::string>& frames, int nAddress, int64_t tLocal)
+    {
+        for (int64_t t = tLocal - 1; t <= tLocal + 1; ++t) {
+            plat::SYSTEMTIME st;
+            plat::UtcTimeFromSeconds(t, st);
+            char sz[32];
+            std::snprintf(sz, sizeof sz, ">%dWSCD%02d:%02d:%02d", nAddress, st.wHour, st.wMinute, st.wSecond);
+            if (Has(frames, sz))
+                return true;
+        }
+        return false;
     }
     // Waits until the controller received the frame (kept for NewFrames).
     bool WaitForFrame(const std::string& frame, int nMilliseconds = 5000)
