@@ -21,8 +21,10 @@ void CDeviceDialog::done(int nResult)
 
 void CDeviceDialog::TakeBusyFlag()
 {
+    if (m_bHoldsBusy)
+        return;
     m_bHoldsBusy = true;
-    g_bBusy = true;
+    HoldBusy();
 }
 
 void CDeviceDialog::ReleaseBusyFlag()
@@ -30,7 +32,7 @@ void CDeviceDialog::ReleaseBusyFlag()
     if (!m_bHoldsBusy)
         return;
     m_bHoldsBusy = false;
-    g_bBusy = false;
+    ReleaseBusy();
 }
 
 std::unique_ptr<SCommandRequest> CDeviceDialog::TakeReply(plat::WPARAM wParam)
