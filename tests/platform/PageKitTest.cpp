@@ -24,6 +24,7 @@
 #include "platform/DlgItem.h"
 #include "platform/ModalDialog.h"
 #include "platform/UiLayout.h"
+#include "platform/UiScript.h"
 
 using namespace plat::ui;
 
