@@ -311,12 +311,12 @@ int CControllerKAZ::Cmd_RLT(SCommandRequest& req, SKazOverride& rec)
     const int nResult = Exchange(req, StatFrame(req, rec.nStat), strValue);
     if (nResult != CMD_RESULT_DONE)
         return nResult;
-    int nState = 0, nLeft = 0, nExtra = 0;
-    if (KazCoding::ScanNumbers(strValue, "%u:%u,%u,%u", {nullptr, &nState, &nLeft, &nExtra}) != 4)
+    int nLeft = 0, nCool = 0, nHeat = 0;
+    if (KazCoding::ScanNumbers(strValue, "%u:%u,%u,%u", {nullptr, &nLeft, &nCool, &nHeat}) != 4)
         return 0;
-    rec.nState = nState;
     rec.nMinutesLeft = nLeft;
-    rec.nExtra = nExtra;
+    rec.nCool = nCool;
+    rec.nHeat = nHeat;
     return nResult;
 }
 
@@ -590,7 +590,7 @@ int CControllerKAZ::Cmd_WTC(SCommandRequest& req, SKazScheduleDownload& rec)
         int i = 0;
         int nLoopResult = CMD_RESULT_DONE;
         for (; i < nCount; ++i) {
-            if (rec.bCancel.load())
+            if (rec.pCancel->load())
                 break;
             // The wire form goes into a copy: the list stays as the sender made it.
             ScheduleListItem wire = rec.items[size_t(i)];

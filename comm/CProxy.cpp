@@ -420,7 +420,7 @@ int CProxy::SendCommand(int nCommand, plat::DWORD dwID, plat::HWND hReturnWnd, s
         dwRoot = ResolveRoot(dwID);
 
     Elements::STarget* pTarget = pDoc->GetTarget(dwRoot);
-    if (!pTarget || !pTarget->IsEstablished()) {
+    if (!pTarget || !pTarget->IsConnectionUp()) {
         TraceLog(3, u"%S()  trying to send command %d for %#x to root element at %#x when connection not established",
                  "CProxy::SendCommand", nCommand, dwID, dwRoot);
         return 0;

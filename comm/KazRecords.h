@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/PovYilValue.h"
@@ -79,15 +80,16 @@ struct SKazStatWrite : SPovYilValue
     std::int32_t nFan = 0;             // 0x1 on
 };
 
-// CMD_WTC: the download of all schedules of a controller. The sender sets
-// bCancel from its own thread while the download runs.
+// CMD_WTC: the download of all schedules of a controller. The sender keeps a
+// share of the cancel flag and sets it from its own thread while the download
+// runs; the share outlives the record, wherever the record is freed.
 struct SKazScheduleDownload : SPovYilValue
 {
     std::vector<ScheduleListItem> items;
     QString strError;                  // for the user when the download failed
     std::int32_t nScale = 0;           // IDS_SCALE_ code to restore
     std::int32_t nSent = 0;            // schedules sent and verified
-    std::atomic<bool> bCancel{false};
+    std::shared_ptr<std::atomic<bool>> pCancel = std::make_shared<std::atomic<bool>>(false);
 };
 
 // CMD_RVM: 0 "OFF,FAST", 256 "OFF,VERBOSE", 1 "ECHO,FAST", 257 "ECHO,VERBOSE".
@@ -152,11 +154,12 @@ struct SKazLeds : SPovYilValue
     std::uint8_t bLed2 = 0;
 };
 
-// CMD_RLT: override state and minutes left of a thermostat.
+// CMD_RLT: the override of a thermostat: minutes left and the cool and heat
+// setpoints it holds.
 struct SKazOverride : SPovYilValue
 {
     std::int32_t nStat = 0;
-    std::int32_t nState = 0;
     std::int32_t nMinutesLeft = 0;
-    std::int32_t nExtra = 0;
+    std::int32_t nCool = 0;
+    std::int32_t nHeat = 0;
 };

@@ -164,6 +164,8 @@ public:
 
     // ---- File commands, names and notification (CJovDocFile.cpp)
     bool IsLoaded() const { return m_bLoaded; }
+    // The trend writer clears it once it has marked the start of a session.
+    void ClearLoaded() { m_bLoaded = false; }
     int GetProjectKind() const { return m_nProjectKind; }
     const QString& GetPathName() const { return m_strPathName; }
     // Also names the document after the file (its name without extension).

@@ -22,6 +22,11 @@ bool SControllerData::IsEstablished() const
         && (status.nValidMask & 0x01) && status.bOnline;
 }
 
+bool SControllerData::IsConnectionUp() const
+{
+    return (status.nValidMask & 0x20) && status.nConnectionStatus == int32_t(IDS_CONN_ESTABLISHED);
+}
+
 uint32_t SControllerKazData::GetType() const
 {
     return ET_CONTROLLER_KAZ;

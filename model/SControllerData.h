@@ -33,6 +33,8 @@ struct SControllerData : STarget
 
     void Reset() override;
     bool IsEstablished() const override;
+    // The connection status alone, the online answer aside.
+    bool IsConnectionUp() const override;
 
     QString strTimeZone;
     uint8_t bAdjustForDST = 1;

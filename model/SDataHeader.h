@@ -32,6 +32,10 @@ struct STarget : SDataHeader
     using SDataHeader::SDataHeader;
 
     virtual bool IsEstablished() const;
+    // Whether commands can travel to the device: for most roots the same as
+    // IsEstablished; a serial controller's line carries commands before the
+    // controller has first answered, which is how it is found to be online.
+    virtual bool IsConnectionUp() const { return IsEstablished(); }
 };
 
 } // namespace Elements

@@ -37,6 +37,12 @@ void CDialog::EndDialog(int nResult)
     done(nResult);
 }
 
+void CDialog::EndDialogLater(int nResult)
+{
+    QMetaObject::invokeMethod(
+        this, [this, nResult] { EndDialog(nResult); }, Qt::QueuedConnection);
+}
+
 bool CDialog::OnInitDialog()
 {
     return true;

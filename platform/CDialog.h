@@ -24,6 +24,9 @@ public:
     // the code given to EndDialog.
     int DoModal();
     void EndDialog(int nResult);
+    // Ends the dialog once the event being handled is done. For OnInitDialog:
+    // a modal dialog ended before its loop has started would never return.
+    void EndDialogLater(int nResult);
 
     // Called once, when the dialog is about to show for the first time.
     // True lets the focus go to the first control; false when the dialog

@@ -12,6 +12,7 @@
 
 std::atomic<bool> g_bClosing{false};
 std::atomic<bool> g_bBusy{false};
+std::atomic<bool> g_bClockDlgOpen{false};
 std::atomic<bool> g_bReady{false};
 std::atomic<int> g_nClockSyncSource{ID_SETUP_CLOCK_SOURCE_PC};
 int g_nTraceSequence = 0;

@@ -124,6 +124,7 @@ extern std::atomic<bool> g_bBusy;      // a bulk operation owns the lines; polli
 // User-interface thread only.
 void HoldBusy();
 void ReleaseBusy();
+extern std::atomic<bool> g_bClockDlgOpen; // a clock synchronisation dialog is open
 extern std::atomic<bool> g_bReady;     // start-up has finished
 extern std::atomic<int> g_nClockSyncSource; // ID_SETUP_CLOCK_SOURCE_PC or ID_SETUP_CLOCK_SOURCE_NTP
 extern int g_nTraceSequence;           // next trace event's number; user-interface thread only

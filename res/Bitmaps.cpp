@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRadialGradient>
 #include <functional>
 
@@ -476,6 +477,65 @@ void ImportGlyph(QPainter& p)
     p.drawLine(QPointF(52, 52), QPointF(28, 52));
 }
 
+// Another glyph, moved by (dx, dy) and shrunk by the factor.
+void Inset(QPainter& p, qreal dx, qreal dy, qreal factor, const Glyph& glyph)
+{
+    p.save();
+    p.translate(dx, dy);
+    p.scale(factor, factor);
+    glyph(p);
+    p.restore();
+}
+
+// A clock with the arrows of a setting.
+void ClockSync(QPainter& p)
+{
+    Inset(p, 6, 6, 0.88, Clock);
+    p.setPen(InkPen(5, kAccent));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(2, 2, 96, 96), 20 * 16, 70 * 16);
+    p.drawArc(QRectF(2, 2, 96, 96), 200 * 16, 70 * 16);
+    p.setBrush(kAccent);
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(QPolygonF{QPointF(50, -2), QPointF(60, 8), QPointF(46, 10)});
+    p.drawPolygon(QPolygonF{QPointF(50, 102), QPointF(40, 92), QPointF(54, 90)});
+}
+
+// A schedule with an arrow down into a controller box.
+void SendSchedules(QPainter& p)
+{
+    Inset(p, 0, 0, 0.7, [](QPainter& q) { Schedule(q, kGreen); });
+    p.setPen(InkPen(5));
+    p.setBrush(kPaper);
+    p.drawRoundedRect(QRectF(44, 70, 52, 24), 5, 5);
+    p.setBrush(kGreen);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 3; ++i)
+        p.drawEllipse(QPointF(56 + i * 12, 82), 3.5, 3.5);
+    p.setPen(InkPen(7, kAccent));
+    p.drawLine(QPointF(80, 22), QPointF(80, 56));
+    p.drawLine(QPointF(80, 60), QPointF(70, 48));
+    p.drawLine(QPointF(80, 60), QPointF(90, 48));
+}
+
+// A thermostat under a magnifying glass.
+void ProbeStats(QPainter& p)
+{
+    Inset(p, 0, 0, 0.75, [](QPainter& q) { Thermostat(q, false); });
+    p.setPen(InkPen(6));
+    p.setBrush(QColor(0xdc, 0xea, 0xf7, 0xb0));
+    p.drawEllipse(QPointF(62, 60), 20, 20);
+    p.setPen(InkPen(10, kAccent));
+    p.drawLine(QPointF(76, 74), QPointF(92, 90));
+}
+
+// A thermostat with a clock: settings that last until the next event.
+void UntilNextEvent(QPainter& p)
+{
+    Inset(p, 0, 0, 0.8, [](QPainter& q) { Thermostat(q, true); });
+    Inset(p, 52, 52, 0.46, Clock);
+}
+
 QPixmap Splash()
 {
     const int w = 320, h = 190;
@@ -602,6 +662,14 @@ QPixmap LoadBitmap(unsigned nID)
         return PovYilBanner();
     case IDB_LOCATION:
         return Render(48, 48, House);
+    case IDB_CLOCK_SYNC:
+        return Render(64, 64, ClockSync);
+    case IDB_SEND_SCHEDULES:
+        return Render(64, 64, SendSchedules);
+    case IDB_PROBE_STATS:
+        return Render(32, 32, ProbeStats);
+    case IDB_UNTIL_NEXT_EVENT:
+        return Render(32, 32, UntilNextEvent);
     case IDB_BULLHORN: return Render(16, 16, Bullhorn);
     case IDB_CCTV: return Render(16, 16, Cctv);
     case IDB_XMASTREE: return Render(16, 16, XmasTree);

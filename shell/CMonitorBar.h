@@ -13,6 +13,11 @@ class CMonitorBar : public QDockWidget, public plat::MessageTarget
 {
 public:
     static constexpr plat::UINT_PTR TIMER_POLL = 10238;
+    // Commands of a row's context menu.
+    static constexpr int ID_MENU_NAME = 245;
+    static constexpr int ID_SHOW_IN_TREE = 246;
+    static constexpr int ID_SHOW_CONSOLE = 247;
+    static constexpr int ID_INJECT_COMMAND = 248;
 
     // The derived bar holds the list and passes its address.
     CMonitorBar(CMonitorBarListCtrl* pList, const QString& strTitle, int nBarID, QWidget* pParent = nullptr);
@@ -31,8 +36,18 @@ public:
 
     CMonitorBarListCtrl* GetList() const { return m_pList; }
     int GetRoundRobin() const { return m_nRoundRobin; }
+    // The element whose row menu was opened last.
+    uint32_t GetMenuTarget() const { return m_dwMenuTarget; }
 
 protected:
+    // A row's menu: the element's name (greyed), "Show In Tree" and, for the
+    // root of a connection, "Show Console" and "Inject Command", greyed while
+    // working offline. The chosen command is carried out; one this menu does
+    // not know is logged as an error with the caller's name.
+    void ShowElementMenu(const QPoint& ptViewport, uint32_t dwID, const QString& strName, bool bConsole,
+                         const char* pszCaller);
+    void OnElementCommand(int nID, uint32_t dwID, const char* pszCaller);
+
     // The list becomes the bar's content with its control id; then its
     // columns, saved layout and sort by the Name column.
     void OnCreate(int nListID, const QString& strSection, int nNameKey);
@@ -42,4 +57,5 @@ protected:
 
 private:
     CMonitorBarListCtrl* m_pList;
+    uint32_t m_dwMenuTarget = 0;
 };

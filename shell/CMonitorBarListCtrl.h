@@ -1,9 +1,12 @@
 #pragma once
 // The list of a device table: one row per element (item value = element id),
 // a status image per row, and the column layout kept in a profile section.
+#include <QPoint>
 #include <QString>
 
 #include "shell/CHidingListCtrl.h"
+
+class QMouseEvent;
 
 class CMonitorBarListCtrl : public CHidingListCtrl
 {
@@ -32,6 +35,24 @@ public:
     int FindItemByData(std::uintptr_t nData) const;
 
     QString GetSection() const { return m_strSection; }
+
+    // Centre of the row's status image, in viewport coordinates.
+    QPoint GetStatusImageCentre(int nRow) const;
+    // True when the point (viewport coordinates) lies on the row's status image.
+    bool IsOnStatusImage(int nRow, const QPoint& pt) const;
+    // A left click on a status image shows the row's status balloon.
+    void OnLButtonDown(const QPoint& pt);
+    // A double click on a row, not on its image, shows its element in the tree.
+    void OnDoubleClick(const QPoint& pt);
+
+protected:
+    // The status balloon of the row at nRow (-1 when the click hit no row).
+    virtual void OnStatusImageClick(int nRow) {}
+    // The balloon with the information icon, pointing at the row's image.
+    void ShowStatusBalloon(int nRow, const QString& strTitle, const QString& strText);
+
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
 
 private:
     QString m_strSection;

@@ -1,7 +1,5 @@
 #include "shell/CMonitorBarPovYil.h"
 
-#include <QMenu>
-#include <QMouseEvent>
 
 #include "comm/CProxy.h"
 #include "comm/SCommandRequest.h"
@@ -19,15 +17,12 @@
 #include "model/SPovYilRemoteData.h"
 #include "model/SPovYilVacationData.h"
 #include "model/TimeTexts.h"
-#include "platform/BalloonTip.h"
 #include "platform/Format.h"
 #include "platform/Message.h"
 #include "platform/MessageMap.h"
 #include "platform/ModalDialog.h"
-#include "platform/PopupMenu.h"
 #include "platform/Wtoi.h"
 #include "res/StringIds.h"
-#include "shell/CInjectCommandDlg.h"
 #include "platform/CJovSettings.h"
 #include "shell/CJovStatusBar.h"
 #include "shell/CLeftView.h"
@@ -54,12 +49,6 @@ CLeftView* Tree()
 {
     CMainFrame* pFrame = CMainFrame::GetMainFrame();
     return pFrame ? pFrame->GetLeftView() : nullptr;
-}
-
-plat::HWND MainWnd()
-{
-    CMainFrame* pFrame = CMainFrame::GetMainFrame();
-    return pFrame ? pFrame->GetSafeHwnd() : CProxy::Get().GetMainWnd();
 }
 
 QString OccupancyText(const QString& strReading)
@@ -332,25 +321,8 @@ QString CMonitorBarPovYilListCtrl::GetStatusText(const SPovYilData& stat)
     return strText;
 }
 
-QPoint CMonitorBarPovYilListCtrl::GetStatusImageCentre(int nRow) const
+void CMonitorBarPovYilListCtrl::OnStatusImageClick(int nRow)
 {
-    const QRect rc = visualRect(model()->index(nRow, 0));
-    const int nMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    return QPoint(rc.left() + nMargin + iconSize().width() / 2, rc.center().y());
-}
-
-bool CMonitorBarPovYilListCtrl::IsOnStatusImage(int nRow, const QPoint& pt) const
-{
-    if (nRow < 0 || nRow >= GetItemCount())
-        return false;
-    const QPoint ptCentre = GetStatusImageCentre(nRow);
-    const int nHalf = iconSize().width() / 2 + 1;
-    return std::abs(pt.x() - ptCentre.x()) <= nHalf && std::abs(pt.y() - ptCentre.y()) <= nHalf;
-}
-
-void CMonitorBarPovYilListCtrl::OnLButtonDown(const QPoint& pt)
-{
-    const int nRow = indexAt(pt).row();
     const uint32_t dwID = nRow >= 0 ? static_cast<uint32_t>(GetItemData(nRow)) : 0;
     const SPovYilData* pStat = Stat(dwID);
     if (!pStat) {
@@ -358,43 +330,7 @@ void CMonitorBarPovYilListCtrl::OnLButtonDown(const QPoint& pt)
                  "CMonitorBarPovYilListCtrl::OnLButtonDown", dwID, nRow);
         return;
     }
-    plat::BalloonTipParams params;
-    params.pAnchor = viewport();
-    params.ptAnchor = GetStatusImageCentre(nRow);
-    params.strTitle = QStringLiteral("Status");
-    params.strText = GetStatusText(*pStat);
-    params.icon = plat::BalloonIcon::Information;
-    plat::ShowBalloonTip(params);
-}
-
-void CMonitorBarPovYilListCtrl::OnDoubleClick(const QPoint& pt)
-{
-    const int nRow = indexAt(pt).row();
-    if (nRow < 0 || IsOnStatusImage(nRow, pt))
-        return;
-    if (CLeftView* pTree = Tree())
-        pTree->ShowInTree(static_cast<uint32_t>(GetItemData(nRow)));
-}
-
-void CMonitorBarPovYilListCtrl::mousePressEvent(QMouseEvent* pEvent)
-{
-    const QPoint pt = pEvent->position().toPoint();
-    if (pEvent->button() == Qt::LeftButton && IsOnStatusImage(indexAt(pt).row(), pt)) {
-        OnLButtonDown(pt);
-        pEvent->accept();
-        return;
-    }
-    CMonitorBarListCtrl::mousePressEvent(pEvent);
-}
-
-void CMonitorBarPovYilListCtrl::mouseDoubleClickEvent(QMouseEvent* pEvent)
-{
-    if (pEvent->button() == Qt::LeftButton) {
-        OnDoubleClick(pEvent->position().toPoint());
-        pEvent->accept();
-        return;
-    }
-    CMonitorBarListCtrl::mouseDoubleClickEvent(pEvent);
+    ShowStatusBalloon(nRow, QStringLiteral("Status"), GetStatusText(*pStat));
 }
 
 // ---------------------------------------------------------------- the bar
@@ -814,49 +750,6 @@ void CMonitorBarPovYil::OnContextMenu(const QPoint& ptViewport)
     if (nRow < 0)
         return;
     const uint32_t dwID = static_cast<uint32_t>(m_list.GetItemData(nRow));
-    const SPovYilData* pStat = Stat(dwID);
-    if (!pStat)
-        return;
-    m_dwMenuTarget = dwID;
-    QMenu menu(this);
-    auto add = [&menu](int nID, const QString& strText, bool bEnabled) {
-        QAction* pAction = menu.addAction(strText);
-        pAction->setData(nID);
-        pAction->setEnabled(bEnabled);
-    };
-    add(ID_MENU_NAME, pStat->strName, false);
-    menu.addSeparator();
-    add(ID_SHOW_IN_TREE, QStringLiteral("Show In Tree"), true);
-    add(ID_SHOW_CONSOLE, QStringLiteral("Show Console"), !g_bWorkOffline);
-    add(ID_INJECT_COMMAND, QStringLiteral("Inject Command"), !g_bWorkOffline);
-    const int nID = plat::TrackPopupMenu(menu, m_list.viewport()->mapToGlobal(ptViewport));
-    if (nID)
-        OnCommand(nID);
-}
-
-void CMonitorBarPovYil::OnCommand(int nID)
-{
-    const uint32_t dwID = m_dwMenuTarget;
-    switch (nID) {
-    case ID_SHOW_IN_TREE:
-        if (CLeftView* pTree = Tree())
-            pTree->ShowInTree(dwID);
-        break;
-    case ID_SHOW_CONSOLE:
-        plat::SendMessage(MainWnd(), WMU_SHOW_CONSOLE, plat::WPARAM(dwID), plat::LPARAM(5));
-        break;
-    case ID_INJECT_COMMAND: {
-        CInjectCommandDlg dlg(this);
-        dlg.SetControllerName(Doc() ? Doc()->GetElementName(dwID) : QString());
-        if (plat::RunModal(dlg) != plat::IDOK || dlg.GetCommand().isEmpty())
-            break;
-        if (dlg.GetOpenConsole())
-            OnCommand(ID_SHOW_CONSOLE);
-        plat::SendMessage(MainWnd(), WMU_INJECT_COMMAND, plat::Payload(std::make_unique<QString>(dlg.GetCommand())),
-                          plat::LPARAM(dwID));
-        break;
-    }
-    default:
-        break;
-    }
+    if (const SPovYilData* pStat = Stat(dwID))
+        ShowElementMenu(ptViewport, dwID, pStat->strName, true, "CMonitorBarPovYil::OnContextMenu");
 }

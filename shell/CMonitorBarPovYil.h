@@ -17,7 +17,6 @@
 
 struct SCommandResult;
 class CMonitorBarPovYil;
-class QMouseEvent;
 namespace Elements {
 struct SPovYilData;
 }
@@ -34,19 +33,9 @@ public:
 
     // The status balloon's text for a thermostat.
     static QString GetStatusText(const Elements::SPovYilData& stat);
-    // True when the point (viewport coordinates) lies on the row's status image.
-    bool IsOnStatusImage(int nRow, const QPoint& pt) const;
-    // Centre of the row's status image, in viewport coordinates.
-    QPoint GetStatusImageCentre(int nRow) const;
-
-    // A left click on a status image shows the balloon; elsewhere the default.
-    void OnLButtonDown(const QPoint& pt);
-    // Selects the row's element in the tree, unless the image was hit.
-    void OnDoubleClick(const QPoint& pt);
 
 protected:
-    void mousePressEvent(QMouseEvent* pEvent) override;
-    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void OnStatusImageClick(int nRow) override;
 
 private:
     CMonitorBarPovYil* m_pBar;
@@ -63,11 +52,6 @@ public:
     // at the limit the connection is dropped.
     static constexpr int FAILURE_STEP = 10;
     static constexpr int FAILURE_LIMIT = 100;
-    // Context menu commands.
-    static constexpr int ID_MENU_NAME = 245;
-    static constexpr int ID_SHOW_IN_TREE = 246;
-    static constexpr int ID_SHOW_CONSOLE = 247;
-    static constexpr int ID_INJECT_COMMAND = 248;
     // Posted to itself: ask for the credentials of a thermostat (wParam), out
     // of the reply fan-out.
     static constexpr plat::UINT WMU_ASK_CREDENTIALS = 0x80D0;
@@ -114,7 +98,6 @@ public:
 
     // The row's context menu at a point of the list's viewport.
     void OnContextMenu(const QPoint& ptViewport);
-    uint32_t GetMenuTarget() const { return m_dwMenuTarget; }
 
     plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
 
@@ -138,12 +121,10 @@ private:
     void ReloadActiveView(uint32_t dwID);
     void ReconnectDisconnected(bool bPollLoggedIn);
     plat::LRESULT OnAskCredentials(plat::WPARAM wParam);
-    void OnCommand(int nID);
 
     CMonitorBarPovYilListCtrl m_list;
     CPovYilAgent m_agent;
     CPovYilCopyEngine m_copyEngine;
-    uint32_t m_dwMenuTarget = 0;
     std::set<plat::HWND> m_subscribers;
     mutable std::unordered_map<uint64_t, uint32_t> m_pages;
     // Thermostats whose credentials dialog is queued or open.

@@ -128,6 +128,16 @@ void CShellDocHost::AddTableRow(Table table, uint32_t dwID)
     }
 }
 
+void CShellDocHost::SendVerboseMode(uint32_t dwID)
+{
+    m_pFrame->GetControllerBar()->SendVerboseMode(dwID);
+}
+
+void CShellDocHost::SendTemperatureScale(uint32_t dwID, int nScale)
+{
+    m_pFrame->GetControllerBar()->SendTemperatureScale(dwID, nScale);
+}
+
 void CShellDocHost::RemoveTableRow(Table table, uint32_t dwID)
 {
     switch (table) {

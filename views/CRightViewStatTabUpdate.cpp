@@ -9,7 +9,7 @@
 #include "comm/SCommandRequest.h"
 #include "model/CJovDoc.h"
 #include "model/SThermostatData.h"
-#include "platform/BalloonTip.h"
+#include "dialogs/FieldWarning.h"
 #include "platform/CSpinButtonCtrl.h"
 #include "platform/Message.h"
 #include "platform/MessageBox.h"
@@ -174,16 +174,8 @@ void CRightViewStatTabUpdate::Send(const SHalf& half)
     const int nCool = GetDlgItemInt(half.idCool);
     const int nHeat = GetDlgItemInt(half.idHeat);
     if (const auto fault = CheckStatSetpoints(nCool, nHeat, StatLimits(*pDoc, *pStat))) {
-        QWidget* pEdit = GetDlgItem(fault->bCool ? half.idCool : half.idHeat);
-        plat::BalloonTipParams tip;
-        tip.pAnchor = pEdit;
-        tip.ptAnchor = pEdit->rect().center();
-        tip.strTitle = QStringLiteral("Warning:  Bad setpoint");
-        tip.strText = fault->strText;
-        tip.icon = plat::BalloonIcon::Warning;
-        tip.nTimeoutMs = 10000;
-        plat::ShowBalloonTip(tip);
-        pEdit->setFocus();
+        WarnAtField(GetDlgItem(fault->bCool ? half.idCool : half.idHeat), QStringLiteral("Warning:  Bad setpoint"),
+                    fault->strText, plat::BalloonIcon::Warning);
         return;
     }
 

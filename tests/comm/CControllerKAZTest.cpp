@@ -95,7 +95,7 @@ std::string Describe(const SPovYilValue* v)
     else if (auto* p = dynamic_cast<const SKazLeds*>(v))
         os << "stat " << p->nStat << " leds " << int(p->bLed1) << int(p->bLed2);
     else if (auto* p = dynamic_cast<const SKazOverride*>(v))
-        os << "stat " << p->nStat << " override " << p->nState << " left " << p->nMinutesLeft << " " << p->nExtra;
+        os << "stat " << p->nStat << " left " << p->nMinutesLeft << " cool " << p->nCool << " heat " << p->nHeat;
     else if (auto* p = dynamic_cast<const SControllerClock*>(v))
         os << "clock " << p->tTime;
     else if (auto* p = dynamic_cast<const SKazTime*>(v))
@@ -264,8 +264,8 @@ TEST_F(KazTest, FramesRepliesAndRecordsAsATable)
         {"LEDs", CMD_LFLW, 1, Make<SKazLeds>([](auto& r) { r.nStat = 25; }),
          [](sim::KazController& k) { k.Unit(1).stats[25].led2 = true; }, {">1RMC37LFLW"}, 1, "stat 25 leds 01"},
         {"override", CMD_RLT, 1, Make<SKazOverride>([](auto& r) { r.nStat = 1; }),
-         [](sim::KazController& k) { k.Unit(1).stats[1].minutesLeft = 30, k.Unit(1).stats[1].overrideState = 1; },
-         {">1RLT1"}, 1, "stat 1 override 1 left 30 0"},
+         [](sim::KazController& k) { k.Unit(1).stats[1].minutesLeft = 30, k.Unit(1).stats[1].overrideCool = 74; },
+         {">1RLT1"}, 1, "stat 1 left 30 cool 74 heat 0"},
         {"next event", CMD_RNA, 1, Make<SKazTime>(), {}, {">1RNA"}, 1,
          "time " + std::to_string(Local(2024, 5, 2, 6, 0, 0))},
         {"next event, long form", CMD_RNA, 1, Make<SKazTime>(),
@@ -503,7 +503,7 @@ TEST_F(KazDownloadTest, CancelBetweenSchedulesEndsTheTableAfterTheLastVerified)
     // The user cancels while the first entry is being read back.
     device.Kaz().SetFrameHook([pDownload](const std::string& f) {
         if (f == ">1RTC0")
-            pDownload->bCancel = true;
+            *pDownload->pCancel = true;
     });
     auto req = Run(CMD_WTC, 1, std::move(d));
     EXPECT_EQ(device.Kaz().Frames(), Join({{">1WSUD0", ">1WCSD0"}, entry0, {">1WTC1ZT0", ">1WSUD1"}}));

@@ -178,12 +178,13 @@ protected:
             return false;
         return test::PumpUntil([&] { return frame.connected.size() > n; }, 3000);
     }
-    void SetKazEstablished()
+    // bOnline false: the line is up, but the controller has not answered yet.
+    void SetKazEstablished(bool bOnline = true)
     {
         auto* pKaz = doc.GetControllerKazData(KAZ);
-        pKaz->status.nValidMask = 0x21;
+        pKaz->status.nValidMask = bOnline ? 0x21 : 0x20;
         pKaz->status.nConnectionStatus = IDS_CONN_ESTABLISHED;
-        pKaz->status.bOnline = 1;
+        pKaz->status.bOnline = bOnline ? 1 : 0;
     }
     int Send(int nCommand, plat::DWORD dwID, plat::HWND hReply)
     {
@@ -290,7 +291,10 @@ TEST_F(ProxyTest, RepliesComeBackInOrderUnderTheCommandId)
 TEST_F(ProxyTest, SerialElementsCarryTheirLineAddressAndReachTheirRoot)
 {
     ASSERT_TRUE(Connect(KAZ));
-    SetKazEstablished();
+    // Commands reach a controller whose line is up before its first answer
+    // has shown it online; those answers are how it comes online.
+    SetKazEstablished(false);
+    ASSERT_FALSE(doc.GetControllerKazData(KAZ)->IsEstablished());
     std::vector<plat::DWORD> asked;
     proxy.SetRootResolver([&](uint32_t dwID) {
         asked.push_back(dwID);

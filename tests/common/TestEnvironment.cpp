@@ -34,6 +34,7 @@ class SeamReset : public ::testing::EmptyTestEventListener
 #include "platform/SettingsTable.inc"
         g_bClosing = false;
         g_bBusy = false;
+        g_bClockDlgOpen = false;
         g_bReady = false;
         g_nClockSyncSource = ID_SETUP_CLOCK_SOURCE_PC;
         g_nTraceSequence = 0;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QValidator>
 #include <memory>
 
@@ -23,6 +24,7 @@
 #include "platform/DlgItem.h"
 #include "platform/ModalDialog.h"
 #include "platform/UiLayout.h"
+#include "platform/UiScript.h"
 
 using namespace plat::ui;
 
@@ -365,4 +367,26 @@ TEST(PageKit, DialogRunsInitOnceAndEndsThroughOkAndCancel)
     EXPECT_TRUE(bOwn);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.m_nInits, 1);
+}
+
+TEST(PageKit, ADialogEndingItselfWhileItOpensStillReturnsFromItsModalRun)
+{
+    class EndingDlg : public plat::CDialog
+    {
+    public:
+        EndingDlg() : plat::CDialog(423) {}
+        bool OnInitDialog() override
+        {
+            EndDialogLater(7);
+            return true;
+        }
+    };
+    // The real modal loop, not the scripted seam: a dialog ended before its
+    // loop starts would leave the loop running with no window.
+    plat::script::Disable();
+    EndingDlg dlg;
+    QTimer::singleShot(5000, &dlg, [&dlg] { dlg.done(-1); });
+    const int nResult = dlg.DoModal();
+    plat::script::Enable([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+    EXPECT_EQ(nResult, 7);
 }

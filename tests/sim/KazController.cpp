@@ -390,8 +390,8 @@ bool KazController::AnswerThermostat(KazUnit& u, const Frame& f, std::string& da
     if (m == "RIT") {
         data = std::to_string(t.value);
     } else if (m == "RLT") {
-        data = std::to_string(t.overrideState) + "," + std::to_string(t.minutesLeft) + ","
-               + std::to_string(t.overrideExtra);
+        data = std::to_string(t.minutesLeft) + "," + std::to_string(t.overrideCool) + ","
+               + std::to_string(t.overrideHeat);
     } else if (m == "RSN") {
         data = t.model + "," + t.serial + "," + t.version;
     } else if (m == "RAS") {

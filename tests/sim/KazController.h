@@ -32,9 +32,9 @@ struct KazThermostat
     std::string serial = "0042";
     std::string version = "3.1";
     int value = -3;                 // what RIT reads
-    int overrideState = 0;          // RLT: state, minutes left, a further value
-    int minutesLeft = 0;
-    int overrideExtra = 0;
+    int minutesLeft = 0;            // RLT: minutes left, cool and heat setpoints of the override
+    int overrideCool = 0;
+    int overrideHeat = 0;
     bool remoteOutdoor = false;     // ISOS
     bool outdoorPresent = true;
     bool led1 = false;              // LFLW
