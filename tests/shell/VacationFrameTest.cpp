@@ -72,6 +72,8 @@ protected:
         g_nRetryInterval = 20;
         pFrame = Start();
         ASSERT_NE(pFrame, nullptr);
+        // The controller table's clock offer is not what these tests are about.
+        settings::ClockSyncDontAskAgain.Write(1);
         g_bWorkOffline = false;
         dwSchedule = AddControllerWithVacation(*Doc(), dwKaz);
         Doc()->GetHost()->InsertTreeItem(dwKaz, 0);
@@ -95,6 +97,16 @@ protected:
     CMainFrame* pFrame = nullptr;
     uint32_t dwKaz = 0;
     uint32_t dwSchedule = 0;
+
+    // The vacation's own frames; the controller table's polls run between them.
+    std::vector<std::string> VacationFrames()
+    {
+        std::vector<std::string> frames;
+        for (const std::string& frame : device.Kaz().Frames())
+            if (frame.rfind(">1WCSD", 0) == 0 || frame.rfind(">1WMC", 0) == 0)
+                frames.push_back(frame);
+        return frames;
+    }
 };
 
 class Clock
@@ -115,18 +127,18 @@ TEST_F(VacationFrameTest, TimerTickSendsThroughTheControllerAndAFailedReplyMakes
     EXPECT_TRUE(pFrame->IsTimerSet(CMainFrame::TIMER_VACATION));
     ASSERT_TRUE(test::PumpUntil([&] { return !pSchedule->items[0].bFired; }, 5000))
         << "the failed reply reaches the scheduler through the frame";
-    EXPECT_EQ(device.Kaz().Frames(),
+    EXPECT_EQ(VacationFrames(),
               (std::vector<std::string>{">1WCSD0", ">1WMC0MSHFMADSN", ">1WMC0MSHFMADSN", ">1WMC0MSHFMADSN"}));
 
     // The next tick sends again, and this time the controller takes it.
     device.Kaz().ClearFrames();
     ASSERT_TRUE(pFrame->FireTimer(CMainFrame::TIMER_VACATION));
-    ASSERT_TRUE(test::PumpUntil([&] { return device.Kaz().Frames().size() >= 4; }, 5000));
+    ASSERT_TRUE(test::PumpUntil([&] { return VacationFrames().size() >= 4; }, 5000));
     test::PumpFor(100);
     EXPECT_TRUE(pSchedule->items[0].bFired);
     const std::string cool = std::to_string(Doc()->GetScaledTemperature(297.0f));
     const std::string heat = std::to_string(Doc()->GetScaledTemperature(293.0f));
-    EXPECT_EQ(device.Kaz().Frames(),
+    EXPECT_EQ(VacationFrames(),
               (std::vector<std::string>{">1WCSD0", ">1WMC0MSHFMADSN", ">1WMC0CN" + cool, ">1WMC0HN" + heat}));
     {
         std::lock_guard lock(device.Kaz().Mutex());
