@@ -306,9 +306,9 @@ TEST_F(KazTest, FramesRepliesAndRecordsAsATable)
     }
 }
 
-// The command table serves the ids 40000 to 40030 that carry a record, each
-// under its own mnemonic; a request without its record sends nothing and gets
-// 0, and the ids of mnemonics used inside other commands run nothing at all.
+// The command table serves the commands that carry a record, each under its
+// own mnemonic; a request without its record sends nothing and gets 0, and the
+// other ids up to CMD_RLT (mnemonics used inside other commands) run nothing.
 TEST_F(KazTest, TheCommandTableRunsEachCommandOnlyWithItsRecord)
 {
     std::set<int> tabled;
@@ -317,9 +317,10 @@ TEST_F(KazTest, TheCommandTableRunsEachCommandOnlyWithItsRecord)
     EXPECT_EQ(plat::LoadString(CMD_##name), QStringLiteral(#name));
 #include "comm/KazCommands.inc"
 #undef KAZ_COMMAND
-    EXPECT_EQ(tabled, (std::set<int>{40000, 40001, 40004, 40005, 40006, 40007, 40008, 40009, 40011, 40013,
-                                     40014, 40015, 40016, 40017, 40018, 40019, 40020, 40023, 40024, 40025,
-                                     40026, 40027, 40028, 40029, 40030}));
+    const unsigned served[] = {CMD_RSC, CMD_WSC, CMD_RDM, CMD_WDM, CMD_RIT, CMD_RAS, CMD_WAS, CMD_REV, CMD_WTC,
+                               CMD_RSU, CMD_WSU, CMD_RCS, CMD_WCS, CMD_RVM, CMD_WVM, CMD_RTS, CMD_WTS, CMD_RSN,
+                               CMD_WMM, CMD_RNA, CMD_ROS, CMD_WOS, CMD_ISOS, CMD_LFLW, CMD_RLT};
+    EXPECT_EQ(tabled, std::set<int>(std::begin(served), std::end(served)));
     constexpr int kUntouched = 99;
     for (int nId = int(CMD_RSC); nId <= int(CMD_RLT); ++nId) {
         SCOPED_TRACE(nId);
