@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "model/DayIds.h"
 #include "views/CSchedulePage.h"
 #include "views/ScheduleEvents.h"
 
@@ -50,7 +51,7 @@ public:
 
     CStatScheduleEvent& Slot(int nSlot) { return m_slots[nSlot]; }
 
-    int m_nDayID = 290;
+    int m_nDayID = DAYID_NONE;
 
 private:
     void ReadSlot(int nSlot, Elements::SScheduleItem& item);

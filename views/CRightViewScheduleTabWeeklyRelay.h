@@ -4,6 +4,7 @@
 // relay's own names and pictures, and the days they can be copied to.
 #include <vector>
 
+#include "model/DayIds.h"
 #include "views/CSchedulePage.h"
 #include "views/ScheduleEvents.h"
 
@@ -48,7 +49,7 @@ public:
     int GetDayBit() const;
     void OnCopySchedules();
 
-    int m_nDayID = 290;
+    int m_nDayID = DAYID_NONE;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* pEvent) override;

@@ -374,7 +374,8 @@ TEST(PageKit, ADialogEndingItselfWhileItOpensStillReturnsFromItsModalRun)
     class EndingDlg : public plat::CDialog
     {
     public:
-        EndingDlg() : plat::CDialog(423) {}
+        enum : int { IDD = 423 };
+        EndingDlg() : plat::CDialog(IDD) {}
         bool OnInitDialog() override
         {
             EndDialogLater(7);

@@ -83,7 +83,7 @@ protected:
         kaz.wNetworkAddress = wAddress;
         kaz.dwLineOwnerID = dwOwner;
         kaz.nModel = 16;
-        kaz.wConnectionKind = 256;
+        kaz.wConnectionKind = CONN_KIND_NONE;
         EXPECT_TRUE(CElementFactory::AddControllerKaz(kaz));
         return kaz.dwID;
     }
