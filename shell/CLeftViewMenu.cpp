@@ -86,10 +86,10 @@ QList<CLeftView::SMenuEntry> CLeftView::GetMenuEntries(uint32_t dwID) const
     case ET_WEB_RELAY: add(ID_MENU_REMOVE, u"Remove"); break;
     case ET_CONTROLLER_KAZ: {
         const Elements::SControllerKazData* pKaz = pDoc->GetControllerKazData(dwID);
-        if (pKaz && pKaz->nModel == 2) {
+        // SetupNewRelay makes web relays only: offered here, it would put
+        // one under a serial controller.
+        if (pKaz && pKaz->nModel == 2)
             add(ID_MENU_NEW_CONTROLLER, u"New Controller");
-            add(ID_MENU_NEW_RELAY, u"New Relay");
-        }
         add(ID_MENU_NEW_THERMOSTAT, u"New Thermostat");
         add(ID_MENU_NEW_GLOBAL_SCHEDULE, u"New Global Schedule");
         add(ID_MENU_NEW_VACATION_SCHEDULE, u"New Vacation Schedule");
@@ -97,7 +97,6 @@ QList<CLeftView::SMenuEntry> CLeftView::GetMenuEntries(uint32_t dwID) const
         break;
     }
     case ET_CONTROLLER_RELAY:
-        add(ID_MENU_NEW_RELAY, u"New Relay");
         add(ID_MENU_NEW_SCHEDULE, u"New Schedule");
         expandCollapse();
         break;

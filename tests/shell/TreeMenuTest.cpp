@@ -139,7 +139,7 @@ TEST_F(TreeMenuTest, EachKindOfElementHasItsEntries)
         {m_dwUrl, {u"Door Camera"_qs, u"-"_qs, u"Change URL"_qs, u"Remove"_qs}},
         {m_dwRelay, {u"Boiler Relay"_qs, u"-"_qs, u"Remove"_qs}},
         {m_dwKaz,
-         {u"Plant Room"_qs, u"-"_qs, u"New Controller"_qs, u"New Relay"_qs, u"New Thermostat"_qs,
+         {u"Plant Room"_qs, u"-"_qs, u"New Controller"_qs, u"New Thermostat"_qs,
           u"New Global Schedule"_qs, u"New Vacation Schedule"_qs, u"Expand All"_qs, u"Collapse All"_qs}},
         {m_zones[0], {u"Zone 1"_qs, u"-"_qs, u"New Schedule"_qs}},
         {m_dwSchedule, {u"Weekdays"_qs, u"-"_qs}},
