@@ -3,6 +3,12 @@
 #include "res/Bitmaps.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QStyle>
+#include <cstdlib>
+
+#include "shell/CLeftView.h"
+#include "shell/CMainFrame.h"
 
 CMonitorBarListCtrl::CMonitorBarListCtrl(QWidget* pParent)
     : CHidingListCtrl(pParent)
@@ -53,4 +59,51 @@ int CMonitorBarListCtrl::FindItemByData(std::uintptr_t nData) const
         if (GetItemData(nRow) == nData)
             return nRow;
     return -1;
+}
+
+QPoint CMonitorBarListCtrl::GetStatusImageCentre(int nRow) const
+{
+    const QRect rc = visualRect(model()->index(nRow, 0));
+    const int nMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return QPoint(rc.left() + nMargin + iconSize().width() / 2, rc.center().y());
+}
+
+bool CMonitorBarListCtrl::IsOnStatusImage(int nRow, const QPoint& pt) const
+{
+    if (nRow < 0 || nRow >= GetItemCount())
+        return false;
+    const QPoint ptCentre = GetStatusImageCentre(nRow);
+    const int nHalf = iconSize().width() / 2 + 1;
+    return std::abs(pt.x() - ptCentre.x()) <= nHalf && std::abs(pt.y() - ptCentre.y()) <= nHalf;
+}
+
+void CMonitorBarListCtrl::OnDoubleClick(const QPoint& pt)
+{
+    const int nRow = indexAt(pt).row();
+    if (nRow < 0 || IsOnStatusImage(nRow, pt))
+        return;
+    CMainFrame* pFrame = CMainFrame::GetMainFrame();
+    if (CLeftView* pTree = pFrame ? pFrame->GetLeftView() : nullptr)
+        pTree->ShowInTree(static_cast<uint32_t>(GetItemData(nRow)));
+}
+
+void CMonitorBarListCtrl::mousePressEvent(QMouseEvent* pEvent)
+{
+    const QPoint pt = pEvent->position().toPoint();
+    if (pEvent->button() == Qt::LeftButton && IsOnStatusImage(indexAt(pt).row(), pt)) {
+        OnLButtonDown(pt);
+        pEvent->accept();
+        return;
+    }
+    CHidingListCtrl::mousePressEvent(pEvent);
+}
+
+void CMonitorBarListCtrl::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton) {
+        OnDoubleClick(pEvent->position().toPoint());
+        pEvent->accept();
+        return;
+    }
+    CHidingListCtrl::mouseDoubleClickEvent(pEvent);
 }

@@ -33,6 +33,20 @@ public:
 
     QString GetSection() const { return m_strSection; }
 
+    // True when the point (viewport coordinates) lies on the row's status image.
+    bool IsOnStatusImage(int nRow, const QPoint& pt) const;
+    // Centre of the row's status image, in viewport coordinates.
+    QPoint GetStatusImageCentre(int nRow) const;
+
+    // A left click on a row's status image (the table's balloon, if any).
+    virtual void OnLButtonDown(const QPoint& pt) {}
+    // Shows the row's element in the tree, unless the image was hit.
+    void OnDoubleClick(const QPoint& pt);
+
+protected:
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+
 private:
     QString m_strSection;
 };

@@ -332,22 +332,6 @@ QString CMonitorBarPovYilListCtrl::GetStatusText(const SPovYilData& stat)
     return strText;
 }
 
-QPoint CMonitorBarPovYilListCtrl::GetStatusImageCentre(int nRow) const
-{
-    const QRect rc = visualRect(model()->index(nRow, 0));
-    const int nMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    return QPoint(rc.left() + nMargin + iconSize().width() / 2, rc.center().y());
-}
-
-bool CMonitorBarPovYilListCtrl::IsOnStatusImage(int nRow, const QPoint& pt) const
-{
-    if (nRow < 0 || nRow >= GetItemCount())
-        return false;
-    const QPoint ptCentre = GetStatusImageCentre(nRow);
-    const int nHalf = iconSize().width() / 2 + 1;
-    return std::abs(pt.x() - ptCentre.x()) <= nHalf && std::abs(pt.y() - ptCentre.y()) <= nHalf;
-}
-
 void CMonitorBarPovYilListCtrl::OnLButtonDown(const QPoint& pt)
 {
     const int nRow = indexAt(pt).row();
@@ -365,36 +349,6 @@ void CMonitorBarPovYilListCtrl::OnLButtonDown(const QPoint& pt)
     params.strText = GetStatusText(*pStat);
     params.icon = plat::BalloonIcon::Information;
     plat::ShowBalloonTip(params);
-}
-
-void CMonitorBarPovYilListCtrl::OnDoubleClick(const QPoint& pt)
-{
-    const int nRow = indexAt(pt).row();
-    if (nRow < 0 || IsOnStatusImage(nRow, pt))
-        return;
-    if (CLeftView* pTree = Tree())
-        pTree->ShowInTree(static_cast<uint32_t>(GetItemData(nRow)));
-}
-
-void CMonitorBarPovYilListCtrl::mousePressEvent(QMouseEvent* pEvent)
-{
-    const QPoint pt = pEvent->position().toPoint();
-    if (pEvent->button() == Qt::LeftButton && IsOnStatusImage(indexAt(pt).row(), pt)) {
-        OnLButtonDown(pt);
-        pEvent->accept();
-        return;
-    }
-    CMonitorBarListCtrl::mousePressEvent(pEvent);
-}
-
-void CMonitorBarPovYilListCtrl::mouseDoubleClickEvent(QMouseEvent* pEvent)
-{
-    if (pEvent->button() == Qt::LeftButton) {
-        OnDoubleClick(pEvent->position().toPoint());
-        pEvent->accept();
-        return;
-    }
-    CMonitorBarListCtrl::mouseDoubleClickEvent(pEvent);
 }
 
 // ---------------------------------------------------------------- the bar

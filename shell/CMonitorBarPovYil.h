@@ -34,19 +34,8 @@ public:
 
     // The status balloon's text for a thermostat.
     static QString GetStatusText(const Elements::SPovYilData& stat);
-    // True when the point (viewport coordinates) lies on the row's status image.
-    bool IsOnStatusImage(int nRow, const QPoint& pt) const;
-    // Centre of the row's status image, in viewport coordinates.
-    QPoint GetStatusImageCentre(int nRow) const;
-
-    // A left click on a status image shows the balloon; elsewhere the default.
-    void OnLButtonDown(const QPoint& pt);
-    // Selects the row's element in the tree, unless the image was hit.
-    void OnDoubleClick(const QPoint& pt);
-
-protected:
-    void mousePressEvent(QMouseEvent* pEvent) override;
-    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    // A left click on a status image shows the balloon.
+    void OnLButtonDown(const QPoint& pt) override;
 
 private:
     CMonitorBarPovYil* m_pBar;
