@@ -177,4 +177,15 @@ TEST_F(RelayTableTest, ARelayModuleIsPolledForItsClockAndRelays)
 
     List().OnLButtonDown(List().GetStatusImageCentre(List().FindItemByData(dwID)));
     EXPECT_EQ(plat::script::BalloonTips().back().strTitle, u"Established");
+
+    // Its first commands: verbose replies, the scheduler's state, the scheduler on.
+    device.Kaz().ClearFrames();
+    Bar().InitializeRelay(dwID);
+    ASSERT_TRUE(test::PumpUntil([&] { return (st.nValidMask & 0x08) != 0; }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return device.Kaz().Frames().size() >= 3; }, 10000));
+    frames = device.Kaz().Frames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].substr(0, 6), ">64WVM");
+    EXPECT_EQ(frames[1], ">64RCS");
+    EXPECT_EQ(frames[2].substr(0, 6), ">64WCS");
 }
