@@ -324,3 +324,57 @@ TEST_F(TreeMenuTest, PagesDropOnAnotherThermostatWithinItsWriteAccess)
     EXPECT_EQ(results, QStringList(3, u"Copy Results"_qs));
     g_bWorkOffline = true;
 }
+
+// Every entry chosen once through the menu: the dialog or box it reaches.
+TEST_F(TreeMenuTest, EachEntryReachesItsDialog)
+{
+    struct Row
+    {
+        const char* pszWhere;
+        uint32_t dwID;
+        int nEntry;
+        bool bBox;            // a message box rather than a dialog
+        const char16_t* pszShown; // its title, or the box's text
+    };
+    const Row rows[] = {
+        {"location", m_dwOffice, ID_MENU_NEW_RELAY, false, u"Relay Module Setup Wizard"},
+        {"location", m_dwOffice, ID_MENU_NEW_POVYIL, false, u"New Pov-Yil Thermostat"},
+        {"location", m_dwOffice, ID_MENU_ADD_CUSTOM_URL, false, u"Custom URL"},
+        {"location", m_dwOffice, ID_MENU_RENAME, false, u"Rename"},
+        {"location", m_dwOffice, ID_MENU_REMOVE, true, u"Are you sure you want to remove \"Head Office\" ?"},
+        {"IP thermostat", m_dwLobby, ID_MENU_EDIT_CONNECTION, false, u"Edit Pov-Yil Thermostat"},
+        {"IP thermostat", m_dwLobby, ID_MENU_COPY, false, u"Copy Thermostats"},
+        {"IP thermostat", m_dwLobby, ID_MENU_RENAME, false, u"Rename"},
+        {"IP thermostat", m_dwLobby, ID_MENU_REMOVE, true, u"Are you sure you want to remove \"Lobby\" ?"},
+        {"custom web page", m_dwUrl, ID_MENU_CHANGE_URL, false, u"Custom URL"},
+        {"custom web page", m_dwUrl, ID_MENU_REMOVE, true, u"Are you sure you want to remove \"Door Camera\" ?"},
+        {"web relay", m_dwRelay, ID_MENU_REMOVE, true, u"Are you sure you want to remove \"Boiler Relay\" ?"},
+        {"serial controller", m_dwKaz, ID_MENU_NEW_CONTROLLER, false, u"Controller Setup Wizard"},
+        {"serial controller", m_dwKaz, ID_MENU_NEW_THERMOSTAT, false, u"Thermostat Setup Wizard"},
+        {"empty space", 0, ID_MENU_NEW_LOCATION, false, u"New Location"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.pszWhere) + " entry " + std::to_string(r.nEntry));
+        const qsizetype nDialogs = plat::script::ModalDialogs().size();
+        const qsizetype nBoxes = plat::script::MessageBoxes().size();
+        if (r.bBox)
+            plat::script::PushMessageBoxAnswer(plat::IDNO);
+        else
+            plat::script::PushModalResult(plat::IDCANCEL);
+        // The copy task tells first that its source is not online.
+        if (r.nEntry == ID_MENU_COPY)
+            plat::script::PushMessageBoxAnswer(plat::IDOK);
+        plat::script::PushPopupMenuChoice(r.nEntry);
+        Tree().OnNMRclick(r.dwID ? Centre(r.dwID) : QPoint(5, Tree().viewport()->height() - 3));
+        if (r.bBox) {
+            ASSERT_EQ(plat::script::MessageBoxes().size(), nBoxes + 1);
+            EXPECT_EQ(plat::script::MessageBoxes().back().strText, QString::fromUtf16(r.pszShown));
+        } else {
+            ASSERT_EQ(plat::script::ModalDialogs().size(), nDialogs + 1);
+            EXPECT_EQ(plat::script::ModalDialogs().back().strTitle, QString::fromUtf16(r.pszShown))
+                << plat::script::ModalDialogs().back().strClass.toStdString();
+        }
+    }
+    // Cancelled and answered No: nothing changed.
+    EXPECT_FALSE(Doc()->IsModified());
+}
