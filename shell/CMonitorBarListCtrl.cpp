@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <cstdlib>
 
+#include "platform/BalloonTip.h"
 #include "shell/CLeftView.h"
 #include "shell/CMainFrame.h"
 
@@ -75,6 +76,17 @@ bool CMonitorBarListCtrl::IsOnStatusImage(int nRow, const QPoint& pt) const
     const QPoint ptCentre = GetStatusImageCentre(nRow);
     const int nHalf = iconSize().width() / 2 + 1;
     return std::abs(pt.x() - ptCentre.x()) <= nHalf && std::abs(pt.y() - ptCentre.y()) <= nHalf;
+}
+
+void CMonitorBarListCtrl::ShowStatusBalloon(int nRow, const QString& strTitle, const QString& strText)
+{
+    plat::BalloonTipParams params;
+    params.pAnchor = viewport();
+    params.ptAnchor = GetStatusImageCentre(nRow);
+    params.strTitle = strTitle;
+    params.strText = strText;
+    params.icon = plat::BalloonIcon::Information;
+    plat::ShowBalloonTip(params);
 }
 
 void CMonitorBarListCtrl::OnDoubleClick(const QPoint& pt)

@@ -38,6 +38,8 @@ public:
     // Centre of the row's status image, in viewport coordinates.
     QPoint GetStatusImageCentre(int nRow) const;
 
+    // The information balloon at a row's status image.
+    void ShowStatusBalloon(int nRow, const QString& strTitle, const QString& strText);
     // A left click on a row's status image (the table's balloon, if any).
     virtual void OnLButtonDown(const QPoint& pt) {}
     // Shows the row's element in the tree, unless the image was hit.

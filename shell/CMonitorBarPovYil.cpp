@@ -342,13 +342,7 @@ void CMonitorBarPovYilListCtrl::OnLButtonDown(const QPoint& pt)
                  "CMonitorBarPovYilListCtrl::OnLButtonDown", dwID, nRow);
         return;
     }
-    plat::BalloonTipParams params;
-    params.pAnchor = viewport();
-    params.ptAnchor = GetStatusImageCentre(nRow);
-    params.strTitle = QStringLiteral("Status");
-    params.strText = GetStatusText(*pStat);
-    params.icon = plat::BalloonIcon::Information;
-    plat::ShowBalloonTip(params);
+    ShowStatusBalloon(nRow, QStringLiteral("Status"), GetStatusText(*pStat));
 }
 
 // ---------------------------------------------------------------- the bar

@@ -10,7 +10,6 @@
 #include "model/SControllerRelayData.h"
 #include "model/SWebRelayData.h"
 #include "model/TimeTexts.h"
-#include "platform/BalloonTip.h"
 #include "platform/CJovSettings.h"
 #include "platform/MessageMap.h"
 #include "platform/Time.h"
@@ -212,21 +211,13 @@ void CMonitorBarRelayListCtrl::OnLButtonDown(const QPoint& pt)
                  "CMonitorBarRelayListCtrl::OnLButtonDown", dwID, nRow);
         return;
     }
-    plat::BalloonTipParams params;
-    params.pAnchor = viewport();
-    params.ptAnchor = GetStatusImageCentre(nRow);
-    if (!(pModule->status.nValidMask & kOnlineKnown)) {
-        params.strTitle = QStringLiteral("Unavailable");
-        params.strText = QStringLiteral("No attempt has been made to communicate with this relay yet.");
-    } else if (pModule->status.bOnline) {
-        params.strTitle = QStringLiteral("Established");
-        params.strText = QStringLiteral("The relay is online and operational.");
-    } else {
-        params.strTitle = QStringLiteral("Unresponsive");
-        params.strText = QStringLiteral("The relay is not responding.");
-    }
-    params.icon = plat::BalloonIcon::Information;
-    plat::ShowBalloonTip(params);
+    if (!(pModule->status.nValidMask & kOnlineKnown))
+        ShowStatusBalloon(nRow, QStringLiteral("Unavailable"),
+                          QStringLiteral("No attempt has been made to communicate with this relay yet."));
+    else if (pModule->status.bOnline)
+        ShowStatusBalloon(nRow, QStringLiteral("Established"), QStringLiteral("The relay is online and operational."));
+    else
+        ShowStatusBalloon(nRow, QStringLiteral("Unresponsive"), QStringLiteral("The relay is not responding."));
 }
 
 // ---------------------------------------------------------------- the bar

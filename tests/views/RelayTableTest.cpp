@@ -125,16 +125,10 @@ TEST_F(RelayTableTest, ARelayModuleIsPolledForItsClockAndRelays)
     }
     ASSERT_TRUE(device.Start());
     settings::ComPortDevice.Write(kCom, QString::fromStdString(device.PtyPath()));
-    Elements::SControllerKazData kaz(Doc()->NewElementID());
-    kaz.strName = QStringLiteral("Plant Room");
-    kaz.nModel = 2;
-    kaz.wNetworkAddress = 1;
-    kaz.wConnectionKind = CONN_KIND_SERIAL;
-    kaz.nComPort = kCom;
-    ASSERT_TRUE(CElementFactory::AddControllerKaz(kaz));
+    const uint32_t dwKaz = AddSerialKaz(QStringLiteral("Plant Room"), kCom);
     Elements::SControllerRelayData module(Doc()->NewElementID());
     module.strName = QStringLiteral("Pumps");
-    module.dwParentID = kaz.dwID;
+    module.dwParentID = dwKaz;
     module.wNetworkAddress = kModuleAddress;
     module.strStateNames[0] = QStringLiteral("Running");
     module.strStateNames[1] = QStringLiteral("Stopped");
@@ -149,7 +143,7 @@ TEST_F(RelayTableTest, ARelayModuleIsPolledForItsClockAndRelays)
     EXPECT_EQ(plat::script::BalloonTips().back().strTitle, u"Unavailable");
 
     Frame()->SetWorkOffline(false);
-    ASSERT_TRUE(GoOnlineKaz(kaz.dwID, kCom));
+    ASSERT_TRUE(GoOnlineKaz(dwKaz, kCom));
     device.Kaz().ClearFrames();
     Bar().RefreshRelay(dwID);
     ASSERT_TRUE(test::PumpUntil([&] { return (st.nValidMask & 0x1010) == 0x1010; }, 10000));
