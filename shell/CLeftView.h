@@ -28,11 +28,27 @@ class CLeftView : public QTreeView
 public:
     using HTREEITEM = QStandardItem*;
 
-    // Entries of an IP thermostat's context menu.
+    // Local ids of the context-menu entries.
     static constexpr int ID_MENU_TITLE = 221;
+    static constexpr int ID_MENU_NEW_CONTROLLER = 222;
+    static constexpr int ID_MENU_NEW_RELAY = 223;
+    static constexpr int ID_MENU_NEW_THERMOSTAT = 224;
+    static constexpr int ID_MENU_NEW_SCHEDULE = 225;
+    static constexpr int ID_MENU_NEW_GLOBAL_SCHEDULE = 226;
+    static constexpr int ID_MENU_NEW_VACATION_SCHEDULE = 227;
+    static constexpr int ID_MENU_REMOVE = 228;
     static constexpr int ID_MENU_RENAME = 229;
+    static constexpr int ID_MENU_EXPAND_ALL = 232;
+    static constexpr int ID_MENU_COLLAPSE_ALL = 233;
+    static constexpr int ID_MENU_NEW_POVYIL = 234;
+    static constexpr int ID_MENU_NEW_LOCATION = 235;
     static constexpr int ID_MENU_EDIT_CONNECTION = 236;
+    static constexpr int ID_MENU_IMPORT = 237;
+    static constexpr int ID_MENU_REFRESH_ADDRESSES = 238;
     static constexpr int ID_MENU_WEB_INTERFACE = 239;
+    static constexpr int ID_MENU_ADD_CUSTOM_URL = 240;
+    static constexpr int ID_MENU_CHANGE_URL = 241;
+    static constexpr int ID_MENU_COPY = 242;
     static constexpr int ID_MENU_SHOW_CONSOLE = 247;
 
     explicit CLeftView(CMainFrame* pFrame, QWidget* pParent = nullptr);

@@ -14,7 +14,6 @@
 #include "platform/CJovSettings.h"
 #include "platform/PopupMenu.h"
 #include "platform/TraceLog.h"
-#include "shell/CLeftViewMenuIds.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMonitorBarPovYil.h"
 #include "shell/ShellMessages.h"
@@ -36,7 +35,6 @@ void CLeftView::contextMenuEvent(QContextMenuEvent* pEvent)
 
 QList<CLeftView::SMenuEntry> CLeftView::GetMenuEntries(uint32_t dwID) const
 {
-    using namespace leftmenu;
     QList<SMenuEntry> entries;
     auto add = [&entries](int nID, const char16_t* pszText, bool bEnabled = true) {
         entries.append({nID, QString::fromUtf16(pszText), bEnabled});
@@ -126,7 +124,7 @@ void CLeftView::OnNMRclick(const QPoint& ptViewport)
         pAction->setData(entry.nID);
         pAction->setEnabled(entry.bEnabled);
         // Only the title line carries a picture, and only for these kinds.
-        if (entry.nID == leftmenu::ID_MENU_TITLE && (dwType & (ET_LOCATION | ET_POVYIL | ET_POVYIL_RELAY)))
+        if (entry.nID == ID_MENU_TITLE && (dwType & (ET_LOCATION | ET_POVYIL | ET_POVYIL_RELAY)))
             pAction->setIcon(GetImage(GetElementImage(dwID, GetParentItemID(hItem))));
     }
     const int nCmd = plat::TrackPopupMenu(menu, viewport()->mapToGlobal(ptViewport));
@@ -135,7 +133,6 @@ void CLeftView::OnNMRclick(const QPoint& ptViewport)
 
 void CLeftView::RunMenuCommand(int nCmd, uint32_t dwID, uint32_t dwParentID)
 {
-    using namespace leftmenu;
     switch (nCmd) {
     case 0:
     case ID_MENU_TITLE: return;

@@ -15,12 +15,10 @@
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
 #include "platform/PopupMenu.h"
-#include "shell/CLeftViewMenuIds.h"
 #include "shell/CMonitorBarPovYil.h"
 
 namespace {
 
-using namespace leftmenu;
 
 class TreeMenuTest : public stest::ShellTest
 {
@@ -170,7 +168,7 @@ TEST_F(TreeMenuTest, EachKindOfElementHasItsEntries)
 TEST_F(TreeMenuTest, RemoveAsksFirstAndRemovesOnlyOnYes)
 {
     plat::script::PushMessageBoxAnswer(plat::IDNO);
-    plat::script::PushPopupMenuChoice(ID_MENU_REMOVE);
+    plat::script::PushPopupMenuChoice(CLeftView::ID_MENU_REMOVE);
     Tree().OnNMRclick(Centre(m_dwUrl));
     ASSERT_FALSE(plat::script::MessageBoxes().isEmpty());
     EXPECT_EQ(plat::script::MessageBoxes().back().strText, u"Are you sure you want to remove \"Door Camera\" ?");
@@ -178,7 +176,7 @@ TEST_F(TreeMenuTest, RemoveAsksFirstAndRemovesOnlyOnYes)
     EXPECT_TRUE(Doc()->ElementExists(m_dwUrl));
 
     plat::script::PushMessageBoxAnswer(plat::IDYES);
-    plat::script::PushPopupMenuChoice(ID_MENU_REMOVE);
+    plat::script::PushPopupMenuChoice(CLeftView::ID_MENU_REMOVE);
     Tree().OnNMRclick(Centre(m_dwUrl));
     EXPECT_FALSE(Doc()->ElementExists(m_dwUrl));
     EXPECT_EQ(Tree().GetItemByID(m_dwUrl), nullptr);
@@ -196,10 +194,10 @@ TEST_F(TreeMenuTest, EntriesReachTheirOperations)
 {
     // Expand All and Collapse All on the controller.
     Tree().CollapseItemByID(m_dwKaz);
-    plat::script::PushPopupMenuChoice(ID_MENU_EXPAND_ALL);
+    plat::script::PushPopupMenuChoice(CLeftView::ID_MENU_EXPAND_ALL);
     Tree().OnNMRclick(Centre(m_dwKaz));
     EXPECT_TRUE(Tree().IsItemExpanded(m_zones[0]));
-    plat::script::PushPopupMenuChoice(ID_MENU_COLLAPSE_ALL);
+    plat::script::PushPopupMenuChoice(CLeftView::ID_MENU_COLLAPSE_ALL);
     Tree().OnNMRclick(Centre(m_dwKaz));
     EXPECT_FALSE(Tree().IsItemExpanded(m_dwKaz));
 
@@ -210,7 +208,7 @@ TEST_F(TreeMenuTest, EntriesReachTheirOperations)
         return d.result();
     });
     plat::script::PushMessageBoxAnswer(plat::IDOK);
-    plat::script::PushPopupMenuChoice(ID_MENU_RENAME);
+    plat::script::PushPopupMenuChoice(CLeftView::ID_MENU_RENAME);
     Tree().OnNMRclick(Centre(m_dwOffice));
     EXPECT_EQ(Doc()->GetElementName(m_dwOffice), u"Head Office");
     EXPECT_FALSE(Doc()->IsModified());
@@ -337,21 +335,21 @@ TEST_F(TreeMenuTest, EachEntryReachesItsDialog)
         const char16_t* pszShown; // its title, or the box's text
     };
     const Row rows[] = {
-        {"location", m_dwOffice, ID_MENU_NEW_RELAY, false, u"Relay Module Setup Wizard"},
-        {"location", m_dwOffice, ID_MENU_NEW_POVYIL, false, u"New Pov-Yil Thermostat"},
-        {"location", m_dwOffice, ID_MENU_ADD_CUSTOM_URL, false, u"Custom URL"},
-        {"location", m_dwOffice, ID_MENU_RENAME, false, u"Rename"},
-        {"location", m_dwOffice, ID_MENU_REMOVE, true, u"Are you sure you want to remove \"Head Office\" ?"},
-        {"IP thermostat", m_dwLobby, ID_MENU_EDIT_CONNECTION, false, u"Edit Pov-Yil Thermostat"},
-        {"IP thermostat", m_dwLobby, ID_MENU_COPY, false, u"Copy Thermostats"},
-        {"IP thermostat", m_dwLobby, ID_MENU_RENAME, false, u"Rename"},
-        {"IP thermostat", m_dwLobby, ID_MENU_REMOVE, true, u"Are you sure you want to remove \"Lobby\" ?"},
-        {"custom web page", m_dwUrl, ID_MENU_CHANGE_URL, false, u"Custom URL"},
-        {"custom web page", m_dwUrl, ID_MENU_REMOVE, true, u"Are you sure you want to remove \"Door Camera\" ?"},
-        {"web relay", m_dwRelay, ID_MENU_REMOVE, true, u"Are you sure you want to remove \"Boiler Relay\" ?"},
-        {"serial controller", m_dwKaz, ID_MENU_NEW_CONTROLLER, false, u"Controller Setup Wizard"},
-        {"serial controller", m_dwKaz, ID_MENU_NEW_THERMOSTAT, false, u"Thermostat Setup Wizard"},
-        {"empty space", 0, ID_MENU_NEW_LOCATION, false, u"New Location"},
+        {"location", m_dwOffice, CLeftView::ID_MENU_NEW_RELAY, false, u"Relay Module Setup Wizard"},
+        {"location", m_dwOffice, CLeftView::ID_MENU_NEW_POVYIL, false, u"New Pov-Yil Thermostat"},
+        {"location", m_dwOffice, CLeftView::ID_MENU_ADD_CUSTOM_URL, false, u"Custom URL"},
+        {"location", m_dwOffice, CLeftView::ID_MENU_RENAME, false, u"Rename"},
+        {"location", m_dwOffice, CLeftView::ID_MENU_REMOVE, true, u"Are you sure you want to remove \"Head Office\" ?"},
+        {"IP thermostat", m_dwLobby, CLeftView::ID_MENU_EDIT_CONNECTION, false, u"Edit Pov-Yil Thermostat"},
+        {"IP thermostat", m_dwLobby, CLeftView::ID_MENU_COPY, false, u"Copy Thermostats"},
+        {"IP thermostat", m_dwLobby, CLeftView::ID_MENU_RENAME, false, u"Rename"},
+        {"IP thermostat", m_dwLobby, CLeftView::ID_MENU_REMOVE, true, u"Are you sure you want to remove \"Lobby\" ?"},
+        {"custom web page", m_dwUrl, CLeftView::ID_MENU_CHANGE_URL, false, u"Custom URL"},
+        {"custom web page", m_dwUrl, CLeftView::ID_MENU_REMOVE, true, u"Are you sure you want to remove \"Door Camera\" ?"},
+        {"web relay", m_dwRelay, CLeftView::ID_MENU_REMOVE, true, u"Are you sure you want to remove \"Boiler Relay\" ?"},
+        {"serial controller", m_dwKaz, CLeftView::ID_MENU_NEW_CONTROLLER, false, u"Controller Setup Wizard"},
+        {"serial controller", m_dwKaz, CLeftView::ID_MENU_NEW_THERMOSTAT, false, u"Thermostat Setup Wizard"},
+        {"empty space", 0, CLeftView::ID_MENU_NEW_LOCATION, false, u"New Location"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.pszWhere) + " entry " + std::to_string(r.nEntry));
@@ -362,7 +360,7 @@ TEST_F(TreeMenuTest, EachEntryReachesItsDialog)
         else
             plat::script::PushModalResult(plat::IDCANCEL);
         // The copy task tells first that its source is not online.
-        if (r.nEntry == ID_MENU_COPY)
+        if (r.nEntry == CLeftView::ID_MENU_COPY)
             plat::script::PushMessageBoxAnswer(plat::IDOK);
         plat::script::PushPopupMenuChoice(r.nEntry);
         Tree().OnNMRclick(r.dwID ? Centre(r.dwID) : QPoint(5, Tree().viewport()->height() - 3));
