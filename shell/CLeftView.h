@@ -4,7 +4,11 @@
 // document whenever the tree paints. Selecting an item shows its element in
 // the right-hand pane.
 #include <QIcon>
+#include <QList>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QTreeView>
 #include <cstdint>
 #include <map>
@@ -14,6 +18,9 @@
 class CMainFrame;
 class CLeftViewModel;
 class QContextMenuEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QPainter;
 class QStandardItem;
 
 class CLeftView : public QTreeView
@@ -21,11 +28,27 @@ class CLeftView : public QTreeView
 public:
     using HTREEITEM = QStandardItem*;
 
-    // Entries of an IP thermostat's context menu.
+    // Local ids of the context-menu entries.
     static constexpr int ID_MENU_TITLE = 221;
+    static constexpr int ID_MENU_NEW_CONTROLLER = 222;
+    static constexpr int ID_MENU_NEW_RELAY = 223;
+    static constexpr int ID_MENU_NEW_THERMOSTAT = 224;
+    static constexpr int ID_MENU_NEW_SCHEDULE = 225;
+    static constexpr int ID_MENU_NEW_GLOBAL_SCHEDULE = 226;
+    static constexpr int ID_MENU_NEW_VACATION_SCHEDULE = 227;
+    static constexpr int ID_MENU_REMOVE = 228;
     static constexpr int ID_MENU_RENAME = 229;
+    static constexpr int ID_MENU_EXPAND_ALL = 232;
+    static constexpr int ID_MENU_COLLAPSE_ALL = 233;
+    static constexpr int ID_MENU_NEW_POVYIL = 234;
+    static constexpr int ID_MENU_NEW_LOCATION = 235;
     static constexpr int ID_MENU_EDIT_CONNECTION = 236;
+    static constexpr int ID_MENU_IMPORT = 237;
+    static constexpr int ID_MENU_REFRESH_ADDRESSES = 238;
     static constexpr int ID_MENU_WEB_INTERFACE = 239;
+    static constexpr int ID_MENU_ADD_CUSTOM_URL = 240;
+    static constexpr int ID_MENU_CHANGE_URL = 241;
+    static constexpr int ID_MENU_COPY = 242;
     static constexpr int ID_MENU_SHOW_CONSOLE = 247;
 
     explicit CLeftView(CMainFrame* pFrame, QWidget* pParent = nullptr);
@@ -67,6 +90,9 @@ public:
     // Rename: the new name loses its commas and blanks; an IP thermostat's
     // is also written to the device.
     void MenuRename(uint32_t dwID);
+    // Removes the element after the user confirms; a schedule only from the
+    // owner whose item it was (dwParentID).
+    void MenuRemove(uint32_t dwID, uint32_t dwParentID);
     // An IP thermostat's address, port, user name and password through its
     // dialog; the connection is built again with them unless offline.
     void EditConnection(uint32_t dwID);
@@ -75,6 +101,33 @@ public:
     // The context menu of the item at a point of the viewport, carried out
     // at once; the item's selection does not move.
     void OnNMRclick(const QPoint& ptViewport);
+    // An entry of the context menu: its local id (0 a separator), its text
+    // and whether it can be chosen. Empty when the element has no menu;
+    // dwID 0 stands for empty space.
+    struct SMenuEntry
+    {
+        int nID = 0;
+        QString strText;
+        bool bEnabled = true;
+    };
+    QList<SMenuEntry> GetMenuEntries(uint32_t dwID) const;
+    // Carries out a chosen entry for the element of an item.
+    void RunMenuCommand(int nCmd, uint32_t dwID, uint32_t dwParentID);
+
+    // Dragging: a schedule onto another owner, an IP thermostat or one of its
+    // pages onto another IP thermostat to copy its settings.
+    bool CanDrag(uint32_t dwID) const;
+    bool CanDropOn(uint32_t dwTargetID) const;
+    bool CanDropSchedule(uint32_t dwTargetID) const;
+    bool CanDropPage(uint32_t dwTargetID) const;
+    // A move, or a copy while Ctrl is held.
+    void DropSchedule(uint32_t dwTargetID, bool bCopy);
+    void DropPage(uint32_t dwTargetID);
+    // Starts dragging an item (what a press and move of the left button does).
+    bool BeginDrag(uint32_t dwID, const QPoint& ptViewport);
+    void EndDrag();
+    bool IsDragging() const { return m_dragItem.isValid(); }
+    uint32_t GetDropHighlightID() const;
     // A new custom web page under the location, or changing one.
     void AddCustomUrl(uint32_t dwLocationID);
     void ChangeCustomUrl(uint32_t dwID);
@@ -99,6 +152,11 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
+    void keyReleaseEvent(QKeyEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void drawRow(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     friend class CLeftViewModel;
@@ -126,6 +184,16 @@ private:
     std::vector<QIcon> m_images;
     std::map<QString, int> m_imageNames;
     bool m_bDeletingAll = false;
+    // The item being dragged (invalid when none) and the item it would drop on.
+    QPersistentModelIndex m_dragItem;
+    QPersistentModelIndex m_dropItem;
+    QPoint m_ptPress;
+    QPoint m_ptHotSpot;
+    QPointer<QWidget> m_pDragImage;
+    QTimer m_dragScroll;
+    int m_nDragTicks = 0;
+    void OnDragMove(const QPoint& ptViewport);
+    void OnDragScrollTick();
     // Expanding or collapsing by the program, which leaves the document alone.
     int m_nProgrammatic = 0;
 };

@@ -19,6 +19,9 @@
 #include "model/SDataHeader.h"
 #include "model/SPovYilData.h"
 #include "platform/CJovSettings.h"
+#include "platform/DialogIds.h"
+#include "platform/Format.h"
+#include "platform/MessageBox.h"
 #include "platform/OpenUrl.h"
 #include "platform/TraceLog.h"
 #include "res/StringIds.h"
@@ -66,6 +69,12 @@ void CLeftView::MenuRename(uint32_t dwID)
         return;
     QString strName = dlg.m_strNewName;
     strName.remove(u',').remove(u' ');
+    // Commas and blanks alone would leave an element without a name.
+    if (strName.isEmpty()) {
+        plat::MessageBox(this, QStringLiteral("Name cannot be blank"), QStringLiteral("Bad Name"),
+                         plat::MB_ICONEXCLAMATION);
+        return;
+    }
     pElement->strName = strName;
     m_pFrame->RefreshAll();
     if (dwType == ET_POVYIL) {
@@ -75,6 +84,36 @@ void CLeftView::MenuRename(uint32_t dwID)
         m_pFrame->GetPovYilBar()->GetAgent().Write<CMD_WMTN>(pDoc->GetChild(dwID, ET_POVYIL_CONFIG_BASIC), pName);
     }
     pDoc->SetModifiedFlag();
+}
+
+void CLeftView::MenuRemove(uint32_t dwID, uint32_t dwParentID)
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const Elements::SDataHeader* pElement = pDoc ? pDoc->GetElement(dwID) : nullptr;
+    if (!pElement) {
+        TraceLog(4, u"CLeftView::MenuRemove()  unable to get header for dwID %#x", dwID);
+        return;
+    }
+    const QString strText = plat::Format(u"Are you sure you want to remove \"%s\" ?", pElement->strName);
+    if (plat::MessageBox(this, strText, QStringLiteral("Confirmation Required"), plat::MB_YESNO | plat::MB_ICONQUESTION)
+        != plat::IDYES)
+        return;
+    // The box ran its own event loop: the element may be gone by now.
+    if (!pDoc->ElementExists(dwID))
+        return;
+    switch (pDoc->GetElementType(dwID)) {
+    case ET_CONTROLLER_KAZ: CElementFactory::RemoveControllerKaz(dwID); break;
+    case ET_CONTROLLER_RELAY: CElementFactory::RemoveControllerRelay(dwID); break;
+    case ET_THERMOSTAT: CElementFactory::RemoveThermostat(dwID); break;
+    case ET_SCHEDULE:
+    case ET_SCHEDULE_WEB_RELAY: CElementFactory::RemoveSchedule(dwID, dwParentID); break;
+    case ET_CONTROLLER_DAX: CElementFactory::RemoveControllerDax(dwID); break;
+    case ET_WEB_RELAY: CElementFactory::RemoveWebRelay(dwID); break;
+    case ET_LOCATION: CElementFactory::RemoveLocation(dwID); break;
+    case ET_POVYIL: CElementFactory::RemovePovYil(dwID); break;
+    case ET_CUSTOM_URL: CElementFactory::RemoveElement(dwID); break;
+    default: break;
+    }
 }
 
 void CLeftView::AddCustomUrl(uint32_t dwLocationID)

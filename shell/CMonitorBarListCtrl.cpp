@@ -8,6 +8,11 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyle>
+#include <cstdlib>
+
+#include "platform/BalloonTip.h"
+#include "shell/CLeftView.h"
+#include "shell/CMainFrame.h"
 
 CMonitorBarListCtrl::CMonitorBarListCtrl(QWidget* pParent)
     : CHidingListCtrl(pParent)

@@ -204,7 +204,7 @@ TEST_F(PovYilCommandsTest, EditingFromTheTreeReconnectsAndKeepsTheName)
     g_nRetryCount = saved[2];
 }
 
-TEST_F(PovYilCommandsTest, OnlyAThermostatsItemHasTheMenuAndOfflineGreysItsConnectionEntries)
+TEST_F(PovYilCommandsTest, OfflineGreysAThermostatsConnectionEntriesAndItsPagesHaveNoMenu)
 {
     const uint32_t dwOffice = AddLocation(u"Head Office"_qs);
     Elements::SPovYilData record;
@@ -222,7 +222,7 @@ TEST_F(PovYilCommandsTest, OnlyAThermostatsItemHasTheMenuAndOfflineGreysItsConne
             greyed << item.strText;
     }
     EXPECT_EQ(entries, (QStringList{u"Lobby"_qs, u"Edit Connection"_qs, u"Web Interface"_qs, u"Show Console"_qs,
-                                    u"Rename"_qs}));
+                                    u"Copy"_qs, u"Rename"_qs, u"Remove"_qs}));
     EXPECT_EQ(greyed, (QStringList{u"Lobby"_qs, u"Web Interface"_qs, u"Show Console"_qs}));
 
     // A page of the thermostat has no menu.

@@ -38,14 +38,8 @@ protected:
     void SetUp() override
     {
         test::SerialViewTest::SetUp();
-        Elements::SControllerKazData kaz(Doc()->NewElementID());
-        kaz.strName = QStringLiteral("Plant Room");
-        kaz.nModel = 2;
-        kaz.wNetworkAddress = 1;
-        kaz.wConnectionKind = CONN_KIND_SERIAL;
-        kaz.nComPort = kCom;
-        ASSERT_TRUE(CElementFactory::AddControllerKaz(kaz));
-        m_dwKaz = kaz.dwID;
+        m_dwKaz = AddSerialKaz(QStringLiteral("Plant Room"), kCom);
+        ASSERT_NE(m_dwKaz, 0u);
 
         Elements::SControllerRelayData relay(Doc()->NewElementID());
         CRelayWizard::SetDefaults(relay);

@@ -4,6 +4,8 @@
 #include "shell/ShellTestSupport.h"
 
 #include "comm/CProxy.h"
+#include "comm/ControllerMessages.h"
+#include "model/CElementFactory.h"
 #include "common/Pump.h"
 #include "model/SControllerData.h"
 #include "platform/CJovSettings.h"
@@ -29,6 +31,20 @@ protected:
             Frame()->GetProxy().FreeAllControllers();
         settings::ComPortDevice.RemoveAll();
         stest::ShellTest::TearDown();
+    }
+
+    // A line-owning model 2 controller at address 1 on COM nPort, through the
+    // factory; its id.
+    uint32_t AddSerialKaz(const QString& strName, int nPort)
+    {
+        Elements::SControllerKazData kaz(Doc()->NewElementID());
+        kaz.strName = strName;
+        kaz.nModel = 2;
+        kaz.wNetworkAddress = 1;
+        kaz.wConnectionKind = CONN_KIND_SERIAL;
+        kaz.nComPort = nPort;
+        EXPECT_TRUE(CElementFactory::AddControllerKaz(kaz));
+        return kaz.dwID;
     }
 
     // Waits until the controller's thread opened COM nPort (the log says so),

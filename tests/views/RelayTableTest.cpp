@@ -1,0 +1,185 @@
+// The "Relays" table in the running program: web relays against the
+// simulated relay on loopback (supply check when the line comes up, state
+// cells, losing and regaining the relay) and relay modules behind the
+// simulated serial controller (clock and relay states by polling).
+#include "SerialViewTestSupport.h"
+
+#include "comm/ControllerMessages.h"
+#include "comm/KazRecords.h"
+#include "comm/SCommandRequest.h"
+#include "model/CJovDocHost.h"
+#include "model/SControllerRelayData.h"
+#include "model/TimeTexts.h"
+#include "platform/BalloonTip.h"
+#include "platform/Time.h"
+#include "shell/CMonitorBarRelay.h"
+#include "sim/KazDevices.h"
+#include "sim/WebRelaySim.h"
+#include "views/WebRelayTestProject.h"
+
+namespace {
+
+constexpr int kCom = 9;
+constexpr uint16_t kModuleAddress = 64;
+
+class RelayTableTest : public test::SerialViewTest
+{
+protected:
+    void SetUp() override
+    {
+        test::SerialViewTest::SetUp();
+        settings::WebRelayTimeout.Write(2);
+    }
+    CMonitorBarRelay& Bar() { return *Frame()->GetRelayBar(); }
+    CMonitorBarRelayListCtrl& List() { return *static_cast<CMonitorBarRelayListCtrl*>(Bar().GetList()); }
+    QString Cell(uint32_t dwID, unsigned nKey) { return List().GetItemText(dwID, static_cast<int>(nKey)); }
+    int Image(uint32_t dwID) { return List().GetItemImage(dwID); }
+
+    uint32_t AddWebRelay(sim::WebRelaySim& relay)
+    {
+        return test::AddSimulatedWebRelay(*Doc(), relay.Port(), [](Elements::SWebRelayData& r) {
+            r.strName = QStringLiteral("Boiler Relay");
+            r.Relay1OnStateName = QStringLiteral("Firing");
+            r.Relay1OffStateName = QStringLiteral("Idle");
+            r.Input1OnStateName = QStringLiteral("Open");
+            r.Input1OffStateName = QStringLiteral("Shut");
+        });
+    }
+    Elements::SWebRelayStatus& WebStatus(uint32_t dwID) { return Doc()->GetWebRelayData(dwID)->status; }
+};
+
+} // namespace
+
+TEST_F(RelayTableTest, AWebRelaysSupplyIsCheckedWhenItsLineComesUp)
+{
+    const struct
+    {
+        const char* pszVolts;
+        int nImage;
+    } rows[] = {
+        {"4.4", CMonitorBarListCtrl::IMAGE_RED},
+        {"4.5", CMonitorBarListCtrl::IMAGE_GREEN},
+        {"5.5", CMonitorBarListCtrl::IMAGE_GREEN},
+        {"5.6", CMonitorBarListCtrl::IMAGE_RED},
+    };
+    std::vector<std::unique_ptr<sim::WebRelaySim>> relays;
+    std::vector<uint32_t> ids;
+    for (const auto& r : rows) {
+        relays.push_back(std::make_unique<sim::WebRelaySim>());
+        relays.back()->SetValue("vin", r.pszVolts);
+        ids.push_back(AddWebRelay(*relays.back()));
+        ASSERT_NE(ids.back(), 0u);
+        EXPECT_EQ(Image(ids.back()), CMonitorBarListCtrl::IMAGE_GREY);
+    }
+    Frame()->SetWorkOffline(false);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(rows[i].pszVolts);
+        ASSERT_TRUE(test::PumpUntil([&] { return (WebStatus(ids[i]).nValidMask & 0x1001) == 0x1001; }, 10000));
+        EXPECT_EQ(Image(ids[i]), rows[i].nImage);
+    }
+    EXPECT_TRUE(Logged(QStringLiteral("CMonitorBarRelay::OnCmd_WebRelayDiag()  voltage invalid as 4.400000 volts")));
+    EXPECT_TRUE(Logged(QStringLiteral("CMonitorBarRelay::OnCmd_WebRelayDiag()  verified voltage as 5.500000 volts")));
+}
+
+TEST_F(RelayTableTest, AWebRelaysStatesShowByNameAndGoInvalidWhenItIsLost)
+{
+    sim::WebRelaySim relay;
+    relay.SetValue("vin", "5.0");
+    relay.SetValue("relay1state", "1");
+    relay.SetValue("input1state", "0");
+    const uint32_t dwID = AddWebRelay(relay);
+    EXPECT_EQ(Cell(dwID, IDS_COL_RELAY_LOCATION), Doc()->GetParentName(dwID));
+    EXPECT_EQ(Cell(dwID, IDS_COL_RELAY_RELAY1), QString()); // never read
+    Frame()->SetWorkOffline(false);
+    ASSERT_TRUE(test::PumpUntil([&] { return (WebStatus(dwID).nValidMask & 0x1000) != 0; }, 10000));
+    EXPECT_EQ(Cell(dwID, IDS_COL_RELAY_RELAY1), u"Firing");
+    EXPECT_EQ(Cell(dwID, IDS_COL_RELAY_INPUT1), u"Shut");
+    EXPECT_EQ(Cell(dwID, IDS_COL_RELAY_LAST_QUERY), FormatLocaleDateTime(WebStatus(dwID).tLastQuery));
+    EXPECT_FALSE(Cell(dwID, IDS_COL_RELAY_SYSTEM_CLOCK).isEmpty());
+    EXPECT_EQ(Image(dwID), CMonitorBarListCtrl::IMAGE_GREEN);
+
+    // The relay stops answering: its states are unknown, its image red.
+    Bar().SetPolling(true, 3600);
+    relay.SetFault(sim::WebRelaySim::Fault::Close);
+    ASSERT_TRUE(Bar().FireTimer(CMonitorBar::TIMER_POLL));
+    ASSERT_TRUE(test::PumpUntil([&] { return WebStatus(dwID).nConnectionStatus == int(IDS_CONN_DISCONNECTED); },
+                                10000));
+    for (unsigned nKey : {IDS_COL_RELAY_RELAY1, IDS_COL_RELAY_RELAY2, IDS_COL_RELAY_INPUT1, IDS_COL_RELAY_INPUT2})
+        EXPECT_EQ(Cell(dwID, nKey), u"Invalid");
+    EXPECT_EQ(Image(dwID), CMonitorBarListCtrl::IMAGE_RED);
+
+    // Back again: the next poll reconnects and reads it.
+    relay.SetFault(sim::WebRelaySim::Fault::None);
+    relay.SetValue("relay1state", "0");
+    ASSERT_TRUE(Bar().FireTimer(CMonitorBar::TIMER_POLL));
+    ASSERT_TRUE(test::PumpUntil([&] { return Cell(dwID, IDS_COL_RELAY_RELAY1) == u"Idle"; }, 10000));
+    EXPECT_EQ(Image(dwID), CMonitorBarListCtrl::IMAGE_GREEN);
+}
+
+TEST_F(RelayTableTest, ARelayModuleIsPolledForItsClockAndRelays)
+{
+    sim::KazControllerDevice device;
+    {
+        std::lock_guard lock(device.Kaz().Mutex());
+        device.Kaz().Unit(kModuleAddress).relayModule = true;
+    }
+    ASSERT_TRUE(device.Start());
+    settings::ComPortDevice.Write(kCom, QString::fromStdString(device.PtyPath()));
+    const uint32_t dwKaz = AddSerialKaz(QStringLiteral("Plant Room"), kCom);
+    Elements::SControllerRelayData module(Doc()->NewElementID());
+    module.strName = QStringLiteral("Pumps");
+    module.dwParentID = dwKaz;
+    module.wNetworkAddress = kModuleAddress;
+    module.strStateNames[0] = QStringLiteral("Running");
+    module.strStateNames[1] = QStringLiteral("Stopped");
+    ASSERT_TRUE(Doc()->AddControllerRelay(module));
+    Doc()->GetHost()->AddTableRow(CJovDocHost::Table::Relay, module.dwID);
+    const uint32_t dwID = module.dwID;
+    Elements::SControllerRelayStatus& st = Doc()->GetControllerRelayData(dwID)->status;
+    EXPECT_EQ(Image(dwID), CMonitorBarListCtrl::IMAGE_GREY);
+    // No attempt yet: the balloon says so.
+    List().OnLButtonDown(List().GetStatusImageCentre(List().FindItemByData(dwID)));
+    ASSERT_FALSE(plat::script::BalloonTips().isEmpty());
+    EXPECT_EQ(plat::script::BalloonTips().back().strTitle, u"Unavailable");
+
+    Frame()->SetWorkOffline(false);
+    ASSERT_TRUE(GoOnlineKaz(dwKaz, kCom));
+    device.Kaz().ClearFrames();
+    Bar().RefreshRelay(dwID);
+    ASSERT_TRUE(test::PumpUntil([&] { return (st.nValidMask & 0x1010) == 0x1010; }, 10000));
+    std::vector<std::string> frames = device.Kaz().Frames();
+    EXPECT_EQ(frames, (std::vector<std::string>{">64RSC", ">64RSD", ">64RDM0"}));
+    EXPECT_FALSE(Cell(dwID, IDS_COL_RELAY_SYSTEM_CLOCK).isEmpty());
+    EXPECT_EQ(Image(dwID), CMonitorBarListCtrl::IMAGE_GREEN);
+
+    // Relay 3's own reply changes only relay 3, and still the query time.
+    st.nRelayStates[0] = 0;
+    st.tLastQuery = 0;
+    auto pReply = std::make_unique<SCommandRequest>();
+    pReply->nCommand = CMD_RDM;
+    pReply->dwID = dwID;
+    pReply->nResult = CMD_RESULT_DONE;
+    auto pMode = std::make_unique<SKazRelayMode>();
+    pMode->nRelay = 3;
+    pMode->nMode = 1;
+    pReply->pData = std::move(pMode);
+    plat::SendMessage(Bar().GetSafeHwnd(), CMD_RDM, std::move(pReply));
+    EXPECT_EQ(st.nRelayStates[2], 1);
+    EXPECT_EQ(st.nRelayStates[0], 0);
+    EXPECT_EQ(Cell(dwID, IDS_COL_RELAY_RELAY1), u"Running");
+    EXPECT_EQ(st.tLastQuery, plat::Now());
+
+    List().OnLButtonDown(List().GetStatusImageCentre(List().FindItemByData(dwID)));
+    EXPECT_EQ(plat::script::BalloonTips().back().strTitle, u"Established");
+
+    // Its first commands: verbose replies, the scheduler's state, the scheduler on.
+    device.Kaz().ClearFrames();
+    Bar().InitializeRelay(dwID);
+    ASSERT_TRUE(test::PumpUntil([&] { return (st.nValidMask & 0x08) != 0; }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return device.Kaz().Frames().size() >= 3; }, 10000));
+    frames = device.Kaz().Frames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].substr(0, 6), ">64WVM");
+    EXPECT_EQ(frames[1], ">64RCS");
+    EXPECT_EQ(frames[2].substr(0, 6), ">64WCS");
+}
