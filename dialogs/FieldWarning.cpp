@@ -1,10 +1,8 @@
 #include "dialogs/FieldWarning.h"
 
-#include "platform/BalloonTip.h"
-
 #include <QWidget>
 
-void WarnAtField(QWidget* pField, const QString& strTitle, const QString& strText)
+void WarnAtField(QWidget* pField, const QString& strTitle, const QString& strText, plat::BalloonIcon icon)
 {
     if (!pField)
         return;
@@ -13,7 +11,7 @@ void WarnAtField(QWidget* pField, const QString& strTitle, const QString& strTex
     params.ptAnchor = pField->rect().center();
     params.strTitle = strTitle;
     params.strText = strText;
-    params.icon = plat::BalloonIcon::Information;
+    params.icon = icon;
     params.nTimeoutMs = 10000;
     plat::ShowBalloonTip(params);
     pField->setFocus();

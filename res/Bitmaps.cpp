@@ -602,6 +602,8 @@ QPixmap LoadBitmap(unsigned nID)
         return PovYilBanner();
     case IDB_LOCATION:
         return Render(48, 48, House);
+    case IDI_POLLING: return Render(32, 32, Clock);
+    case IDI_OPTIONS: return Render(32, 32, DipSwitches);
     case IDB_BULLHORN: return Render(16, 16, Bullhorn);
     case IDB_CCTV: return Render(16, 16, Cctv);
     case IDB_XMASTREE: return Render(16, 16, XmasTree);
