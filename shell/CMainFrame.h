@@ -189,6 +189,11 @@ private:
     void OnProjectNewThermostat();
     void OnProjectNewSchedule();
     void OnProjectNewGlobalSchedule();
+    // Enabled while online with at least one IP thermostat.
+    void OnUpdatePovYilTask(plat::CCmdUI& cmdUI);
+    // "Location : Thermostat", as the copy's source choice lists it.
+    QString CopySourceName(uint32_t dwID) const;
+    void OnTasksCopyThermostats();
     void OnTasksImportLocation();
     void OnTasksRefreshAddresses();
     void OnSetupPollingIntervals();

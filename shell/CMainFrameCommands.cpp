@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "dialogs/CChooseParentDlg.h"
+#include "dialogs/CChooseSourceDlg.h"
+#include "dialogs/PovYilCopyTask.h"
+#include "model/SPovYilData.h"
 #include "dialogs/CCloudConnectSettingsDlg.h"
 #include "dialogs/CImportPovYilDlg.h"
 #include "dialogs/CSetupOptionsDlg.h"
@@ -50,6 +53,7 @@ const CMainFrame::SFrameCommand* CMainFrame::FindFrameCommand(unsigned nID)
         {ID_PROJECT_NEW_THERMOSTAT, &F::OnProjectNewThermostat, nullptr},
         {ID_PROJECT_NEW_SCHEDULE, &F::OnProjectNewSchedule, nullptr},
         {ID_PROJECT_NEW_GLOBAL_SCHEDULE, &F::OnProjectNewGlobalSchedule, nullptr},
+        {ID_TASKS_COPY_THERMOSTATS, &F::OnTasksCopyThermostats, &F::OnUpdatePovYilTask},
         {ID_TASKS_IMPORT_LOCATION, &F::OnTasksImportLocation, nullptr},
         {ID_TASKS_REFRESH_ADDRESSES, &F::OnTasksRefreshAddresses, nullptr},
         {ID_SETUP_POLLING_INTERVALS, &F::OnSetupPollingIntervals, nullptr},
@@ -179,6 +183,45 @@ void CMainFrame::OnProjectNewGlobalSchedule()
 }
 
 // ---------------------------------------------------------------- Tasks
+
+void CMainFrame::OnUpdatePovYilTask(plat::CCmdUI& cmdUI)
+{
+    cmdUI.Enable(CanRunPovYilTasks());
+}
+
+QString CMainFrame::CopySourceName(uint32_t dwID) const
+{
+    return m_pDoc->GetParentName(dwID) + QStringLiteral(" : ") + m_pDoc->GetElementName(dwID);
+}
+
+void CMainFrame::OnTasksCopyThermostats()
+{
+    std::vector<uint32_t> ids;
+    if (m_pDoc)
+        m_pDoc->GetElementsByType(ET_POVYIL, ids);
+    if (ids.empty()) {
+        plat::AfxMessageBox(QStringLiteral("No thermostats are configured."));
+        return;
+    }
+    if (ids.size() == 1) {
+        plat::AfxMessageBox(QStringLiteral("Only one thermostat is configured."));
+        return;
+    }
+    // Only a thermostat that is logged in can be read for its settings.
+    constexpr int32_t kLoggedIn = 4;
+    CChooseSourceDlg dlg(this);
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it)
+        if (const Elements::SPovYilData* pStat = m_pDoc->GetPovYilData(*it); pStat && pStat->nLoginState == kLoggedIn)
+            dlg.AddItem(*it, CopySourceName(*it));
+    if (m_pLeftView)
+        if (const uint32_t dwOwner = m_pLeftView->GetOwningPovYil(m_pLeftView->GetSelectedID()); dwOwner != 0)
+            dlg.m_strPreselect = CopySourceName(dwOwner);
+    if (dlg.DoModal() != plat::IDOK)
+        return;
+    // The dialog ran its own event loop: the thermostat may be gone by now.
+    if (m_pDoc->GetPovYilData(dlg.GetSelectedId()))
+        RunPovYilCopyTask(*m_pPovYilBar, dlg.GetSelectedId(), this);
+}
 
 void CMainFrame::OpenImportDialog(uint32_t dwLocationID, bool bRefresh)
 {

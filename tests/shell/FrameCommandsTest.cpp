@@ -7,12 +7,14 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QListWidget>
 #include <QToolButton>
 #include <functional>
 
 #include "common/QtPrinters.h"
 #include "common/UiActions.h"
 #include "dialogs/CChooseParentDlg.h"
+#include "dialogs/CChooseSourceDlg.h"
 #include "dialogs/CCloudConnectSettingsDlg.h"
 #include "dialogs/CFirmwareUpdateDlg.h"
 #include "dialogs/CImportPovYilDlg.h"
@@ -21,6 +23,7 @@
 #include "dialogs/CSetupRetryIntervalsDlg.h"
 #include "dialogs/CTechSupportDlg.h"
 #include "platform/CmdUI.h"
+#include "platform/DlgItem.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
@@ -359,4 +362,48 @@ TEST_F(FrameCommandsTest, RefreshAddressesImportsEveryLocationInTurn)
     });
     ASSERT_TRUE(Send(ID_TASKS_IMPORT_LOCATION));
     EXPECT_EQ(accounts.last(), u"Head Office@example.org");
+}
+
+// Copy Thermostats offers, as sources, the thermostats that are logged in,
+// newest first, with the one owning the tree's selection chosen.
+TEST_F(FrameCommandsTest, CopyThermostatsOffersLoggedInSources)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    g_bWorkOffline = false;
+    EXPECT_FALSE(Enabled(ID_TASKS_COPY_THERMOSTATS)) << "no thermostat";
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    pFrame->OnCmdMsg(ID_TASKS_COPY_THERMOSTATS);
+    EXPECT_EQ(LastBox(), u"No thermostats are configured.");
+
+    AddSampleProject();
+    EXPECT_TRUE(Enabled(ID_TASKS_COPY_THERMOSTATS));
+    g_bWorkOffline = true;
+    EXPECT_FALSE(Enabled(ID_TASKS_COPY_THERMOSTATS));
+    g_bWorkOffline = false;
+    Doc()->GetPovYilData(m_dwLobby)->nLoginState = 4;
+    Doc()->GetPovYilData(m_dwDock)->nLoginState = 4;
+    Doc()->GetPovYilData(m_dwConference)->nLoginState = 2;
+    pFrame->GetLeftView()->SelectItemByID(m_dwDock);
+
+    QStringList listed;
+    QString strChosen;
+    plat::script::PushModalAction([&](QDialog& d) {
+        auto* pList = static_cast<QListWidget*>(plat::GetDlgItem(&d, CChooseSourceDlg::IDC_LIST));
+        for (int i = 0; i < pList->count(); ++i)
+            listed << pList->item(i)->text();
+        strChosen = pList->currentItem() ? pList->currentItem()->text() : QString();
+        return plat::IDCANCEL;
+    });
+    ASSERT_TRUE(Send(ID_TASKS_COPY_THERMOSTATS));
+    EXPECT_EQ(listed, (QStringList{u"Head Office : Lobby"_qs, u"Warehouse : Loading Dock"_qs}));
+    EXPECT_EQ(strChosen, u"Warehouse : Loading Dock");
+    EXPECT_EQ(LastDialog(), Id(CChooseSourceDlg::IDD));
+
+    CElementFactory::RemovePovYil(m_dwConference);
+    CElementFactory::RemovePovYil(m_dwDock);
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    ASSERT_TRUE(Send(ID_TASKS_COPY_THERMOSTATS));
+    EXPECT_EQ(LastBox(), u"Only one thermostat is configured.");
+    g_bWorkOffline = true;
 }
