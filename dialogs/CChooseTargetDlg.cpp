@@ -2,20 +2,13 @@
 
 #include <QListWidget>
 
-#include "dialogs/ElementPickerList.h"
 #include "platform/MessageBox.h"
 
-CChooseTargetDlg::CChooseTargetDlg(QWidget* pParent) : plat::CDialog(IDD, pParent)
+CChooseTargetDlg::CChooseTargetDlg(QWidget* pParent)
+    : CChooseElementDlg(IDD, IDC_LIST, "CChooseTargetDlg", QStringLiteral("Choose Target"),
+                        QStringLiteral("[Please select the target element for this command]"), pParent)
 {
-    setWindowTitle(QStringLiteral("Choose Target"));
-    BuildForm(PickerLayout(IDC_PROMPT, QStringLiteral("[Please select the target element for this command]"), IDC_LIST));
-    static_cast<QListWidget*>(GetDlgItem(IDC_LIST))->setSelectionMode(QAbstractItemView::MultiSelection);
-}
-
-void CChooseTargetDlg::AddItem(uint32_t dwID, const QString& strName)
-{
-    m_ids.push_back(dwID);
-    m_names.push_back(strName);
+    GetList()->setSelectionMode(QAbstractItemView::MultiSelection);
 }
 
 int CChooseTargetDlg::GetSelectedIds(std::vector<uint32_t>& ids) const
@@ -26,16 +19,13 @@ int CChooseTargetDlg::GetSelectedIds(std::vector<uint32_t>& ids) const
 
 bool CChooseTargetDlg::OnInitDialog()
 {
-    auto* pList = static_cast<QListWidget*>(GetDlgItem(IDC_LIST));
-    if (FillPickerList(pList, m_ids, m_names, "CChooseTargetDlg::OnInitDialog")) {
-        SetDlgItemText(IDC_PROMPT, m_strPrompt);
-    }
+    FillList(true);
     return true;
 }
 
 void CChooseTargetDlg::OnOK()
 {
-    auto* pList = static_cast<QListWidget*>(GetDlgItem(IDC_LIST));
+    QListWidget* pList = GetList();
     std::vector<uint32_t> selected;
     for (int i = 0; i < pList->count(); ++i)
         if (pList->item(i)->isSelected())

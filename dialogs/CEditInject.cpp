@@ -43,6 +43,11 @@ void CEditInject::focusInEvent(QFocusEvent* pEvent)
 void CEditInject::keyPressEvent(QKeyEvent* pEvent)
 {
     if (pEvent->key() != Qt::Key_Return && pEvent->key() != Qt::Key_Enter) {
+        // Without a connection there is nowhere to send a command to.
+        if (m_dwID == 0 && !pEvent->text().isEmpty() && pEvent->text().at(0).isPrint()) {
+            pEvent->accept();
+            return;
+        }
         QLineEdit::keyPressEvent(pEvent);
         return;
     }

@@ -1,7 +1,5 @@
 #include "dialogs/FieldWarning.h"
 
-#include "platform/BalloonTip.h"
-
 #include <QWidget>
 
 void WarnAtField(QWidget* pField, const QString& strTitle, const QString& strText, plat::BalloonIcon icon)

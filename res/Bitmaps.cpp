@@ -670,6 +670,8 @@ QPixmap LoadBitmap(unsigned nID)
         return Render(32, 32, ProbeStats);
     case IDB_UNTIL_NEXT_EVENT:
         return Render(32, 32, UntilNextEvent);
+    case IDI_POLLING: return Render(32, 32, Clock);
+    case IDI_OPTIONS: return Render(32, 32, DipSwitches);
     case IDB_BULLHORN: return Render(16, 16, Bullhorn);
     case IDB_CCTV: return Render(16, 16, Cctv);
     case IDB_XMASTREE: return Render(16, 16, XmasTree);

@@ -646,6 +646,8 @@ bool CMainFrame::HasCommandHandler(unsigned nID) const
     case ID_TASKS_SET_POVYIL_VACATION:
         return true;
     default: {
+        if (const SFrameCommand* pCommand = FindFrameCommand(nID))
+            return pCommand->pfnCommand || pCommand->pszHelpTopic;
         CJovApp* pApp = CJovApp::GetApp();
         return pApp && pApp->HasCommandHandler(nID);
     }
@@ -693,7 +695,7 @@ bool CMainFrame::OnFrameCommand(unsigned nID)
     case ID_TASKS_SET_POVYIL_CLOCKS: OnTasksSetPovYilClocks(); return true;
     case ID_TASKS_SET_DEMAND_RESPONSE: OnTasksSetDemandResponse(); return true;
     case ID_TASKS_SET_POVYIL_VACATION: OnTasksSetPovYilVacation(); return true;
-    default: return false;
+    default: return RunFrameCommand(nID);
     }
 }
 
@@ -757,7 +759,7 @@ bool CMainFrame::OnFrameUpdateCmdUI(plat::CCmdUI& cmdUI)
     case ID_CONTEXT_HELP: cmdUI.Enable(true); return true;
     case ID_NEXT_PANE:
     case ID_PREV_PANE: cmdUI.Enable(m_pSplitter != nullptr); return true;
-    default: return false;
+    default: return UpdateFrameCommand(cmdUI);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/MessageTarget.h"
@@ -28,6 +29,8 @@ class CMonitorBarStat;
 class CMonitorBarPovYil;
 class CShellDocHost;
 class CProxy;
+class QAction;
+class QMenu;
 class QMenuBar;
 class QToolBar;
 
@@ -115,6 +118,25 @@ public:
     // is taken without asking, more are chosen in a list. False when none
     // was chosen.
     bool SelectLocations(std::vector<uint32_t>& ids);
+    // The same among candidates the caller names (id and shown name).
+    uint32_t ChooseParent(const std::vector<std::pair<uint32_t, QString>>& candidates, const QString& strPrompt,
+                          const QString& strNone);
+    // The cloud import in a dialog: of a location's account (0: none given),
+    // importing thermostats or refreshing the addresses of those there.
+    void OpenImportDialog(uint32_t dwLocationID, bool bRefresh);
+
+    // A command of the menus, keys or shortcut bar that opens a dialog or a
+    // task: its handler, its update rule (null: always enabled) or the local
+    // help page it opens.
+    struct SFrameCommand
+    {
+        unsigned nID;
+        void (CMainFrame::*pfnCommand)();
+        void (CMainFrame::*pfnUpdate)(plat::CCmdUI&);
+        const char16_t* pszHelpTopic = nullptr;
+    };
+    // Its row; null for commands the frame handles elsewhere or not at all.
+    static const SFrameCommand* FindFrameCommand(unsigned nID);
     // Project > New Thermostat: a new IP thermostat under a location.
     void OnProjectNewPovYil();
 
@@ -155,6 +177,43 @@ private:
     void OnTasksSetPovYilVacation();
     template <class Dlg> void RunLocationTask();
     bool CanRunPovYilTasks() const;
+    bool RunFrameCommand(unsigned nID);
+    bool UpdateFrameCommand(plat::CCmdUI& cmdUI);
+    // A menu entry of a command of the command table, which sends it to the frame.
+    QAction* AddCommandEntry(QMenu* pMenu, unsigned nID);
+    void OnFileImportCsv();
+    void OnUpdateFileImportCsv(plat::CCmdUI& cmdUI);
+    void OnProjectNewRelay();
+    void OnProjectNewCustomUrl();
+    void OnProjectNewController();
+    void OnProjectNewThermostat();
+    void OnProjectNewSchedule();
+    void OnProjectNewGlobalSchedule();
+    // Enabled while online with at least one IP thermostat.
+    void OnUpdatePovYilTask(plat::CCmdUI& cmdUI);
+    // "Location : Thermostat", as the copy's source choice lists it.
+    QString CopySourceName(uint32_t dwID) const;
+    void OnTasksCopyThermostats();
+    void OnTasksImportLocation();
+    void OnTasksRefreshAddresses();
+    void OnSetupPollingIntervals();
+    // Writes the scale to every IP thermostat with a basic-configuration page.
+    void SetPovYilScale(int32_t nScale);
+    void OnSetupScaleFahrenheit();
+    void OnSetupScaleCelsius();
+    void OnUpdateSetupScale(plat::CCmdUI& cmdUI);
+    void OnUpdateDisabled(plat::CCmdUI& cmdUI);
+    void OnSetupRetryIntervals();
+    void OnSetupCloudConnect();
+    void OnSetupOptions();
+    void OnSetupClockSourcePc();
+    void OnSetupClockSourceNtp();
+    void OnUpdateSetupClockSource(plat::CCmdUI& cmdUI);
+    void OnEditAllowChanges();
+    void OnUpdateEditAllowChanges(plat::CCmdUI& cmdUI);
+    void OnHelpTechSupport();
+    void OnHelpTopicPages();
+    void OnNothing();
     bool OnFrameUpdateCmdUI(plat::CCmdUI& cmdUI);
     void UpdateShortcutBar();
     // Menu entries and keys that carry a command id take its update rule's

@@ -116,18 +116,24 @@ void CMainFrame::UpdateCommandActions(const QList<QAction*>& actions)
     }
 }
 
+QAction* CMainFrame::AddCommandEntry(QMenu* pMenu, unsigned nID)
+{
+    const res::SCommand* pCommand = res::FindCommand(nID);
+    if (!pCommand || !pCommand->pszMenuText)
+        return nullptr;
+    QAction* pAction = pMenu->addAction(QString::fromUtf16(pCommand->pszMenuText));
+    pAction->setData(nID);
+    pAction->setObjectName(QString::number(nID));
+    pAction->setShortcuts(Keys(pCommand->pszKeys));
+    pAction->setIcon(ButtonImage(nID));
+    pAction->setStatusTip(Prompt(nID));
+    connect(pAction, &QAction::triggered, this, [this, nID] { OnCmdMsg(nID); });
+    return pAction;
+}
+
 QMenuBar* CMainFrame::BuildOwnerDrawMenu()
 {
     auto* pMenuBar = new QMenuBar(this);
-    auto addEntry = [this](QMenu* pMenu, const res::SCommand& command) {
-        QAction* pAction = pMenu->addAction(QString::fromUtf16(command.pszMenuText));
-        pAction->setData(command.nID);
-        pAction->setObjectName(QString::number(command.nID));
-        pAction->setShortcuts(Keys(command.pszKeys));
-        pAction->setIcon(ButtonImage(command.nID));
-        pAction->setStatusTip(Prompt(command.nID));
-        connect(pAction, &QAction::triggered, this, [this, nID = command.nID] { OnCmdMsg(nID); });
-    };
     auto addMenu = [&](const char16_t* pszTitle, const SMenuEntry* pBegin, const SMenuEntry* pEnd) {
         QMenu* pMenu = pMenuBar->addMenu(QString::fromUtf16(pszTitle));
         QMenu* pTarget = pMenu;
@@ -138,8 +144,8 @@ QMenuBar* CMainFrame::BuildOwnerDrawMenu()
                 pTarget = pMenu->addMenu(QString::fromUtf16(p->pszSubmenu));
             else if (p->nID == kEnd)
                 pTarget = pMenu;
-            else if (const res::SCommand* pCommand = res::FindCommand(p->nID); pCommand && pCommand->pszMenuText)
-                addEntry(pTarget, *pCommand);
+            else
+                AddCommandEntry(pTarget, p->nID);
         }
         // Each entry's state comes from its command's update handler.
         auto update = [this](QMenu* pShown) { UpdateCommandActions(pShown->actions()); };

@@ -13,19 +13,28 @@
 
 uint32_t CMainFrame::ChooseParent(uint32_t dwTypeMask, const QString& strPrompt, const QString& strNone)
 {
-    std::vector<uint32_t> candidates;
+    std::vector<uint32_t> ids;
     if (m_pDoc)
-        m_pDoc->GetElementsByType(dwTypeMask, candidates);
+        m_pDoc->GetElementsByType(dwTypeMask, ids);
+    std::vector<std::pair<uint32_t, QString>> candidates;
+    for (uint32_t dwID : ids)
+        candidates.emplace_back(dwID, m_pDoc->GetElementName(dwID));
+    return ChooseParent(candidates, strPrompt, strNone);
+}
+
+uint32_t CMainFrame::ChooseParent(const std::vector<std::pair<uint32_t, QString>>& candidates,
+                                  const QString& strPrompt, const QString& strNone)
+{
     if (candidates.empty()) {
         plat::MessageBox(this, strNone, QStringLiteral("No Parent Available"));
         return 0;
     }
     if (candidates.size() == 1)
-        return candidates.front();
+        return candidates.front().first;
     CChooseParentDlg dlg(this);
     dlg.SetPrompt(strPrompt);
-    for (uint32_t dwID : candidates)
-        dlg.AddItem(dwID, m_pDoc->GetElementName(dwID));
+    for (const auto& [dwID, strName] : candidates)
+        dlg.AddItem(dwID, strName);
     if (dlg.DoModal() != plat::IDOK)
         return 0;
     // The dialog ran its own event loop: the element may be gone by now.

@@ -118,10 +118,12 @@ TEST(TraceConsole, CommandEntrySendsWhatIsTyped)
 
     // No element yet: typing does nothing.
     Type(pEdit, u"RAS1"_qs);
+    EXPECT_TRUE(pEdit->text().isEmpty());
     Press(pEdit, Qt::Key_Return);
     EXPECT_TRUE(frame.injected.empty());
 
     static_cast<CProxyConsole&>(console).SetElementID(0x42);
+    Type(pEdit, u"RAS1"_qs);
     Press(pEdit, Qt::Key_Enter);
     ASSERT_EQ(frame.injected.size(), 1u);
     EXPECT_EQ(frame.injected[0].first, 0x42u);

@@ -1,0 +1,409 @@
+// Every command of the main menu, the keys and the shortcut bar, sent the way
+// the user sends it (the menu entry, the key's action or the button), reaches
+// its handler, and takes its enable rule from the frame's update handler.
+#include "ShellTestSupport.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QListWidget>
+#include <QToolButton>
+#include <functional>
+
+#include "common/QtPrinters.h"
+#include "common/UiActions.h"
+#include "dialogs/CChooseParentDlg.h"
+#include "dialogs/CChooseSourceDlg.h"
+#include "dialogs/CCloudConnectSettingsDlg.h"
+#include "dialogs/CFirmwareUpdateDlg.h"
+#include "dialogs/CImportPovYilDlg.h"
+#include "dialogs/CNewLocationDlg.h"
+#include "dialogs/CSetupPollingIntervalsDlg.h"
+#include "dialogs/CSetupRetryIntervalsDlg.h"
+#include "dialogs/CTechSupportDlg.h"
+#include "platform/CmdUI.h"
+#include "platform/DlgItem.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/ModalDialog.h"
+#include "platform/OpenUrl.h"
+#include "res/CommandIds.h"
+#include "shell/CJovDialogBar.h"
+#include "shell/CJovStatusBar.h"
+#include "shell/CMonitorBarPovYil.h"
+#include "shell/CMonitorBarRelay.h"
+
+using plat::script::MessageBoxes;
+using plat::script::ModalDialogs;
+
+namespace {
+
+class FrameCommandsTest : public stest::ShellTest
+{
+protected:
+    // The entry of the main menu (any depth) with that command id.
+    QAction* MenuEntry(unsigned nID) const
+    {
+        return Frame()->menuBar()->findChild<QAction*>(QString::number(nID));
+    }
+    // The frame's action of a key without a menu entry.
+    QAction* KeyAction(unsigned nID) const
+    {
+        for (QAction* pAction : Frame()->actions())
+            if (pAction->data().toUInt() == nID)
+                return pAction;
+        return nullptr;
+    }
+    bool Enabled(unsigned nID) const
+    {
+        plat::CCmdUI cmdUI(nID);
+        Frame()->UpdateCmdUI(cmdUI);
+        return cmdUI.m_bEnabled;
+    }
+    int Checked(unsigned nID) const
+    {
+        plat::CCmdUI cmdUI(nID);
+        Frame()->UpdateCmdUI(cmdUI);
+        return cmdUI.m_bCheckSet ? cmdUI.m_nCheck : -1;
+    }
+    // Sends the command as the user would: its menu entry, else its key,
+    // else its shortcut-bar button. False when there is none, or it is off.
+    bool Send(unsigned nID)
+    {
+        m_pApp->OnIdle(0);
+        if (QAction* pAction = MenuEntry(nID)) {
+            if (!pAction->isEnabled())
+                return false;
+            pAction->trigger();
+            return true;
+        }
+        if (QAction* pAction = KeyAction(nID)) {
+            if (!pAction->isEnabled())
+                return false;
+            pAction->trigger();
+            return true;
+        }
+        if (QToolButton* pButton = Frame()->GetShortcutBar()->GetButton(nID)) {
+            if (!pButton->isEnabled())
+                return false;
+            pButton->click();
+            return true;
+        }
+        return false;
+    }
+    // The template id of the last modal dialog.
+    QString LastDialog() const { return ModalDialogs().isEmpty() ? QString() : ModalDialogs().last().strObjectName; }
+    QString LastBox() const { return MessageBoxes().isEmpty() ? QString() : MessageBoxes().last().strText; }
+};
+
+QString Id(int nIDD)
+{
+    return QString::number(nIDD);
+}
+
+// What a command is seen to do.
+struct SReach
+{
+    unsigned nID;
+    QString strWhat;      // the dialog's template id, the box's text or the help topic
+    enum { Dialog, Box, Help, FileDialog, Toggle } kind;
+};
+
+} // namespace
+
+// Menu, keys and shortcut bar against a project of two locations, offline
+// and not yet saved: each command's handler shows itself by the dialog it
+// opens, the box it shows, the help page it opens or the bar it toggles.
+TEST_F(FrameCommandsTest, EveryCommandReachesItsHandler)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    AddSampleProject();
+    ASSERT_TRUE(g_bWorkOffline);
+
+    const SReach reaches[] = {
+        {ID_FILE_IMPORT_CSV, u""_qs, SReach::FileDialog},
+        {ID_FILE_SAVE, u""_qs, SReach::FileDialog},
+        {ID_FILE_SAVE_AS, u""_qs, SReach::FileDialog},
+        {ID_VIEW_POVYIL_TABLE, u""_qs, SReach::Toggle},
+        {ID_VIEW_RELAY_TABLE, u""_qs, SReach::Toggle},
+        {ID_VIEW_STATUS_BAR, u""_qs, SReach::Toggle},
+        {ID_VIEW_SHORTCUT_BAR, u""_qs, SReach::Toggle},
+        {ID_PROJECT_NEW_LOCATION, Id(CNewLocationDlg::IDD), SReach::Dialog},
+        {ID_PROJECT_NEW_POVYIL, Id(CChooseParentDlg::IDD), SReach::Dialog},
+        {ID_PROJECT_NEW_RELAY, Id(CChooseParentDlg::IDD), SReach::Dialog},
+        {ID_PROJECT_NEW_CUSTOM_URL, Id(CChooseParentDlg::IDD), SReach::Dialog},
+        {ID_TASKS_IMPORT_LOCATION, Id(CImportPovYilDlg::IDD), SReach::Dialog},
+        {ID_TASKS_REFRESH_ADDRESSES, Id(CImportPovYilDlg::IDD), SReach::Dialog},
+        {ID_SETUP_POLLING_INTERVALS, Id(CSetupPollingIntervalsDlg::IDD), SReach::Dialog},
+        {ID_HELP_TECH_SUPPORT, Id(CTechSupportDlg::IDD), SReach::Dialog},
+        {ID_HELP_TOPIC_FILE, u"file"_qs, SReach::Help},
+        {ID_HELP_TOPIC_VIEW, u"view"_qs, SReach::Help},
+        {ID_HELP_TOPIC_PROJECT, u"project"_qs, SReach::Help},
+        {ID_HELP_TOPIC_TASKS, u"tasks"_qs, SReach::Help},
+        {ID_HELP_TOPIC_SETUP, u"setup"_qs, SReach::Help},
+        {ID_HELP_TOPIC_SHORTCUTS, u"shortcuts"_qs, SReach::Help},
+        {ID_HELP_TOPIC_PAGES, u"Specific Help Topics are found using the Help button on each page."_qs, SReach::Box},
+    };
+    for (const SReach& r : reaches) {
+        SCOPED_TRACE(r.nID);
+        const qsizetype nDialogs = ModalDialogs().size();
+        const qsizetype nBoxes = MessageBoxes().size();
+        const qsizetype nFiles = plat::script::FileDialogs().size();
+        const qsizetype nOpened = plat::script::OpenedFiles().size();
+        QWidget* pBar = nullptr;
+        switch (r.nID) {
+        case ID_VIEW_POVYIL_TABLE: pBar = pFrame->GetPovYilBar(); break;
+        case ID_VIEW_RELAY_TABLE: pBar = pFrame->GetRelayBar(); break;
+        case ID_VIEW_STATUS_BAR: pBar = pFrame->GetStatusBar(); break;
+        case ID_VIEW_SHORTCUT_BAR: pBar = pFrame->GetShortcutBar(); break;
+        default: break;
+        }
+        const bool bShown = pBar && !pBar->isHidden();
+        switch (r.kind) {
+        case SReach::Dialog: plat::script::PushModalResult(plat::IDCANCEL); break;
+        case SReach::Box: plat::script::PushMessageBoxAnswer(plat::IDOK); break;
+        case SReach::FileDialog: plat::script::PushFileDialogAnswer(QString()); break;
+        default: break;
+        }
+        if (r.nID == ID_TASKS_REFRESH_ADDRESSES)
+            plat::script::PushModalResult(plat::IDCANCEL); // one import per location
+        ASSERT_TRUE(Send(r.nID)) << "no enabled entry, key or button";
+        switch (r.kind) {
+        case SReach::Dialog:
+            ASSERT_GT(ModalDialogs().size(), nDialogs);
+            EXPECT_EQ(ModalDialogs()[nDialogs].strObjectName, r.strWhat);
+            break;
+        case SReach::Box:
+            ASSERT_EQ(MessageBoxes().size(), nBoxes + 1);
+            EXPECT_EQ(LastBox(), r.strWhat);
+            break;
+        case SReach::Help:
+            ASSERT_EQ(plat::script::OpenedFiles().size(), nOpened + 1);
+            EXPECT_TRUE(plat::script::OpenedFiles().last().endsWith(
+                u"/PC-HelpPages/help-"_qs + r.strWhat + u"-tab.html"_qs));
+            break;
+        case SReach::FileDialog: EXPECT_EQ(plat::script::FileDialogs().size(), nFiles + 1); break;
+        case SReach::Toggle:
+            ASSERT_NE(pBar, nullptr);
+            EXPECT_EQ(!pBar->isHidden(), !bShown);
+            Send(r.nID);
+            EXPECT_EQ(!pBar->isHidden(), bShown);
+            break;
+        }
+    }
+    // Refreshing asked once per location.
+    EXPECT_EQ(std::count_if(ModalDialogs().begin(), ModalDialogs().end(),
+                            [](const plat::ShownModalDialog& d) { return d.strObjectName == Id(CImportPovYilDlg::IDD); }),
+              3);
+}
+
+// The enable and check rules in the states that change them.
+TEST_F(FrameCommandsTest, EnableRules)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    // Commands that are always there, project or not.
+    for (unsigned nID : {ID_PROJECT_NEW_LOCATION, ID_PROJECT_NEW_POVYIL, ID_PROJECT_NEW_RELAY, ID_PROJECT_NEW_CUSTOM_URL,
+                         ID_TASKS_IMPORT_LOCATION, ID_TASKS_REFRESH_ADDRESSES, ID_SETUP_POLLING_INTERVALS,
+                         ID_TASKS_FIRMWARE_UPDATE, ID_VIEW_DIAGNOSTIC_LOG, ID_HELP_TECH_SUPPORT, ID_HELP_TOPIC_PAGES,
+                         ID_SETUP_RETRY_INTERVALS, ID_SETUP_CLOUD_CONNECT})
+        EXPECT_TRUE(Enabled(nID)) << nID;
+    // Undo has no handler; Kelvin is never offered.
+    EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
+    EXPECT_FALSE(Enabled(ID_SETUP_SCALE_KELVIN));
+
+    // Import CSV: offline and without a file only.
+    EXPECT_TRUE(Enabled(ID_FILE_IMPORT_CSV));
+    Doc()->SetPathName(m_dir.filePath(u"Plant.zantrelip"_qs));
+    EXPECT_FALSE(Enabled(ID_FILE_IMPORT_CSV));
+    Doc()->SetPathName(QString());
+    g_bWorkOffline = false;
+    EXPECT_FALSE(Enabled(ID_FILE_IMPORT_CSV));
+    g_bWorkOffline = true;
+
+    // Save: only with changes.
+    EXPECT_FALSE(Enabled(ID_FILE_SAVE));
+    AddSampleProject();
+    EXPECT_TRUE(Enabled(ID_FILE_SAVE));
+
+    // Temperature scale: neither entry while no thermostat has told its scale.
+    EXPECT_EQ(Checked(ID_SETUP_SCALE_FAHRENHEIT), 0);
+    EXPECT_EQ(Checked(ID_SETUP_SCALE_CELSIUS), 0);
+
+    // Allow changes and the clock source, which no menu offers.
+    const bool bAllow = g_bAllowChanges;
+    EXPECT_EQ(Checked(ID_EDIT_ALLOW_CHANGES), bAllow ? 1 : 0);
+    EXPECT_TRUE(pFrame->OnCmdMsg(ID_EDIT_ALLOW_CHANGES));
+    EXPECT_EQ(g_bAllowChanges, !bAllow);
+    EXPECT_TRUE(pFrame->OnCmdMsg(ID_SETUP_CLOCK_SOURCE_NTP));
+    EXPECT_EQ(settings::ClockSyncSource.Read(), u"NTP");
+    EXPECT_EQ(Checked(ID_SETUP_CLOCK_SOURCE_NTP), 1);
+    EXPECT_EQ(Checked(ID_SETUP_CLOCK_SOURCE_PC), 0);
+    EXPECT_TRUE(pFrame->OnCmdMsg(ID_SETUP_CLOCK_SOURCE_PC));
+    EXPECT_EQ(settings::ClockSyncSource.Read(), u"PC");
+    EXPECT_EQ(Checked(ID_SETUP_CLOCK_SOURCE_PC), 1);
+}
+
+// Ctrl+Alt+T asks for the code; once given, the three maintenance commands
+// join the end of the Setup menu for the rest of the run, and asking again
+// only says so.
+TEST_F(FrameCommandsTest, TechSupportAccessAddsTheMaintenanceCommandsOnce)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_EQ(MenuEntry(ID_TASKS_FIRMWARE_UPDATE), nullptr);
+
+    plat::script::PushModalResult(plat::IDCANCEL);
+    ASSERT_TRUE(Send(ID_HELP_TECH_SUPPORT));
+    EXPECT_EQ(MenuEntry(ID_SETUP_RETRY_INTERVALS), nullptr);
+
+    plat::script::PushModalAction([](QDialog& d) {
+        test::Type(&d, CTechSupportDlg::IDC_CODE, u"kobrastempu"_qs);
+        test::Click(&d, plat::IDOK);
+        return d.result();
+    });
+    ASSERT_TRUE(Send(ID_HELP_TECH_SUPPORT));
+    QMenu* pSetup = pFrame->menuBar()->actions().at(5)->menu();
+    ASSERT_NE(pSetup, nullptr);
+    QStringList tail;
+    for (QAction* pAction : pSetup->actions().mid(pSetup->actions().size() - 3))
+        tail << pAction->text();
+    EXPECT_EQ(tail, (QStringList{u"Firmware Update..."_qs, u"Retry Intervals..."_qs, u"Cloud Connect Settings..."_qs}));
+
+    const qsizetype nDialogs = ModalDialogs().size();
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    ASSERT_TRUE(Send(ID_HELP_TECH_SUPPORT));
+    EXPECT_EQ(LastBox(), u"Tech Support features are already enabled.");
+    EXPECT_EQ(ModalDialogs().size(), nDialogs);
+    // Polling Intervals, the Temperature Scale submenu and the three: nothing twice.
+    EXPECT_EQ(pSetup->actions().size(), 5);
+
+    // The new entries reach their dialogs.
+    const struct
+    {
+        unsigned nID;
+        int nIDD;
+    } added[] = {{ID_TASKS_FIRMWARE_UPDATE, CFirmwareUpdateDlg::IDD},
+                 {ID_SETUP_RETRY_INTERVALS, CSetupRetryIntervalsDlg::IDD},
+                 {ID_SETUP_CLOUD_CONNECT, CCloudConnectSettingsDlg::IDD}};
+    for (const auto& a : added) {
+        plat::script::PushModalResult(plat::IDCANCEL);
+        ASSERT_TRUE(Send(a.nID)) << a.nID;
+        EXPECT_EQ(LastDialog(), Id(a.nIDD));
+    }
+}
+
+// Refreshing addresses asks, offline only, for each location's account in
+// turn, with the location's own user name and password filled in.
+TEST_F(FrameCommandsTest, RefreshAddressesImportsEveryLocationInTurn)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    ASSERT_TRUE(Send(ID_TASKS_REFRESH_ADDRESSES));
+    EXPECT_EQ(LastBox(), u"No locations to refresh.");
+
+    const uint32_t dwOffice = AddSampleProject();
+    std::vector<uint32_t> locations;
+    Doc()->GetElementsByType(ET_LOCATION, locations);
+    ASSERT_EQ(locations.size(), 2u);
+    for (uint32_t dwID : locations) {
+        Doc()->GetLocationData(dwID)->strUser = Doc()->GetElementName(dwID) + u"@example.org"_qs;
+        Doc()->GetLocationData(dwID)->strPassword = u"pw "_qs + QString::number(dwID);
+    }
+    g_bWorkOffline = false;
+    const qsizetype nDialogs = ModalDialogs().size();
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    ASSERT_TRUE(Send(ID_TASKS_REFRESH_ADDRESSES));
+    EXPECT_EQ(LastBox(), u"Please save project and then go 'offline' to refresh thermostat addresses.");
+    EXPECT_EQ(ModalDialogs().size(), nDialogs);
+    g_bWorkOffline = true;
+
+    // The first location's refresh succeeds, the second is cancelled.
+    QStringList accounts;
+    auto answer = [&accounts](int nResult) {
+        plat::script::PushModalAction([&accounts, nResult](QDialog& d) {
+            auto& dlg = static_cast<CImportPovYilDlg&>(d);
+            EXPECT_TRUE(dlg.IsRefreshOnly());
+            accounts << dlg.GetDlgItemText(CImportPovYilDlg::IDC_USER) + u'/'
+                            + dlg.GetDlgItemText(CImportPovYilDlg::IDC_PASSWORD);
+            return nResult;
+        });
+    };
+    answer(plat::IDOK);
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    answer(plat::IDCANCEL);
+    const qsizetype nBoxes = MessageBoxes().size();
+    ASSERT_TRUE(Send(ID_TASKS_REFRESH_ADDRESSES));
+    std::sort(locations.begin(), locations.end());
+    EXPECT_EQ(accounts, (QStringList{Doc()->GetElementName(locations[0]) + u"@example.org/pw "_qs
+                                         + QString::number(locations[0]),
+                                     Doc()->GetElementName(locations[1]) + u"@example.org/pw "_qs
+                                         + QString::number(locations[1])}));
+    ASSERT_EQ(MessageBoxes().size(), nBoxes + 1);
+    EXPECT_EQ(LastBox(), u"Thermostats refreshed");
+
+    // Importing: no account to offer among two locations; with one, its own.
+    accounts.clear();
+    plat::script::PushModalAction([&accounts](QDialog& d) {
+        auto& dlg = static_cast<CImportPovYilDlg&>(d);
+        EXPECT_FALSE(dlg.IsRefreshOnly());
+        accounts << dlg.GetDlgItemText(CImportPovYilDlg::IDC_USER);
+        return plat::IDCANCEL;
+    });
+    ASSERT_TRUE(Send(ID_TASKS_IMPORT_LOCATION));
+    EXPECT_EQ(accounts, QStringList{QString()});
+    CElementFactory::RemoveLocation(locations[0] == dwOffice ? locations[1] : locations[0]);
+    plat::script::PushModalAction([&accounts](QDialog& d) {
+        accounts << static_cast<CImportPovYilDlg&>(d).GetDlgItemText(CImportPovYilDlg::IDC_USER);
+        return plat::IDCANCEL;
+    });
+    ASSERT_TRUE(Send(ID_TASKS_IMPORT_LOCATION));
+    EXPECT_EQ(accounts.last(), u"Head Office@example.org");
+}
+
+// Copy Thermostats offers, as sources, the thermostats that are logged in,
+// newest first, with the one owning the tree's selection chosen.
+TEST_F(FrameCommandsTest, CopyThermostatsOffersLoggedInSources)
+{
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    g_bWorkOffline = false;
+    EXPECT_FALSE(Enabled(ID_TASKS_COPY_THERMOSTATS)) << "no thermostat";
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    pFrame->OnCmdMsg(ID_TASKS_COPY_THERMOSTATS);
+    EXPECT_EQ(LastBox(), u"No thermostats are configured.");
+
+    AddSampleProject();
+    EXPECT_TRUE(Enabled(ID_TASKS_COPY_THERMOSTATS));
+    g_bWorkOffline = true;
+    EXPECT_FALSE(Enabled(ID_TASKS_COPY_THERMOSTATS));
+    g_bWorkOffline = false;
+    Doc()->GetPovYilData(m_dwLobby)->nLoginState = 4;
+    Doc()->GetPovYilData(m_dwDock)->nLoginState = 4;
+    Doc()->GetPovYilData(m_dwConference)->nLoginState = 2;
+    pFrame->GetLeftView()->SelectItemByID(m_dwDock);
+
+    QStringList listed;
+    QString strChosen;
+    plat::script::PushModalAction([&](QDialog& d) {
+        auto* pList = static_cast<QListWidget*>(plat::GetDlgItem(&d, CChooseSourceDlg::IDC_LIST));
+        for (int i = 0; i < pList->count(); ++i)
+            listed << pList->item(i)->text();
+        strChosen = pList->currentItem() ? pList->currentItem()->text() : QString();
+        return plat::IDCANCEL;
+    });
+    ASSERT_TRUE(Send(ID_TASKS_COPY_THERMOSTATS));
+    EXPECT_EQ(listed, (QStringList{u"Head Office : Lobby"_qs, u"Warehouse : Loading Dock"_qs}));
+    EXPECT_EQ(strChosen, u"Warehouse : Loading Dock");
+    EXPECT_EQ(LastDialog(), Id(CChooseSourceDlg::IDD));
+
+    CElementFactory::RemovePovYil(m_dwConference);
+    CElementFactory::RemovePovYil(m_dwDock);
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    ASSERT_TRUE(Send(ID_TASKS_COPY_THERMOSTATS));
+    EXPECT_EQ(LastBox(), u"Only one thermostat is configured.");
+    g_bWorkOffline = true;
+}
