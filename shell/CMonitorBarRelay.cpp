@@ -201,9 +201,8 @@ int CMonitorBarRelayListCtrl::OnCompareItems(std::uintptr_t nData1, std::uintptr
     }
 }
 
-void CMonitorBarRelayListCtrl::OnLButtonDown(const QPoint& pt)
+void CMonitorBarRelayListCtrl::OnStatusImageClick(int nRow)
 {
-    const int nRow = indexAt(pt).row();
     const uint32_t dwID = nRow >= 0 ? static_cast<uint32_t>(GetItemData(nRow)) : 0;
     const Elements::SControllerRelayData* pModule = Module(dwID);
     if (!pModule) {

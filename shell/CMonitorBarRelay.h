@@ -18,7 +18,8 @@ public:
     int GetItemImage(std::uintptr_t nData) const override;
     int OnCompareItems(std::uintptr_t nData1, std::uintptr_t nData2, int nColumn) const override;
     // The status balloon of a relay module.
-    void OnLButtonDown(const QPoint& pt) override;
+protected:
+    void OnStatusImageClick(int nRow) override;
 };
 
 class CMonitorBarRelay : public CMonitorBar
