@@ -147,7 +147,15 @@ TEST_F(RelayTableTest, ARelayModuleIsPolledForItsClockAndRelays)
     device.Kaz().ClearFrames();
     Bar().RefreshRelay(dwID);
     ASSERT_TRUE(test::PumpUntil([&] { return (st.nValidMask & 0x1010) == 0x1010; }, 10000));
-    std::vector<std::string> frames = device.Kaz().Frames();
+    // The controller table polls its controller in between; only the module's frames count here.
+    const auto moduleFrames = [&] {
+        std::vector<std::string> own;
+        for (const std::string& frame : device.Kaz().Frames())
+            if (frame.rfind(">64", 0) == 0)
+                own.push_back(frame);
+        return own;
+    };
+    std::vector<std::string> frames = moduleFrames();
     EXPECT_EQ(frames, (std::vector<std::string>{">64RSC", ">64RSD", ">64RDM0"}));
     EXPECT_FALSE(Cell(dwID, IDS_COL_RELAY_SYSTEM_CLOCK).isEmpty());
     EXPECT_EQ(Image(dwID), CMonitorBarListCtrl::IMAGE_GREEN);
@@ -176,8 +184,8 @@ TEST_F(RelayTableTest, ARelayModuleIsPolledForItsClockAndRelays)
     device.Kaz().ClearFrames();
     Bar().InitializeRelay(dwID);
     ASSERT_TRUE(test::PumpUntil([&] { return (st.nValidMask & 0x08) != 0; }, 10000));
-    ASSERT_TRUE(test::PumpUntil([&] { return device.Kaz().Frames().size() >= 3; }, 10000));
-    frames = device.Kaz().Frames();
+    ASSERT_TRUE(test::PumpUntil([&] { return moduleFrames().size() >= 3; }, 10000));
+    frames = moduleFrames();
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[0].substr(0, 6), ">64WVM");
     EXPECT_EQ(frames[1], ">64RCS");
