@@ -114,10 +114,15 @@ public:
     // of the types: without any, strNone in a box; with one, that one; with
     // more, the user's choice. 0 when there is none or the user cancelled.
     uint32_t ChooseParent(uint32_t dwTypeMask, const QString& strPrompt, const QString& strNone);
-    // Appends the locations a task is for: none defined gives a message, one
-    // is taken without asking, more are chosen in a list. False when none
-    // was chosen.
+    // Appends the targets of a command among the candidates: with none
+    // nothing, with one that one without asking, with more those the user
+    // chooses in a list. False when none was chosen.
+    bool ChooseTargets(const std::vector<uint32_t>& candidates, const QString& strPrompt, std::vector<uint32_t>& ids);
+    // The same over the locations, for a task; none defined gives a message.
     bool SelectLocations(std::vector<uint32_t>& ids);
+    // Starts or stops the clock scheduler of the controllers and relay
+    // modules the user chooses.
+    void SetClockScheduler(bool bOn);
     // The same among candidates the caller names (id and shown name).
     uint32_t ChooseParent(const std::vector<std::pair<uint32_t, QString>>& candidates, const QString& strPrompt,
                           const QString& strNone);
@@ -177,6 +182,19 @@ private:
     void OnTasksSetPovYilVacation();
     template <class Dlg> void RunLocationTask();
     bool CanRunPovYilTasks() const;
+    // The devices of the types whose clocks the program sets: web relays, and
+    // KAZ controllers that own their line.
+    std::vector<uint32_t> ClockTargets(uint32_t dwTypeMask) const;
+    // The clock dialog for each of those devices the user chooses, in turn.
+    void RunClockSync(uint32_t dwTypeMask, const QString& strPrompt);
+    void OnTasksSetRelayClock();
+    void OnUpdateTasksSetRelayClock(plat::CCmdUI& cmdUI);
+    void OnTasksSetControllerClock();
+    void OnUpdateTasksSetControllerClock(plat::CCmdUI& cmdUI);
+    void OnTasksSetAllThermostats();
+    void OnTasksSendSchedules();
+    void OnTasksStartClockScheduler();
+    void OnTasksStopClockScheduler();
     bool RunFrameCommand(unsigned nID);
     bool UpdateFrameCommand(plat::CCmdUI& cmdUI);
     // A menu entry of a command of the command table, which sends it to the frame.

@@ -1,7 +1,7 @@
 // Every command of the main menu, the keys and the shortcut bar, sent the way
 // the user sends it (the menu entry, the key's action or the button), reaches
 // its handler, and takes its enable rule from the frame's update handler.
-#include "ShellTestSupport.h"
+#include "SerialTestSupport.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -15,6 +15,10 @@
 #include "common/UiActions.h"
 #include "dialogs/CChooseParentDlg.h"
 #include "dialogs/CChooseSourceDlg.h"
+#include "dialogs/CChooseTargetDlg.h"
+#include "dialogs/CClockSyncDlg.h"
+#include "dialogs/CSendAllThermostatsDlg.h"
+#include "dialogs/CSendSchedulesDlg.h"
 #include "dialogs/CCloudConnectSettingsDlg.h"
 #include "dialogs/CFirmwareUpdateDlg.h"
 #include "dialogs/CImportPovYilDlg.h"
@@ -22,6 +26,7 @@
 #include "dialogs/CSetupPollingIntervalsDlg.h"
 #include "dialogs/CSetupRetryIntervalsDlg.h"
 #include "dialogs/CTechSupportDlg.h"
+#include "model/SControllerRelayData.h"
 #include "platform/CmdUI.h"
 #include "platform/DlgItem.h"
 #include "platform/FileDialog.h"
@@ -33,13 +38,15 @@
 #include "shell/CJovStatusBar.h"
 #include "shell/CMonitorBarPovYil.h"
 #include "shell/CMonitorBarRelay.h"
+#include "sim/WebRelaySim.h"
+#include "views/WebRelayTestProject.h"
 
 using plat::script::MessageBoxes;
 using plat::script::ModalDialogs;
 
 namespace {
 
-class FrameCommandsTest : public stest::ShellTest
+class FrameCommandsTest : public stest::SerialTest
 {
 protected:
     // The entry of the main menu (any depth) with that command id.
@@ -406,4 +413,138 @@ TEST_F(FrameCommandsTest, CopyThermostatsOffersLoggedInSources)
     ASSERT_TRUE(Send(ID_TASKS_COPY_THERMOSTATS));
     EXPECT_EQ(LastBox(), u"Only one thermostat is configured.");
     g_bWorkOffline = true;
+}
+
+// The device tasks take their targets by one rule: with no candidate nothing
+// happens, one is taken without asking, among more the user chooses. Against
+// a simulated line (its owner, a controller behind it and a relay module)
+// and a simulated web relay.
+TEST_F(FrameCommandsTest, DeviceTasksTakeTheirTargetsByOneChoiceRule)
+{
+    CMainFrame* pFrame = StartOnline(1717243200);
+    ASSERT_NE(pFrame, nullptr);
+    settings::SchedulerPause.Write(5);
+    const unsigned kDeviceTasks[] = {ID_TASKS_SET_RELAY_CLOCK, ID_TASKS_SET_CONTROLLER_CLOCK,
+                                     ID_TASKS_SET_ALL_THERMOSTATS, ID_TASKS_START_CLOCK_SCHEDULER,
+                                     ID_TASKS_STOP_CLOCK_SCHEDULER};
+    for (unsigned nID : kDeviceTasks) {
+        SCOPED_TRACE(nID);
+        EXPECT_TRUE(pFrame->OnCmdMsg(nID));
+        EXPECT_TRUE(ModalDialogs().isEmpty());
+        EXPECT_TRUE(MessageBoxes().isEmpty());
+    }
+    EXPECT_FALSE(Enabled(ID_TASKS_SET_RELAY_CLOCK));
+    EXPECT_FALSE(Enabled(ID_TASKS_SET_CONTROLLER_CLOCK));
+
+    const uint32_t dwPlant = AddLineOwner(u"Plant"_qs);
+    StopPolling();
+    {
+        std::lock_guard lock(m_device.Kaz().Mutex());
+        m_device.Kaz().Unit(2);
+        m_device.Kaz().Unit(64).relayModule = true;
+    }
+    AddSlave(u"Wing"_qs, dwPlant, 2);
+    Elements::SControllerRelayData module(Doc()->NewElementID());
+    module.strName = u"Pumps"_qs;
+    module.dwParentID = dwPlant;
+    module.wNetworkAddress = 64;
+    ASSERT_TRUE(Doc()->AddControllerRelay(module));
+    sim::WebRelaySim relay;
+    const uint32_t dwBoiler =
+        test::AddSimulatedWebRelay(*Doc(), relay.Port(), [](Elements::SWebRelayData& r) { r.strName = u"Boiler"_qs; });
+    ASSERT_TRUE(test::PumpUntil([&] { return Doc()->GetWebRelayData(dwBoiler)->IsEstablished(); }, 10000));
+    pFrame->GetRelayBar()->SetPolling(false, 60);
+    test::PumpFor(200);
+    EXPECT_TRUE(Enabled(ID_TASKS_SET_RELAY_CLOCK));
+    EXPECT_TRUE(Enabled(ID_TASKS_SET_CONTROLLER_CLOCK));
+    g_bWorkOffline = true;
+    EXPECT_FALSE(Enabled(ID_TASKS_SET_RELAY_CLOCK));
+    EXPECT_FALSE(Enabled(ID_TASKS_SET_CONTROLLER_CLOCK));
+    g_bWorkOffline = false;
+
+    // What the user saw: the picker's prompt and entries, each task dialog
+    // with the element it was opened for.
+    QStringList seen;
+    auto picker = [&](const QStringList& choose) {
+        plat::script::PushModalAction([&seen, choose](QDialog& d) {
+            auto* pList = static_cast<QListWidget*>(plat::GetDlgItem(&d, CChooseTargetDlg::IDC_LIST));
+            QStringList names;
+            for (int i = 0; i < pList->count(); ++i) {
+                names << pList->item(i)->text();
+                pList->item(i)->setSelected(choose.contains(pList->item(i)->text()));
+            }
+            seen << plat::GetDlgItemText(&d, CChooseTargetDlg::IDC_PROMPT) + u": "_qs + names.join(u", "_qs);
+            if (choose.isEmpty())
+                return plat::IDCANCEL;
+            test::Click(&d, plat::IDOK);
+            return d.result();
+        });
+    };
+    auto clock = [&] {
+        plat::script::PushModalAction([&seen, this](QDialog& d) {
+            seen << u"clock "_qs + Doc()->GetElementName(dynamic_cast<CClockSyncDlg&>(d).m_dwID);
+            return plat::IDCANCEL;
+        });
+    };
+    struct SStep
+    {
+        unsigned nID;
+        std::function<void()> answer;
+        QStringList seen;
+    };
+    const SStep steps[] = {
+        // One web relay: its clock at once.
+        {ID_TASKS_SET_RELAY_CLOCK, [&] { clock(); }, {u"clock Boiler"_qs}},
+        // The line owner and the web relay; the controller behind the owner is no candidate.
+        {ID_TASKS_SET_CONTROLLER_CLOCK, [&] { picker({}); },
+         {u"Please choose which devices you want to use: Boiler, Plant"_qs}},
+        {ID_TASKS_SET_CONTROLLER_CLOCK,
+         [&] {
+             picker({u"Plant"_qs, u"Boiler"_qs});
+             clock();
+             clock();
+         },
+         {u"Please choose which devices you want to use: Boiler, Plant"_qs, u"clock Boiler"_qs, u"clock Plant"_qs}},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.nID);
+        seen.clear();
+        step.answer();
+        // A command with a menu entry is sent through it.
+        ASSERT_TRUE(MenuEntry(step.nID) ? Send(step.nID) : pFrame->OnCmdMsg(step.nID));
+        EXPECT_EQ(seen, step.seen);
+    }
+
+    // Set All Thermostats for the one line owner: its dialog, which finds no
+    // thermostat there.
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    plat::script::PushModalAction([](QDialog& d) {
+        EXPECT_TRUE(test::PumpUntil([&] { return static_cast<CDeviceDialog&>(d).IsClosed(); }));
+        return d.result();
+    });
+    ASSERT_TRUE(pFrame->OnCmdMsg(ID_TASKS_SET_ALL_THERMOSTATS));
+    EXPECT_EQ(ModalDialogs().last().strObjectName, Id(CSendAllThermostatsDlg::IDD));
+    EXPECT_EQ(LastBox(), u"There are no Online thermostats attached to the controller \"Plant\"");
+    plat::script::PushModalResult(plat::IDCANCEL);
+    ASSERT_TRUE(pFrame->OnCmdMsg(ID_TASKS_SEND_SCHEDULES));
+    EXPECT_EQ(LastDialog(), Id(CSendSchedulesDlg::IDD));
+
+    // The clock scheduler of every controller and relay module chosen, on or off.
+    NewFrames();
+    seen.clear();
+    picker({u"Plant"_qs, u"Pumps"_qs});
+    ASSERT_TRUE(pFrame->OnCmdMsg(ID_TASKS_START_CLOCK_SCHEDULER));
+    EXPECT_EQ(seen, QStringList{u"Please choose which controllers and relays you want to use: Plant, Pumps, Wing"_qs});
+    ASSERT_TRUE(WaitForFrame(">1WCSD1"));
+    ASSERT_TRUE(WaitForFrame(">64WCSD1"));
+    picker({u"Wing"_qs});
+    ASSERT_TRUE(pFrame->OnCmdMsg(ID_TASKS_STOP_CLOCK_SCHEDULER));
+    ASSERT_TRUE(WaitForFrame(">2WCSD0"));
+    test::PumpFor(100);
+    std::vector<std::string> schedulerFrames;
+    for (const std::string& frame : NewFrames())
+        if (frame.find("WCS") != std::string::npos)
+            schedulerFrames.push_back(frame);
+    EXPECT_EQ(schedulerFrames, (std::vector<std::string>{">1WCSD1", ">64WCSD1", ">2WCSD0"}));
+    pFrame->GetProxy().FreeAllControllers();
 }
