@@ -50,7 +50,9 @@ bool CJovDoc::AddElement(std::unique_ptr<SDataHeader> pRecord)
         TraceLog(3, u"%S()  duplicate dwID = %#x, ignored", "CJovDoc::AddElement", dwID);
         return false;
     }
+    const uint32_t dwType = pRecord->GetType();
     it->second = std::move(pRecord);
+    File(dwID, dwType);
     SetModifiedFlag();
     return true;
 }
@@ -93,7 +95,61 @@ bool CJovDoc::AddScheduleWebRelay(const SScheduleWebRelayData& record)
 bool CJovDoc::RemoveElement(uint32_t dwID)
 {
     SetModifiedFlag();
+    Unfile(dwID);
     return m_elements.erase(dwID) != 0;
+}
+
+void CJovDoc::RefileElement(uint32_t dwID)
+{
+    const SDataHeader* pRecord = GetElement(dwID);
+    if (!pRecord)
+        return;
+    Unfile(dwID);
+    File(dwID, pRecord->GetType());
+}
+
+namespace {
+
+template <class T, class Key>
+void InsertSorted(std::vector<T>& items, const T& item, Key key)
+{
+    const auto pos = std::lower_bound(items.begin(), items.end(), key(item),
+                                      [&](const T& a, uint32_t dwID) { return key(a) < dwID; });
+    items.insert(pos, item);
+}
+
+template <class T, class Key>
+void EraseSorted(std::vector<T>& items, uint32_t dwID, Key key)
+{
+    const auto pos = std::lower_bound(items.begin(), items.end(), dwID,
+                                      [&](const T& a, uint32_t id) { return key(a) < id; });
+    if (pos != items.end() && key(*pos) == dwID)
+        items.erase(pos);
+}
+
+} // namespace
+
+void CJovDoc::File(uint32_t dwID, uint32_t dwType)
+{
+    const uint32_t dwParentID = GetParentID(dwID);
+    InsertSorted(m_children[dwParentID], SChild{dwID, dwType}, [](const SChild& c) { return c.dwID; });
+    m_filedUnder[dwID] = dwParentID;
+    InsertSorted(m_byType[dwType], dwID, [](uint32_t id) { return id; });
+}
+
+void CJovDoc::Unfile(uint32_t dwID)
+{
+    const auto filed = m_filedUnder.find(dwID);
+    if (filed == m_filedUnder.end())
+        return;
+    if (const auto it = m_children.find(filed->second); it != m_children.end()) {
+        EraseSorted(it->second, dwID, [](const SChild& c) { return c.dwID; });
+        if (it->second.empty())
+            m_children.erase(it);
+    }
+    m_filedUnder.erase(filed);
+    if (const auto it = m_byType.find(GetElementType(dwID)); it != m_byType.end())
+        EraseSorted(it->second, dwID, [](uint32_t id) { return id; });
 }
 
 void CJovDoc::RemoveTarget(uint32_t dwID)
@@ -106,6 +162,9 @@ void CJovDoc::RemoveTarget(uint32_t dwID)
 void CJovDoc::FreeAllElementData()
 {
     m_elements.clear();
+    m_children.clear();
+    m_filedUnder.clear();
+    m_byType.clear();
 }
 
 uint32_t CJovDoc::GetMaxElementID()

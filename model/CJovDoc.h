@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "model/ElementsFwd.h"
@@ -116,6 +117,9 @@ public:
     bool AddScheduleWebRelay(const Elements::SScheduleWebRelayData& record);
     // Deletes the record (not its children); true when there was one.
     bool RemoveElement(uint32_t dwID);
+    // A stored record's parent was changed in place (an edit written back
+    // over it): the tree questions follow the new parent from now on.
+    void RefileElement(uint32_t dwID);
     // Ends the element's controller thread first.
     void RemoveTarget(uint32_t dwID);
     void FreeAllElementData();
@@ -233,6 +237,12 @@ public:
 
 private:
     template <class T> T* Find(uint32_t dwID) const;
+    // Calls f(id) for each element of the masked types filed under the
+    // parent whose record still names it, in ascending id order, until f
+    // returns false.
+    template <class F> void VisitChildren(uint32_t dwParentID, uint32_t dwMask, F f) const;
+    void File(uint32_t dwID, uint32_t dwType);
+    void Unfile(uint32_t dwID);
 
     static CJovDoc* s_pDoc;
 
@@ -245,6 +255,18 @@ private:
     uint32_t m_dwNextFree = 1;        // where the search for a free id goes on once the top id is taken
     int m_nProjectKind = 1;           // always 1: IP-thermostat projects
     std::map<uint32_t, std::unique_ptr<Elements::SDataHeader>> m_elements;
+    // The children of each parent id and the ids of each type, in ascending
+    // id order, and the parent each element is filed under: a project of a
+    // thousand thermostats is asked for a thermostat's pages, and for all its
+    // thermostats, many times a second.
+    struct SChild
+    {
+        uint32_t dwID;
+        uint32_t dwType;
+    };
+    std::unordered_map<uint32_t, std::vector<SChild>> m_children;
+    std::unordered_map<uint32_t, uint32_t> m_filedUnder;
+    std::unordered_map<uint32_t, std::vector<uint32_t>> m_byType;
 
     QString m_strPathName;            // the project file; empty when unsaved
     QString m_strTitle;

@@ -141,16 +141,33 @@ bool CJovDoc::IsParentOf(uint32_t dwParentID, uint32_t dwID) const
     return GetParentID(dwID) == dwParentID;
 }
 
+template <class F>
+void CJovDoc::VisitChildren(uint32_t dwParentID, uint32_t dwMask, F f) const
+{
+    const auto it = m_children.find(dwParentID);
+    if (it == m_children.end())
+        return;
+    // The parent is read again, so a record re-pointed in place and not yet
+    // re-filed is at least not listed under its old parent.
+    for (const SChild& child : it->second)
+        if ((child.dwType & dwMask) && GetParentID(child.dwID) == dwParentID && !f(child.dwID))
+            return;
+}
+
 bool CJovDoc::HasChildren(uint32_t dwID) const
 {
-    return std::any_of(m_elements.begin(), m_elements.end(),
-                       [&](const auto& entry) { return GetParentID(entry.first) == dwID; });
+    bool bAny = false;
+    VisitChildren(dwID, 0xFFFFFFFF, [&](uint32_t) { return !(bAny = true); });
+    return bAny;
 }
 
 int CJovDoc::GetChildren(uint32_t dwParentID, uint32_t dwMask, std::vector<uint32_t>& ids) const
 {
-    GetElementsByType(dwMask, ids);
-    std::erase_if(ids, [&](uint32_t dwID) { return GetParentID(dwID) != dwParentID; });
+    ids.clear();
+    VisitChildren(dwParentID, dwMask, [&](uint32_t dwID) {
+        ids.push_back(dwID);
+        return true;
+    });
     return int(ids.size());
 }
 
@@ -158,8 +175,13 @@ uint32_t CJovDoc::GetChild(uint32_t dwParentID, uint32_t dwType) const
 {
     if (dwParentID == 0)
         return 0;
-    std::vector<uint32_t> ids;
-    return GetChildren(dwParentID, dwType, ids) == 1 ? ids.front() : 0;
+    uint32_t dwChild = 0;
+    int nFound = 0;
+    VisitChildren(dwParentID, dwType, [&](uint32_t dwID) {
+        dwChild = dwID;
+        return ++nFound < 2;
+    });
+    return nFound == 1 ? dwChild : 0;
 }
 
 uint32_t CJovDoc::GetRootID(uint32_t dwID) const
@@ -185,9 +207,20 @@ bool CJovDoc::IsRootEstablished(uint32_t dwID) const
 int CJovDoc::GetElementsByType(uint32_t dwMask, std::vector<uint32_t>& ids) const
 {
     ids.clear();
-    for (const auto& [dwID, pRecord] : m_elements)
-        if (pRecord->GetType() & dwMask)
-            ids.push_back(dwID);
+    const std::vector<uint32_t>* pOnly = nullptr;
+    int nTypes = 0;
+    for (const auto& [dwType, typed] : m_byType)
+        if ((dwType & dwMask) && !typed.empty()) {
+            pOnly = &typed;
+            ++nTypes;
+        }
+    if (nTypes == 1) {
+        ids = *pOnly;
+    } else if (nTypes > 1) {
+        for (const auto& [dwID, pRecord] : m_elements)
+            if (pRecord->GetType() & dwMask)
+                ids.push_back(dwID);
+    }
     return int(ids.size());
 }
 
@@ -195,9 +228,9 @@ int CJovDoc::GetControllerThermostats(uint32_t dwControllerID, std::vector<uint3
 {
     if (!GetControllerData(dwControllerID))
         return 0;
-    for (const auto& [dwID, pRecord] : m_elements)
-        if (pRecord->GetType() == ET_THERMOSTAT && ParentOf<SThermostatData>(*pRecord) == dwControllerID)
-            ids.push_back(dwID);
+    std::vector<uint32_t> thermostats;
+    GetChildren(dwControllerID, ET_THERMOSTAT, thermostats);
+    ids.insert(ids.end(), thermostats.begin(), thermostats.end());
     return int(ids.size());
 }
 

@@ -264,6 +264,7 @@ void CRightViewKAZ::OnBtnClickedEdit()
         return;
     const uint32_t dwKazID = dwID;
     *pKaz = wizard.m_kaz;
+    pDoc->RefileElement(dwKazID);   // the edit may have chosen another line owner
     UpdateStructures();
     if (CMainFrame* pFrame = CMainFrame::GetMainFrame())
         pFrame->RefreshAll();

@@ -163,6 +163,7 @@ void CRightViewRelay::OnBtnClickedEdit()
     if (wizard.DoModal() != plat::ID_WIZFINISH)
         return;
     *pRelay = wizard.m_relay;
+    pDoc->RefileElement(pRelay->dwID);   // the edit may have chosen another controller
     UpdateStructures();
     if (CMainFrame* pFrame = CMainFrame::GetMainFrame())
         pFrame->RefreshAll();

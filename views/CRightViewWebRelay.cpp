@@ -245,6 +245,7 @@ void CRightViewWebRelay::OnBtnClickedEdit()
         return;
     const uint32_t dwRelayID = dwID;
     *pRelay = wizard.m_relay;
+    pDoc->RefileElement(dwRelayID);   // the edit may have chosen another location
     if (CMainFrame* pFrame = CMainFrame::GetMainFrame())
         pFrame->RefreshAll();
     pDoc->SetModifiedFlag();

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -113,6 +115,43 @@ private:
         return QString();
     }
 };
+
+// The document's answers about children and types, held against a walk over
+// every element: its indexes must never differ from what the records say.
+inline void ExpectChildrenAsRecorded(const CJovDoc& doc, const std::vector<uint32_t>& extraParents = {})
+{
+    std::vector<uint32_t> all;
+    doc.GetElementsByType(0xFFFFFFFF, all);
+    std::map<uint32_t, std::vector<uint32_t>> expected, byType;
+    for (uint32_t dwID : all) {
+        expected[doc.GetParentID(dwID)].push_back(dwID);
+        byType[doc.GetElementType(dwID)].push_back(dwID);
+    }
+    for (const auto& [dwType, want] : byType) {
+        std::vector<uint32_t> got;
+        doc.GetElementsByType(dwType, got);
+        EXPECT_EQ(got, want) << "type " << std::hex << dwType;
+    }
+    std::set<uint32_t> parents(all.begin(), all.end());
+    parents.insert(extraParents.begin(), extraParents.end());
+    parents.insert(0);
+    for (const auto& entry : expected)
+        parents.insert(entry.first);
+    for (uint32_t dwParent : parents) {
+        const std::vector<uint32_t>& want = expected[dwParent];
+        std::vector<uint32_t> got{0xDEAD};
+        EXPECT_EQ(doc.GetChildren(dwParent, 0xFFFFFFFF, got), int(want.size())) << std::hex << dwParent;
+        EXPECT_EQ(got, want) << std::hex << dwParent;
+        EXPECT_EQ(doc.HasChildren(dwParent), !want.empty()) << std::hex << dwParent;
+        for (uint32_t dwChild : want) {
+            const uint32_t dwType = doc.GetElementType(dwChild);
+            const auto nSameType = std::count_if(want.begin(), want.end(),
+                                                 [&](uint32_t id) { return doc.GetElementType(id) == dwType; });
+            EXPECT_EQ(doc.GetChild(dwParent, dwType), dwParent != 0 && nSameType == 1 ? dwChild : 0u)
+                << std::hex << dwParent << " " << dwChild;
+        }
+    }
+}
 
 using test::TraceCapture;
 

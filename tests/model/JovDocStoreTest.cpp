@@ -2,6 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <random>
+
+#include "DocTestSupport.h"
 
 #include "model/CJovDoc.h"
 #include "model/CJovDocHost.h"
@@ -33,6 +36,8 @@ T* Add(CJovDoc& doc, uint32_t id, uint32_t parent = 0, const char* name = "")
     auto record = std::make_unique<T>(id);
     if constexpr (requires { record->dwParentID; })
         record->dwParentID = parent;
+    else if constexpr (requires { record->dwLineOwnerID; })
+        record->dwLineOwnerID = parent;
     if (*name)
         record->strName = QString::fromUtf8(name);
     T* p = record.get();
@@ -77,9 +82,7 @@ struct Project
         Add<SScheduleWebRelayData>(doc, 0x41, 0x40, "Schedule");
         Add<SCustomUrlData>(doc, 0x50, 0x11);
         Add<SControllerKazData>(doc, 0x60)->wNetworkAddress = 1;
-        auto* slave = Add<SControllerKazData>(doc, 0x61);
-        slave->wNetworkAddress = 2;
-        slave->dwLineOwnerID = 0x60;
+        Add<SControllerKazData>(doc, 0x61, 0x60)->wNetworkAddress = 2;
         Add<SControllerRelayData>(doc, 0x62, 0x60)->wNetworkAddress = 5;
         Add<SControllerRelayData>(doc, 0x63, 0x60)->wNetworkAddress = 6;
         Add<SThermostatData>(doc, 0x65, 0x60);
@@ -299,8 +302,8 @@ TEST(JovDocStore, ParentAndRootOfEveryKind)
     EXPECT_FALSE(p.doc.IsParentOf(0x11, 0x20));
 
     // A parent chain that loops back still ends.
-    Add<SControllerKazData>(p.doc, 0x90)->dwLineOwnerID = 0x91;
-    Add<SControllerKazData>(p.doc, 0x91)->dwLineOwnerID = 0x90;
+    Add<SControllerKazData>(p.doc, 0x90, 0x91);
+    Add<SControllerKazData>(p.doc, 0x91, 0x90);
     const uint32_t root = p.doc.GetRootID(0x90);
     EXPECT_TRUE(root == 0x90 || root == 0x91);
     EXPECT_EQ(p.doc.GetParentName(0x2C).toStdString(), "Lobby");
@@ -379,6 +382,72 @@ TEST(JovDocStore, RemovalLeavesOrphansUntilTheSubtreeGoes)
 
     p.doc.FreeAllElementData();
     EXPECT_EQ(p.doc.GetElementsByType(0xFFFFFFFF, all), 0);
+}
+
+// Adds, removals, moves written over stored records and copies of records,
+// in a seeded random order: after every step the children the document
+// names are those its records name.
+TEST(JovDocStore, ChildrenFollowEveryChangeOfTheProject)
+{
+    CJovDoc doc;
+    std::mt19937 random(34);
+    auto pick = [&](const Ids& ids) { return ids.empty() ? 0u : ids[random() % ids.size()]; };
+    auto ofType = [&](uint32_t mask) {
+        Ids ids;
+        doc.GetElementsByType(mask, ids);
+        return ids;
+    };
+    Ids gone;
+    uint32_t next = 1;
+    for (int step = 0; step < 600; ++step) {
+        const unsigned op = random() % 10;
+        if (op < 5) {
+            const uint32_t id = next++;
+            const uint32_t location = pick(ofType(ET_LOCATION));
+            const uint32_t povyil = pick(ofType(ET_POVYIL));
+            const uint32_t kaz = pick(ofType(ET_CONTROLLER_KAZ));
+            switch (random() % 9) {
+            case 0: Add<SLocationData>(doc, id); break;
+            case 1: Add<SPovYilData>(doc, id, location); break;
+            case 2: Add<SPovYilConfigBasicData>(doc, id, povyil); break;
+            case 3: Add<SPovYilRemoteData>(doc, id, povyil); break;
+            case 4: Add<SWebRelayData>(doc, id, location); break;
+            case 5: Add<SControllerKazData>(doc, id, kaz); break;
+            case 6: Add<SControllerRelayData>(doc, id, kaz); break;
+            case 7: Add<SThermostatData>(doc, id, pick(ofType(ET_CONTROLLER_KAZ | ET_CONTROLLER_DAX))); break;
+            default: Add<SControllerDaxData>(doc, id); break;
+            }
+        } else if (op < 7) {
+            const uint32_t id = pick(ofType(0xFFFFFFFF));
+            if (id && doc.RemoveElement(id))
+                gone.push_back(id);
+        } else if (op < 9) {
+            // An edit written back over the stored record, naming another parent.
+            if (const uint32_t id = pick(ofType(ET_POVYIL | ET_WEB_RELAY))) {
+                const uint32_t location = pick(ofType(ET_LOCATION));
+                if (auto* p = doc.GetPovYilData(id))
+                    p->dwParentID = location;
+                else
+                    doc.GetWebRelayData(id)->dwParentID = location;
+                doc.RefileElement(id);
+            } else if (const uint32_t kaz = pick(ofType(ET_CONTROLLER_KAZ))) {
+                SControllerKazData edited = *doc.GetControllerKazData(kaz);
+                edited.dwLineOwnerID = pick(ofType(ET_CONTROLLER_KAZ));
+                *doc.GetControllerKazData(kaz) = edited;
+                doc.RefileElement(kaz);
+            }
+        } else if (const uint32_t source = pick(ofType(ET_POVYIL))) {
+            // A copy keeps the source's parent.
+            auto copy = std::make_unique<SPovYilData>(*doc.GetPovYilData(source));
+            copy->dwID = next++;
+            ASSERT_TRUE(doc.AddElement(std::move(copy)));
+        }
+        mtest::ExpectChildrenAsRecorded(doc, gone);
+        if (HasFailure())
+            FAIL() << "after step " << step;
+    }
+    doc.FreeAllElementData();
+    mtest::ExpectChildrenAsRecorded(doc, gone);
 }
 
 TEST(JovDocStore, WiredThermostatsPolledRoundRobinById)

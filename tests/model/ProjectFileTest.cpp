@@ -234,6 +234,7 @@ TEST_F(ProjectFileTest, EveryKindSavesAndReopensEqual)
     const QStringList original = Describe(doc, host);
     ASSERT_EQ(original.size(), 25);
     EXPECT_EQ(Describe(reopened->doc, reopened->host).join(u'\n'), original.join(u'\n'));
+    mtest::ExpectChildrenAsRecorded(reopened->doc);
     EXPECT_FALSE(reopened->doc.IsModified());
     EXPECT_EQ(reopened->doc.GetPathName(), strPath);
     EXPECT_EQ(reopened->doc.GetTitle(), "site");
@@ -249,6 +250,11 @@ TEST_F(ProjectFileTest, EveryKindSavesAndReopensEqual)
     reopened->doc.SetHost(nullptr);
     CJovDoc::SetDoc(&doc);
     EXPECT_EQ(ReadAll(Path("again.zantrelip")).toStdString(), ReadAll(strPath).toStdString());
+
+    // Opened over the project it came from: the same ids again, nothing twice.
+    ASSERT_TRUE(doc.OnOpenDocument(strPath));
+    EXPECT_EQ(Describe(doc, host).size(), 25);
+    mtest::ExpectChildrenAsRecorded(doc);
 }
 
 TEST_F(ProjectFileTest, GoldenFilePinsTheBytesWritten)
