@@ -179,15 +179,22 @@ void CShellDocHost::UpdateActiveViewStructures()
 
 void CShellDocHost::OnCommandComplete(uint32_t dwID, const SCommandResult* pResult)
 {
+    // Of a thousand thermostats' replies a view is told only those that can
+    // concern it.
     CMultiViewSplitterWnd* pSplitter = m_pFrame->GetSplitter();
+    CRightView* pActive = m_pFrame->GetActiveRightView();
+    bool bActiveTold = false;
     for (int i = 0; pSplitter && i < pSplitter->GetViewCount(); ++i) {
         CRightView* pView = pSplitter->GetView(i);
+        if (!pView->IsCommandForView(dwID, pResult))
+            continue;
         pView->OnCommandComplete(dwID, pResult);
         pView->UpdateBusyCursor();
+        bActiveTold |= pView == pActive;
     }
     // A reply may change what the shown view's controls allow.
-    if (CRightView* pView = m_pFrame->GetActiveRightView())
-        pView->UpdateDialogControls();
+    if (pActive && bActiveTold)
+        pActive->UpdateDialogControls();
 }
 
 void CShellDocHost::OnCommandResult(uint32_t dwID, const SCommandResult* pResult)

@@ -1,5 +1,7 @@
 #include "views/CRightView.h"
 
+#include "model/CJovDoc.h"
+#include "model/ElementTypes.h"
 #include "res/CommandIds.h"
 
 #include "platform/CmdUI.h"
@@ -75,6 +77,29 @@ void CRightView::UpdateView(bool bFull)
 
 void CRightView::OnCommandComplete(uint32_t, const SCommandResult*)
 {
+}
+
+bool CRightView::IsCommandForView(uint32_t dwElementID, const SCommandResult* pResult) const
+{
+    if (!pResult)
+        return true;
+    if (dwID == 0 || dwElementID == 0)
+        return false;
+    if (dwElementID == dwID)
+        return true;
+    const uint32_t dwStat = GetPovYilOf(dwID);
+    return dwStat != 0 && GetPovYilOf(dwElementID) == dwStat;
+}
+
+uint32_t CRightView::GetPovYilOf(uint32_t dwElementID)
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    if (!pDoc || dwElementID == 0)
+        return 0;
+    if (pDoc->GetElementType(dwElementID) == ET_POVYIL)
+        return dwElementID;
+    const uint32_t dwParent = pDoc->GetParentID(dwElementID);
+    return pDoc->GetElementType(dwParent) == ET_POVYIL ? dwParent : 0;
 }
 
 void CRightView::UpdateStructures()

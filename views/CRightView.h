@@ -27,6 +27,12 @@ public:
     // its origin.
     virtual void UpdateView(bool bFull);
     virtual void OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult);
+    // Whether a completed command can concern the view, so that it is told:
+    // the command named the shown element or an element of the same IP
+    // thermostat. A view that follows other elements' commands widens it.
+    virtual bool IsCommandForView(uint32_t dwElementID, const SCommandResult* pResult) const;
+    // The IP thermostat an element is or belongs to as one of its pages; 0 for others.
+    static uint32_t GetPovYilOf(uint32_t dwElementID);
     virtual bool IsViewDirty() = 0;
     virtual void UpdateStructures();
     virtual void StartRefresh();

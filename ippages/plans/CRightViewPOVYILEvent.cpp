@@ -362,6 +362,11 @@ void CRightViewPOVYILEvent::OnReset()
         pAgent->Read<CMD_RAS>(GetThermostatId());
 }
 
+bool CRightViewPOVYILEvent::IsCommandForView(uint32_t dwElementID, const SCommandResult* pResult) const
+{
+    return (pResult && m_pendingEvents.count(pResult->nSeq)) || CRightViewPOVYIL::IsCommandForView(dwElementID, pResult);
+}
+
 void CRightViewPOVYILEvent::OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult)
 {
     for (Child* pEditor : m_editors)

@@ -29,6 +29,8 @@ public:
     void ClearView() override;
     void UpdateView(bool bFull) override;
     void OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult) override;
+    // Also the answer to any event write it is waiting for.
+    bool IsCommandForView(uint32_t dwElementID, const SCommandResult* pResult) const override;
     void StartRefresh() override;
     void OnDataValid(uint32_t dwElementID) override;
     const SHelpPage* GetHelpPage() const override;

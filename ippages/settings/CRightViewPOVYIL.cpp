@@ -226,13 +226,7 @@ bool CRightViewPOVYIL::IsBusy()
 
 uint32_t CRightViewPOVYIL::GetThermostatId() const
 {
-    CJovDoc* pDoc = Doc();
-    if (!pDoc || dwID == 0)
-        return 0;
-    if (pDoc->GetElementType(dwID) == ET_POVYIL)
-        return dwID;
-    const uint32_t dwParent = pDoc->GetParentID(dwID);
-    return pDoc->GetElementType(dwParent) == ET_POVYIL ? dwParent : 0;
+    return GetPovYilOf(dwID);
 }
 
 Elements::SPovYilData* CRightViewPOVYIL::GetThermostat() const

@@ -278,6 +278,11 @@ void CRightViewPOVYILConfigBasic::OnDataValid(uint32_t)
         pAgent->Read<CMD_RBL>(dwID);
 }
 
+bool CRightViewPOVYILConfigBasic::IsCommandForView(uint32_t dwElementID, const SCommandResult* pResult) const
+{
+    return (pResult && pResult->nCmd == CMD_WTS) || CRightViewPOVYIL::IsCommandForView(dwElementID, pResult);
+}
+
 void CRightViewPOVYILConfigBasic::OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult)
 {
     if (!pResult) {

@@ -47,6 +47,8 @@ public:
     void ClearView() override;
     void UpdateView(bool bFull) override;
     void OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult) override;
+    // Also a scale written to any thermostat.
+    bool IsCommandForView(uint32_t dwElementID, const SCommandResult* pResult) const override;
     void StartRefresh() override;
     void OnDataValid(uint32_t dwElementID) override;
     const SHelpPage* GetHelpPage() const override;

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "ipstat/SCommandResult.h"
+#include "model/ElementTypes.h"
 #include "platform/CmdUI.h"
 #include "shell/CMultiViewSplitterWnd.h"
 #include "shell/RightViewTable.h"
@@ -123,17 +124,29 @@ TEST_F(RightViewContractTest, HintMinusOneWithoutAnElementOnlyAppliesTheSetting)
     EXPECT_EQ(m_calls, QStringList({"SetAllowChanges(0)"}));
 }
 
-TEST_F(RightViewContractTest, CompletedCommandsReachEveryViewThenTheThermostatTable)
+TEST_F(RightViewContractTest, CompletedCommandsReachTheViewsOfTheirThermostat)
 {
     Show(m_nFirst, m_dwLobby);
-    Show(m_nSecond, m_dwDock);
-    m_calls.clear();
-    m_otherCalls.clear();
-    SCommandResult result{CMD_RAS, 1, 12};
-    Doc()->NotifyViews(m_dwConference, &result);
-    // Shown or hidden, each view hears of it; acting on it is the view's choice.
-    EXPECT_EQ(m_calls, QStringList({QStringLiteral("OnCommandComplete %1").arg(m_dwConference)}));
-    EXPECT_EQ(m_otherCalls, QStringList({QStringLiteral("OnCommandComplete %1").arg(m_dwConference)}));
+    Show(m_nSecond, m_dwDock);   // the first view is now hidden, still holding the Lobby
+    const uint32_t dwDockPage = Doc()->GetChild(m_dwDock, ET_POVYIL_CONFIG_BASIC);
+    ASSERT_NE(dwDockPage, 0u);
+    // Shown or hidden, a view hears of its element's and its thermostat's
+    // commands, and of no other thermostat's.
+    struct Case { uint32_t dwElement; bool bFirst; bool bSecond; };
+    const Case cases[] = {
+        {m_dwLobby, true, false},
+        {dwDockPage, false, true},
+        {m_dwConference, false, false},
+    };
+    for (const Case& c : cases) {
+        m_calls.clear();
+        m_otherCalls.clear();
+        SCommandResult result{CMD_RAS, 1, 12};
+        Doc()->NotifyViews(c.dwElement, &result);
+        const QStringList told{QStringLiteral("OnCommandComplete %1").arg(c.dwElement)};
+        EXPECT_EQ(m_calls, c.bFirst ? told : QStringList()) << c.dwElement;
+        EXPECT_EQ(m_otherCalls, c.bSecond ? told : QStringList()) << c.dwElement;
+    }
 }
 
 TEST_F(RightViewContractTest, ClearedDocumentPutsTheEmptyViewInPlaceWithoutContractCalls)

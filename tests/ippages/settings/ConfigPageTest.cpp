@@ -105,6 +105,20 @@ TEST_F(ConfigPageTest, ReadsInOrderAndShowsWhatTheThermostatHolds)
     EXPECT_EQ(Text(Config::IDC_LED_GREEN_FUNCTION), u"NONE");
 }
 
+TEST_F(ConfigPageTest, AScaleWrittenWhileThePageIsNotShownStillReadsTheLiveStatusAgain)
+{
+    GoOnline();
+    Select(Doc()->GetParentID(m_dwStat));
+    Settle();
+    ASSERT_EQ(ViewAs<Config>(), nullptr);
+    ClearLines();
+    auto pValue = std::make_unique<SPovYilInt>();
+    pValue->nValue = 1;
+    ASSERT_NE(Agent().Write<CMD_WTS>(Page(ET_POVYIL_CONFIG_BASIC), pValue), 0);
+    Settle();
+    EXPECT_EQ(Lines(), (QStringList{u"WTS1DC"_qs, u"RAS1"_qs}));
+}
+
 TEST_F(ConfigPageTest, EachButtonSendsItsGroup)
 {
     ShowPage();
