@@ -347,10 +347,14 @@ void CProxy::UpdateConsoleTitles()
 
 void CProxy::UpdateConsoleTitle(plat::DWORD dwID)
 {
+    // Asked for every connection at each rename: only those with a console
+    // open look at the document.
+    auto it = m_controllers.find(dwID);
+    if (it == m_controllers.end() || !it->second->pConsole)
+        return;
     CJovDoc* pDoc = CJovDoc::GetDoc();
     Elements::SDataHeader* pElement = pDoc ? pDoc->GetElement(dwID) : nullptr;
-    auto it = m_controllers.find(dwID);
-    if (!pElement || it == m_controllers.end() || !it->second->pConsole)
+    if (!pElement)
         return;
     CProxyData* pData = it->second.get();
     pData->pConsole->SetTitle(

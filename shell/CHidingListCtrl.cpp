@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <algorithm>
+#include <unordered_map>
 
 // The list's rows and shown columns; every cell is asked of the list.
 class CHidingListModel : public QAbstractTableModel
@@ -103,6 +104,10 @@ public:
     {
         beginInsertRows({}, nRow, nRow);
         m_rows.insert(m_rows.begin() + nRow, nData);
+        if (nRow + 1 == rowCount())
+            m_rowOf.try_emplace(nData, nRow);
+        else
+            IndexRows();
         endInsertRows();
     }
 
@@ -110,6 +115,7 @@ public:
     {
         beginRemoveRows({}, nRow, nRow);
         m_rows.erase(m_rows.begin() + nRow);
+        IndexRows();
         endRemoveRows();
     }
 
@@ -117,7 +123,15 @@ public:
     {
         beginResetModel();
         m_rows.clear();
+        m_rowOf.clear();
         endResetModel();
+    }
+
+    // The first row holding the value; -1 when none does.
+    int FindRow(std::uintptr_t nData) const
+    {
+        const auto it = m_rowOf.find(nData);
+        return it == m_rowOf.end() ? -1 : it->second;
     }
 
     void ClearColumns()
@@ -131,6 +145,7 @@ public:
     {
         emit layoutAboutToBeChanged();
         m_rows = rows;
+        IndexRows();
         emit layoutChanged();
     }
 
@@ -144,12 +159,26 @@ public:
     CHidingListCtrl* m_pList;
     std::vector<SColumn> m_columns;
     std::vector<std::uintptr_t> m_rows;
+
+private:
+    // Rows are found by value for every reply of a thousand devices.
+    void IndexRows()
+    {
+        m_rowOf.clear();
+        for (int nRow = rowCount() - 1; nRow >= 0; --nRow)
+            m_rowOf[m_rows[static_cast<size_t>(nRow)]] = nRow;
+    }
+
+    std::unordered_map<std::uintptr_t, int> m_rowOf;
 };
 
 CHidingListCtrl::CHidingListCtrl(QWidget* pParent)
     : QTableView(pParent)
     , m_pModel(new CHidingListModel(this))
 {
+    m_redraw.setSingleShot(true);
+    m_redraw.setInterval(0);
+    connect(&m_redraw, &QTimer::timeout, this, &CHidingListCtrl::FlushRedraw);
     setModel(m_pModel);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -451,11 +480,31 @@ std::uintptr_t CHidingListCtrl::GetItemData(int nRow) const
     return m_pModel->m_rows[static_cast<size_t>(nRow)];
 }
 
+int CHidingListCtrl::FindItemByData(std::uintptr_t nData) const
+{
+    return m_pModel->FindRow(nData);
+}
+
 void CHidingListCtrl::RedrawItems(int nFirst, int nLast)
 {
     nFirst = qMax(nFirst, 0);
     nLast = qMin(nLast, GetItemCount() - 1);
-    m_pModel->CellsChanged(nFirst, nLast, 0, GetShownColumnCount() - 1);
+    if (nFirst > nLast)
+        return;
+    // Rows changed by a burst of replies are repainted once, together.
+    m_nDirtyFirst = m_nDirtyFirst < 0 ? nFirst : qMin(m_nDirtyFirst, nFirst);
+    m_nDirtyLast = qMax(m_nDirtyLast, nLast);
+    if (!m_redraw.isActive())
+        m_redraw.start();
+}
+
+void CHidingListCtrl::FlushRedraw()
+{
+    const int nFirst = m_nDirtyFirst;
+    const int nLast = qMin(m_nDirtyLast, GetItemCount() - 1);
+    m_nDirtyFirst = m_nDirtyLast = -1;
+    if (nFirst >= 0)
+        m_pModel->CellsChanged(nFirst, nLast, 0, GetShownColumnCount() - 1);
 }
 
 void CHidingListCtrl::Sort(int nColumn, bool bAscending)
@@ -465,11 +514,22 @@ void CHidingListCtrl::Sort(int nColumn, bool bAscending)
     m_nSortColumn = nColumn;
     m_bSortAscending = bAscending;
     std::vector<std::uintptr_t> rows = m_pModel->m_rows;
-    std::stable_sort(rows.begin(), rows.end(), [this, nColumn, bAscending](std::uintptr_t a, std::uintptr_t b) {
+    const auto before = [this, nColumn, bAscending](std::uintptr_t a, std::uintptr_t b) {
         const int n = OnCompareItems(a, b, nColumn);
         return bAscending ? n < 0 : n > 0;
-    });
-    m_pModel->Reorder(rows);
+    };
+    // Sorted again after each row added: the few new rows at the end go
+    // into place one by one, as a stable sort would put them.
+    constexpr std::ptrdiff_t kFewRows = 8;
+    const auto itFirstOut = std::is_sorted_until(rows.begin(), rows.end(), before);
+    if (rows.end() - itFirstOut <= kFewRows) {
+        for (auto it = itFirstOut; it != rows.end(); ++it)
+            std::rotate(std::upper_bound(rows.begin(), it, *it, before), it, it + 1);
+    } else {
+        std::stable_sort(rows.begin(), rows.end(), before);
+    }
+    if (rows != m_pModel->m_rows)
+        m_pModel->Reorder(rows);
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(nColumn, bAscending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QTableView>
+#include <QTimer>
 #include <cstdint>
 #include <vector>
 
@@ -78,6 +79,10 @@ public:
     bool DeleteItem(int nRow);
     void DeleteAllItems();
     std::uintptr_t GetItemData(int nRow) const;
+    // The first row holding the value; -1 when none does.
+    int FindItemByData(std::uintptr_t nData) const;
+    // Repainted when the program next waits for events, with every other
+    // row asked for until then.
     void RedrawItems(int nFirst, int nLast);
 
     // Sorting, as a header click does: a second click on the same column
@@ -113,10 +118,14 @@ private:
     friend class CHidingListModel;
 
     int InsertShownColumn(int nIndex, int nKey, const QString& strHeading, int nFormat);
+    void FlushRedraw();
 
     CHidingListModel* m_pModel;
     std::vector<SHiddenColumn> m_hidden;
     std::vector<QPixmap> m_images;
     int m_nSortColumn = -1;
     bool m_bSortAscending = true;
+    QTimer m_redraw;
+    int m_nDirtyFirst = -1;
+    int m_nDirtyLast = -1;
 };

@@ -57,14 +57,6 @@ void CMonitorBarListCtrl::Resort()
     Sort(GetSortColumn(), true);
 }
 
-int CMonitorBarListCtrl::FindItemByData(std::uintptr_t nData) const
-{
-    for (int nRow = 0; nRow < GetItemCount(); ++nRow)
-        if (GetItemData(nRow) == nData)
-            return nRow;
-    return -1;
-}
-
 QPoint CMonitorBarListCtrl::GetStatusImageCentre(int nRow) const
 {
     const QRect rc = visualRect(model()->index(nRow, 0));

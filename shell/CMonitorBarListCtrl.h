@@ -32,7 +32,6 @@ public:
     void SortByColumn(int nKey);
     // Sorts again, ascending, by the current sort column.
     void Resort();
-    int FindItemByData(std::uintptr_t nData) const;
 
     QString GetSection() const { return m_strSection; }
 

@@ -2,8 +2,13 @@
 // the profile, the header menu; and the splitter and the status bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "common/QtPrinters.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QProgressBar>
@@ -186,6 +191,92 @@ TEST_F(HidingListTest, RowsSortByTheNameColumnAndKeepTheirItemValues)
     // Hiding the sorted column forgets the sort; the rows stay.
     list.ShowColumn(COL_2, false);
     EXPECT_EQ(list.GetItemCount(), 3);
+}
+
+// Rows whose first cell repeats: every seventh value sorts alike.
+class KeyedList : public TestList
+{
+public:
+    QString GetItemText(std::uintptr_t nData, int nKey) const override
+    {
+        return nKey == COL_1 ? QStringLiteral("key %1").arg(nData % 7) : QString();
+    }
+};
+
+TEST_F(HidingListTest, RowsAddedOneByOneOrManyAtOnceSortAsAStableSortAndAreFoundByValue)
+{
+    const std::vector<std::uintptr_t> values{40, 3, 17, 10, 24, 5, 31, 12, 66, 2, 9, 45, 38, 7, 21, 14, 52, 0};
+    auto sorted = [](std::vector<std::uintptr_t> rows, bool bAscending) {
+        std::stable_sort(rows.begin(), rows.end(), [&](std::uintptr_t a, std::uintptr_t b) {
+            return bAscending ? a % 7 < b % 7 : a % 7 > b % 7;
+        });
+        return rows;
+    };
+    auto rowsOf = [](const CHidingListCtrl& list) {
+        std::vector<std::uintptr_t> rows;
+        for (int nRow = 0; nRow < list.GetItemCount(); ++nRow)
+            rows.push_back(list.GetItemData(nRow));
+        return rows;
+    };
+    auto expectFound = [](const CHidingListCtrl& list) {
+        for (int nRow = 0; nRow < list.GetItemCount(); ++nRow)
+            EXPECT_EQ(list.FindItemByData(list.GetItemData(nRow)), nRow) << list.GetItemData(nRow);
+    };
+    for (const bool bAscending : {true, false}) {
+        // As a table sorts again after each row it is given, and with a
+        // batch of rows appended before the sort.
+        for (const size_t nBatch : {size_t(1), size_t(3), values.size()}) {
+            KeyedList list;
+            list.Initialize(QString());
+            list.Sort(0, bAscending);
+            std::vector<std::uintptr_t> added;
+            for (size_t i = 0; i < values.size(); ++i) {
+                list.InsertItem(list.GetItemCount(), values[i]);
+                added.push_back(values[i]);
+                if ((i + 1) % nBatch == 0 || i + 1 == values.size()) {
+                    list.Sort(0, bAscending);
+                    EXPECT_EQ(rowsOf(list), sorted(added, bAscending)) << nBatch << " " << i;
+                    expectFound(list);
+                }
+            }
+            list.DeleteItem(4);
+            list.InsertItem(2, 99);
+            expectFound(list);
+            EXPECT_EQ(list.FindItemByData(values[0] + 1000), -1);
+        }
+    }
+}
+
+TEST_F(HidingListTest, RedrawnRowsArePaintedOnceTogetherWhenTheProgramNextWaits)
+{
+    TestList list;
+    list.Initialize(QString());
+    for (std::uintptr_t n = 0; n < 10; ++n)
+        list.InsertItem(list.GetItemCount(), n);
+    std::vector<std::pair<int, int>> changed;
+    QObject::connect(list.model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& first, const QModelIndex& last) {
+                         changed.emplace_back(first.row(), last.row());
+                         EXPECT_EQ(first.column(), 0);
+                         EXPECT_EQ(last.column(), list.GetShownColumnCount() - 1);
+                     });
+    list.RedrawItems(7, 7);
+    list.RedrawItems(3, 4);
+    list.RedrawItems(-5, 1);
+    EXPECT_TRUE(changed.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{0, 7}}));
+
+    // Rows that went in the meantime are not asked for.
+    changed.clear();
+    list.RedrawItems(8, 9);
+    list.DeleteItem(9);
+    list.DeleteItem(8);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(changed.empty());
+    list.RedrawItems(20, 30);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(changed.empty());
 }
 
 TEST(SplitterTest, ViewsAreAddedShownOneAtATimeAndWrap)
