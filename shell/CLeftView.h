@@ -38,6 +38,8 @@ public:
     static constexpr int ID_MENU_NEW_VACATION_SCHEDULE = 227;
     static constexpr int ID_MENU_REMOVE = 228;
     static constexpr int ID_MENU_RENAME = 229;
+    static constexpr int ID_MENU_DETECT_THERMOSTATS = 230;
+    static constexpr int ID_MENU_SET_ALL_THERMOSTATS = 231;
     static constexpr int ID_MENU_EXPAND_ALL = 232;
     static constexpr int ID_MENU_COLLAPSE_ALL = 233;
     static constexpr int ID_MENU_NEW_POVYIL = 234;
@@ -98,6 +100,9 @@ public:
     void EditConnection(uint32_t dwID);
     // The thermostat's own web pages in the desktop's browser.
     void OpenWebInterface(uint32_t dwID);
+    // The cloud import for a location's account; a refresh of the addresses
+    // only while offline, since the connections use them.
+    void ImportThermostats(uint32_t dwLocationID, bool bRefresh);
     // The context menu of the item at a point of the viewport, carried out
     // at once; the item's selection does not move.
     void OnNMRclick(const QPoint& ptViewport);

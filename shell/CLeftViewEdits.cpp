@@ -217,3 +217,13 @@ void CLeftView::OpenWebInterface(uint32_t dwID)
     in_addr addr{pStat->addr.sin_addr.s_addr};
     plat::OpenUrl(QStringLiteral("http://%1:%2").arg(QString::fromLatin1(inet_ntoa(addr))).arg(pStat->GetHttpPort()));
 }
+
+void CLeftView::ImportThermostats(uint32_t dwLocationID, bool bRefresh)
+{
+    if (bRefresh && !g_bWorkOffline) {
+        plat::AfxMessageBox(QStringLiteral("Please save project and then go 'offline' to refresh thermostat addresses."));
+        return;
+    }
+    m_pFrame->OpenImportDialog(dwLocationID, bRefresh);
+    SortChildren(dwLocationID);
+}

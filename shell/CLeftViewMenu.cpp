@@ -6,6 +6,8 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
+#include "dialogs/CDetectStatsDlg.h"
+#include "dialogs/CSendAllThermostatsDlg.h"
 #include "dialogs/PovYilCopyTask.h"
 #include "model/CElementFactory.h"
 #include "model/CJovDoc.h"
@@ -63,6 +65,8 @@ QList<CLeftView::SMenuEntry> CLeftView::GetMenuEntries(uint32_t dwID) const
     case ET_LOCATION:
         add(ID_MENU_NEW_RELAY, u"New Relay");
         add(ID_MENU_NEW_POVYIL, u"New Thermostat");
+        add(ID_MENU_IMPORT, u"Import Thermostats");
+        add(ID_MENU_REFRESH_ADDRESSES, u"Refresh Thermostat Addresses");
         add(ID_MENU_ADD_CUSTOM_URL, u"Add Custom URL");
         separator();
         add(ID_MENU_RENAME, u"Rename");
@@ -89,6 +93,8 @@ QList<CLeftView::SMenuEntry> CLeftView::GetMenuEntries(uint32_t dwID) const
         if (pKaz && pKaz->nModel == 2)
             add(ID_MENU_NEW_CONTROLLER, u"New Controller");
         add(ID_MENU_NEW_THERMOSTAT, u"New Thermostat");
+        add(ID_MENU_DETECT_THERMOSTATS, u"Detect Thermostats");
+        add(ID_MENU_SET_ALL_THERMOSTATS, u"Set All Thermostats");
         add(ID_MENU_NEW_GLOBAL_SCHEDULE, u"New Global Schedule");
         add(ID_MENU_NEW_VACATION_SCHEDULE, u"New Vacation Schedule");
         expandCollapse();
@@ -144,17 +150,31 @@ void CLeftView::RunMenuCommand(int nCmd, uint32_t dwID, uint32_t dwParentID)
     case ID_MENU_NEW_VACATION_SCHEDULE: CElementFactory::SetupNewSchedule(dwID, true); return;
     case ID_MENU_REMOVE: MenuRemove(dwID, dwParentID); return;
     case ID_MENU_RENAME: MenuRename(dwID); return;
+    case ID_MENU_DETECT_THERMOSTATS: {
+        CDetectStatsDlg dlg(this);
+        dlg.m_dwControllerID = dwID;
+        dlg.DoModal();
+        return;
+    }
+    case ID_MENU_SET_ALL_THERMOSTATS: {
+        CSendAllThermostatsDlg dlg(this);
+        dlg.m_dwControllerID = dwID;
+        dlg.DoModal();
+        return;
+    }
     case ID_MENU_EXPAND_ALL: ExpandAll(GetItemByID(dwID)); return;
     case ID_MENU_COLLAPSE_ALL: CollapseAll(GetItemByID(dwID)); return;
     case ID_MENU_NEW_POVYIL:
         if (const uint32_t dwNew = CElementFactory::SetupNewPovYil(dwID)) {
-            SortChildren(dwID);
+            SortChildren(dwNew);
             SelectItemByID(dwNew);
             ExpandItemByID(dwNew);
         }
         return;
     case ID_MENU_NEW_LOCATION: CElementFactory::SetupNewLocation(); return;
     case ID_MENU_EDIT_CONNECTION: EditConnection(dwID); return;
+    case ID_MENU_IMPORT:
+    case ID_MENU_REFRESH_ADDRESSES: ImportThermostats(dwID, nCmd == ID_MENU_REFRESH_ADDRESSES); return;
     case ID_MENU_WEB_INTERFACE: OpenWebInterface(dwID); return;
     case ID_MENU_ADD_CUSTOM_URL: AddCustomUrl(dwID); return;
     case ID_MENU_CHANGE_URL: ChangeCustomUrl(dwID); return;

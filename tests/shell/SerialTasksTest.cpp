@@ -3,7 +3,9 @@
 // Send Schedules.
 #include "SerialTestSupport.h"
 
+#include <QCoreApplication>
 #include <QProgressBar>
+#include <QStandardItem>
 #include <thread>
 
 #include "common/UiActions.h"
@@ -12,8 +14,10 @@
 #include "dialogs/CSendSchedulesDlg.h"
 #include "model/SScheduleData.h"
 #include "platform/BalloonTip.h"
+#include "platform/DlgItem.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
+#include "platform/PopupMenu.h"
 #include "platform/Time.h"
 #include "res/StringIds.h"
 
@@ -265,6 +269,29 @@ TEST_F(SerialTasksTest, AProbeAnsweredAfterItsDialogClosedAddsNothing)
     std::vector<uint32_t> stats;
     EXPECT_EQ(Doc()->GetControllerThermostats(dwPlant, stats), 0);
     EXPECT_EQ(ProbedAddresses(), std::vector<int>{1});
+}
+
+TEST_F(SerialTasksTest, TheControllersTreeMenuOpensTheProbeAndSetAllForIt)
+{
+    AddUnconnected(QStringLiteral("Annex"));
+    const uint32_t dwPlant = AddLineOwner(QStringLiteral("Plant"));
+    AddStat(QStringLiteral("Hall"), dwPlant, 1);
+    StopPolling();
+    CLeftView& tree = *Frame()->GetLeftView();
+    QStringList statuses;
+    for (int nEntry : {CLeftView::ID_MENU_DETECT_THERMOSTATS, CLeftView::ID_MENU_SET_ALL_THERMOSTATS}) {
+        plat::script::PushModalAction([&](QDialog& d) {
+            QCoreApplication::sendPostedEvents();
+            statuses << plat::GetDlgItemText(&d, CDetectStatsDlg::IDC_STATUS);
+            return int(plat::IDCANCEL);
+        });
+        plat::script::PushPopupMenuChoice(nEntry);
+        const QModelIndex index = tree.GetItemByID(dwPlant)->index();
+        tree.scrollTo(index);
+        tree.OnNMRclick(tree.visualRect(index).center());
+    }
+    EXPECT_EQ(statuses, (QStringList{u"Ready to probe 31 thermostat addresses on \"Plant\""_s,
+                                     u"The setpoints specified here will be sent to the thermostat on controller \"Plant\""_s}));
 }
 
 // ---------------------------------------------------------------- Set All Thermostats

@@ -5,17 +5,30 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStandardItem>
+#include <arpa/inet.h>
+#include <algorithm>
+#include <map>
 
+#include "common/QtPrinters.h"
 #include "common/UiActions.h"
+#include "comm/CProxy.h"
+#include "dialogs/CImportPovYilDlg.h"
 #include "dialogs/CRenameDlg.h"
+#include "dialogs/CScheduleWizardDlg.h"
+#include "dialogs/CScheduleWizardRelay.h"
 #include "model/SControllerData.h"
+#include "model/SControllerRelayData.h"
 #include "model/SPovYilRelayData.h"
 #include "model/SScheduleData.h"
 #include "model/SThermostatData.h"
+#include "platform/DlgItem.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
+#include "platform/OpenUrl.h"
 #include "platform/PopupMenu.h"
 #include "shell/CMonitorBarPovYil.h"
+#include "shell/CTraceConsoleLog.h"
+#include "sim/HttpSimServer.h"
 
 namespace {
 
@@ -51,6 +64,30 @@ protected:
         ASSERT_TRUE(Doc()->AttachSchedule(m_zones[0], schedule.dwID));
         Tree().InsertItem(schedule.dwID, m_zones[0]);
         m_dwSchedule = schedule.dwID;
+        // A relay module on the controller's line, owning a schedule.
+        Elements::SControllerRelayData module(Doc()->NewElementID());
+        module.strName = QStringLiteral("Pumps");
+        module.dwParentID = m_dwKaz;
+        module.wNetworkAddress = 64;
+        ASSERT_TRUE(Doc()->AddControllerRelay(module));
+        Tree().InsertItem(module.dwID, m_dwKaz);
+        m_dwModule = module.dwID;
+        Elements::SScheduleData pumping(Doc()->NewElementID());
+        pumping.strName = QStringLiteral("Pumping");
+        pumping.nKind = 1;
+        ASSERT_TRUE(Doc()->AddSchedule(pumping));
+        ASSERT_TRUE(Doc()->AttachSchedule(m_dwModule, pumping.dwID));
+        Tree().InsertItem(pumping.dwID, m_dwModule);
+        // A controller of another model without children, and a DAX controller.
+        Elements::SControllerKazData lone(Doc()->NewElementID());
+        lone.strName = QStringLiteral("Boiler House");
+        lone.nModel = 32;
+        ASSERT_TRUE(CElementFactory::AddControllerKaz(lone));
+        m_dwLoneKaz = lone.dwID;
+        Elements::SControllerDaxData dax(Doc()->NewElementID());
+        dax.strName = QStringLiteral("Annex");
+        ASSERT_TRUE(CElementFactory::AddControllerDax(dax));
+        m_dwDax = dax.dwID;
         if (Doc()->GetChild(m_dwConference, ET_POVYIL_RELAY) == 0) {
             auto pRelays = std::make_unique<Elements::SPovYilRelayData>(Doc()->NewElementID());
             pRelays->strName = QStringLiteral("Relays");
@@ -67,10 +104,19 @@ protected:
         EXPECT_NE(hItem, nullptr) << "no item for " << dwID;
         if (!hItem)
             return {-1, -1};
-        for (QModelIndex parent = hItem->index().parent(); parent.isValid(); parent = parent.parent())
-            Tree().expand(parent);
+        // As the program expands, which leaves the project unmodified.
+        for (QStandardItem* pParent = hItem->parent(); pParent; pParent = pParent->parent())
+            Tree().ExpandItemByID(Tree().GetItemID(pParent));
         Tree().scrollTo(hItem->index());
         return Tree().visualRect(hItem->index()).center();
+    }
+    // A point of the tree below every item.
+    QPoint EmptySpace()
+    {
+        for (uint32_t dwID : Tree().GetChildIDs(0))
+            Tree().CollapseItemByID(dwID);
+        Tree().scrollToTop();
+        return {5, Tree().viewport()->height() - 3};
     }
     // The shown texts of the entries of the last menu ("-" a separator).
     static QStringList LastMenu(QStringList* pGreyed = nullptr)
@@ -113,57 +159,13 @@ protected:
     uint32_t m_dwKaz = 0;
     std::vector<uint32_t> m_zones;
     uint32_t m_dwSchedule = 0;
+    uint32_t m_dwModule = 0;
+    uint32_t m_dwLoneKaz = 0;
+    uint32_t m_dwDax = 0;
     uint32_t m_dwHighlighted = 0;
 };
 
 } // namespace
-
-TEST_F(TreeMenuTest, EachKindOfElementHasItsEntries)
-{
-    const QStringList kNone;
-    struct Case
-    {
-        uint32_t dwID;
-        QStringList entries;
-    };
-    const Case cases[] = {
-        {0, {u"Project Commands"_qs, u"-"_qs, u"New Location"_qs}},
-        {m_dwOffice,
-         {u"Head Office"_qs, u"-"_qs, u"New Relay"_qs, u"New Thermostat"_qs, u"Add Custom URL"_qs, u"-"_qs,
-          u"Rename"_qs, u"Remove"_qs}},
-        {m_dwLobby,
-         {u"Lobby"_qs, u"-"_qs, u"Edit Connection"_qs, u"Web Interface"_qs, u"Show Console"_qs, u"-"_qs, u"Copy"_qs,
-          u"Rename"_qs, u"Remove"_qs}},
-        {m_dwUrl, {u"Door Camera"_qs, u"-"_qs, u"Change URL"_qs, u"Remove"_qs}},
-        {m_dwRelay, {u"Boiler Relay"_qs, u"-"_qs, u"Remove"_qs}},
-        {m_dwKaz,
-         {u"Plant Room"_qs, u"-"_qs, u"New Controller"_qs, u"New Thermostat"_qs,
-          u"New Global Schedule"_qs, u"New Vacation Schedule"_qs, u"Expand All"_qs, u"Collapse All"_qs}},
-        {m_zones[0], {u"Zone 1"_qs, u"-"_qs, u"New Schedule"_qs}},
-        {m_dwSchedule, {u"Weekdays"_qs, u"-"_qs}},
-        // The relay-output page has its title; every other page no menu.
-        {Doc()->GetChild(m_dwConference, ET_POVYIL_RELAY), {u"Relays"_qs, u"-"_qs}},
-        {Doc()->GetChild(m_dwLobby, ET_POVYIL_SCHEDULE), kNone},
-        {Doc()->GetChild(m_dwLobby, ET_POVYIL_CONFIG_BASIC), kNone},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.dwID ? Doc()->GetElementName(c.dwID).toStdString() : "empty space");
-        const qsizetype nBefore = plat::script::PopupMenus().size();
-        plat::script::PushPopupMenuChoice(0);
-        if (c.dwID)
-            Tree().OnNMRclick(Centre(c.dwID));
-        else
-            Tree().OnNMRclick(QPoint(5, Tree().viewport()->height() - 3));
-        if (c.entries.isEmpty()) {
-            EXPECT_EQ(plat::script::PopupMenus().size(), nBefore);
-            continue;
-        }
-        ASSERT_EQ(plat::script::PopupMenus().size(), nBefore + 1);
-        QStringList greyed;
-        EXPECT_EQ(LastMenu(&greyed), c.entries);
-        EXPECT_EQ(greyed.value(0), c.entries.front()); // the title
-    }
-}
 
 TEST_F(TreeMenuTest, RemoveAsksFirstAndRemovesOnlyOnYes)
 {
@@ -323,56 +325,362 @@ TEST_F(TreeMenuTest, PagesDropOnAnotherThermostatWithinItsWriteAccess)
     g_bWorkOffline = true;
 }
 
-// Every entry chosen once through the menu: the dialog or box it reaches.
-TEST_F(TreeMenuTest, EachEntryReachesItsDialog)
+// Every context menu of the tree against one table: each entry of each kind
+// of element (and of empty space) in its order, with its text, when it can
+// be chosen, and what choosing it reaches. An entry the table lacks fails.
+TEST_F(TreeMenuTest, EveryEntryOfEveryMenuIsInTheTable)
+{
+    enum class Rule { Title, Always, Online };
+    enum class Reach { Nothing, Shown, ExpandAll, CollapseAll, WebPages, Console };
+    struct Box
+    {
+        QString strText;
+        int nAnswer;
+    };
+    struct Row
+    {
+        const char* pszMenu;
+        int nID;
+        QString strText; // empty: the element's name
+        Rule rule;
+        Reach reach;
+        QStringList dialogs; // titles of the dialogs it opens, each cancelled
+        QList<Box> boxes;    // the boxes it shows, with the answer given
+    };
+    const Box removeNo{u"Are you sure you want to remove \"%1\" ?"_qs, plat::IDNO};
+    auto remove = [&](const QString& strName) {
+        return QList<Box>{{removeNo.strText.arg(strName), plat::IDNO}};
+    };
+    const QString kSchedule = u"Schedule Wizard"_qs;
+    const Row rows[] = {
+        {"empty space", CLeftView::ID_MENU_TITLE, u"Project Commands"_qs, Rule::Title, Reach::Nothing, {}, {}},
+        {"empty space", 0, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"empty space", CLeftView::ID_MENU_NEW_LOCATION, u"New Location"_qs, Rule::Always, Reach::Shown,
+         {u"New Location"_qs}, {}},
+
+        {"location", CLeftView::ID_MENU_TITLE, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"location", 0, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"location", CLeftView::ID_MENU_NEW_RELAY, u"New Relay"_qs, Rule::Always, Reach::Shown,
+         {u"Relay Module Setup Wizard"_qs}, {}},
+        {"location", CLeftView::ID_MENU_NEW_POVYIL, u"New Thermostat"_qs, Rule::Always, Reach::Shown,
+         {u"New Pov-Yil Thermostat"_qs}, {}},
+        {"location", CLeftView::ID_MENU_IMPORT, u"Import Thermostats"_qs, Rule::Always, Reach::Shown,
+         {u"Import Thermostats"_qs}, {}},
+        {"location", CLeftView::ID_MENU_REFRESH_ADDRESSES, u"Refresh Thermostat Addresses"_qs, Rule::Always,
+         Reach::Shown, {u"Import Thermostats"_qs}, {}},
+        {"location", CLeftView::ID_MENU_ADD_CUSTOM_URL, u"Add Custom URL"_qs, Rule::Always, Reach::Shown,
+         {u"Custom URL"_qs}, {}},
+        {"location", 0, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"location", CLeftView::ID_MENU_RENAME, u"Rename"_qs, Rule::Always, Reach::Shown, {u"Rename"_qs}, {}},
+        {"location", CLeftView::ID_MENU_REMOVE, u"Remove"_qs, Rule::Always, Reach::Shown, {}, remove(u"Head Office"_qs)},
+
+        {"IP thermostat", CLeftView::ID_MENU_TITLE, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"IP thermostat", 0, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"IP thermostat", CLeftView::ID_MENU_EDIT_CONNECTION, u"Edit Connection"_qs, Rule::Always, Reach::Shown,
+         {u"Edit Pov-Yil Thermostat"_qs}, {}},
+        {"IP thermostat", CLeftView::ID_MENU_WEB_INTERFACE, u"Web Interface"_qs, Rule::Online, Reach::WebPages, {}, {}},
+        {"IP thermostat", CLeftView::ID_MENU_SHOW_CONSOLE, u"Show Console"_qs, Rule::Online, Reach::Console, {}, {}},
+        {"IP thermostat", 0, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"IP thermostat", CLeftView::ID_MENU_COPY, u"Copy"_qs, Rule::Always, Reach::Shown, {u"Copy Thermostats"_qs},
+         {{u"Source thermostat is not online"_qs, plat::IDOK}}},
+        {"IP thermostat", CLeftView::ID_MENU_RENAME, u"Rename"_qs, Rule::Always, Reach::Shown, {u"Rename"_qs}, {}},
+        {"IP thermostat", CLeftView::ID_MENU_REMOVE, u"Remove"_qs, Rule::Always, Reach::Shown, {}, remove(u"Lobby"_qs)},
+
+        {"custom web page", CLeftView::ID_MENU_TITLE, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"custom web page", 0, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"custom web page", CLeftView::ID_MENU_CHANGE_URL, u"Change URL"_qs, Rule::Always, Reach::Shown,
+         {u"Custom URL"_qs}, {}},
+        {"custom web page", CLeftView::ID_MENU_REMOVE, u"Remove"_qs, Rule::Always, Reach::Shown, {},
+         remove(u"Door Camera"_qs)},
+
+        {"web relay", CLeftView::ID_MENU_TITLE, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"web relay", 0, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"web relay", CLeftView::ID_MENU_REMOVE, u"Remove"_qs, Rule::Always, Reach::Shown, {},
+         remove(u"Boiler Relay"_qs)},
+
+        {"line owner of model 2", CLeftView::ID_MENU_TITLE, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"line owner of model 2", 0, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"line owner of model 2", CLeftView::ID_MENU_NEW_CONTROLLER, u"New Controller"_qs, Rule::Always, Reach::Shown,
+         {u"Controller Setup Wizard"_qs}, {}},
+        {"line owner of model 2", CLeftView::ID_MENU_NEW_THERMOSTAT, u"New Thermostat"_qs, Rule::Always, Reach::Shown,
+         {u"Thermostat Setup Wizard"_qs}, {}},
+        {"line owner of model 2", CLeftView::ID_MENU_DETECT_THERMOSTATS, u"Detect Thermostats"_qs, Rule::Always,
+         Reach::Shown, {u"Detect Thermostats"_qs},
+         {{u"Cannot probe for thermostats when working offline."_qs, plat::IDOK}}},
+        {"line owner of model 2", CLeftView::ID_MENU_SET_ALL_THERMOSTATS, u"Set All Thermostats"_qs, Rule::Always,
+         Reach::Shown, {u"Send Update To All Thermostats"_qs},
+         {{u"Cannot Set All Thermostats when working offline."_qs, plat::IDOK}}},
+        {"line owner of model 2", CLeftView::ID_MENU_NEW_GLOBAL_SCHEDULE, u"New Global Schedule"_qs, Rule::Always,
+         Reach::Shown, {kSchedule}, {}},
+        {"line owner of model 2", CLeftView::ID_MENU_NEW_VACATION_SCHEDULE, u"New Vacation Schedule"_qs, Rule::Always,
+         Reach::Shown, {kSchedule}, {}},
+        {"line owner of model 2", CLeftView::ID_MENU_EXPAND_ALL, u"Expand All"_qs, Rule::Always, Reach::ExpandAll, {}, {}},
+        {"line owner of model 2", CLeftView::ID_MENU_COLLAPSE_ALL, u"Collapse All"_qs, Rule::Always, Reach::CollapseAll,
+         {}, {}},
+
+        {"controller without children", CLeftView::ID_MENU_TITLE, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"controller without children", 0, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"controller without children", CLeftView::ID_MENU_NEW_THERMOSTAT, u"New Thermostat"_qs, Rule::Always,
+         Reach::Shown, {u"Thermostat Setup Wizard"_qs}, {}},
+        {"controller without children", CLeftView::ID_MENU_DETECT_THERMOSTATS, u"Detect Thermostats"_qs, Rule::Always,
+         Reach::Shown, {u"Detect Thermostats"_qs},
+         {{u"Cannot probe for thermostats when working offline."_qs, plat::IDOK}}},
+        {"controller without children", CLeftView::ID_MENU_SET_ALL_THERMOSTATS, u"Set All Thermostats"_qs,
+         Rule::Always, Reach::Shown, {u"Send Update To All Thermostats"_qs},
+         {{u"Cannot Set All Thermostats when working offline."_qs, plat::IDOK}}},
+        {"controller without children", CLeftView::ID_MENU_NEW_GLOBAL_SCHEDULE, u"New Global Schedule"_qs,
+         Rule::Always, Reach::Shown, {kSchedule}, {}},
+        {"controller without children", CLeftView::ID_MENU_NEW_VACATION_SCHEDULE, u"New Vacation Schedule"_qs,
+         Rule::Always, Reach::Shown, {kSchedule}, {}},
+
+        {"relay module", CLeftView::ID_MENU_TITLE, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"relay module", 0, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"relay module", CLeftView::ID_MENU_NEW_SCHEDULE, u"New Schedule"_qs, Rule::Always, Reach::Shown,
+         {u"Relay Schedule Wizard"_qs}, {}},
+        {"relay module", CLeftView::ID_MENU_EXPAND_ALL, u"Expand All"_qs, Rule::Always, Reach::ExpandAll, {}, {}},
+        {"relay module", CLeftView::ID_MENU_COLLAPSE_ALL, u"Collapse All"_qs, Rule::Always, Reach::CollapseAll, {}, {}},
+
+        {"wired thermostat", CLeftView::ID_MENU_TITLE, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"wired thermostat", 0, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"wired thermostat", CLeftView::ID_MENU_NEW_SCHEDULE, u"New Schedule"_qs, Rule::Always, Reach::Shown,
+         {kSchedule}, {}},
+
+        {"DAX controller", CLeftView::ID_MENU_TITLE, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"DAX controller", 0, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"DAX controller", CLeftView::ID_MENU_NEW_POVYIL, u"New Pov-Yil Thermostat"_qs, Rule::Always, Reach::Shown,
+         {u"New Pov-Yil Thermostat"_qs}, {}},
+
+        {"controller schedule", CLeftView::ID_MENU_TITLE, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"controller schedule", 0, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"web relay schedule", CLeftView::ID_MENU_TITLE, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"web relay schedule", 0, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"relay-output page", CLeftView::ID_MENU_TITLE, {}, Rule::Title, Reach::Nothing, {}, {}},
+        {"relay-output page", 0, {}, Rule::Title, Reach::Nothing, {}, {}},
+    };
+    const std::vector<uint32_t> relaySchedules = Tree().GetChildIDs(m_dwRelay);
+    ASSERT_EQ(relaySchedules.size(), 1u);
+    const std::map<std::string, uint32_t> menus = {
+        {"empty space", 0},
+        {"location", m_dwOffice},
+        {"IP thermostat", m_dwLobby},
+        {"custom web page", m_dwUrl},
+        {"web relay", m_dwRelay},
+        {"line owner of model 2", m_dwKaz},
+        {"controller without children", m_dwLoneKaz},
+        {"relay module", m_dwModule},
+        {"wired thermostat", m_zones[0]},
+        {"DAX controller", m_dwDax},
+        {"controller schedule", m_dwSchedule},
+        {"web relay schedule", relaySchedules.front()},
+        {"relay-output page", Doc()->GetChild(m_dwConference, ET_POVYIL_RELAY)},
+    };
+    auto open = [&](uint32_t dwID, int nChoice) {
+        plat::script::PushPopupMenuChoice(nChoice);
+        Tree().OnNMRclick(dwID ? Centre(dwID) : EmptySpace());
+    };
+
+    // The menus as shown, offline and online, against the table.
+    for (const bool bOffline : {true, false}) {
+        g_bWorkOffline = bOffline;
+        for (const auto& [strMenu, dwID] : menus) {
+            SCOPED_TRACE(strMenu + (bOffline ? " offline" : " online"));
+            const qsizetype nBefore = plat::script::PopupMenus().size();
+            open(dwID, 0);
+            ASSERT_EQ(plat::script::PopupMenus().size(), nBefore + 1);
+            std::vector<const Row*> expected;
+            for (const Row& r : rows)
+                if (strMenu == r.pszMenu)
+                    expected.push_back(&r);
+            const QList<plat::PopupMenuItem>& items = plat::script::PopupMenus().back().items;
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const plat::PopupMenuItem& item = items[i];
+                const int nID = item.bSeparator ? 0 : item.nId;
+                if (size_t(i) >= expected.size() || expected[i]->nID != nID) {
+                    ADD_FAILURE() << "entry " << nID << " \"" << item.strText.toStdString()
+                                  << "\" is not in the table at place " << i;
+                    break;
+                }
+                const Row& r = *expected[i];
+                if (nID == 0)
+                    continue;
+                EXPECT_EQ(item.strText, r.strText.isEmpty() ? Doc()->GetElementName(dwID) : r.strText);
+                EXPECT_EQ(item.bEnabled, r.rule == Rule::Always || (r.rule == Rule::Online && !bOffline))
+                    << item.strText.toStdString();
+            }
+            EXPECT_EQ(size_t(items.size()), expected.size()) << "entries of the table missing from the menu";
+        }
+    }
+
+    // Every IP-thermostat page but the relay-output page has no menu.
+    g_bWorkOffline = true;
+    for (uint32_t dwPage : Tree().GetChildIDs(m_dwLobby)) {
+        // A menu here would also be reported as unscripted.
+        const qsizetype nBefore = plat::script::PopupMenus().size();
+        Tree().OnNMRclick(Centre(dwPage));
+        EXPECT_EQ(plat::script::PopupMenus().size(), nBefore) << Doc()->GetElementName(dwPage).toStdString();
+    }
+
+    // Each entry chosen once: what it reaches.
+    Elements::SPovYilData& lobby = *Doc()->GetPovYilData(m_dwLobby);
+    lobby.addr.sin_family = AF_INET;
+    lobby.addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    lobby.addr.sin_port = 1;
+    lobby.wHttpPort = 8080;
+    for (const Row& r : rows) {
+        if (r.rule == Rule::Title)
+            continue;
+        const uint32_t dwID = menus.at(r.pszMenu);
+        SCOPED_TRACE(std::string(r.pszMenu) + " " + r.strText.toStdString());
+        g_bWorkOffline = r.rule != Rule::Online;
+        const qsizetype nDialogs = plat::script::ModalDialogs().size();
+        const qsizetype nBoxes = plat::script::MessageBoxes().size();
+        for (qsizetype i = 0; i < r.dialogs.size(); ++i)
+            plat::script::PushModalResult(plat::IDCANCEL);
+        for (const Box& box : r.boxes)
+            plat::script::PushMessageBoxAnswer(box.nAnswer);
+        switch (r.reach) {
+        case Reach::ExpandAll: Tree().CollapseItemByID(dwID); break;
+        case Reach::CollapseAll: Tree().ExpandItemByID(dwID); break;
+        case Reach::Console: ASSERT_TRUE(CElementFactory::BuildPovYilConnection(lobby)); break;
+        default: break;
+        }
+        open(dwID, r.nID);
+        QStringList titles;
+        for (qsizetype i = nDialogs; i < plat::script::ModalDialogs().size(); ++i)
+            titles << plat::script::ModalDialogs()[i].strTitle;
+        EXPECT_EQ(titles, r.dialogs);
+        QStringList texts;
+        for (qsizetype i = nBoxes; i < plat::script::MessageBoxes().size(); ++i)
+            texts << plat::script::MessageBoxes()[i].strText;
+        QStringList expectedTexts;
+        for (const Box& box : r.boxes)
+            expectedTexts << box.strText;
+        EXPECT_EQ(texts, expectedTexts);
+        switch (r.reach) {
+        case Reach::ExpandAll: EXPECT_TRUE(Tree().IsItemExpanded(dwID)); break;
+        case Reach::CollapseAll: EXPECT_FALSE(Tree().IsItemExpanded(dwID)); break;
+        case Reach::WebPages:
+            ASSERT_FALSE(plat::script::OpenedUrls().isEmpty());
+            EXPECT_EQ(plat::script::OpenedUrls().back(), u"http://127.0.0.1:8080");
+            break;
+        case Reach::Console: {
+            CProxyData* pData = Frame()->GetProxy().GetProxyData(m_dwLobby);
+            ASSERT_TRUE(pData && pData->pConsole);
+            auto* pConsole = dynamic_cast<CTraceConsoleLog*>(pData->pConsole.get());
+            ASSERT_NE(pConsole, nullptr);
+            EXPECT_TRUE(pConsole->isVisible());
+            break;
+        }
+        default: break;
+        }
+    }
+    g_bWorkOffline = true;
+    // Cancelled and answered No: nothing changed.
+    EXPECT_FALSE(Doc()->IsModified());
+    for (const auto& [strMenu, dwID] : menus)
+        EXPECT_TRUE(dwID == 0 || Doc()->ElementExists(dwID)) << strMenu;
+}
+
+TEST_F(TreeMenuTest, NewScheduleEntriesAddThroughTheWizards)
 {
     struct Row
     {
-        const char* pszWhere;
-        uint32_t dwID;
+        const char* pszOwner;
+        uint32_t dwOwner;
         int nEntry;
-        bool bBox;            // a message box rather than a dialog
-        const char16_t* pszShown; // its title, or the box's text
+        int nKind;
     };
     const Row rows[] = {
-        {"location", m_dwOffice, CLeftView::ID_MENU_NEW_RELAY, false, u"Relay Module Setup Wizard"},
-        {"location", m_dwOffice, CLeftView::ID_MENU_NEW_POVYIL, false, u"New Pov-Yil Thermostat"},
-        {"location", m_dwOffice, CLeftView::ID_MENU_ADD_CUSTOM_URL, false, u"Custom URL"},
-        {"location", m_dwOffice, CLeftView::ID_MENU_RENAME, false, u"Rename"},
-        {"location", m_dwOffice, CLeftView::ID_MENU_REMOVE, true, u"Are you sure you want to remove \"Head Office\" ?"},
-        {"IP thermostat", m_dwLobby, CLeftView::ID_MENU_EDIT_CONNECTION, false, u"Edit Pov-Yil Thermostat"},
-        {"IP thermostat", m_dwLobby, CLeftView::ID_MENU_COPY, false, u"Copy Thermostats"},
-        {"IP thermostat", m_dwLobby, CLeftView::ID_MENU_RENAME, false, u"Rename"},
-        {"IP thermostat", m_dwLobby, CLeftView::ID_MENU_REMOVE, true, u"Are you sure you want to remove \"Lobby\" ?"},
-        {"custom web page", m_dwUrl, CLeftView::ID_MENU_CHANGE_URL, false, u"Custom URL"},
-        {"custom web page", m_dwUrl, CLeftView::ID_MENU_REMOVE, true, u"Are you sure you want to remove \"Door Camera\" ?"},
-        {"web relay", m_dwRelay, CLeftView::ID_MENU_REMOVE, true, u"Are you sure you want to remove \"Boiler Relay\" ?"},
-        {"serial controller", m_dwKaz, CLeftView::ID_MENU_NEW_CONTROLLER, false, u"Controller Setup Wizard"},
-        {"serial controller", m_dwKaz, CLeftView::ID_MENU_NEW_THERMOSTAT, false, u"Thermostat Setup Wizard"},
-        {"empty space", 0, CLeftView::ID_MENU_NEW_LOCATION, false, u"New Location"},
+        {"relay module", m_dwModule, CLeftView::ID_MENU_NEW_SCHEDULE, 1},
+        // The thermostat has a weekly schedule already: a run-once by name only.
+        {"wired thermostat", m_zones[0], CLeftView::ID_MENU_NEW_SCHEDULE, 4},
+        {"controller", m_dwKaz, CLeftView::ID_MENU_NEW_GLOBAL_SCHEDULE, 2},
+        {"controller", m_dwKaz, CLeftView::ID_MENU_NEW_VACATION_SCHEDULE, 5},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(std::string(r.pszWhere) + " entry " + std::to_string(r.nEntry));
-        const qsizetype nDialogs = plat::script::ModalDialogs().size();
-        const qsizetype nBoxes = plat::script::MessageBoxes().size();
-        if (r.bBox)
-            plat::script::PushMessageBoxAnswer(plat::IDNO);
-        else
-            plat::script::PushModalResult(plat::IDCANCEL);
-        // The copy task tells first that its source is not online.
-        if (r.nEntry == CLeftView::ID_MENU_COPY)
-            plat::script::PushMessageBoxAnswer(plat::IDOK);
+        SCOPED_TRACE(std::string(r.pszOwner) + " entry " + std::to_string(r.nEntry));
+        plat::script::PushModalAction([](QDialog& d) {
+            if (auto* pWizard = dynamic_cast<CScheduleWizardRelay*>(&d)) {
+                test::Type(pWizard->m_pPage1, CScheduleWizardRelayPage1::IDC_NAME, QStringLiteral("Nights"));
+                test::Click(pWizard->m_pPage1, CScheduleWizardRelayPage1::IDC_WEEKLY);
+                test::Press(*pWizard, QWizard::NextButton);
+                test::Press(*pWizard, QWizard::FinishButton);
+                return d.result();
+            }
+            test::Type(&d, CScheduleWizardDlg::IDC_NAME, QStringLiteral("Nights"));
+            test::Click(&d, plat::IDOK);
+            return d.result();
+        });
+        const std::vector<uint32_t> before = Tree().GetChildIDs(r.dwOwner);
         plat::script::PushPopupMenuChoice(r.nEntry);
-        Tree().OnNMRclick(r.dwID ? Centre(r.dwID) : QPoint(5, Tree().viewport()->height() - 3));
-        if (r.bBox) {
-            ASSERT_EQ(plat::script::MessageBoxes().size(), nBoxes + 1);
-            EXPECT_EQ(plat::script::MessageBoxes().back().strText, QString::fromUtf16(r.pszShown));
-        } else {
-            ASSERT_EQ(plat::script::ModalDialogs().size(), nDialogs + 1);
-            EXPECT_EQ(plat::script::ModalDialogs().back().strTitle, QString::fromUtf16(r.pszShown))
-                << plat::script::ModalDialogs().back().strClass.toStdString();
-        }
+        Tree().OnNMRclick(Centre(r.dwOwner));
+        const std::vector<uint32_t> after = Tree().GetChildIDs(r.dwOwner);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        const uint32_t dwNew = Tree().GetSelectedID();
+        EXPECT_NE(std::find(after.begin(), after.end(), dwNew), after.end()) << "the new schedule is selected";
+        const Elements::SScheduleData* pSchedule = Doc()->GetScheduleData(dwNew);
+        ASSERT_NE(pSchedule, nullptr);
+        EXPECT_EQ(pSchedule->strName, u"Nights");
+        EXPECT_EQ(pSchedule->nKind, r.nKind);
+        EXPECT_TRUE(Doc()->IsScheduleAttached(r.dwOwner, dwNew));
     }
-    // Cancelled and answered No: nothing changed.
-    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(TreeMenuTest, ImportThermostatsTakesTheLocationsAccountAndRefreshesOnlyOffline)
+{
+    sim::HttpSimServer cloud;
+    cloud.SetHandler([](const sim::HttpSimRequest&) {
+        return sim::HttpSimResponse::Text(
+            200,
+            "<remoteLogin><route><deviceName>Attic</deviceName><MACaddress>00:1A:2B:00:00:09</MACaddress>"
+            "<IPaddress>192.168.1.29</IPaddress><portNumber>10001</portNumber><httpPortNum>80</httpPortNum>"
+            "<WANaddress>203.0.113.29</WANaddress><location>Head Office</location></route></remoteLogin>",
+            "text/xml");
+    });
+    ASSERT_TRUE(settings::CloudHost.Write(QStringLiteral("http://127.0.0.1:%1").arg(cloud.Port())));
+    Elements::SLocationData& office = *Doc()->GetLocationData(m_dwOffice);
+    office.strUser = QStringLiteral("me@example.com");
+    office.strPassword = QStringLiteral("s3cret");
+
+    plat::script::PushModalAction([](QDialog& d) {
+        EXPECT_FALSE(static_cast<CImportPovYilDlg&>(d).IsRefreshOnly());
+        EXPECT_EQ(plat::GetDlgItemText(&d, CImportPovYilDlg::IDC_USER), u"me@example.com");
+        EXPECT_EQ(plat::GetDlgItemText(&d, CImportPovYilDlg::IDC_PASSWORD), u"s3cret");
+        EXPECT_TRUE(test::Click(&d, plat::IDOK));
+        EXPECT_TRUE(test::PumpUntil([&] { return !d.isVisible(); }, 10000));
+        return d.result();
+    });
+    plat::script::PushPopupMenuChoice(CLeftView::ID_MENU_IMPORT);
+    Tree().OnNMRclick(Centre(m_dwOffice));
+    std::vector<uint32_t> children = Tree().GetChildIDs(m_dwOffice);
+    std::vector<uint32_t> types;
+    uint32_t dwAttic = 0;
+    for (uint32_t dwID : children) {
+        types.push_back(Doc()->GetElementType(dwID));
+        if (Doc()->GetElementName(dwID) == u"Attic")
+            dwAttic = dwID;
+    }
+    ASSERT_NE(dwAttic, 0u);
+    EXPECT_EQ(Doc()->GetPovYilData(dwAttic)->strUser, u"me@example.com");
+    // The new thermostat joins the others, ahead of the custom web page.
+    EXPECT_TRUE(std::is_sorted(types.begin(), types.end())) << testing::PrintToString(types);
+
+    // Refreshing addresses while the connections use them is refused.
+    g_bWorkOffline = false;
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    plat::script::PushPopupMenuChoice(CLeftView::ID_MENU_REFRESH_ADDRESSES);
+    Tree().OnNMRclick(Centre(m_dwOffice));
+    ASSERT_FALSE(plat::script::MessageBoxes().isEmpty());
+    EXPECT_EQ(plat::script::MessageBoxes().back().strText,
+              u"Please save project and then go 'offline' to refresh thermostat addresses.");
+    g_bWorkOffline = true;
+    bool bRefreshOnly = false;
+    plat::script::PushModalAction([&](QDialog& d) {
+        bRefreshOnly = static_cast<CImportPovYilDlg&>(d).IsRefreshOnly();
+        return int(plat::IDCANCEL);
+    });
+    plat::script::PushPopupMenuChoice(CLeftView::ID_MENU_REFRESH_ADDRESSES);
+    Tree().OnNMRclick(Centre(m_dwOffice));
+    EXPECT_TRUE(bRefreshOnly);
+    settings::CloudHost.Write(QString());
 }
