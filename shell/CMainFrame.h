@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -185,6 +186,9 @@ private:
     // The devices of the types whose clocks the program sets: web relays, and
     // KAZ controllers that own their line.
     std::vector<uint32_t> ClockTargets(uint32_t dwTypeMask) const;
+    // The task for each target the user chooses among the candidates, in turn.
+    void ForEachChosen(const std::vector<uint32_t>& candidates, const QString& strPrompt,
+                       const std::function<void(uint32_t)>& fnTask);
     // The clock dialog for each of those devices the user chooses, in turn.
     void RunClockSync(uint32_t dwTypeMask, const QString& strPrompt);
     void OnTasksSetRelayClock();

@@ -3,6 +3,7 @@
 // setpoint, schedule and clock-scheduler tasks of the devices chosen.
 #include "shell/CMainFrame.h"
 
+#include <functional>
 #include <vector>
 
 #include "dialogs/CChooseTargetDlg.h"
@@ -106,19 +107,26 @@ std::vector<uint32_t> CMainFrame::ClockTargets(uint32_t dwTypeMask) const
     return ids;
 }
 
+void CMainFrame::ForEachChosen(const std::vector<uint32_t>& candidates, const QString& strPrompt,
+                               const std::function<void(uint32_t)>& fnTask)
+{
+    std::vector<uint32_t> chosen;
+    if (!ChooseTargets(candidates, strPrompt, chosen))
+        return;
+    for (uint32_t dwID : chosen) {
+        // A task before may have run its own event loop: the element may be gone.
+        if (m_pDoc->ElementExists(dwID))
+            fnTask(dwID);
+    }
+}
+
 void CMainFrame::RunClockSync(uint32_t dwTypeMask, const QString& strPrompt)
 {
-    std::vector<uint32_t> devices;
-    if (!ChooseTargets(ClockTargets(dwTypeMask), strPrompt, devices))
-        return;
-    for (uint32_t dwID : devices) {
-        // The dialog before ran its own event loop: the device may be gone.
-        if (!m_pDoc->ElementExists(dwID))
-            continue;
+    ForEachChosen(ClockTargets(dwTypeMask), strPrompt, [this](uint32_t dwID) {
         CClockSyncDlg dlg(this);
         dlg.m_dwID = dwID;
         dlg.DoModal();
-    }
+    });
 }
 
 void CMainFrame::OnTasksSetRelayClock()
@@ -143,17 +151,12 @@ void CMainFrame::OnUpdateTasksSetControllerClock(plat::CCmdUI& cmdUI)
 
 void CMainFrame::OnTasksSetAllThermostats()
 {
-    std::vector<uint32_t> controllers;
-    if (!ChooseTargets(ClockTargets(ET_CONTROLLER_KAZ), QStringLiteral("Please choose which controllers you want to use"),
-                       controllers))
-        return;
-    for (uint32_t dwID : controllers) {
-        if (!m_pDoc->ElementExists(dwID))
-            continue;
-        CSendAllThermostatsDlg dlg(this);
-        dlg.m_dwControllerID = dwID;
-        dlg.DoModal();
-    }
+    ForEachChosen(ClockTargets(ET_CONTROLLER_KAZ), QStringLiteral("Please choose which controllers you want to use"),
+                  [this](uint32_t dwID) {
+                      CSendAllThermostatsDlg dlg(this);
+                      dlg.m_dwControllerID = dwID;
+                      dlg.DoModal();
+                  });
 }
 
 void CMainFrame::OnTasksSendSchedules()
@@ -167,11 +170,8 @@ void CMainFrame::SetClockScheduler(bool bOn)
     std::vector<uint32_t> candidates;
     if (m_pDoc)
         m_pDoc->GetElementsByType(ET_CONTROLLER_KAZ | ET_CONTROLLER_RELAY, candidates);
-    std::vector<uint32_t> devices;
-    if (!ChooseTargets(candidates, QStringLiteral("Please choose which controllers and relays you want to use"), devices))
-        return;
-    for (uint32_t dwID : devices)
-        m_pControllerBar->SendClockScheduler(dwID, bOn);
+    ForEachChosen(candidates, QStringLiteral("Please choose which controllers and relays you want to use"),
+                  [this, bOn](uint32_t dwID) { m_pControllerBar->SendClockScheduler(dwID, bOn); });
 }
 
 void CMainFrame::OnTasksStartClockScheduler()

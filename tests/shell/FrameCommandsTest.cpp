@@ -1,16 +1,24 @@
 // Every command of the main menu, the keys and the shortcut bar, sent the way
 // the user sends it (the menu entry, the key's action or the button), reaches
-// its handler, and takes its enable rule from the frame's update handler.
+// its handler, and takes its enable rule from the frame's update handler; the
+// device tasks against simulated devices.
 #include "SerialTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QListWidget>
 #include <QToolButton>
+#include <QWhatsThis>
 #include <functional>
+#include <map>
+#include <set>
 
+#include "common/LineTimes.h"
+#include "common/LoopbackStat.h"
 #include "common/QtPrinters.h"
 #include "common/UiActions.h"
 #include "dialogs/CChooseParentDlg.h"
@@ -27,6 +35,7 @@
 #include "dialogs/CSetupRetryIntervalsDlg.h"
 #include "dialogs/CTechSupportDlg.h"
 #include "model/SControllerRelayData.h"
+#include "model/SPovYilConfigBasicData.h"
 #include "platform/CmdUI.h"
 #include "platform/DlgItem.h"
 #include "platform/FileDialog.h"
@@ -38,6 +47,9 @@
 #include "shell/CJovStatusBar.h"
 #include "shell/CMonitorBarPovYil.h"
 #include "shell/CMonitorBarRelay.h"
+#include "shell/CMultiViewSplitterWnd.h"
+#include "shell/CSplashScreenEx.h"
+#include "sim/PovYilServer.h"
 #include "sim/WebRelaySim.h"
 #include "views/WebRelayTestProject.h"
 
@@ -109,101 +121,262 @@ QString Id(int nIDD)
     return QString::number(nIDD);
 }
 
-// What a command is seen to do.
-struct SReach
+// What a command is seen to do, and whether it is offered in two states of
+// the program: a new, empty project while working offline, and a changed
+// project of two locations (thermostats, a web relay, a custom web page)
+// while online.
+struct SCommandRow
 {
     unsigned nID;
-    QString strWhat;      // the dialog's template id, the box's text or the help topic
-    enum { Dialog, Box, Help, FileDialog, Toggle } kind;
+    bool bEmpty;  // offered in the empty project, offline
+    bool bSample; // offered in the sample project, online
+    enum Kind {
+        Dialog,    // the modal dialog of strWhat's template id
+        Box,       // the message box of text strWhat
+        Help,      // the local help page of topic strWhat
+        File,      // a file dialog
+        Bar,       // shows or hides its bar
+        Offline,   // toggles working offline
+        Split,     // the keyboard split
+        Pane,      // the keyboard to the other pane
+        WhatsThis, // context help
+        Splash,    // the About window
+        Nothing,   // offered, shows nothing
+        Never,     // never offered here
+    } kind;
+    QString strWhat = {};
+    QString strBox = {}; // a box the dialog shows while it opens
+    bool bOffline = false; // sent while working offline
 };
 
 } // namespace
 
-// Menu, keys and shortcut bar against a project of two locations, offline
-// and not yet saved: each command's handler shows itself by the dialog it
-// opens, the box it shows, the help page it opens or the bar it toggles.
-TEST_F(FrameCommandsTest, EveryCommandReachesItsHandler)
+// Every command id of the menus (with the maintenance entries that
+// technical-support access adds), the keys and the shortcut bar is a row of
+// this table: each one, sent through every menu entry, key and button that
+// carries it, is offered as its rule says and reaches its handler.
+TEST_F(FrameCommandsTest, EveryCommandOfTheMenusKeysAndBarReachesItsHandler)
 {
+    using R = SCommandRow;
+    const QString strSave = u"Changes to the project and/or tree positions have been made.\n\nSave changes Untitled?"_qs;
+    const SCommandRow rows[] = {
+        // File
+        {ID_FILE_NEW, true, true, R::Box, strSave},
+        {ID_FILE_OPEN, true, true, R::File, {}},
+        {ID_FILE_IMPORT_CSV, true, false, R::File, {}, {}, true},
+        {ID_FILE_SAVE, false, true, R::File, {}},
+        {ID_FILE_SAVE_AS, true, true, R::File, {}},
+        {ID_FILE_CLOSE_PROJECT, true, true, R::Box, strSave},
+        {ID_FILE_MRU_FILE1, false, false, R::Never, {}},
+        {ID_FILE_WORK_OFFLINE, true, true, R::Offline, {}},
+        {ID_APP_EXIT, true, true, R::Box, strSave},
+        // Edit: the shown view's, and no view is shown.
+        {ID_EDIT_UNDO, false, false, R::Never, {}},
+        {ID_EDIT_CUT, false, false, R::Never, {}},
+        {ID_EDIT_COPY, false, false, R::Never, {}},
+        {ID_EDIT_PASTE, false, false, R::Never, {}},
+        // View
+        {ID_VIEW_POVYIL_TABLE, true, true, R::Bar, {}},
+        {ID_VIEW_RELAY_TABLE, true, true, R::Bar, {}},
+        {ID_VIEW_STATUS_BAR, true, true, R::Bar, {}},
+        {ID_VIEW_SHORTCUT_BAR, true, true, R::Bar, {}},
+        {ID_WINDOW_SPLIT, true, true, R::Split, {}},
+        // Project
+        {ID_PROJECT_NEW_LOCATION, true, true, R::Dialog, Id(CNewLocationDlg::IDD)},
+        {ID_PROJECT_NEW_POVYIL, true, true, R::Dialog, Id(CChooseParentDlg::IDD)},
+        {ID_PROJECT_NEW_RELAY, true, true, R::Dialog, Id(CChooseParentDlg::IDD)},
+        {ID_PROJECT_NEW_CUSTOM_URL, true, true, R::Dialog, Id(CChooseParentDlg::IDD)},
+        // Tasks
+        {ID_TASKS_SET_POVYIL_CLOCKS, false, true, R::Dialog, Id(CChooseTargetDlg::IDD)},
+        {ID_TASKS_SET_RELAY_CLOCK, false, true, R::Dialog, Id(CClockSyncDlg::IDD),
+         u"Unable to sync clock when device not connected."_qs},
+        {ID_TASKS_SET_DEMAND_RESPONSE, false, true, R::Dialog, Id(CChooseTargetDlg::IDD)},
+        {ID_TASKS_SET_POVYIL_VACATION, false, true, R::Dialog, Id(CChooseTargetDlg::IDD)},
+        {ID_TASKS_COPY_THERMOSTATS, false, true, R::Dialog, Id(CChooseSourceDlg::IDD)},
+        {ID_TASKS_IMPORT_LOCATION, true, true, R::Dialog, Id(CImportPovYilDlg::IDD)},
+        {ID_TASKS_REFRESH_ADDRESSES, true, true, R::Box,
+         u"Please save project and then go 'offline' to refresh thermostat addresses."_qs},
+        // Setup; the writes of the scale are tried against thermostats below.
+        {ID_SETUP_POLLING_INTERVALS, true, true, R::Dialog, Id(CSetupPollingIntervalsDlg::IDD)},
+        {ID_SETUP_SCALE_FAHRENHEIT, true, true, R::Nothing, {}},
+        {ID_SETUP_SCALE_CELSIUS, true, true, R::Nothing, {}},
+        {ID_TASKS_FIRMWARE_UPDATE, true, true, R::Box, u"Must be working offline to update firmware"_qs},
+        {ID_SETUP_RETRY_INTERVALS, true, true, R::Dialog, Id(CSetupRetryIntervalsDlg::IDD)},
+        {ID_SETUP_CLOUD_CONNECT, true, true, R::Dialog, Id(CCloudConnectSettingsDlg::IDD)},
+        // Help
+        {ID_HELP_TOPIC_FILE, true, true, R::Help, u"file"_qs},
+        {ID_HELP_TOPIC_VIEW, true, true, R::Help, u"view"_qs},
+        {ID_HELP_TOPIC_PROJECT, true, true, R::Help, u"project"_qs},
+        {ID_HELP_TOPIC_TASKS, true, true, R::Help, u"tasks"_qs},
+        {ID_HELP_TOPIC_SETUP, true, true, R::Help, u"setup"_qs},
+        {ID_HELP_TOPIC_SHORTCUTS, true, true, R::Help, u"shortcuts"_qs},
+        {ID_HELP_TOPIC_PAGES, true, true, R::Box, u"Specific Help Topics are found using the Help button on each page."_qs},
+        {ID_HELP_CHECK_UPDATES, true, true, R::Box,
+         u"Please save your changes to the open project before\nchecking for updates."_qs},
+        {ID_HELP_HOME_PAGE, true, true, R::Box, u"No home page address is configured."_qs},
+        {ID_APP_ABOUT, true, true, R::Splash, {}},
+        // Keys without an entry
+        {ID_HELP, true, true, R::Help, u"file"_qs},
+        {ID_CONTEXT_HELP, true, true, R::WhatsThis, {}},
+        {ID_NEXT_PANE, true, true, R::Pane, {}},
+        {ID_PREV_PANE, true, true, R::Pane, {}},
+        {ID_VIEW_DIAGNOSTIC_LOG, true, true, R::Nothing, {}},
+        {ID_HELP_TECH_SUPPORT, true, true, R::Box, u"Tech Support features are already enabled."_qs},
+    };
+
     CMainFrame* pFrame = Start();
     ASSERT_NE(pFrame, nullptr);
-    AddSampleProject();
     ASSERT_TRUE(g_bWorkOffline);
+    QApplication::setActiveWindow(pFrame);
+    // Technical-support access first, so its entries are on the menu.
+    plat::script::PushModalAction([](QDialog& d) {
+        test::Type(&d, CTechSupportDlg::IDC_CODE, u"kobrastempu"_qs);
+        test::Click(&d, plat::IDOK);
+        return d.result();
+    });
+    ASSERT_TRUE(Send(ID_HELP_TECH_SUPPORT));
+    ASSERT_EQ(LastDialog(), Id(CTechSupportDlg::IDD));
 
-    const SReach reaches[] = {
-        {ID_FILE_IMPORT_CSV, u""_qs, SReach::FileDialog},
-        {ID_FILE_SAVE, u""_qs, SReach::FileDialog},
-        {ID_FILE_SAVE_AS, u""_qs, SReach::FileDialog},
-        {ID_VIEW_POVYIL_TABLE, u""_qs, SReach::Toggle},
-        {ID_VIEW_RELAY_TABLE, u""_qs, SReach::Toggle},
-        {ID_VIEW_STATUS_BAR, u""_qs, SReach::Toggle},
-        {ID_VIEW_SHORTCUT_BAR, u""_qs, SReach::Toggle},
-        {ID_PROJECT_NEW_LOCATION, Id(CNewLocationDlg::IDD), SReach::Dialog},
-        {ID_PROJECT_NEW_POVYIL, Id(CChooseParentDlg::IDD), SReach::Dialog},
-        {ID_PROJECT_NEW_RELAY, Id(CChooseParentDlg::IDD), SReach::Dialog},
-        {ID_PROJECT_NEW_CUSTOM_URL, Id(CChooseParentDlg::IDD), SReach::Dialog},
-        {ID_TASKS_IMPORT_LOCATION, Id(CImportPovYilDlg::IDD), SReach::Dialog},
-        {ID_TASKS_REFRESH_ADDRESSES, Id(CImportPovYilDlg::IDD), SReach::Dialog},
-        {ID_SETUP_POLLING_INTERVALS, Id(CSetupPollingIntervalsDlg::IDD), SReach::Dialog},
-        {ID_HELP_TECH_SUPPORT, Id(CTechSupportDlg::IDD), SReach::Dialog},
-        {ID_HELP_TOPIC_FILE, u"file"_qs, SReach::Help},
-        {ID_HELP_TOPIC_VIEW, u"view"_qs, SReach::Help},
-        {ID_HELP_TOPIC_PROJECT, u"project"_qs, SReach::Help},
-        {ID_HELP_TOPIC_TASKS, u"tasks"_qs, SReach::Help},
-        {ID_HELP_TOPIC_SETUP, u"setup"_qs, SReach::Help},
-        {ID_HELP_TOPIC_SHORTCUTS, u"shortcuts"_qs, SReach::Help},
-        {ID_HELP_TOPIC_PAGES, u"Specific Help Topics are found using the Help button on each page."_qs, SReach::Box},
+    // Where the user finds each command: its menu entries, keys and buttons.
+    std::map<unsigned, std::vector<QObject*>> places;
+    for (QAction* pAction : pFrame->menuBar()->findChildren<QAction*>())
+        if (!pAction->isSeparator() && !pAction->menu())
+            places[pAction->data().toUInt()].push_back(pAction);
+    for (QAction* pAction : pFrame->actions())
+        places[pAction->data().toUInt()].push_back(pAction);
+    for (QToolButton* pButton : pFrame->GetShortcutBar()->findChildren<QToolButton*>())
+        if (pButton->objectName() != u"qt_toolbar_ext_button") // the toolbar's own, for buttons that do not fit
+            places[pButton->objectName().toUInt()].push_back(pButton);
+    // Every entry, key and button carries a command id.
+    EXPECT_EQ(places.count(0), 0u);
+    places.erase(0);
+    std::set<unsigned> listed;
+    for (const SCommandRow& row : rows) {
+        EXPECT_TRUE(places.count(row.nID)) << "a row for no entry, key or button: " << row.nID;
+        EXPECT_TRUE(listed.insert(row.nID).second) << "twice: " << row.nID;
+    }
+    for (const auto& [nID, where] : places)
+        EXPECT_TRUE(listed.count(nID)) << "no row for command " << nID;
+
+    auto offered = [&](QObject* pPlace) {
+        if (auto* pAction = qobject_cast<QAction*>(pPlace))
+            return pAction->isEnabled();
+        return static_cast<QWidget*>(pPlace)->isEnabled();
     };
-    for (const SReach& r : reaches) {
-        SCOPED_TRACE(r.nID);
-        const qsizetype nDialogs = ModalDialogs().size();
-        const qsizetype nBoxes = MessageBoxes().size();
-        const qsizetype nFiles = plat::script::FileDialogs().size();
-        const qsizetype nOpened = plat::script::OpenedFiles().size();
-        QWidget* pBar = nullptr;
-        switch (r.nID) {
-        case ID_VIEW_POVYIL_TABLE: pBar = pFrame->GetPovYilBar(); break;
-        case ID_VIEW_RELAY_TABLE: pBar = pFrame->GetRelayBar(); break;
-        case ID_VIEW_STATUS_BAR: pBar = pFrame->GetStatusBar(); break;
-        case ID_VIEW_SHORTCUT_BAR: pBar = pFrame->GetShortcutBar(); break;
-        default: break;
-        }
-        const bool bShown = pBar && !pBar->isHidden();
-        switch (r.kind) {
-        case SReach::Dialog: plat::script::PushModalResult(plat::IDCANCEL); break;
-        case SReach::Box: plat::script::PushMessageBoxAnswer(plat::IDOK); break;
-        case SReach::FileDialog: plat::script::PushFileDialogAnswer(QString()); break;
-        default: break;
-        }
-        if (r.nID == ID_TASKS_REFRESH_ADDRESSES)
-            plat::script::PushModalResult(plat::IDCANCEL); // one import per location
-        ASSERT_TRUE(Send(r.nID)) << "no enabled entry, key or button";
-        switch (r.kind) {
-        case SReach::Dialog:
-            ASSERT_GT(ModalDialogs().size(), nDialogs);
-            EXPECT_EQ(ModalDialogs()[nDialogs].strObjectName, r.strWhat);
-            break;
-        case SReach::Box:
-            ASSERT_EQ(MessageBoxes().size(), nBoxes + 1);
-            EXPECT_EQ(LastBox(), r.strWhat);
-            break;
-        case SReach::Help:
-            ASSERT_EQ(plat::script::OpenedFiles().size(), nOpened + 1);
-            EXPECT_TRUE(plat::script::OpenedFiles().last().endsWith(
-                u"/PC-HelpPages/help-"_qs + r.strWhat + u"-tab.html"_qs));
-            break;
-        case SReach::FileDialog: EXPECT_EQ(plat::script::FileDialogs().size(), nFiles + 1); break;
-        case SReach::Toggle:
-            ASSERT_NE(pBar, nullptr);
-            EXPECT_EQ(!pBar->isHidden(), !bShown);
-            Send(r.nID);
-            EXPECT_EQ(!pBar->isHidden(), bShown);
-            break;
+    auto offeredAsRuled = [&](bool SCommandRow::*pState) {
+        m_pApp->OnIdle(0);
+        for (const SCommandRow& row : rows)
+            for (QObject* pPlace : places[row.nID])
+                EXPECT_EQ(offered(pPlace), row.*pState) << row.nID << " " << pPlace->metaObject()->className();
+    };
+    offeredAsRuled(&SCommandRow::bEmpty);
+    AddSampleProject();
+    g_bWorkOffline = false;
+    offeredAsRuled(&SCommandRow::bSample);
+
+    for (const SCommandRow& row : rows) {
+        for (QObject* pPlace : places[row.nID]) {
+            SCOPED_TRACE(testing::Message() << row.nID << " " << pPlace->metaObject()->className());
+            g_bWorkOffline = row.bOffline;
+            m_pApp->OnIdle(0);
+            if (row.kind == SCommandRow::Never) {
+                EXPECT_FALSE(offered(pPlace));
+                continue;
+            }
+            const qsizetype nDialogs = ModalDialogs().size();
+            const qsizetype nBoxes = MessageBoxes().size();
+            const qsizetype nFiles = plat::script::FileDialogs().size();
+            const qsizetype nOpened = plat::script::OpenedFiles().size();
+            QWidget* pBar = nullptr;
+            switch (row.nID) {
+            case ID_VIEW_POVYIL_TABLE: pBar = pFrame->GetPovYilBar(); break;
+            case ID_VIEW_RELAY_TABLE: pBar = pFrame->GetRelayBar(); break;
+            case ID_VIEW_STATUS_BAR: pBar = pFrame->GetStatusBar(); break;
+            case ID_VIEW_SHORTCUT_BAR: pBar = pFrame->GetShortcutBar(); break;
+            default: break;
+            }
+            const bool bShown = pBar && !pBar->isHidden();
+            if (row.kind == SCommandRow::Pane) {
+                QApplication::setActiveWindow(pFrame);
+                pFrame->GetLeftView()->setFocus();
+            }
+            QWidget* pFocus = QApplication::focusWidget();
+            switch (row.kind) {
+            case SCommandRow::Dialog: plat::script::PushModalResult(plat::IDCANCEL); break;
+            case SCommandRow::Box:
+                // Asked to save, the user cancels, so the project stays as it is.
+                plat::script::PushMessageBoxAnswer(row.strWhat == strSave ? plat::IDCANCEL : plat::IDOK);
+                break;
+            case SCommandRow::File: plat::script::PushFileDialogAnswer(QString()); break;
+            default: break;
+            }
+            if (!row.strBox.isEmpty())
+                plat::script::PushMessageBoxAnswer(plat::IDOK);
+
+            if (auto* pAction = qobject_cast<QAction*>(pPlace))
+                pAction->trigger();
+            else
+                static_cast<QToolButton*>(pPlace)->click();
+
+            switch (row.kind) {
+            case SCommandRow::Dialog:
+                ASSERT_EQ(ModalDialogs().size(), nDialogs + 1);
+                EXPECT_EQ(ModalDialogs().last().strObjectName, row.strWhat);
+                break;
+            case SCommandRow::Box:
+                // Leaving the program asks once its close message is handled.
+                ASSERT_TRUE(test::PumpUntil([&] { return MessageBoxes().size() > nBoxes; }, 2000));
+                EXPECT_EQ(LastBox(), row.strWhat);
+                break;
+            case SCommandRow::Help:
+                ASSERT_EQ(plat::script::OpenedFiles().size(), nOpened + 1);
+                EXPECT_EQ(plat::script::OpenedFiles().last(),
+                          QCoreApplication::applicationDirPath() + u"/PC-HelpPages/help-"_qs + row.strWhat
+                              + u"-tab.html"_qs);
+                break;
+            case SCommandRow::File: EXPECT_EQ(plat::script::FileDialogs().size(), nFiles + 1); break;
+            case SCommandRow::Bar: EXPECT_EQ(!pBar->isHidden(), !bShown); break;
+            case SCommandRow::Offline: EXPECT_EQ(bool(g_bWorkOffline), !row.bOffline); break;
+            case SCommandRow::Split: {
+                EXPECT_TRUE(pFrame->GetSplitter()->IsTracking());
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, u"\x1b"_qs);
+                QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : pFrame, &escape);
+                EXPECT_FALSE(pFrame->GetSplitter()->IsTracking());
+                break;
+            }
+            case SCommandRow::Pane:
+                ASSERT_NE(pFocus, nullptr);
+                EXPECT_NE(QApplication::focusWidget(), pFocus);
+                break;
+            case SCommandRow::WhatsThis:
+                EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+                QWhatsThis::leaveWhatsThisMode();
+                break;
+            case SCommandRow::Splash:
+                EXPECT_EQ(CSplashScreenEx::Instances().size(), 1);
+                for (CSplashScreenEx* pSplash : CSplashScreenEx::Instances())
+                    pSplash->close();
+                test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); }, 2000);
+                break;
+            case SCommandRow::Nothing:
+            case SCommandRow::Never: break;
+            }
+            if (row.kind != SCommandRow::Dialog) {
+                EXPECT_EQ(ModalDialogs().size(), nDialogs);
+            }
+            if (row.kind != SCommandRow::Box && row.strBox.isEmpty()) {
+                EXPECT_EQ(MessageBoxes().size(), nBoxes);
+            }
+            if (!row.strBox.isEmpty()) {
+                EXPECT_EQ(LastBox(), row.strBox);
+            }
+            if (pBar && !pBar->isHidden() != bShown)
+                pBar->setVisible(bShown);
         }
     }
-    // Refreshing asked once per location.
-    EXPECT_EQ(std::count_if(ModalDialogs().begin(), ModalDialogs().end(),
-                            [](const plat::ShownModalDialog& d) { return d.strObjectName == Id(CImportPovYilDlg::IDD); }),
-              3);
+    // Each bar is where it was, and nothing left the project.
+    g_bWorkOffline = true;
+    EXPECT_TRUE(Doc()->GetPovYilData(m_dwLobby));
 }
 
 // The enable and check rules in the states that change them.
@@ -444,6 +617,9 @@ TEST_F(FrameCommandsTest, DeviceTasksTakeTheirTargetsByOneChoiceRule)
         m_device.Kaz().Unit(64).relayModule = true;
     }
     AddSlave(u"Wing"_qs, dwPlant, 2);
+    // The controller table initialises it (its scheduler among the rest);
+    // its poll comes last.
+    ASSERT_TRUE(WaitForFrame(">2RNA"));
     Elements::SControllerRelayData module(Doc()->NewElementID());
     module.strName = u"Pumps"_qs;
     module.dwParentID = dwPlant;
@@ -530,6 +706,7 @@ TEST_F(FrameCommandsTest, DeviceTasksTakeTheirTargetsByOneChoiceRule)
     EXPECT_EQ(LastDialog(), Id(CSendSchedulesDlg::IDD));
 
     // The clock scheduler of every controller and relay module chosen, on or off.
+    test::PumpFor(300);
     NewFrames();
     seen.clear();
     picker({u"Plant"_qs, u"Pumps"_qs});
@@ -546,5 +723,75 @@ TEST_F(FrameCommandsTest, DeviceTasksTakeTheirTargetsByOneChoiceRule)
         if (frame.find("WCS") != std::string::npos)
             schedulerFrames.push_back(frame);
     EXPECT_EQ(schedulerFrames, (std::vector<std::string>{">1WCSD1", ">64WCSD1", ">2WCSD0"}));
+    pFrame->GetProxy().FreeAllControllers();
+}
+
+// Setup > Temperature Scale writes the scale to every IP thermostat with a
+// basic-configuration page and marks the entry the thermostats agree on:
+// against two simulated thermostats on loopback, one of which refuses.
+TEST_F(FrameCommandsTest, TemperatureScaleIsWrittenToEveryThermostat)
+{
+    sim::PovYilServer lobby, annex;
+    ASSERT_TRUE(lobby.Start());
+    ASSERT_TRUE(annex.Start());
+    test::ShortLineTimes times(250, 20, 2);
+    CMainFrame* pFrame = Start();
+    ASSERT_NE(pFrame, nullptr);
+    const uint32_t dwLocation = AddLocation(u"Head Office"_qs);
+    const uint32_t dwLobby = CElementFactory::CreatePovYil(test::LoopbackStat(u"Lobby"_qs, lobby.Port()), dwLocation);
+    const uint32_t dwAnnex = CElementFactory::CreatePovYil(test::LoopbackStat(u"Annex"_qs, annex.Port()), dwLocation);
+    auto scale = [this](uint32_t dwID) {
+        return Doc()->GetPovYilConfigBasicData(Doc()->GetChild(dwID, ET_POVYIL_CONFIG_BASIC))->nScale;
+    };
+    auto idle = [this](uint32_t dwID) { return Doc()->GetPovYilData(dwID)->setPending.empty(); };
+    auto simScale = [](sim::PovYilServer& server) {
+        return server.With([](sim::PovYilThermostat& t) { return t.Get("scale"); });
+    };
+    auto writes = [](sim::PovYilServer& server) {
+        std::vector<std::string> lines;
+        for (const std::string& line : server.Lines())
+            if (line.rfind("WTS", 0) == 0)
+                lines.push_back(line);
+        return lines;
+    };
+
+    // Offline nothing is written, and nothing is known to mark.
+    ASSERT_TRUE(Send(ID_SETUP_SCALE_CELSIUS));
+    EXPECT_EQ(Checked(ID_SETUP_SCALE_CELSIUS), 0);
+    EXPECT_EQ(Checked(ID_SETUP_SCALE_FAHRENHEIT), 0);
+
+    pFrame->SetWorkOffline(false);
+    ASSERT_TRUE(test::PumpUntil([&] { return scale(dwLobby) != 0 && scale(dwAnnex) != 0; }, 15000));
+    EXPECT_EQ(Checked(ID_SETUP_SCALE_FAHRENHEIT), 1);
+    EXPECT_EQ(Checked(ID_SETUP_SCALE_CELSIUS), 0);
+
+    // Celsius: the lobby takes it, the annex answers with an error word.
+    annex.With([](sim::PovYilThermostat& t) {
+        t.Inject("WTS", sim::PovYilFault::MakeWord("ERROR"), -1);
+        return 0;
+    });
+    ASSERT_TRUE(Send(ID_SETUP_SCALE_CELSIUS));
+    ASSERT_TRUE(test::PumpUntil([&] { return scale(dwLobby) == 1 && !writes(annex).empty() && idle(dwAnnex); }, 10000));
+    EXPECT_EQ(writes(lobby), std::vector<std::string>{"WTS1DC"});
+    EXPECT_EQ(simScale(lobby), "Celsius");
+    EXPECT_EQ(writes(annex).front(), "WTS1DC");
+    EXPECT_EQ(simScale(annex), "Fahrenheit");
+    EXPECT_EQ(scale(dwAnnex), 2);
+    // They disagree now: neither entry is marked.
+    EXPECT_EQ(Checked(ID_SETUP_SCALE_FAHRENHEIT), 0);
+    EXPECT_EQ(Checked(ID_SETUP_SCALE_CELSIUS), 0);
+
+    // Fahrenheit again, both taking it.
+    annex.With([](sim::PovYilThermostat& t) {
+        t.ClearFaults();
+        return 0;
+    });
+    ASSERT_TRUE(Send(ID_SETUP_SCALE_FAHRENHEIT));
+    ASSERT_TRUE(test::PumpUntil([&] { return scale(dwLobby) == 2 && idle(dwLobby) && idle(dwAnnex); }, 10000));
+    EXPECT_EQ(writes(lobby), (std::vector<std::string>{"WTS1DC", "WTS1DF"}));
+    EXPECT_EQ(writes(annex).back(), "WTS1DF");
+    EXPECT_EQ(simScale(annex), "Fahrenheit");
+    EXPECT_EQ(Checked(ID_SETUP_SCALE_FAHRENHEIT), 1);
+    EXPECT_EQ(Checked(ID_SETUP_SCALE_CELSIUS), 0);
     pFrame->GetProxy().FreeAllControllers();
 }
