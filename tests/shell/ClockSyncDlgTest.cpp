@@ -5,6 +5,8 @@
 #include "SerialTestSupport.h"
 
 #include <arpa/inet.h>
+#include <chrono>
+#include <thread>
 
 #include "common/UiActions.h"
 #include "dialogs/CClockSyncDlg.h"
@@ -108,6 +110,11 @@ TEST_F(ClockSyncDlgTest, AControllerIsReadThenSetAndReadAgain)
                u"time zone."_s}}) {
         SetSimClock(T0 + nFast);
         NewFrames();
+        // The read answers only once the dialog has been seen waiting for it.
+        m_device.Kaz().SetFrameHook([](const std::string& frame) {
+            if (frame == ">1RSC")
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        });
         Run(m_dwPlant, false, [&](CClockSyncDlg& dlg) {
             EXPECT_EQ(Status(dlg), u"Please wait while the clock for controller \"Plant\" is read ...");
             EXPECT_EQ(dlg.GetDlgItemText(CClockSyncDlg::IDC_DEVICE_TIME), u"(refreshing)");

@@ -227,6 +227,8 @@ TEST_F(FrameCommandsTest, EveryCommandOfTheMenusKeysAndBarReachesItsHandler)
     CMainFrame* pFrame = Start();
     ASSERT_NE(pFrame, nullptr);
     ASSERT_TRUE(g_bWorkOffline);
+    // The start-up splash goes first: About shows the same window.
+    ASSERT_TRUE(test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); }, 3000));
     QApplication::setActiveWindow(pFrame);
     // Technical-support access first, so its entries are on the menu.
     plat::script::PushModalAction([](QDialog& d) {
