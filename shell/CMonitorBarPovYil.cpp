@@ -373,6 +373,7 @@ void CMonitorBarPovYil::RemoveStat(uint32_t dwID)
         return;
     }
     m_list.DeleteItem(nRow);
+    m_dataLogs.Close(dwID);
     Invalidate();
 }
 

@@ -12,6 +12,7 @@
 
 #include "ipstat/CPovYilAgent.h"
 #include "ipstat/CPovYilCopyEngine.h"
+#include "shell/CDataLogFiles.h"
 #include "shell/CMonitorBar.h"
 #include "shell/CMonitorBarListCtrl.h"
 
@@ -129,4 +130,5 @@ private:
     mutable std::unordered_map<uint64_t, uint32_t> m_pages;
     // Thermostats whose credentials dialog is queued or open.
     std::set<uint32_t> m_credentialsAsked;
+    CDataLogFiles m_dataLogs;
 };

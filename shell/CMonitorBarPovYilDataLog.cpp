@@ -3,8 +3,6 @@
 // status reply.
 #include "shell/CMonitorBarPovYil.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -137,19 +135,11 @@ void CMonitorBarPovYil::WriteDataLog(uint32_t dwID)
     const QString strPath = GetDataLogPath(dwID, status.tTime);
     if (strPath.isEmpty())
         return;
-    if (!QDir().mkpath(QFileInfo(strPath).absolutePath()))
-        return;
-    QFile file(strPath);
-    const bool bNew = !file.exists();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return; // skipped without a message
     Pages pages;
     if (const auto* pBasic = pDoc->GetPovYilConfigBasicData(FindPage(dwID, ET_POVYIL_CONFIG_BASIC)))
         pages.pLedNames = pBasic->pLedNames.get();
     pages.pRemote = pDoc->GetPovYilRemoteData(FindPage(dwID, ET_POVYIL_REMOTE));
-    QString strText;
-    if (bNew)
-        strText = Header(pages, *pStat);
-    strText += Line(pages, *pStat, status);
-    file.write(plat::ToCp1252(strText));
+    m_dataLogs.Append(
+        dwID, strPath, [&] { return plat::ToCp1252(Header(pages, *pStat)); },
+        plat::ToCp1252(Line(pages, *pStat, status))); // a file that cannot be opened is skipped without a message
 }
