@@ -289,3 +289,128 @@ LRESULT SendMessage(HWND hWnd, UINT msg, Payload payload, LPARAM lParam)
 }
 
 } // namespace plat
+
+// ---- Batches -------------------------------------------------------------
+
+namespace plat {
+
+namespace {
+
+// A target of the calling thread, or null when it is gone or lives elsewhere.
+MessageTarget* TargetHere(HWND hWnd)
+{
+    detail::Registry& r = detail::TheRegistry();
+    std::shared_lock lock(r.mutex);
+    auto it = r.targets.find(hWnd);
+    if (it == r.targets.end() || it->second.thread != QThread::currentThread())
+        return nullptr;
+    return it->second.target;
+}
+
+} // namespace
+
+namespace detail {
+
+QEvent::Type BatchEventType()
+{
+    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+BatchEvent::BatchEvent() : QEvent(BatchEventType()) {}
+
+BatchEvent::~BatchEvent()
+{
+    // Deleted before delivery, with the target that carried it: the others'
+    // messages still go out, one by one.
+    for (size_t i = m_nDelivered; i < m_messages.size(); ++i)
+        if (m_messages[i].event)
+            PostToTarget(m_messages[i].hWnd, std::move(m_messages[i].event));
+}
+
+void DeliverBatch(BatchEvent& batch)
+{
+    while (batch.m_nDelivered < batch.m_messages.size()) {
+        BatchedMessage& message = batch.m_messages[batch.m_nDelivered++];
+        std::unique_ptr<MessageEvent> event = std::move(message.event);
+        MessageTarget* target = TargetHere(message.hWnd);
+        if (!target) {
+            // Moved to another thread meanwhile: queued there; gone: freed.
+            PostToTarget(message.hWnd, std::move(event));
+            continue;
+        }
+        DispatchScope scope(&event->m_payload);
+        target->WindowProc(event->m_msg, event->m_wParam, event->m_lParam);
+    }
+}
+
+} // namespace detail
+
+PostBatch::PostBatch() = default;
+
+PostBatch::~PostBatch()
+{
+    Flush();
+}
+
+bool PostBatch::Add(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsWindow(hWnd))
+        return false;
+    m_messages.push_back(std::make_unique<detail::BatchedMessage>(
+        detail::BatchedMessage{hWnd, std::make_unique<detail::MessageEvent>(msg, wParam, lParam, Payload())}));
+    return true;
+}
+
+bool PostBatch::Add(HWND hWnd, UINT msg, Payload payload, LPARAM lParam)
+{
+    if (!IsWindow(hWnd))
+        return false; // the payload is freed here
+    const WPARAM wParam = AddressOf(payload);
+    m_messages.push_back(std::make_unique<detail::BatchedMessage>(detail::BatchedMessage{
+        hWnd, std::make_unique<detail::MessageEvent>(msg, wParam, lParam, std::move(payload))}));
+    return true;
+}
+
+void PostBatch::Flush()
+{
+    if (m_messages.empty())
+        return;
+    std::vector<std::unique_ptr<detail::BatchedMessage>> messages;
+    messages.swap(m_messages);
+    // Messages whose target ended meanwhile; freed after the lock, as their
+    // payloads' destructors may post in turn.
+    std::vector<std::unique_ptr<detail::BatchedMessage>> orphans;
+    detail::Registry& r = detail::TheRegistry();
+    std::shared_lock lock(r.mutex);
+    std::unique_ptr<detail::BatchEvent> batch;
+    QObject* carrier = nullptr;
+    QThread* thread = nullptr;
+    auto queue = [&] {
+        if (!batch)
+            return;
+        if (batch->m_messages.size() == 1)
+            QCoreApplication::postEvent(carrier, batch->m_messages.front().event.release());
+        else
+            QCoreApplication::postEvent(carrier, batch.release());
+        batch.reset(); // holds nothing by now
+    };
+    for (std::unique_ptr<detail::BatchedMessage>& message : messages) {
+        auto it = r.targets.find(message->hWnd);
+        if (it == r.targets.end()) {
+            orphans.push_back(std::move(message));
+            continue;
+        }
+        if (!batch || it->second.thread != thread) {
+            queue();
+            batch = std::make_unique<detail::BatchEvent>();
+            carrier = it->second.mailbox;
+            thread = it->second.thread;
+        }
+        batch->m_messages.push_back({message->hWnd, std::move(message->event)});
+    }
+    queue();
+    lock.unlock();
+}
+
+} // namespace plat

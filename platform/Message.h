@@ -4,6 +4,7 @@
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 // Posting and sending numbered messages to targets (see MessageTarget.h) and
 // to message threads (see MessageThread.h). No Qt here: included everywhere.
@@ -67,6 +68,42 @@ bool PostMessageOrKeep(HWND hWnd, UINT msg, std::unique_ptr<T>& payload, LPARAM 
     payload.reset(static_cast<T*>(carried.Release()));
     return false;
 }
+
+namespace detail {
+struct BatchedMessage;
+}
+
+// Messages a thread collects and then hands over together: one queued event
+// carries them, and on delivery each reaches its target in the order
+// collected, as if it had been posted on its own. A thread that posts many
+// small messages in a row wakes the receiving thread once instead of each
+// time. Used on one thread at a time.
+class PostBatch
+{
+public:
+    PostBatch();
+    // Hands over what is still collected.
+    ~PostBatch();
+    PostBatch(const PostBatch&) = delete;
+    PostBatch& operator=(const PostBatch&) = delete;
+
+    // As PostMessage: false when no such target exists (the payload is then
+    // freed). A target that ends before the batch is handed over, or before
+    // it is delivered, loses its message as a posted one would.
+    bool Add(HWND hWnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+    bool Add(HWND hWnd, UINT msg, Payload payload, LPARAM lParam = 0);
+    template <class T>
+    bool Add(HWND hWnd, UINT msg, std::unique_ptr<T> payload, LPARAM lParam = 0)
+    {
+        return Add(hWnd, msg, Payload(std::move(payload)), lParam);
+    }
+    bool IsEmpty() const { return m_messages.empty(); }
+    // Queues what was collected: one event per receiving thread.
+    void Flush();
+
+private:
+    std::vector<std::unique_ptr<detail::BatchedMessage>> m_messages;
+};
 
 // Runs the target's handler now and returns its result. Only for targets of
 // the calling thread; 0 for an unknown handle or a target of another thread.

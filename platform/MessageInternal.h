@@ -4,6 +4,9 @@
 
 #include <QEvent>
 
+#include <memory>
+#include <vector>
+
 class QObject;
 class QThread;
 
@@ -39,6 +42,33 @@ public:
     Payload* m_payload;
     DispatchScope* m_prev;
 };
+
+// One message of a PostBatch with its target.
+struct BatchedMessage
+{
+    HWND hWnd;
+    std::unique_ptr<MessageEvent> event;
+};
+
+QEvent::Type BatchEventType();
+
+// The messages of a PostBatch bound for the targets of one thread. Queued to
+// one of those targets; should that one end first, the event is deleted
+// undelivered and the messages not yet delivered are posted one by one.
+class BatchEvent : public QEvent
+{
+public:
+    BatchEvent();
+    ~BatchEvent() override;
+
+    std::vector<BatchedMessage> m_messages;
+    size_t m_nDelivered = 0;
+};
+
+// Hands each message of the batch to its target on the calling thread, in
+// order. The carrier's own target may end inside a handler: nothing of the
+// carrier is touched here.
+void DeliverBatch(BatchEvent& batch);
 
 HWND RegisterTarget(MessageTarget* target, QObject* mailbox, QThread* thread);
 void UnregisterTarget(HWND hWnd);

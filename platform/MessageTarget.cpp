@@ -35,6 +35,14 @@ protected:
             m_target->WindowProc(message->m_msg, message->m_wParam, message->m_lParam);
             return true;
         }
+        if (e->type() == detail::BatchEventType()) {
+            auto* batch = static_cast<detail::BatchEvent*>(e);
+            if (MessageThread* thread = MessageThread::Current(); thread && thread->IsQuitting())
+                batch->m_nDelivered = batch->m_messages.size(); // freed unhandled with the event
+            else
+                detail::DeliverBatch(*batch);
+            return true;
+        }
         if (e->type() == QEvent::Timer) {
             m_target->DeliverTimer(static_cast<QTimerEvent*>(e)->timerId());
             return true;
