@@ -46,6 +46,8 @@ plat::LRESULT CClNotify::OnClwMessage(plat::UINT, plat::WPARAM wParam, plat::LPA
         // yet when a command in progress already saw the flag.
         return 0;
     }
+    // The command's traces, logs and reply go over in one hand-over.
+    CController::CollectingPosts posts(*m_pController);
     if (m_pController->IsStopping()) {
         // The thread is being stopped: requests still queued are not run. They
         // go back as aborted so no sender waits for them forever.
@@ -69,7 +71,7 @@ bool CClNotify::PostReply(CController& owner, std::unique_ptr<SCommandRequest> r
     constexpr int kTries = 1;
     const plat::HWND hReturn = req->hReturnWnd;
     const plat::UINT nMsg = plat::UINT(req->nCommand);
-    if (plat::PostMessage(hReturn, nMsg, std::move(req)))
+    if (owner.PostToWindow(hReturn, nMsg, std::move(req)))
         return true;
     owner.Log(4,
               u"CClNotify::OnClwMessage()  failed to post reply message to return window at 0x%08x; "

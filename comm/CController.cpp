@@ -1,5 +1,7 @@
 #include "comm/CController.h"
 
+#include <QThread>
+
 #include "comm/CClNotify.h"
 #include "comm/CDummyInterface.h"
 #include "comm/CHttpInterface.h"
@@ -56,17 +58,47 @@ void CController::LogText(int nLevel, const QString& strText)
     msg->nLevel = nLevel;
     msg->strText = strText;
     msg->dwID = m_dwID;
-    plat::PostMessage(m_hMainWnd, WMU_LOG_MESSAGE, std::move(msg));
+    PostToWindow(m_hMainWnd, WMU_LOG_MESSAGE, std::move(msg));
 }
 
 void CController::PostConnectionStatus(int nStatus)
 {
-    plat::PostMessage(m_hMainWnd, WMU_CONNECTION_STATUS, plat::WPARAM(m_dwID), plat::LPARAM(nStatus));
+    PostToWindow(m_hMainWnd, WMU_CONNECTION_STATUS, plat::WPARAM(m_dwID), plat::LPARAM(nStatus));
 }
 
 void CController::PostConnected()
 {
-    plat::PostMessage(m_hMainWnd, WMU_CONTROLLER_CONNECTED, plat::WPARAM(m_dwID), 0);
+    PostToWindow(m_hMainWnd, WMU_CONTROLLER_CONNECTED, plat::WPARAM(m_dwID), 0);
+}
+
+bool CController::PostToWindow(plat::HWND hWnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam)
+{
+    if (m_bCollecting)
+        return m_posts.Add(hWnd, msg, wParam, lParam);
+    return plat::PostMessage(hWnd, msg, wParam, lParam);
+}
+
+bool CController::PostToWindow(plat::HWND hWnd, plat::UINT msg, plat::Payload payload, plat::LPARAM lParam)
+{
+    if (m_bCollecting)
+        return m_posts.Add(hWnd, msg, std::move(payload), lParam);
+    return plat::PostMessage(hWnd, msg, std::move(payload), lParam);
+}
+
+// Only the thread itself collects: a controller driven from another thread
+// (before it runs, or in a test) posts at once.
+CController::CollectingPosts::CollectingPosts(CController& controller)
+    : m_controller(controller), m_bWas(controller.m_bCollecting)
+{
+    if (QThread::currentThread() == &controller)
+        controller.m_bCollecting = true;
+}
+
+CController::CollectingPosts::~CollectingPosts()
+{
+    m_controller.m_bCollecting = m_bWas;
+    if (!m_bWas)
+        m_controller.FlushPosts();
 }
 
 bool CController::SetInterface(std::unique_ptr<CInterface> pInterface)

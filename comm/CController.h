@@ -11,6 +11,7 @@
 
 #include "platform/Event.h"
 #include "platform/Format.h"
+#include "platform/Message.h"
 #include "platform/MessageThread.h"
 
 class CInterface;
@@ -41,6 +42,34 @@ public:
     void LogText(int nLevel, const QString& strText);
     void PostConnectionStatus(int nStatus);
     void PostConnected();
+
+    // Every post of this thread to the user-interface side goes here. While
+    // a command runs on the thread, its posts (traces, logs, status, the
+    // reply) are collected and handed over together, in order, at its end or
+    // before the thread waits longer than a moment; elsewhere each goes at once.
+    bool PostToWindow(plat::HWND hWnd, plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam);
+    bool PostToWindow(plat::HWND hWnd, plat::UINT msg, plat::Payload payload, plat::LPARAM lParam = 0);
+    template <class T>
+    bool PostToWindow(plat::HWND hWnd, plat::UINT msg, std::unique_ptr<T> payload, plat::LPARAM lParam = 0)
+    {
+        return PostToWindow(hWnd, msg, plat::Payload(std::move(payload)), lParam);
+    }
+    // Hands over what was collected so far.
+    void FlushPosts() { m_posts.Flush(); }
+
+    // Collects this thread's posts while it lives (on the thread only).
+    class CollectingPosts
+    {
+    public:
+        explicit CollectingPosts(CController& controller);
+        ~CollectingPosts();
+        CollectingPosts(const CollectingPosts&) = delete;
+        CollectingPosts& operator=(const CollectingPosts&) = delete;
+
+    private:
+        CController& m_controller;
+        bool m_bWas;
+    };
 
     // Stores the transport when none is stored; false otherwise.
     bool SetInterface(std::unique_ptr<CInterface> pInterface);
@@ -90,6 +119,8 @@ private:
     plat::DWORD m_dwID = 0;
     uint16_t m_wMode = 0;
     plat::HWND m_hMainWnd = 0;
+    plat::PostBatch m_posts;
+    bool m_bCollecting = false;
     // Created with the object, so a stop asked before the thread ran is kept.
     plat::Event m_abortEvent{plat::Event::ResetMode::Auto};
 };

@@ -128,7 +128,7 @@ bool CControllerKAZ::Echoes(const char* pszFunction, const QString& strValue, co
 
 void CControllerKAZ::PostProgress(const SCommandRequest& req, bool bOk)
 {
-    plat::PostMessage(req.hReturnWnd, WMU_SCHEDULE_PROGRESS, plat::WPARAM(bOk ? 1 : 0), 0);
+    PostToWindow(req.hReturnWnd, WMU_SCHEDULE_PROGRESS, plat::WPARAM(bOk ? 1 : 0), 0);
 }
 
 // ---- Simple reads and writes

@@ -70,8 +70,10 @@ bool CHttpInterface::SendRequest(const QString& strPath, const QString& strBody,
     request.strVerb = QStringLiteral("GET");
     request.strObjectPath = strPath;
     request.strBody = strBody;
-    if (CController* pOwner = m_pOwner)
+    if (CController* pOwner = m_pOwner) {
         request.isAborted = [pOwner] { return pOwner->IsStopping() || g_bClosing.load(); };
+        pOwner->FlushPosts(); // the request may take its time
+    }
     const bool bAnswered = ExecuteHttpRequest(request, response);
     PostStatus(bAnswered ? IDS_CONN_ESTABLISHED : IDS_CONN_DISCONNECTED);
     return bAnswered;

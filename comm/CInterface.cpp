@@ -39,7 +39,7 @@ bool CInterface::PostTrace(const QString& strText, int nKind)
     line->nKind = nKind;
     line->strText = strText;
     line->dwID = m_pOwner->GetID();
-    return plat::PostMessage(m_pOwner->GetMainWnd(), WMU_TRACE_LINE, std::move(line));
+    return m_pOwner->PostToWindow(m_pOwner->GetMainWnd(), WMU_TRACE_LINE, std::move(line));
 }
 
 int CInterface::Reconnect()

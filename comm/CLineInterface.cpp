@@ -229,6 +229,8 @@ int CLineInterface::WaitForAbort(int nMilliseconds)
             QThread::msleep(unsigned(nMilliseconds));
         return 1;
     }
+    // What the command has to say so far is not held back by a wait.
+    m_pOwner->FlushPosts();
     QElapsedTimer timer;
     timer.start();
     plat::Event& abort = m_pOwner->GetAbortEvent();

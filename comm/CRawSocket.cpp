@@ -158,7 +158,7 @@ int CRawSocket::WaitForInput(int nMilliseconds)
     QElapsedTimer timer;
     timer.start();
     plat::Event& abort = m_pOwner->GetAbortEvent();
-    for (;;) {
+    for (bool bFirst = true;; bFirst = false) {
         if (g_bClosing)
             return CMD_RESULT_CLOSING;
         if (abort.Wait(0) != plat::Event::WaitResult::TimedOut)
@@ -166,6 +166,10 @@ int CRawSocket::WaitForInput(int nMilliseconds)
         const qint64 nLeft = nMilliseconds - timer.elapsed();
         if (nLeft <= 0)
             return 1;
+        // A device that answers at once has its line traced with the reply;
+        // one that keeps the thread waiting has the line shown meanwhile.
+        if (!bFirst)
+            m_pOwner->FlushPosts();
         if (WaitReadable(int(qMin<qint64>(nLeft, 10))))
             return 1;
     }

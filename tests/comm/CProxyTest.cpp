@@ -288,6 +288,24 @@ TEST_F(ProxyTest, RepliesComeBackInOrderUnderTheCommandId)
     EXPECT_EQ(TrackedText::s_nLive, 0);
 }
 
+// A command's traces go over with its reply, but a device that keeps the
+// thread waiting has the sent line shown in the meantime.
+TEST_F(ProxyTest, AWaitedReplyDoesNotHoldBackTheSentLine)
+{
+    ASSERT_TRUE(Connect(STAT));
+    ReplyRecorder replies;
+    device.SetReply("T40007A0", sim::Reply::Line("T40007A0 =late", 500));
+    frame.Clear();
+    ASSERT_NE(Send(CMD_RAS, STAT, replies.GetSafeHwnd()), 0);
+    ASSERT_TRUE(test::PumpUntil([&] { return !frame.TraceTexts(TRACE_TX).isEmpty(); }, 3000));
+    EXPECT_TRUE(replies.replies.empty());
+    EXPECT_TRUE(frame.TraceTexts(TRACE_RX).isEmpty());
+    ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 1; }, 3000));
+    EXPECT_EQ(frame.TraceTexts(TRACE_TX), QStringList{u"T40007A0"_qs});
+    EXPECT_EQ(frame.TraceTexts(TRACE_RX), QStringList{u"T40007A0 =late"_qs});
+    replies.replies.clear();
+}
+
 TEST_F(ProxyTest, SerialElementsCarryTheirLineAddressAndReachTheirRoot)
 {
     ASSERT_TRUE(Connect(KAZ));
