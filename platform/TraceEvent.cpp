@@ -6,10 +6,22 @@
 
 #include <unistd.h>
 
+namespace {
+
+// Asked once per thread: the consoles create an event for every line that
+// crosses a connection.
+std::uint32_t ThisThreadId()
+{
+    thread_local const auto dwId = static_cast<std::uint32_t>(::gettid());
+    return dwId;
+}
+
+} // namespace
+
 TraceEvent::TraceEvent(const QString& strSource)
     : m_tmCreated(plat::Now())
     , m_strSource(strSource)
-    , m_dwThreadId(static_cast<std::uint32_t>(::gettid()))
+    , m_dwThreadId(ThisThreadId())
     , m_nSequence(g_nTraceSequence++)
 {
 }
