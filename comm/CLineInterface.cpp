@@ -125,10 +125,13 @@ int CLineInterface::ReadLine(QString& strLine, int nTimeout)
     if (g_bWorkOffline)
         return CMD_RESULT_OFFLINE;
     int nWait = 1;
+    bool bLook = !WaitEndsOnInput();
     while (timer.elapsed() <= nTimeout) {
         if (nWait == CMD_RESULT_CLOSING || nWait == CMD_RESULT_ABORTED)
             return nWait;
-        PollInput();
+        if (bLook)
+            PollInput();
+        bLook = true;
         if (m_lines.isEmpty()) {
             if (!IsConnected())
                 return CMD_RESULT_NOT_CONNECTED;

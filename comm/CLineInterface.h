@@ -69,6 +69,9 @@ public:
     // The wait between two looks for a reply line: as WaitForAbort, but a
     // transport that can tell when input arrives ends it early then.
     virtual int WaitForInput(int nMilliseconds);
+    // True when WaitForInput ends as soon as input arrives: a reply is then
+    // waited for before it is first looked for, which saves a look per line.
+    virtual bool WaitEndsOnInput() const { return false; }
 
 protected:
     bool m_bCapture = false;

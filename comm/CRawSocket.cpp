@@ -175,6 +175,11 @@ int CRawSocket::WaitForInput(int nMilliseconds)
     }
 }
 
+bool CRawSocket::WaitEndsOnInput() const
+{
+    return IsValid() && m_pOwner;
+}
+
 int CRawSocket::WriteBytes(const uint8_t* pBytes, int nCount)
 {
     if (!m_bConnected)

@@ -21,6 +21,7 @@ public:
     int WriteBytes(const uint8_t* pBytes, int nCount) override;
     // Ends as soon as the socket has something to read.
     int WaitForInput(int nMilliseconds) override;
+    bool WaitEndsOnInput() const override;
 
     // Notifications of the socket and of the line interface alike.
     void OnReceive(int nErrorCode) override;
