@@ -164,6 +164,8 @@ bool CJovDoc::DoSave(const QString& strPath)
     if (!OnSaveDocument(strTarget))
         return false;
     SetPathName(strTarget);
+    if (m_pHost)
+        m_pHost->AddToRecentFiles(strTarget);
     return true;
 }
 

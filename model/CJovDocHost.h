@@ -74,6 +74,8 @@ public:
     // Main frame and views.
     // Start-up has not finished: the frame opens the project once ready.
     virtual void PostOpenDocument(const QString& strPath) {}
+    // A project file just written goes to the top of the recent-file list.
+    virtual void AddToRecentFiles(const QString& strPath) {}
     // Empties the tree, the device tables and the views, and drops all connections.
     virtual void ClearContent() {}
     // The right-hand view shown writes its pending edits into the records.

@@ -1,6 +1,7 @@
 #include "shell/CShellDocHost.h"
 
 #include "platform/Message.h"
+#include "shell/CJovApp.h"
 #include "shell/CLeftView.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMonitorBarController.h"
@@ -163,6 +164,12 @@ void CShellDocHost::SetConnectionStatus(uint32_t dwID, int nStatus)
 void CShellDocHost::PostOpenDocument(const QString& strPath)
 {
     plat::PostMessage(m_pFrame->GetSafeHwnd(), WMU_OPEN_DOCUMENT, std::make_unique<QString>(strPath));
+}
+
+void CShellDocHost::AddToRecentFiles(const QString& strPath)
+{
+    if (CJovApp* pApp = CJovApp::GetApp())
+        pApp->AddToRecentFileList(strPath);
 }
 
 void CShellDocHost::ClearContent()

@@ -174,12 +174,14 @@ TEST_F(NewProjectWalkthroughTest, FourElementsBuiltFromMenusSurviveSaveAndReopen
                                   "Custom URL"}));
     EXPECT_TRUE(plat::script::MessageBoxes().isEmpty());
 
-    // File > Save As names the file; Save is greyed once it is saved.
+    // File > Save As names the file, which heads the recent files; Save is
+    // greyed once it is saved.
     const QString strFile = m_dir.filePath(QStringLiteral("First Project.zantrelip"));
     plat::script::PushFileDialogAnswer(strFile);
     ASSERT_TRUE(PickMenuEntry(ID_FILE_SAVE_AS));
     ASSERT_TRUE(QFileInfo::exists(strFile));
     EXPECT_FALSE(PickMenuEntry(ID_FILE_SAVE));
+    EXPECT_EQ(m_pApp->GetRecentFiles().value(0), strFile);
     // Closing a saved project asks nothing and leaves an empty one.
     ASSERT_TRUE(PickMenuEntry(ID_FILE_CLOSE_PROJECT));
     EXPECT_TRUE(plat::script::MessageBoxes().isEmpty());
