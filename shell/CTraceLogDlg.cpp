@@ -38,7 +38,8 @@ CTraceLogDlg::CTraceLogDlg(QWidget* pParent, int nDialogID)
     m_pMaxEntries = new QLineEdit(this);
     m_pMaxEntries->setObjectName(QString::number(IDC_MAX_ENTRIES));
     m_pMaxEntries->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
-    m_pMaxEntries->setMaximumWidth(70);
+    // The buttons beside it would squeeze it below the largest limit's digits.
+    m_pMaxEntries->setFixedWidth(m_pMaxEntries->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
     pRow->addWidget(m_pMaxEntries);
     QPushButton* pSet = AddButton(pRow, IDC_SET, QStringLiteral("Set"), &CTraceLogDlg::OnSet);
     pSet->setDefault(true); // Enter in the number applies it

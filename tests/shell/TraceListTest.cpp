@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -71,6 +72,15 @@ TEST_F(TraceListTest, NewWindowKeepsAThousandLines)
     EXPECT_EQ(List().GetCount(), 1000);
     EXPECT_EQ(TextAt(0), u"line 5");
     EXPECT_EQ(TextAt(999), u"line 1004");
+}
+
+TEST_F(TraceListTest, LimitFieldShowsTheLargestLimitWhole)
+{
+    auto* pEdit = test::Item<QLineEdit>(dlg, CTraceLogDlg::IDC_MAX_ENTRIES);
+    SetLimitText(u"90000"_qs);
+    QCoreApplication::processEvents();
+    // Frame and inner margins of an edit take well under 12 pixels.
+    EXPECT_GE(pEdit->width(), pEdit->fontMetrics().horizontalAdvance(pEdit->text()) + 12);
 }
 
 TEST_F(TraceListTest, SetButtonBounds)
