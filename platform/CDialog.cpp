@@ -67,6 +67,10 @@ void CDialog::showEvent(QShowEvent* pEvent)
         // When it returns true, Qt's own choice of the first focus stands.
         OnInitDialog();
         UpdateDialogControls();
+        // Texts set just now may need more room than the size taken before;
+        // a size the caller chose stands.
+        if (!testAttribute(Qt::WA_Resized))
+            adjustSize();
     }
     QDialog::showEvent(pEvent);
 }

@@ -245,6 +245,19 @@ TEST_F(NameDialogsTest, CustomUrlImportsAnIcon)
     EXPECT_TRUE(again.m_bImported);
 }
 
+TEST_F(NameDialogsTest, RenamePromptFilledAsItOpensIsShownWhole)
+{
+    // The prompt is written when the dialog opens, after its first size was
+    // taken; wrapped over more lines, it must still fit.
+    CRenameDlg dlg;
+    dlg.m_strName = QStringLiteral("Lobby");
+    dlg.m_strKind = QStringLiteral("thermostat");
+    dlg.show();
+    QCoreApplication::processEvents();
+    QWidget* pPrompt = dlg.GetDlgItem(CRenameDlg::IDC_PROMPT);
+    EXPECT_GE(pPrompt->height(), pPrompt->heightForWidth(pPrompt->width()));
+}
+
 TEST_F(NameDialogsTest, RenameKeepsItsLimitAndRefusesABlankName)
 {
     CRenameDlg dlg;
