@@ -1,5 +1,7 @@
 #include "shell/CMonitorBarPovYil.h"
 
+#include <algorithm>
+
 
 #include "comm/CProxy.h"
 #include "comm/SCommandRequest.h"
@@ -21,6 +23,7 @@
 #include "platform/Message.h"
 #include "platform/MessageMap.h"
 #include "platform/ModalDialog.h"
+#include "platform/Time.h"
 #include "platform/Wtoi.h"
 #include "res/StringIds.h"
 #include "platform/CJovSettings.h"
@@ -717,29 +720,73 @@ void CMonitorBarPovYil::RequestStatus(uint32_t dwID)
 void CMonitorBarPovYil::OnTimer(plat::UINT_PTR nIDEvent)
 {
     CMonitorBar::OnTimer(nIDEvent);
-    if (g_bBusy || g_bClosing || g_bWorkOffline)
+    if (g_bBusy || g_bClosing || g_bWorkOffline) {
+        StopPollRound(); // the next tick starts afresh
         return;
+    }
     if (nIDEvent == TIMER_POLL)
-        ReconnectDisconnected(true);
+        StartPollRound();
+    else if (nIDEvent == TIMER_POLL_SLOT)
+        PollDue();
     else if (nIDEvent == TIMER_RECONNECT && !g_bThermostatPollingEnable)
-        ReconnectDisconnected(false);
+        ReconnectDisconnected();
 }
 
-void CMonitorBarPovYil::ReconnectDisconnected(bool bPollLoggedIn)
+void CMonitorBarPovYil::StartPollRound()
+{
+    const uint64_t nNow = plat::GetTickCount64();
+    // A moment of the last round that a late timer has not reached yet.
+    for (uint32_t dwID : m_pollRound.TakeDue(nNow))
+        PollStat(dwID, true);
+    std::vector<uint32_t> ids;
+    ids.reserve(size_t(m_list.GetItemCount()));
+    for (int nRow = 0; nRow < m_list.GetItemCount(); ++nRow)
+        ids.push_back(static_cast<uint32_t>(m_list.GetItemData(nRow)));
+    m_pollRound.Start(ids, static_cast<uint32_t>(std::max(GetPollingInterval(), 0)) * 1000u, nNow);
+    PollDue();
+}
+
+void CMonitorBarPovYil::PollDue()
+{
+    if (!IsPolling()) {
+        StopPollRound();
+        return;
+    }
+    // Gone elements stay in the round and are skipped at their moment.
+    for (uint32_t dwID : m_pollRound.TakeDue(plat::GetTickCount64()))
+        PollStat(dwID, true);
+    const int64_t nNext = m_pollRound.TimeToNext(plat::GetTickCount64());
+    if (nNext < 0)
+        KillTimer(TIMER_POLL_SLOT);
+    else
+        SetTimer(TIMER_POLL_SLOT, static_cast<plat::UINT>(nNext));
+}
+
+void CMonitorBarPovYil::StopPollRound()
+{
+    m_pollRound.Clear();
+    KillTimer(TIMER_POLL_SLOT);
+}
+
+void CMonitorBarPovYil::ReconnectDisconnected()
 {
     std::vector<uint32_t> ids;
     for (int nRow = 0; nRow < m_list.GetItemCount(); ++nRow)
         ids.push_back(static_cast<uint32_t>(m_list.GetItemData(nRow)));
-    for (uint32_t dwID : ids) {
-        const SPovYilData* pStat = Stat(dwID);
-        if (!pStat)
-            continue;
-        if (pStat->nConnectionStatus == IDS_CONN_DISCONNECTED) {
-            TraceLog(2, u"Trying to reconnect to 0x%x", dwID);
-            CProxy::Get().ReconnectController(dwID);
-        } else if (bPollLoggedIn && pStat->nLoginState == 4) {
-            m_agent.Read<CMD_RDS>(dwID);
-        }
+    for (uint32_t dwID : ids)
+        PollStat(dwID, false);
+}
+
+void CMonitorBarPovYil::PollStat(uint32_t dwID, bool bPollLoggedIn)
+{
+    const SPovYilData* pStat = Stat(dwID);
+    if (!pStat)
+        return;
+    if (pStat->nConnectionStatus == IDS_CONN_DISCONNECTED) {
+        TraceLog(2, u"Trying to reconnect to 0x%x", dwID);
+        CProxy::Get().ReconnectController(dwID);
+    } else if (bPollLoggedIn && pStat->nLoginState == 4) {
+        m_agent.Read<CMD_RDS>(dwID);
     }
 }
 

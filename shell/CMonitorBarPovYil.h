@@ -15,6 +15,7 @@
 #include "shell/CDataLogFiles.h"
 #include "shell/CMonitorBar.h"
 #include "shell/CMonitorBarListCtrl.h"
+#include "shell/CPollSpread.h"
 
 struct SCommandResult;
 class CMonitorBarPovYil;
@@ -49,6 +50,8 @@ public:
     static constexpr int IDC_LIST = 1035;
     static constexpr plat::UINT_PTR TIMER_RECONNECT = 10239;
     static constexpr plat::UINT RECONNECT_PERIOD_MS = 60000;
+    // The next moment of the polling round under way.
+    static constexpr plat::UINT_PTR TIMER_POLL_SLOT = 10240;
     // Failed replies add this to a thermostat's score, successes take one off;
     // at the limit the connection is dropped.
     static constexpr int FAILURE_STEP = 10;
@@ -120,13 +123,18 @@ private:
     void RequestStatus(uint32_t dwID);
     void SyncOptionalPages(uint32_t dwID);
     void ReloadActiveView(uint32_t dwID);
-    void ReconnectDisconnected(bool bPollLoggedIn);
+    void ReconnectDisconnected();
+    void StartPollRound();
+    void PollDue();
+    void StopPollRound();
+    void PollStat(uint32_t dwID, bool bPollLoggedIn);
     plat::LRESULT OnAskCredentials(plat::WPARAM wParam);
 
     CMonitorBarPovYilListCtrl m_list;
     CPovYilAgent m_agent;
     CPovYilCopyEngine m_copyEngine;
     std::set<plat::HWND> m_subscribers;
+    CPollSpread m_pollRound;
     mutable std::unordered_map<uint64_t, uint32_t> m_pages;
     // Thermostats whose credentials dialog is queued or open.
     std::set<uint32_t> m_credentialsAsked;
