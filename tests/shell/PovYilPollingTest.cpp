@@ -1,0 +1,135 @@
+// The IP-thermostat table polling a handful of simulated thermostats on
+// loopback: each is asked for its data status once a round, at a moment of
+// its own, so a round is a trickle of requests and not one burst.
+#include "ShellTestSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+#include "comm/CProxy.h"
+#include "common/LineTimes.h"
+#include "common/LoopbackStat.h"
+#include "shell/CMonitorBarPovYil.h"
+#include "sim/PovYilServer.h"
+
+namespace {
+
+constexpr int kStats = 8;
+
+class PovYilPollingTest : public stest::ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        stest::ShellTest::SetUp();
+        m_times.emplace(250, 20, 2);
+        ASSERT_TRUE(Start());
+        const uint32_t dwLocation = AddLocation(u"Campus"_qs);
+        for (auto& server : m_servers) {
+            ASSERT_TRUE(server.Start());
+            m_ids.push_back(
+                CElementFactory::CreatePovYil(test::LoopbackStat(QStringLiteral("Stat%1").arg(m_ids.size()),
+                                                                 server.Port()),
+                                              dwLocation));
+        }
+    }
+
+    void TearDown() override
+    {
+        if (Frame())
+            Frame()->GetProxy().FreeAllControllers();
+        for (auto& server : m_servers)
+            server.Stop();
+        m_times.reset();
+        g_bThermostatPollingEnable = false;
+        stest::ShellTest::TearDown();
+    }
+
+    void SetPolling(bool bEnable)
+    {
+        g_bThermostatPollingEnable = bEnable;
+        g_nThermostatPollingInterval = 1;
+        Frame()->ApplyPollingSettings();
+    }
+
+    bool GoOnline()
+    {
+        Frame()->SetWorkOffline(false);
+        return test::PumpUntil(
+            [&] {
+                return std::all_of(m_ids.begin(), m_ids.end(),
+                                   [&](uint32_t dwID) { return !Doc()->GetPovYilData(dwID)->lstStatus.empty(); });
+            },
+            15000);
+    }
+
+    int Polls(size_t i) const
+    {
+        const auto lines = m_servers[i].Lines();
+        return int(std::count(lines.begin(), lines.end(), std::string("RDS1")));
+    }
+
+    CMonitorBarPovYil& Bar() { return *Frame()->GetPovYilBar(); }
+
+    sim::PovYilServer m_servers[kStats];
+    std::vector<uint32_t> m_ids;
+    std::optional<test::ShortLineTimes> m_times;
+};
+
+} // namespace
+
+TEST_F(PovYilPollingTest, EachThermostatIsPolledOnceARoundAtItsOwnMoment)
+{
+    SetPolling(true);
+    ASSERT_TRUE(GoOnline());
+    for (auto& server : m_servers)
+        server.ClearJournal();
+    test::PumpFor(3200);
+
+    std::vector<std::chrono::steady_clock::time_point> polls;
+    for (size_t i = 0; i < kStats; ++i) {
+        EXPECT_GE(Polls(i), 2) << i;
+        EXPECT_LE(Polls(i), 4) << i;
+        for (const sim::JournalEntry& entry : m_servers[i].Journal())
+            if (entry.line == "RDS1")
+                polls.push_back(entry.when);
+    }
+    // Spread over the second, hardly two fall within 50 ms; a burst puts all
+    // eight there. Half of them is room for a slow machine.
+    std::sort(polls.begin(), polls.end());
+    size_t nMost = 0;
+    for (size_t i = 0; i < polls.size(); ++i) {
+        const auto it = std::upper_bound(polls.begin(), polls.end(), polls[i] + std::chrono::milliseconds(50));
+        nMost = std::max(nMost, size_t(it - polls.begin()) - i);
+    }
+    EXPECT_LE(nMost, size_t(kStats / 2));
+}
+
+// The round a tick starts asks only for those whose moment is now; switched
+// off, polling asks none of the rest.
+TEST_F(PovYilPollingTest, ARoundStartsWithFewAndStopsWithPolling)
+{
+    ASSERT_TRUE(GoOnline());
+    ASSERT_TRUE(test::PumpUntil([&] {
+        return std::all_of(m_ids.begin(), m_ids.end(),
+                           [&](uint32_t dwID) { return Doc()->GetPovYilData(dwID)->setPending.empty(); });
+    }));
+    SetPolling(true);
+    ASSERT_TRUE(Bar().FireTimer(CMonitorBar::TIMER_POLL));
+    const auto nAtOnce = std::count_if(m_ids.begin(), m_ids.end(), [&](uint32_t dwID) {
+        return !Doc()->GetPovYilData(dwID)->setPending.empty();
+    });
+    EXPECT_LT(nAtOnce, kStats / 2);
+    int nBefore = 0;
+    for (size_t i = 0; i < kStats; ++i)
+        nBefore += Polls(i);
+
+    SetPolling(false);
+    test::PumpFor(1300);
+    int nAfter = 0;
+    for (size_t i = 0; i < kStats; ++i)
+        nAfter += Polls(i);
+    EXPECT_LE(nAfter - nBefore, nAtOnce);
+    EXPECT_FALSE(Bar().IsTimerSet(CMonitorBarPovYil::TIMER_POLL_SLOT));
+}
