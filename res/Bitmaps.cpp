@@ -1,5 +1,6 @@
 #include "res/Bitmaps.h"
 
+#include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -536,6 +537,95 @@ void UntilNextEvent(QPainter& p)
     Inset(p, 52, 52, 0.46, Clock);
 }
 
+// A sheet of paper with its corner folded.
+void Page(QPainter& p)
+{
+    p.setPen(InkPen(6));
+    p.setBrush(kPaper);
+    p.drawPolygon(QPolygonF{QPointF(18, 6), QPointF(62, 6), QPointF(84, 28), QPointF(84, 94), QPointF(18, 94)});
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF{QPointF(62, 6), QPointF(62, 28), QPointF(84, 28)});
+}
+
+// An open folder.
+void Folder(QPainter& p)
+{
+    p.setPen(InkPen(6));
+    p.setBrush(kYellow.darker(115));
+    p.drawPolygon(QPolygonF{QPointF(6, 20), QPointF(36, 20), QPointF(44, 30), QPointF(86, 30), QPointF(86, 84),
+                            QPointF(6, 84)});
+    p.setBrush(kYellow);
+    p.drawPolygon(QPolygonF{QPointF(6, 84), QPointF(22, 44), QPointF(96, 44), QPointF(86, 84)});
+}
+
+// A disk: where the project is kept.
+void Disk(QPainter& p)
+{
+    p.setPen(InkPen(6));
+    p.setBrush(kAccent);
+    p.drawRoundedRect(QRectF(8, 8, 84, 84), 6, 6);
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(24, 8, 52, 30));
+    p.setBrush(kInk);
+    p.drawRect(QRectF(24, 56, 52, 36));
+}
+
+// Open scissors.
+void Scissors(QPainter& p)
+{
+    p.setPen(InkPen(7));
+    p.drawLine(QPointF(30, 6), QPointF(62, 66));
+    p.drawLine(QPointF(70, 6), QPointF(38, 66));
+    p.setBrush(kPaper);
+    p.setPen(InkPen(7, kRed));
+    p.drawEllipse(QPointF(28, 78), 14, 14);
+    p.drawEllipse(QPointF(72, 78), 14, 14);
+}
+
+// Two sheets, one over the other.
+void Copies(QPainter& p)
+{
+    Inset(p, 0, 0, 0.7, Page);
+    Inset(p, 30, 30, 0.7, Page);
+}
+
+// A clipboard with a sheet on it.
+void Clipboard(QPainter& p)
+{
+    p.setPen(InkPen(6));
+    p.setBrush(QColor(0xb5, 0x85, 0x4a));
+    p.drawRoundedRect(QRectF(10, 12, 64, 82), 6, 6);
+    p.setBrush(kInk);
+    p.drawRoundedRect(QRectF(28, 4, 28, 16), 4, 4);
+    Inset(p, 40, 34, 0.62, Page);
+}
+
+// A printer with a sheet coming out.
+void Printer(QPainter& p)
+{
+    p.setPen(InkPen(6));
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(26, 6, 48, 34));
+    p.setBrush(QColor(0x9a, 0xa6, 0xb2));
+    p.drawRoundedRect(QRectF(6, 36, 88, 40), 8, 8);
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(26, 62, 48, 32));
+}
+
+// A question mark in a circle.
+void Question(QPainter& p)
+{
+    p.setPen(InkPen(6));
+    p.setBrush(kAccent);
+    p.drawEllipse(QRectF(6, 6, 88, 88));
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPixelSize(70);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(kPaper);
+    p.drawText(QRectF(6, 6, 88, 88), Qt::AlignCenter, QStringLiteral("?"));
+}
+
 QPixmap Splash()
 {
     const int w = 320, h = 190;
@@ -612,6 +702,8 @@ QPixmap PovYilBanner()
 QPixmap LoadBitmap(unsigned nID)
 {
     switch (nID) {
+    case IDB_TOOLBAR:
+        return Strip(16, {Page, Folder, Disk, Scissors, Copies, Clipboard, Printer, Question});
     case IDB_STATUS:
         return Strip(15, {
             [](QPainter& p) { Ball(p, QColor(0x9a, 0x9a, 0x9a)); },

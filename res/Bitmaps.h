@@ -8,6 +8,7 @@
 
 class QPainter;
 
+constexpr unsigned IDB_TOOLBAR = 128;       // 8 toolbar images, 16 x 16: new, open, save, cut, copy, paste, print, about
 constexpr unsigned IDB_STATUS = 160;        // 7 status images, 15 x 15: grey, green, yellow, red, blue, violet ball, warning
 constexpr unsigned IDB_TREE = 305;          // 18 tree images, 16 x 16
 constexpr unsigned IDB_SHORTCUTS = 307;     // 8 shortcut bar images, 48 x 48

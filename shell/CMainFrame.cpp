@@ -50,14 +50,11 @@
 #include <QMimeData>
 #include <QToolBar>
 #include <QToolButton>
-#include <QWhatsThis>
 
 namespace {
 
 CMainFrame* g_pMainFrame = nullptr;
 
-// The help topic F1 opens: the first of the Help Topics.
-constexpr char16_t kFirstHelpTopic[] = u"file";
 } // namespace
 
 CMainFrame::CMainFrame(CJovDoc* pDoc)
@@ -600,7 +597,7 @@ bool CMainFrame::OnCmdMsg(unsigned nID)
     if (CRightView* pView = m_pSplitter ? dynamic_cast<CRightView*>(m_pSplitter->GetPane(0, 1)) : nullptr)
         if (pView->OnCmdMsg(nID))
             return true;
-    if (OnFrameCommand(nID))
+    if (RunFrameCommand(nID))
         return true;
     if (CJovApp* pApp = CJovApp::GetApp())
         return pApp->OnCmdMsg(nID);
@@ -612,7 +609,7 @@ void CMainFrame::UpdateCmdUI(plat::CCmdUI& cmdUI)
     if (CRightView* pView = m_pSplitter ? dynamic_cast<CRightView*>(m_pSplitter->GetPane(0, 1)) : nullptr)
         if (pView->OnUpdateCmdUI(cmdUI))
             return;
-    if (OnFrameUpdateCmdUI(cmdUI))
+    if (UpdateFrameCommand(cmdUI))
         return;
     if (CJovApp* pApp = CJovApp::GetApp(); pApp && pApp->OnUpdateCmdUI(cmdUI))
         return;
@@ -622,81 +619,15 @@ void CMainFrame::UpdateCmdUI(plat::CCmdUI& cmdUI)
 
 bool CMainFrame::HasCommandHandler(unsigned nID) const
 {
-    switch (nID) {
-    case ID_FILE_SAVE:
-    case ID_FILE_SAVE_AS:
-    case ID_FILE_WORK_OFFLINE:
-    case ID_VIEW_POVYIL_TABLE:
-    case ID_VIEW_RELAY_TABLE:
-    case ID_VIEW_SHORTCUT_BAR:
-    case ID_VIEW_CONTROLLER_TABLE:
-    case ID_VIEW_STAT_TABLE:
-    case ID_VIEW_STATUS_BAR:
-    case ID_VIEW_DIAGNOSTIC_LOG:
-    case ID_PROJECT_NEW_LOCATION:
-    case ID_TASKS_FIRMWARE_UPDATE:
-    case ID_WINDOW_SPLIT:
-    case ID_HELP:
-    case ID_CONTEXT_HELP:
-    case ID_NEXT_PANE:
-    case ID_PREV_PANE:
-    case ID_PROJECT_NEW_POVYIL:
-    case ID_TASKS_SET_POVYIL_CLOCKS:
-    case ID_TASKS_SET_DEMAND_RESPONSE:
-    case ID_TASKS_SET_POVYIL_VACATION:
-        return true;
-    default: {
-        if (const SFrameCommand* pCommand = FindFrameCommand(nID))
-            return pCommand->pfnCommand || pCommand->pszHelpTopic;
-        CJovApp* pApp = CJovApp::GetApp();
-        return pApp && pApp->HasCommandHandler(nID);
-    }
-    }
+    if (const SFrameCommand* pCommand = FindFrameCommand(nID))
+        return pCommand->pfnCommand || pCommand->pszHelpTopic;
+    CJovApp* pApp = CJovApp::GetApp();
+    return pApp && pApp->HasCommandHandler(nID);
 }
 
 void CMainFrame::ToggleBar(QWidget* pBar)
 {
     pBar->setVisible(!pBar->isVisible());
-}
-
-bool CMainFrame::OnFrameCommand(unsigned nID)
-{
-    switch (nID) {
-    case ID_FILE_SAVE:
-        if (m_pDoc)
-            m_pDoc->DoFileSave();
-        return true;
-    case ID_FILE_SAVE_AS:
-        if (m_pDoc)
-            m_pDoc->DoSave(QString());
-        return true;
-    case ID_FILE_WORK_OFFLINE: SetWorkOffline(!g_bWorkOffline); return true;
-    case ID_VIEW_POVYIL_TABLE: ToggleBar(m_pPovYilBar); return true;
-    case ID_VIEW_RELAY_TABLE: ToggleBar(m_pRelayBar); return true;
-    case ID_VIEW_SHORTCUT_BAR: ToggleBar(m_pShortcutBar); return true;
-    case ID_VIEW_CONTROLLER_TABLE: ToggleBar(m_pControllerBar); return true;
-    case ID_VIEW_STAT_TABLE: ToggleBar(m_pStatBar); return true;
-    case ID_VIEW_STATUS_BAR: ToggleBar(m_pStatusBar); return true;
-    case ID_VIEW_DIAGNOSTIC_LOG: return true;
-    case ID_PROJECT_NEW_LOCATION: CElementFactory::SetupNewLocation(); return true;
-    case ID_TASKS_FIRMWARE_UPDATE: OnTasksFirmwareUpdate(); return true;
-    case ID_WINDOW_SPLIT:
-        if (m_pSplitter)
-            m_pSplitter->DoKeyboardSplit();
-        return true;
-    case ID_HELP: OpenHelpPage(QString::fromUtf16(kFirstHelpTopic)); return true;
-    case ID_CONTEXT_HELP: QWhatsThis::enterWhatsThisMode(); return true;
-    case ID_NEXT_PANE:
-    case ID_PREV_PANE:
-        if (m_pSplitter)
-            m_pSplitter->ActivateNext(nID == ID_PREV_PANE);
-        return true;
-    case ID_PROJECT_NEW_POVYIL: OnProjectNewPovYil(); return true;
-    case ID_TASKS_SET_POVYIL_CLOCKS: OnTasksSetPovYilClocks(); return true;
-    case ID_TASKS_SET_DEMAND_RESPONSE: OnTasksSetDemandResponse(); return true;
-    case ID_TASKS_SET_POVYIL_VACATION: OnTasksSetPovYilVacation(); return true;
-    default: return RunFrameCommand(nID);
-    }
 }
 
 void CMainFrame::OnTasksFirmwareUpdate()
@@ -716,51 +647,6 @@ void CMainFrame::OpenHelpPage(const QString& strTopic)
     // Nothing is said when the page cannot be opened.
     plat::OpenLocalFile(plat::Format(u"%s/PC-HelpPages/help-%s-tab.html", QCoreApplication::applicationDirPath(),
                                      strTopic));
-}
-
-void CMainFrame::UpdateWorkOffline(plat::CCmdUI& cmdUI)
-{
-    cmdUI.SetCheck(g_bWorkOffline ? 1 : 0);
-    m_pShortcutBar->SetOffline(g_bWorkOffline);
-    m_pStatusBar->SetWorkingOffline(g_bWorkOffline);
-}
-
-bool CMainFrame::OnFrameUpdateCmdUI(plat::CCmdUI& cmdUI)
-{
-    switch (cmdUI.m_nID) {
-    case ID_FILE_SAVE: cmdUI.Enable(m_pDoc && m_pDoc->IsModified()); return true;
-    case ID_FILE_WORK_OFFLINE: UpdateWorkOffline(cmdUI); return true;
-    case ID_TASKS_SET_POVYIL_CLOCKS:
-    case ID_TASKS_SET_DEMAND_RESPONSE:
-    case ID_TASKS_SET_POVYIL_VACATION: cmdUI.Enable(CanRunPovYilTasks()); return true;
-    case ID_VIEW_POVYIL_TABLE:
-        cmdUI.SetCheck(m_pPovYilBar->isVisible());
-        m_pShortcutBar->SetPovYilTableTip(m_pPovYilBar->isVisible());
-        return true;
-    case ID_VIEW_RELAY_TABLE:
-        cmdUI.SetCheck(m_pRelayBar->isVisible());
-        m_pShortcutBar->SetRelayTableTip(m_pRelayBar->isVisible());
-        return true;
-    case ID_VIEW_CONTROLLER_TABLE:
-        cmdUI.SetCheck(m_pControllerBar->isVisible());
-        m_pShortcutBar->SetControllerTableTip(m_pControllerBar->isVisible());
-        return true;
-    case ID_VIEW_STAT_TABLE:
-        cmdUI.SetCheck(m_pStatBar->isVisible());
-        m_pShortcutBar->SetStatTableTip(m_pStatBar->isVisible());
-        return true;
-    case ID_VIEW_SHORTCUT_BAR: cmdUI.SetCheck(m_pShortcutBar->isVisible()); return true;
-    case ID_VIEW_STATUS_BAR: cmdUI.SetCheck(m_pStatusBar->isVisible()); return true;
-    case ID_VIEW_DIAGNOSTIC_LOG:
-    case ID_PROJECT_NEW_LOCATION:
-    case ID_PROJECT_NEW_POVYIL: cmdUI.Enable(true); return true;
-    case ID_WINDOW_SPLIT: cmdUI.Enable(m_pSplitter && !m_pSplitter->IsTracking()); return true;
-    case ID_HELP:
-    case ID_CONTEXT_HELP: cmdUI.Enable(true); return true;
-    case ID_NEXT_PANE:
-    case ID_PREV_PANE: cmdUI.Enable(m_pSplitter != nullptr); return true;
-    default: return UpdateFrameCommand(cmdUI);
-    }
 }
 
 void CMainFrame::UpdateShortcutBar()

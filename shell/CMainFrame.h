@@ -131,9 +131,9 @@ public:
     // importing thermostats or refreshing the addresses of those there.
     void OpenImportDialog(uint32_t dwLocationID, bool bRefresh);
 
-    // A command of the menus, keys or shortcut bar that opens a dialog or a
-    // task: its handler, its update rule (null: always enabled) or the local
-    // help page it opens.
+    // A command of the menus, keys or shortcut bar that the frame handles: its
+    // handler, its update rule (null: always enabled) or the local help page
+    // it opens.
     struct SFrameCommand
     {
         unsigned nID;
@@ -141,7 +141,7 @@ public:
         void (CMainFrame::*pfnUpdate)(plat::CCmdUI&);
         const char16_t* pszHelpTopic = nullptr;
     };
-    // Its row; null for commands the frame handles elsewhere or not at all.
+    // Its row; null for commands the frame does not handle.
     static const SFrameCommand* FindFrameCommand(unsigned nID);
     // Project > New Thermostat: a new IP thermostat under a location.
     void OnProjectNewPovYil();
@@ -173,9 +173,7 @@ private:
 
     bool OnCreate();
     bool OnCreateClient();
-    void UpdateWorkOffline(plat::CCmdUI& cmdUI);
     void ToggleBar(QWidget* pBar);
-    bool OnFrameCommand(unsigned nID);
     void OnTasksFirmwareUpdate();
     // The bulk tasks over the IP thermostats of chosen locations.
     void OnTasksSetPovYilClocks();
@@ -205,6 +203,26 @@ private:
     QAction* AddCommandEntry(QMenu* pMenu, unsigned nID);
     void OnFileImportCsv();
     void OnUpdateFileImportCsv(plat::CCmdUI& cmdUI);
+    void OnFileSave();
+    void OnUpdateFileSave(plat::CCmdUI& cmdUI);
+    void OnFileSaveAs();
+    void OnFileWorkOffline();
+    // Also shows the state on the shortcut bar and the status bar.
+    void UpdateWorkOffline(plat::CCmdUI& cmdUI);
+    void OnViewPovYilTable();
+    void OnViewRelayTable();
+    void OnViewControllerTable();
+    void OnViewStatTable();
+    void OnViewShortcutBar();
+    void OnViewStatusBar();
+    // Checked while the bar shows; the shortcut bar's tips say what a click does.
+    void OnUpdateViewBar(plat::CCmdUI& cmdUI);
+    void OnWindowSplit();
+    void OnUpdateWindowSplit(plat::CCmdUI& cmdUI);
+    void OnNextPane();
+    void OnPrevPane();
+    void OnUpdatePane(plat::CCmdUI& cmdUI);
+    void OnProjectNewLocation();
     void OnProjectNewRelay();
     void OnProjectNewCustomUrl();
     void OnProjectNewController();
@@ -234,9 +252,9 @@ private:
     void OnEditAllowChanges();
     void OnUpdateEditAllowChanges(plat::CCmdUI& cmdUI);
     void OnHelpTechSupport();
+    void OnContextHelp();
     void OnHelpTopicPages();
     void OnNothing();
-    bool OnFrameUpdateCmdUI(plat::CCmdUI& cmdUI);
     void UpdateShortcutBar();
     // Menu entries and keys that carry a command id take its update rule's
     // state; the others are left alone.

@@ -1,11 +1,12 @@
-// The frame's commands of the menus, keys and shortcut bar that open dialogs
-// and tasks, and their update rules: one row each, so the frame, its update
-// handler and the menus all read the same table.
+// The frame's commands of the menus, keys and shortcut bar, and their update
+// rules: one row each, so the frame, its update handler and the menus all
+// read the same table.
 #include "shell/CMainFrame.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWhatsThis>
 #include <vector>
 
 #include "dialogs/CChooseParentDlg.h"
@@ -27,9 +28,14 @@
 #include "platform/CmdUI.h"
 #include "platform/MessageBox.h"
 #include "res/CommandIds.h"
+#include "shell/CJovDialogBar.h"
+#include "shell/CJovStatusBar.h"
 #include "shell/CLeftView.h"
+#include "shell/CMonitorBarController.h"
 #include "shell/CMonitorBarPovYil.h"
+#include "shell/CMonitorBarRelay.h"
 #include "shell/CMonitorBarStat.h"
+#include "shell/CMultiViewSplitterWnd.h"
 
 namespace {
 
@@ -47,12 +53,30 @@ const CMainFrame::SFrameCommand* CMainFrame::FindFrameCommand(unsigned nID)
     using F = CMainFrame;
     static const SFrameCommand kCommands[] = {
         {ID_FILE_IMPORT_CSV, &F::OnFileImportCsv, &F::OnUpdateFileImportCsv},
+        {ID_FILE_SAVE, &F::OnFileSave, &F::OnUpdateFileSave},
+        {ID_FILE_SAVE_AS, &F::OnFileSaveAs, nullptr},
+        {ID_FILE_WORK_OFFLINE, &F::OnFileWorkOffline, &F::UpdateWorkOffline},
+        {ID_VIEW_POVYIL_TABLE, &F::OnViewPovYilTable, &F::OnUpdateViewBar},
+        {ID_VIEW_RELAY_TABLE, &F::OnViewRelayTable, &F::OnUpdateViewBar},
+        {ID_VIEW_CONTROLLER_TABLE, &F::OnViewControllerTable, &F::OnUpdateViewBar},
+        {ID_VIEW_STAT_TABLE, &F::OnViewStatTable, &F::OnUpdateViewBar},
+        {ID_VIEW_SHORTCUT_BAR, &F::OnViewShortcutBar, &F::OnUpdateViewBar},
+        {ID_VIEW_STATUS_BAR, &F::OnViewStatusBar, &F::OnUpdateViewBar},
+        {ID_VIEW_DIAGNOSTIC_LOG, &F::OnNothing, nullptr},
+        {ID_WINDOW_SPLIT, &F::OnWindowSplit, &F::OnUpdateWindowSplit},
+        {ID_NEXT_PANE, &F::OnNextPane, &F::OnUpdatePane},
+        {ID_PREV_PANE, &F::OnPrevPane, &F::OnUpdatePane},
+        {ID_PROJECT_NEW_LOCATION, &F::OnProjectNewLocation, nullptr},
+        {ID_PROJECT_NEW_POVYIL, &F::OnProjectNewPovYil, nullptr},
         {ID_PROJECT_NEW_RELAY, &F::OnProjectNewRelay, nullptr},
         {ID_PROJECT_NEW_CUSTOM_URL, &F::OnProjectNewCustomUrl, nullptr},
         {ID_PROJECT_NEW_CONTROLLER, &F::OnProjectNewController, nullptr},
         {ID_PROJECT_NEW_THERMOSTAT, &F::OnProjectNewThermostat, nullptr},
         {ID_PROJECT_NEW_SCHEDULE, &F::OnProjectNewSchedule, nullptr},
         {ID_PROJECT_NEW_GLOBAL_SCHEDULE, &F::OnProjectNewGlobalSchedule, nullptr},
+        {ID_TASKS_SET_POVYIL_CLOCKS, &F::OnTasksSetPovYilClocks, &F::OnUpdatePovYilTask},
+        {ID_TASKS_SET_DEMAND_RESPONSE, &F::OnTasksSetDemandResponse, &F::OnUpdatePovYilTask},
+        {ID_TASKS_SET_POVYIL_VACATION, &F::OnTasksSetPovYilVacation, &F::OnUpdatePovYilTask},
         {ID_TASKS_SET_RELAY_CLOCK, &F::OnTasksSetRelayClock, &F::OnUpdateTasksSetRelayClock},
         {ID_TASKS_SET_CONTROLLER_CLOCK, &F::OnTasksSetControllerClock, &F::OnUpdateTasksSetControllerClock},
         {ID_TASKS_SET_ALL_THERMOSTATS, &F::OnTasksSetAllThermostats, nullptr},
@@ -62,6 +86,7 @@ const CMainFrame::SFrameCommand* CMainFrame::FindFrameCommand(unsigned nID)
         {ID_TASKS_COPY_THERMOSTATS, &F::OnTasksCopyThermostats, &F::OnUpdatePovYilTask},
         {ID_TASKS_IMPORT_LOCATION, &F::OnTasksImportLocation, nullptr},
         {ID_TASKS_REFRESH_ADDRESSES, &F::OnTasksRefreshAddresses, nullptr},
+        {ID_TASKS_FIRMWARE_UPDATE, &F::OnTasksFirmwareUpdate, nullptr},
         {ID_SETUP_POLLING_INTERVALS, &F::OnSetupPollingIntervals, nullptr},
         {ID_SETUP_SCALE_FAHRENHEIT, &F::OnSetupScaleFahrenheit, &F::OnUpdateSetupScale},
         {ID_SETUP_SCALE_CELSIUS, &F::OnSetupScaleCelsius, &F::OnUpdateSetupScale},
@@ -81,6 +106,9 @@ const CMainFrame::SFrameCommand* CMainFrame::FindFrameCommand(unsigned nID)
         {ID_HELP_TOPIC_SHORTCUTS, nullptr, nullptr, u"shortcuts"},
         {ID_HELP_TOPIC_PAGES, &F::OnHelpTopicPages, nullptr},
         {ID_HELP_FINDER, &F::OnNothing, nullptr},
+        // F1: the first of the help topics.
+        {ID_HELP, nullptr, nullptr, u"file"},
+        {ID_CONTEXT_HELP, &F::OnContextHelp, nullptr},
     };
     for (const SFrameCommand& command : kCommands)
         if (command.nID == nID)
@@ -127,7 +155,126 @@ void CMainFrame::OnUpdateFileImportCsv(plat::CCmdUI& cmdUI)
     cmdUI.Enable(g_bWorkOffline && m_pDoc && m_pDoc->GetPathName().isEmpty());
 }
 
+void CMainFrame::OnFileSave()
+{
+    if (m_pDoc)
+        m_pDoc->DoFileSave();
+}
+
+void CMainFrame::OnUpdateFileSave(plat::CCmdUI& cmdUI)
+{
+    cmdUI.Enable(m_pDoc && m_pDoc->IsModified());
+}
+
+void CMainFrame::OnFileSaveAs()
+{
+    if (m_pDoc)
+        m_pDoc->DoSave(QString());
+}
+
+void CMainFrame::OnFileWorkOffline()
+{
+    SetWorkOffline(!g_bWorkOffline);
+}
+
+void CMainFrame::UpdateWorkOffline(plat::CCmdUI& cmdUI)
+{
+    cmdUI.SetCheck(g_bWorkOffline ? 1 : 0);
+    m_pShortcutBar->SetOffline(g_bWorkOffline);
+    m_pStatusBar->SetWorkingOffline(g_bWorkOffline);
+}
+
+// ---------------------------------------------------------------- View
+
+void CMainFrame::OnViewPovYilTable()
+{
+    ToggleBar(m_pPovYilBar);
+}
+
+void CMainFrame::OnViewRelayTable()
+{
+    ToggleBar(m_pRelayBar);
+}
+
+void CMainFrame::OnViewControllerTable()
+{
+    ToggleBar(m_pControllerBar);
+}
+
+void CMainFrame::OnViewStatTable()
+{
+    ToggleBar(m_pStatBar);
+}
+
+void CMainFrame::OnViewShortcutBar()
+{
+    ToggleBar(m_pShortcutBar);
+}
+
+void CMainFrame::OnViewStatusBar()
+{
+    ToggleBar(m_pStatusBar);
+}
+
+void CMainFrame::OnUpdateViewBar(plat::CCmdUI& cmdUI)
+{
+    switch (cmdUI.m_nID) {
+    case ID_VIEW_POVYIL_TABLE:
+        cmdUI.SetCheck(m_pPovYilBar->isVisible());
+        m_pShortcutBar->SetPovYilTableTip(m_pPovYilBar->isVisible());
+        break;
+    case ID_VIEW_RELAY_TABLE:
+        cmdUI.SetCheck(m_pRelayBar->isVisible());
+        m_pShortcutBar->SetRelayTableTip(m_pRelayBar->isVisible());
+        break;
+    case ID_VIEW_CONTROLLER_TABLE:
+        cmdUI.SetCheck(m_pControllerBar->isVisible());
+        m_pShortcutBar->SetControllerTableTip(m_pControllerBar->isVisible());
+        break;
+    case ID_VIEW_STAT_TABLE:
+        cmdUI.SetCheck(m_pStatBar->isVisible());
+        m_pShortcutBar->SetStatTableTip(m_pStatBar->isVisible());
+        break;
+    case ID_VIEW_SHORTCUT_BAR: cmdUI.SetCheck(m_pShortcutBar->isVisible()); break;
+    case ID_VIEW_STATUS_BAR: cmdUI.SetCheck(m_pStatusBar->isVisible()); break;
+    default: break;
+    }
+}
+
+void CMainFrame::OnWindowSplit()
+{
+    if (m_pSplitter)
+        m_pSplitter->DoKeyboardSplit();
+}
+
+void CMainFrame::OnUpdateWindowSplit(plat::CCmdUI& cmdUI)
+{
+    cmdUI.Enable(m_pSplitter && !m_pSplitter->IsTracking());
+}
+
+void CMainFrame::OnNextPane()
+{
+    if (m_pSplitter)
+        m_pSplitter->ActivateNext(false);
+}
+
+void CMainFrame::OnPrevPane()
+{
+    if (m_pSplitter)
+        m_pSplitter->ActivateNext(true);
+}
+
+void CMainFrame::OnUpdatePane(plat::CCmdUI& cmdUI)
+{
+    cmdUI.Enable(m_pSplitter != nullptr);
+}
+
 // ---------------------------------------------------------------- Project
+
+void CMainFrame::OnProjectNewLocation()
+{
+    CElementFactory::SetupNewLocation();
+}
 
 void CMainFrame::OnProjectNewRelay()
 {
@@ -384,6 +531,11 @@ void CMainFrame::OnHelpTechSupport()
         return;
     for (unsigned nID : kTechSupportCommands)
         AddCommandEntry(menus[kSetupMenu]->menu(), nID);
+}
+
+void CMainFrame::OnContextHelp()
+{
+    QWhatsThis::enterWhatsThisMode();
 }
 
 void CMainFrame::OnHelpTopicPages()

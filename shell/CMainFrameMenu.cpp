@@ -10,10 +10,8 @@
 #include "shell/CJovApp.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
 
 namespace {
 
@@ -78,18 +76,28 @@ QList<QKeySequence> Keys(const char* pszKeys)
 // The images of toolbars 128 and 142 that menu entries show.
 QIcon ButtonImage(unsigned nID)
 {
-    QStyle* pStyle = QApplication::style();
-    const QPixmap shortcuts = res::LoadBitmap(IDB_SHORTCUTS);
-    switch (nID) {
-    case ID_FILE_NEW: return pStyle->standardIcon(QStyle::SP_FileIcon);
-    case ID_FILE_OPEN: return pStyle->standardIcon(QStyle::SP_DialogOpenButton);
-    case ID_FILE_SAVE: return pStyle->standardIcon(QStyle::SP_DialogSaveButton);
-    case ID_APP_ABOUT: return QIcon(res::ProgramIcon(16));
-    case ID_PROJECT_NEW_LOCATION: return QIcon(res::StripImage(shortcuts, 48, 0));
-    case ID_PROJECT_NEW_POVYIL: return QIcon(res::StripImage(shortcuts, 48, 1));
-    case ID_PROJECT_NEW_RELAY: return QIcon(res::StripImage(shortcuts, 48, 2));
-    default: return {};
-    }
+    static const struct
+    {
+        unsigned nID;
+        unsigned nBitmap;
+        int nSize;
+        int nIndex;
+    } kImages[] = {
+        {ID_FILE_NEW, IDB_TOOLBAR, 16, 0},
+        {ID_FILE_OPEN, IDB_TOOLBAR, 16, 1},
+        {ID_FILE_SAVE, IDB_TOOLBAR, 16, 2},
+        {ID_EDIT_CUT, IDB_TOOLBAR, 16, 3},
+        {ID_EDIT_COPY, IDB_TOOLBAR, 16, 4},
+        {ID_EDIT_PASTE, IDB_TOOLBAR, 16, 5},
+        {ID_APP_ABOUT, IDB_TOOLBAR, 16, 7},
+        {ID_PROJECT_NEW_LOCATION, IDB_SHORTCUTS, 48, 0},
+        {ID_PROJECT_NEW_POVYIL, IDB_SHORTCUTS, 48, 1},
+        {ID_PROJECT_NEW_RELAY, IDB_SHORTCUTS, 48, 2},
+    };
+    for (const auto& image : kImages)
+        if (image.nID == nID)
+            return QIcon(res::StripImage(res::LoadBitmap(image.nBitmap), image.nSize, image.nIndex));
+    return {};
 }
 
 // The status-bar prompt of a command: its string-table text up to the line break.

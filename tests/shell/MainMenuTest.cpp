@@ -83,7 +83,11 @@ TEST_F(MainMenuTest, EntriesKeysAndPromptsComeFromTheTable)
                          ID_HELP_TOPIC_SETUP, ID_HELP_TOPIC_SHORTCUTS, ID_HELP_TOPIC_PAGES, 0, ID_HELP_CHECK_UPDATES,
                          ID_HELP_HOME_PAGE, ID_APP_ABOUT}));
 
-    // Every entry is its command's row.
+    // Every entry is its command's row; those with a button on the toolbars
+    // show its image.
+    const std::set<unsigned> withImage = {ID_FILE_NEW,  ID_FILE_OPEN, ID_FILE_SAVE,           ID_EDIT_CUT,
+                                          ID_EDIT_COPY, ID_EDIT_PASTE, ID_APP_ABOUT,          ID_PROJECT_NEW_LOCATION,
+                                          ID_PROJECT_NEW_POVYIL, ID_PROJECT_NEW_RELAY};
     int nEntries = 0;
     for (QAction* pAction : pBar->findChildren<QAction*>()) {
         const res::SCommand* pCommand = res::FindCommand(pAction->data().toUInt());
@@ -96,6 +100,7 @@ TEST_F(MainMenuTest, EntriesKeysAndPromptsComeFromTheTable)
         for (const QKeySequence& key : pAction->shortcuts())
             shortcuts << key.toString();
         EXPECT_EQ(shortcuts.join(u';'), strKeys) << pCommand->nID;
+        EXPECT_EQ(!pAction->icon().isNull(), withImage.count(pCommand->nID) == 1) << pCommand->nID;
     }
     EXPECT_EQ(nEntries, 41);
     const QAction* pOffline = pBar->findChild<QAction*>(QString::number(ID_FILE_WORK_OFFLINE));
