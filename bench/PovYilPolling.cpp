@@ -1,14 +1,20 @@
 // The whole program polling many simulated IP thermostats on loopback: the
 // project goes online, every thermostat logs in and makes its first reads,
 // then the table polls them all every second (data status, LED states, live
-// status, remote readings, a data-log line per status) for a while.
+// status, remote readings, a data-log line per status) for a while; at the
+// end File > Exit closes the program without saving.
 //
-// Measured: the program's CPU time (the simulators run in a child process at
-// a lower priority, so they are not counted and yield to the program), and
-// the delay of the user-interface thread's event loop, seen as the lateness
-// of a 5 ms timer, with the longest stretch of it the thread spent computing
-// (the rest of a delay is waiting for a processor, which the machine's load
-// decides). Goal: no delay over 50 ms.
+// Three processes: the simulators (at a lower priority, so they yield to the
+// program and are not counted), the program, and this one, which times the
+// program's end. Measured, each printed beside its goal:
+// - the delay of the user-interface thread: how long an event queued for it
+//   waits (as replies, repaints and input do), and the lateness of a 5 ms
+//   timer with the longest stretch the thread spent computing (the rest of a
+//   delay is waiting for a processor, which the machine's load decides);
+// - the program's CPU time per thermostat poll (all its threads);
+// - resident memory per thermostat above the empty project;
+// - closing: from File > Exit (its save question answered No) to the end of
+//   the program's process.
 //
 //   bench_PovYilPolling [--seconds=30] [--thermostats=200]
 #include <QApplication>
@@ -41,6 +47,8 @@
 #include "model/CJovDoc.h"
 #include "model/SLocationData.h"
 #include "model/SPovYilData.h"
+#include "res/CommandIds.h"
+#include "platform/MessageBox.h"
 #include "platform/MessageTarget.h"
 #include "platform/Profile.h"
 #include "platform/SystemInfo.h"
@@ -156,6 +164,26 @@ double ThreadCpuSeconds()
 }
 
 double ThreadCpuSeconds();
+
+// The process's resident memory.
+long ResidentBytes()
+{
+    long nPages = 0, nResident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &nPages, &nResident) != 2)
+            nResident = 0;
+        std::fclose(f);
+    }
+    return nResident * ::sysconf(_SC_PAGESIZE);
+}
+
+// A clock both processes read alike.
+long long MonotonicNs()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
 
 // The lateness of a short periodic timer on the user-interface thread, and
 // how much of each gap the thread spent computing (the rest it waited for a
@@ -346,29 +374,25 @@ void QuietHandler(QtMsgType type, const QMessageLogContext&, const QString& text
         std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
-int main(int argc, char** argv)
+namespace {
+
+const char* Verdict(bool bMet)
 {
-    const Options options = ParseOptions(argc, argv);
+    return bMet ? "met" : "NOT met";
+}
 
-    int fdPorts[2], fdStop[2];
-    if (::pipe(fdPorts) != 0 || ::pipe(fdStop) != 0)
-        return 1;
-    const pid_t child = ::fork();
-    if (child < 0)
-        return 1;
-    if (child == 0) {
-        ::close(fdPorts[0]);
-        ::close(fdStop[1]);
-        RunSimulators(options.nThermostats, fdPorts[1], fdStop[0]);
-    }
-    ::close(fdPorts[1]);
-    ::close(fdStop[0]);
-    std::vector<int> ports(size_t(options.nThermostats));
-    if (!ReadAll(fdPorts[0], ports.data(), ports.size() * sizeof(int))) {
-        std::fprintf(stderr, "the simulators did not start\n");
-        return 1;
-    }
+void PrintWaitGoals(const Phase& p)
+{
+    std::printf("  %-8s UI waits over 50 ms: %5d          goal 0      %s\n", p.name, p.over50, Verdict(p.over50 == 0));
+    std::printf("  %-8s UI wait p99: %8.1f ms          goal < 16 ms %s\n", p.name, p.p99DelayMs,
+                Verdict(p.p99DelayMs < 16.0));
+}
 
+// The program: what main() of the real program does, with the project built
+// here, the figures taken while it runs, and File > Exit at the end. Returns
+// the process's exit code; the parent times the end of this process.
+int RunProgram(int argc, char** argv, const Options& options, const std::vector<int>& ports, int fdClosing)
+{
     QTemporaryDir home;
     setenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")).constData(), 1);
     setenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")).constData(), 1);
@@ -384,102 +408,202 @@ int main(int argc, char** argv)
 
     std::printf("%d simulated thermostats on loopback, polled every second for %d s\n", options.nThermostats,
                 options.nSeconds);
-    {
-        CJovApp app;
-        if (!app.InitInstance({QStringLiteral("corvane")}))
-            return 1;
-        RunLoop(10000, [] { return bool(g_bReady); });
-        CMainFrame* pFrame = app.GetMainWnd();
-        CJovDoc* pDoc = app.GetDocument();
+    CJovApp app;
+    if (!app.InitInstance({QStringLiteral("corvane")}))
+        return 1;
+    RunLoop(10000, [] { return bool(g_bReady); });
+    CMainFrame* pFrame = app.GetMainWnd();
+    CJovDoc* pDoc = app.GetDocument();
+    const long nEmptyBytes = ResidentBytes();
 
-        auto pLocation = std::make_unique<Elements::SLocationData>(pDoc->NewElementID());
-        pLocation->strName = QStringLiteral("Campus");
-        const uint32_t dwLocation = pLocation->dwID;
-        CElementFactory::AddLocation(std::move(pLocation));
-        std::vector<uint32_t> ids;
-        for (int i = 0; i < options.nThermostats; ++i) {
-            Elements::SPovYilData record;
-            record.strName = QStringLiteral("Stat%1").arg(i + 1, 3, 10, QChar(u'0'));
-            record.addr.sin_family = AF_INET;
-            record.addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            record.addr.sin_port = uint16_t(ports[size_t(i)]);
-            record.strUser = QStringLiteral("admin");
-            record.strPassword = QStringLiteral("admin");
-            ids.push_back(CElementFactory::CreatePovYil(record, dwLocation));
-        }
-        pDoc->SetPathName(home.filePath("Campus.zantrelip")); // data logs go beside it
-
-        ResultCounter counter;
-        pFrame->GetPovYilBar()->Subscribe(counter.GetSafeHwnd());
-        g_bThermostatPollingEnable = true;
-        g_nThermostatPollingInterval = 1;
-        pFrame->ApplyPollingSettings();
-
-        LoopDelayProbe probe;
-        QueueDelayProbe queueProbe;
-        auto measure = [&](const char* name, const std::function<void()>& run) {
-            counter.nResults = counter.nFailed = counter.nStatus = 0;
-            QElapsedTimer wall;
-            const double cpu0 = CpuSeconds(RUSAGE_SELF);
-            const double ui0 = ThreadCpuSeconds();
-            wall.start();
-            probe.Start();
-            queueProbe.Start();
-            run();
-            queueProbe.Stop();
-            probe.Stop();
-            Phase p{name,
-                    double(wall.nsecsElapsed()) / 1e9,
-                    CpuSeconds(RUSAGE_SELF) - cpu0,
-                    ThreadCpuSeconds() - ui0,
-                    queueProbe.MaxMs(),
-                    queueProbe.PercentileMs(0.99),
-                    queueProbe.CountOver(50),
-                    probe.MaxBusyMs(),
-                    probe.MaxMs(),
-                    probe.PercentileMs(0.99),
-                    probe.CountOver(50),
-                    counter.nResults,
-                    counter.nFailed,
-                    counter.nStatus};
-            Print(p);
-            return p;
-        };
-
-        // Going online: every connection, login and first read at once.
-        measure("online", [&] {
-            pFrame->SetWorkOffline(false);
-            RunLoop(
-                60000,
-                [&] {
-                    for (uint32_t dwID : ids) {
-                        const Elements::SPovYilData* pStat = pDoc->GetPovYilData(dwID);
-                        if (!pStat || pStat->lstStatus.empty())
-                            return false;
-                    }
-                    return true;
-                });
-        });
-        int nOnline = 0;
-        for (uint32_t dwID : ids)
-            nOnline += !pDoc->GetPovYilData(dwID)->lstStatus.empty();
-        std::printf("         %d of %d thermostats logged in with live status\n", nOnline, options.nThermostats);
-
-        const Phase polling = measure("polling", [&] { RunLoop(options.nSeconds * 1000); });
-        std::printf("         %.1f status replies a second (expected %d)\n",
-                    double(polling.status) / polling.wallS, options.nThermostats);
-        rusage ui{};
-        ::getrusage(RUSAGE_THREAD, &ui);
-        std::printf("         UI thread context switches: %ld waiting, %ld preempted\n", ui.ru_nvcsw, ui.ru_nivcsw);
-        std::printf("goal (no queued event waits over 50 ms while polling): %s; load average now %s\n",
-                    polling.maxDelayMs <= 50.0 ? "met" : "NOT met", LoadAverage().c_str());
-
-        pFrame->GetPovYilBar()->Unsubscribe(counter.GetSafeHwnd());
-        pFrame->GetProxy().FreeAllControllers();
+    auto pLocation = std::make_unique<Elements::SLocationData>(pDoc->NewElementID());
+    pLocation->strName = QStringLiteral("Campus");
+    const uint32_t dwLocation = pLocation->dwID;
+    CElementFactory::AddLocation(std::move(pLocation));
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < options.nThermostats; ++i) {
+        Elements::SPovYilData record;
+        record.strName = QStringLiteral("Stat%1").arg(i + 1, 3, 10, QChar(u'0'));
+        record.addr.sin_family = AF_INET;
+        record.addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        record.addr.sin_port = uint16_t(ports[size_t(i)]);
+        record.strUser = QStringLiteral("admin");
+        record.strPassword = QStringLiteral("admin");
+        ids.push_back(CElementFactory::CreatePovYil(record, dwLocation));
     }
-    ::close(fdStop[1]);
+    pDoc->SetPathName(home.filePath("Campus.zantrelip")); // data logs go beside it
+    RunLoop(200);
+    const long nOfflineBytes = ResidentBytes();
+
+    ResultCounter counter;
+    pFrame->GetPovYilBar()->Subscribe(counter.GetSafeHwnd());
+    g_bThermostatPollingEnable = true;
+    g_nThermostatPollingInterval = 1;
+    pFrame->ApplyPollingSettings();
+
+    LoopDelayProbe probe;
+    QueueDelayProbe queueProbe;
+    auto measure = [&](const char* name, const std::function<void()>& run) {
+        counter.nResults = counter.nFailed = counter.nStatus = 0;
+        QElapsedTimer wall;
+        const double cpu0 = CpuSeconds(RUSAGE_SELF);
+        const double ui0 = ThreadCpuSeconds();
+        wall.start();
+        probe.Start();
+        queueProbe.Start();
+        run();
+        queueProbe.Stop();
+        probe.Stop();
+        Phase p{name,
+                double(wall.nsecsElapsed()) / 1e9,
+                CpuSeconds(RUSAGE_SELF) - cpu0,
+                ThreadCpuSeconds() - ui0,
+                queueProbe.MaxMs(),
+                queueProbe.PercentileMs(0.99),
+                queueProbe.CountOver(50),
+                probe.MaxBusyMs(),
+                probe.MaxMs(),
+                probe.PercentileMs(0.99),
+                probe.CountOver(50),
+                counter.nResults,
+                counter.nFailed,
+                counter.nStatus};
+        Print(p);
+        return p;
+    };
+
+    // Going online: every connection, login and first read at once.
+    const Phase online = measure("online", [&] {
+        pFrame->SetWorkOffline(false);
+        RunLoop(60000, [&] {
+            for (uint32_t dwID : ids) {
+                const Elements::SPovYilData* pStat = pDoc->GetPovYilData(dwID);
+                if (!pStat || pStat->lstStatus.empty())
+                    return false;
+            }
+            return true;
+        });
+    });
+    int nOnline = 0;
+    for (uint32_t dwID : ids)
+        nOnline += !pDoc->GetPovYilData(dwID)->lstStatus.empty();
+    std::printf("         %d of %d thermostats logged in with live status\n", nOnline, options.nThermostats);
+    const long nOnlineBytes = ResidentBytes();
+
+    const Phase polling = measure("polling", [&] { RunLoop(options.nSeconds * 1000); });
+    std::printf("         %.1f status replies a second (expected %d)\n", double(polling.status) / polling.wallS,
+                options.nThermostats);
+    rusage ui{};
+    ::getrusage(RUSAGE_THREAD, &ui);
+    std::printf("         UI thread context switches: %ld waiting, %ld preempted\n", ui.ru_nvcsw, ui.ru_nivcsw);
+    const long nPollingBytes = ResidentBytes();
+    const double kb = 1024.0;
+    std::printf("resident memory: empty project %.0f KB; with %d thermostats offline +%.0f KB, online +%.0f KB, "
+                "after polling +%.0f KB\n",
+                double(nEmptyBytes) / kb, options.nThermostats, double(nOfflineBytes - nEmptyBytes) / kb,
+                double(nOnlineBytes - nEmptyBytes) / kb, double(nPollingBytes - nEmptyBytes) / kb);
+
+    const double cpuPerPollMs = polling.status > 0 ? 1e3 * polling.cpuS / double(polling.status) : 0;
+    const double kbPerStat = double(nPollingBytes - nEmptyBytes) / kb / options.nThermostats;
+    std::printf("goals (%d thermostats; load average now %s):\n", options.nThermostats, LoadAverage().c_str());
+    PrintWaitGoals(online);
+    PrintWaitGoals(polling);
+    std::printf("  program CPU per thermostat poll: %.3f ms    goal <= 0.1 ms %s\n", cpuPerPollMs,
+                Verdict(polling.status > 0 && cpuPerPollMs <= 0.1));
+    std::printf("  resident memory per thermostat above an empty project: %.1f KB    goal <= 100 KB %s\n",
+                kbPerStat, Verdict(kbPerStat <= 100.0));
+    std::fflush(stdout);
+
+    // File > Exit, the save question (the project built here was never saved)
+    // answered No. The parent takes the time from here to the end of this
+    // process; the stamps below show where it went.
+    pFrame->GetPovYilBar()->Unsubscribe(counter.GetSafeHwnd());
+    plat::script::PushMessageBoxAnswer(plat::IDNO);
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        std::fprintf(stderr, "the program did not close within 30 s\n");
+        std::_Exit(2);
+    });
+    watchdog.start(30000);
+    long long nExit = 0;
+    QTimer::singleShot(0, [&] {
+        nExit = MonotonicNs();
+        (void)!::write(fdClosing, &nExit, sizeof nExit);
+        app.OnCmdMsg(ID_APP_EXIT);
+    });
+    qapp.exec();
+    const long long nLoopEnd = MonotonicNs();
+    const int nCode = app.ExitInstance();
+    const long long nExitInstance = MonotonicNs();
+    const bool bAsked = plat::script::MessageBoxes().size() == 1;
+    std::printf("closing: save question %s; event loop ended after %.1f ms, ExitInstance took %.1f ms\n",
+                bAsked ? "answered No" : "NOT asked", double(nLoopEnd - nExit) / 1e6,
+                double(nExitInstance - nLoopEnd) / 1e6);
+    std::fflush(stdout);
+    return nCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = ParseOptions(argc, argv);
+
+    int fdPorts[2], fdStop[2], fdClosing[2];
+    if (::pipe(fdPorts) != 0 || ::pipe(fdStop) != 0 || ::pipe(fdClosing) != 0)
+        return 1;
+    const pid_t simulators = ::fork();
+    if (simulators < 0)
+        return 1;
+    if (simulators == 0) {
+        ::close(fdPorts[0]);
+        ::close(fdStop[1]);
+        RunSimulators(options.nThermostats, fdPorts[1], fdStop[0]);
+    }
+    ::close(fdPorts[1]);
+    ::close(fdStop[0]);
+    std::vector<int> ports(size_t(options.nThermostats));
+    if (!ReadAll(fdPorts[0], ports.data(), ports.size() * sizeof(int))) {
+        std::fprintf(stderr, "the simulators did not start\n");
+        return 1;
+    }
+
+    // The program runs in a process of its own, so its end can be timed.
+    std::fflush(stdout);
+    const pid_t program = ::fork();
+    if (program < 0)
+        return 1;
+    if (program == 0) {
+        ::close(fdClosing[0]);
+        ::close(fdStop[1]);
+        const int nCode = RunProgram(argc, argv, options, ports, fdClosing[1]);
+        // As returning from main() does: static objects go too.
+        std::exit(nCode);
+    }
+    ::close(fdClosing[1]);
+    long long nExit = 0;
+    const bool bClosed = ReadAll(fdClosing[0], &nExit, sizeof nExit);
     int status = 0;
-    ::waitpid(child, &status, 0);
-    std::printf("simulators' CPU (child process, not counted above): %.2f s\n", CpuSeconds(RUSAGE_CHILDREN));
-    return 0;
+    rusage programUsage{};
+    ::wait4(program, &status, 0, &programUsage);
+    const long long nEnd = MonotonicNs();
+    const bool bClean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (bClosed) {
+        const double ms = double(nEnd - nExit) / 1e6;
+        std::printf("  closing (File > Exit, no save) to the end of the process: %.1f ms    goal <= 250 ms %s%s\n",
+                    ms, Verdict(ms <= 250.0 && bClean), bClean ? "" : " (the program did not end cleanly)");
+    } else {
+        std::printf("  closing: the program ended before File > Exit (exit status %d)\n", status);
+    }
+
+    ::close(fdStop[1]);
+    rusage simUsage{};
+    ::wait4(simulators, &status, 0, &simUsage);
+    auto seconds = [](const rusage& u) {
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    std::printf("program process CPU in all %.2f s; simulators' CPU (not counted above): %.2f s; load average now "
+                "%s\n",
+                seconds(programUsage), seconds(simUsage), LoadAverage().c_str());
+    return bClosed && bClean ? 0 : 1;
 }
