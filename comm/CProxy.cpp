@@ -274,26 +274,36 @@ void CProxy::DisconnectController(plat::DWORD dwID)
     plat::PostThreadMessage(GetThreadID(dwID), WMU_CONTROLLER_DISCONNECT);
 }
 
+void CProxy::AskToStop(CController& controller)
+{
+    // The stop comes first, so a command waiting on the line gives up at once
+    // and the thread reaches the quit message.
+    controller.GetAbortEvent().Stop();
+    controller.PostThreadMessage(WMU_CONTROLLER_QUIT);
+}
+
+bool CProxy::WaitForStop(CProxyData& data)
+{
+    CController* pController = data.pController.get();
+    if (!pController->Wait(6000)) {
+        TraceLog(4, u"CProxy::KillController()  controller thread %u did not end; left running",
+                 pController->GetThreadId());
+        m_abandoned.push_back(std::move(data.pController));
+        return false;
+    }
+    const int nExitCode = pController->GetExitCode();
+    data.pController.reset();
+    return nExitCode == 0;
+}
+
 bool CProxy::KillController(CProxyData* pData)
 {
     if (!pData || !pData->pController) {
         TraceLog(3, u"CProxy::KillController()  Controller object does not exist");
         return false;
     }
-    CController* pController = pData->pController.get();
-    // The stop comes first, so a command waiting on the line gives up at once
-    // and the thread reaches the quit message.
-    pController->GetAbortEvent().Stop();
-    pController->PostThreadMessage(WMU_CONTROLLER_QUIT);
-    if (!pController->Wait(6000)) {
-        TraceLog(4, u"CProxy::KillController()  controller thread %u did not end; left running",
-                 pController->GetThreadId());
-        m_abandoned.push_back(std::move(pData->pController));
-        return false;
-    }
-    const int nExitCode = pController->GetExitCode();
-    pData->pController.reset();
-    return nExitCode == 0;
+    AskToStop(*pData->pController);
+    return WaitForStop(*pData);
 }
 
 bool CProxy::FreeController(plat::DWORD dwID)
@@ -312,8 +322,16 @@ bool CProxy::FreeController(plat::DWORD dwID)
 
 void CProxy::FreeAllControllers()
 {
+    // Every thread is told to stop before the first is waited for, so a
+    // thousand of them wind down side by side rather than one after another.
+    for (auto& [dwID, pData] : m_controllers)
+        if (pData->pController)
+            AskToStop(*pData->pController);
     for (auto& [dwID, pData] : m_controllers) {
-        KillController(pData.get());
+        if (pData->pController)
+            WaitForStop(*pData);
+        else
+            KillController(pData.get()); // logs that there is nothing to stop
         if (!g_bClosing)
             plat::PostMessage(m_hMainWnd, WMU_CONNECTION_STATUS, plat::WPARAM(dwID), plat::LPARAM(IDS_CONN_UNKNOWN));
         pData.reset();

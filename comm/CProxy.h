@@ -117,6 +117,9 @@ public:
 
 private:
     uint32_t ResolveRoot(uint32_t dwID) const;
+    // The two halves of KillController.
+    static void AskToStop(CController& controller);
+    bool WaitForStop(CProxyData& data);
 
     static CProxy* s_pCurrent;
 

@@ -1,6 +1,7 @@
 // The proxy with real controller threads, a document and the simulated line
 // device: sending, refusing, replying, stopping, consoles and injection.
 #include <QElapsedTimer>
+#include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
 
@@ -560,6 +561,44 @@ TEST_F(ProxyTest, FreeingEveryControllerPostsUnknownUnlessClosing)
     EXPECT_EQ(proxy.GetThreadID(STAT), 0u);
     test::PumpFor(20);
     EXPECT_EQ(frame.statuses, (std::vector<std::pair<plat::DWORD, int>>{{STAT, IDS_CONN_UNKNOWN}, {STAT_DOWN, IDS_CONN_UNKNOWN}}));
+}
+
+// Ends only once every controller of the test has been told to stop (or a
+// second has passed), so stopping them one after another shows.
+class StopTogetherController : public EchoController
+{
+public:
+    static std::atomic<int> s_nTold;
+    static std::atomic<int> s_nAlone;
+    static constexpr int COUNT = 3;
+
+protected:
+    int ExitInstance() override
+    {
+        ++s_nTold;
+        QElapsedTimer t;
+        t.start();
+        while (s_nTold < COUNT && t.elapsed() < 1000)
+            QThread::msleep(1);
+        if (s_nTold < COUNT)
+            ++s_nAlone;
+        return EchoController::ExitInstance();
+    }
+};
+std::atomic<int> StopTogetherController::s_nTold{0};
+std::atomic<int> StopTogetherController::s_nAlone{0};
+
+TEST_F(ProxyTest, FreeingEveryControllerStopsThemAllBeforeWaitingForAny)
+{
+    proxy.SetControllerFactory([](uint32_t) { return std::make_unique<StopTogetherController>(); });
+    for (plat::DWORD id : {STAT, STAT_DOWN, STAT_NO_THREAD})
+        ASSERT_TRUE(proxy.BuildNewController(id, 1, CONN_KIND_DUMMY, QString(), 0));
+    test::PumpFor(50);
+    proxy.FreeAllControllers();
+    EXPECT_EQ(StopTogetherController::s_nTold, StopTogetherController::COUNT);
+    EXPECT_EQ(StopTogetherController::s_nAlone, 0) << "a thread was waited for before the others were told to stop";
+    for (plat::DWORD id : {STAT, STAT_DOWN, STAT_NO_THREAD})
+        EXPECT_FALSE(proxy.ControllerExists(id));
 }
 
 TEST(ProxyAccess, TheFirstProxyIsTheCurrentOne)
