@@ -136,10 +136,12 @@ void CJovSettings::LoadSettings()
 
 bool CJovSettings::SaveSettings()
 {
+    plat::ProfileBatch batch;
     bool ok = true;
 #define SETTING_GLOBAL_BOOL(global, name, ...) ok &= settings::name.Write(global);
 #define SETTING_GLOBAL_INT(global, name, ...) ok &= settings::name.Write(global);
 #include "platform/SettingsTable.inc"
+    ok &= batch.End();
     if (!ok)
         qWarning("Settings could not be saved to %s", qUtf8Printable(plat::GetProfileFile()));
     return ok;

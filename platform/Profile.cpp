@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
+#include <memory>
 #include <mutex>
 
 namespace plat {
@@ -27,39 +28,69 @@ QString CurrentFile()
 
 // One short-lived QSettings per call, which is how Qt shares a file across
 // threads safely. Called with g_mutex held.
+std::unique_ptr<QSettings> OpenSettings()
+{
+    auto pSettings = std::make_unique<QSettings>(CurrentFile(), QSettings::IniFormat);
+    if (pSettings->status() != QSettings::FormatError)
+        return pSettings;
+    // An unreadable file yields the defaults; it is kept aside, not lost,
+    // and the next write starts a clean one.
+    const QString path = pSettings->fileName();
+    const QString aside = path + QStringLiteral(".bad");
+    pSettings.reset();
+    QFile::remove(aside);
+    const bool moved = QFile::rename(path, aside);
+    const QString kept = moved ? QStringLiteral(" (kept as %1)").arg(QFileInfo(aside).fileName()) : QString();
+    qWarning("Settings file %s cannot be parsed; using default settings%s", qUtf8Printable(path),
+             qUtf8Printable(kept));
+    pSettings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    if (pSettings->status() == QSettings::FormatError)
+        pSettings->clear(); // could not move it: ignore its contents
+    return pSettings;
+}
+
+// While a ProfileBatch lives, every call shares its QSettings (guarded by
+// g_mutex) and the file is written once, when the outermost batch ends.
+std::unique_ptr<QSettings> g_pBatch;
+int g_nBatchDepth = 0;
+
+// Called with g_mutex held.
 class Store
 {
 public:
-    Store() : m_settings(std::make_unique<QSettings>(CurrentFile(), QSettings::IniFormat))
+    Store()
     {
-        if (m_settings->status() != QSettings::FormatError)
-            return;
-        // An unreadable file yields the defaults; it is kept aside, not lost,
-        // and the next write starts a clean one.
-        const QString path = m_settings->fileName();
-        const QString aside = path + QStringLiteral(".bad");
-        m_settings.reset();
-        QFile::remove(aside);
-        const bool moved = QFile::rename(path, aside);
-        const QString kept = moved ? QStringLiteral(" (kept as %1)").arg(QFileInfo(aside).fileName()) : QString();
-        qWarning("Settings file %s cannot be parsed; using default settings%s", qUtf8Printable(path),
-                 qUtf8Printable(kept));
-        m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-        if (m_settings->status() == QSettings::FormatError)
-            m_settings->clear(); // could not move it: ignore its contents
+        if (g_pBatch) {
+            m_pSettings = g_pBatch.get();
+        } else {
+            m_pOwn = OpenSettings();
+            m_pSettings = m_pOwn.get();
+        }
     }
+    ~Store()
+    {
+        // The batch's settings outlive this call: leave no group open.
+        if (!m_pOwn)
+            while (!m_pSettings->group().isEmpty())
+                m_pSettings->endGroup();
+    }
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
 
-    QSettings& operator*() { return *m_settings; }
-    QSettings* operator->() { return m_settings.get(); }
+    QSettings& operator*() { return *m_pSettings; }
+    QSettings* operator->() { return m_pSettings; }
 
+    // In a batch the file is written when the batch ends.
     bool Commit()
     {
-        m_settings->sync();
-        return m_settings->status() == QSettings::NoError;
+        if (m_pOwn)
+            m_pSettings->sync();
+        return m_pSettings->status() == QSettings::NoError;
     }
 
 private:
-    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<QSettings> m_pOwn;
+    QSettings* m_pSettings = nullptr;
 };
 
 // QSettings writes the values outside any group under "[General]" and a group
@@ -211,6 +242,33 @@ bool RemoveProfileSection(QStringView section)
         store->remove(section.toString());
     }
     return store.Commit();
+}
+
+ProfileBatch::ProfileBatch()
+{
+    std::lock_guard lock(g_mutex);
+    if (g_nBatchDepth++ == 0)
+        g_pBatch = OpenSettings();
+}
+
+ProfileBatch::~ProfileBatch()
+{
+    if (!m_bEnded)
+        End();
+}
+
+bool ProfileBatch::End()
+{
+    if (m_bEnded)
+        return m_bOk;
+    m_bEnded = true;
+    std::lock_guard lock(g_mutex);
+    if (--g_nBatchDepth > 0)
+        return m_bOk = g_pBatch->status() == QSettings::NoError;
+    g_pBatch->sync();
+    m_bOk = g_pBatch->status() == QSettings::NoError;
+    g_pBatch.reset();
+    return m_bOk;
 }
 
 void SetProfileFile(const QString& path)

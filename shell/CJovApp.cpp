@@ -2,6 +2,7 @@
 
 #include "model/CFileVersionReader.h"
 #include "model/CJovDoc.h"
+#include "platform/Profile.h"
 #include "platform/CmdUI.h"
 #include "platform/FileDialog.h"
 #include "platform/Format.h"
@@ -103,7 +104,11 @@ int CJovApp::ExitInstance()
     m_idleTimer.stop();
     if (m_pMainWnd && !m_pMainWnd->IsDestroyed())
         m_pMainWnd->DestroyWindow();
-    m_pMainWnd.reset();
+    {
+        // The device tables save their column layouts as they go.
+        plat::ProfileBatch batch;
+        m_pMainWnd.reset();
+    }
     m_pDoc.reset();
     return 0;
 }

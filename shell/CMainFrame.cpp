@@ -13,6 +13,7 @@
 #include "model/SPovYilData.h"
 #include "model/SWebRelayData.h"
 #include "model/Utilities.h"
+#include "platform/Profile.h"
 #include "platform/CmdUI.h"
 #include "platform/Format.h"
 #include "platform/OpenUrl.h"
@@ -537,6 +538,7 @@ void CMainFrame::DestroyWindow()
 {
     if (m_bDestroyed)
         return;
+    plat::ProfileBatch batch;
     SaveBarState();
     SaveWindowPlacement();
     // The destroy handler: the splitter saves its panes as it goes.
