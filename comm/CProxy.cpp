@@ -53,22 +53,20 @@ bool CProxyData::CreateConsole(const std::function<std::unique_ptr<CProxyConsole
     pConsole = fnFactory(hParent);
     if (!pConsole)
         return false;
-    while (!lstBuffered.empty()) {
-        pConsole->AddEvent(std::move(lstBuffered.front()));
-        lstBuffered.pop_front();
-    }
+    for (std::unique_ptr<TraceEvent>& pEvent : lstBuffered.TakeEvents())
+        pConsole->AddEvent(std::move(pEvent));
     return true;
 }
 
-void CProxyData::AddTrace(std::unique_ptr<TraceEvent> pEvent)
+void CProxyData::AddTrace(int nKind, const QString& strSource, QStringView text)
 {
     if (pConsole) {
-        pConsole->AddEvent(std::move(pEvent));
+        if (std::unique_ptr<TraceEvent> pEvent = CreateTraceEvent(nKind, strSource, text.toString()))
+            pConsole->AddEvent(std::move(pEvent));
         return;
     }
-    lstBuffered.push_back(std::move(pEvent));
-    if (lstBuffered.size() > MAX_BUFFERED)
-        lstBuffered.pop_front();
+    if (IsTraceKind(nKind))
+        lstBuffered.Add(nKind, strSource, text, TraceStamp::Take());
 }
 
 // -------------------------------------------------------------------- CProxy
@@ -394,9 +392,7 @@ void CProxy::AddTrace(plat::DWORD dwID, int nKind, const QString& strText, const
         --nEnd;
     if (nBegin == nEnd)
         return;
-    std::unique_ptr<TraceEvent> pEvent = CreateTraceEvent(nKind, strSource, strText.mid(nBegin, nEnd - nBegin));
-    if (pEvent)
-        it->second->AddTrace(std::move(pEvent));
+    it->second->AddTrace(nKind, strSource, QStringView(strText).mid(nBegin, nEnd - nBegin));
 }
 
 bool CProxy::InjectCommand(plat::DWORD dwID, std::unique_ptr<QString> pText)

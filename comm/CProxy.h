@@ -5,12 +5,12 @@
 // device command (SendCommand). User-interface thread only.
 #include <QString>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "comm/CTraceLineBuffer.h"
 #include "model/CConnectionService.h"
 #include "platform/WinTypes.h"
 
@@ -34,15 +34,15 @@ public:
     // Creates the console window and moves the buffered events into it.
     bool CreateConsole(const std::function<std::unique_ptr<CProxyConsole>(plat::HWND)>& fnFactory,
                        plat::HWND hParent);
-    // To the console when it exists, else to the buffer (the oldest beyond
-    // MAX_BUFFERED is dropped).
-    void AddTrace(std::unique_ptr<TraceEvent> pEvent);
+    // A trace event of the kind (CreateTraceEvent) to the console when it
+    // exists, else to the buffer (the oldest beyond MAX_BUFFERED is dropped).
+    void AddTrace(int nKind, const QString& strSource, QStringView text);
 
     std::unique_ptr<CController> pController;
     QString strTarget;
     int nPort = 0;
     std::unique_ptr<CProxyConsole> pConsole;
-    std::deque<std::unique_ptr<TraceEvent>> lstBuffered;
+    CTraceLineBuffer lstBuffered{MAX_BUFFERED};
 };
 
 class CProxy : public CConnectionService

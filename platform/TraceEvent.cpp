@@ -18,11 +18,21 @@ std::uint32_t ThisThreadId()
 
 } // namespace
 
+TraceStamp TraceStamp::Take()
+{
+    return {plat::Now(), ThisThreadId(), g_nTraceSequence++};
+}
+
 TraceEvent::TraceEvent(const QString& strSource)
-    : m_tmCreated(plat::Now())
+    : TraceEvent(strSource, TraceStamp::Take())
+{
+}
+
+TraceEvent::TraceEvent(const QString& strSource, const TraceStamp& stamp)
+    : m_tmCreated(stamp.tmCreated)
     , m_strSource(strSource)
-    , m_dwThreadId(ThisThreadId())
-    , m_nSequence(g_nTraceSequence++)
+    , m_dwThreadId(stamp.dwThreadId)
+    , m_nSequence(stamp.nSequence)
 {
 }
 
@@ -70,6 +80,12 @@ TraceTextEvent::TraceTextEvent(const QString& strSource, const QString& strText)
 {
 }
 
+TraceTextEvent::TraceTextEvent(const QString& strSource, const QString& strText, const TraceStamp& stamp)
+    : TraceEvent(strSource, stamp)
+    , m_strText(strText)
+{
+}
+
 QString TraceTextEvent::GetText() const
 {
     return m_strText;
@@ -86,16 +102,29 @@ plat::COLORREF TraceTX::GetColor() const { return plat::RGB(128, 0, 232); }
 QString TraceTX::GetPrefix() const { return QStringLiteral(" > "); }
 plat::COLORREF TraceNote::GetColor() const { return plat::RGB(255, 32, 255); }
 
+bool IsTraceKind(int nKind)
+{
+    return nKind >= 1 && nKind <= 7;
+}
+
 std::unique_ptr<TraceEvent> CreateTraceEvent(int nKind, const QString& strSource, const QString& strText)
 {
+    if (!IsTraceKind(nKind))
+        return nullptr;
+    return CreateTraceEvent(nKind, strSource, strText, TraceStamp::Take());
+}
+
+std::unique_ptr<TraceEvent> CreateTraceEvent(int nKind, const QString& strSource, const QString& strText,
+                                             const TraceStamp& stamp)
+{
     switch (nKind) {
-    case 1: return std::make_unique<TraceComment>(strSource, strText);
-    case 2: return std::make_unique<TraceStatus>(strSource, strText);
-    case 3: return std::make_unique<TraceWarning>(strSource, strText);
-    case 4: return std::make_unique<TraceError>(strSource, strText);
-    case 5: return std::make_unique<TraceRX>(strSource, strText);
-    case 6: return std::make_unique<TraceRXU>(strSource, strText);
-    case 7: return std::make_unique<TraceTX>(strSource, strText);
+    case 1: return std::make_unique<TraceComment>(strSource, strText, stamp);
+    case 2: return std::make_unique<TraceStatus>(strSource, strText, stamp);
+    case 3: return std::make_unique<TraceWarning>(strSource, strText, stamp);
+    case 4: return std::make_unique<TraceError>(strSource, strText, stamp);
+    case 5: return std::make_unique<TraceRX>(strSource, strText, stamp);
+    case 6: return std::make_unique<TraceRXU>(strSource, strText, stamp);
+    case 7: return std::make_unique<TraceTX>(strSource, strText, stamp);
     default: return nullptr;
     }
 }

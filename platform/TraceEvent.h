@@ -5,12 +5,26 @@
 
 #include "platform/Color.h"
 
+// When and on which thread an event came to be, and its place in the
+// program's order of events. A line kept aside before it becomes an event
+// keeps the stamp it was given on arrival.
+struct TraceStamp
+{
+    std::int64_t tmCreated = 0;
+    std::uint32_t dwThreadId = 0;
+    int nSequence = 0;
+
+    // Now, on the calling thread, with the next sequence number.
+    static TraceStamp Take();
+};
+
 // One line of the program's trace: a log message or a line that crossed a
 // device connection. Created and used on the user-interface thread only.
 class TraceEvent
 {
 public:
     explicit TraceEvent(const QString& strSource);
+    TraceEvent(const QString& strSource, const TraceStamp& stamp);
     virtual ~TraceEvent();
     TraceEvent(const TraceEvent&) = delete;
     TraceEvent& operator=(const TraceEvent&) = delete;
@@ -45,6 +59,7 @@ class TraceTextEvent : public TraceEvent
 {
 public:
     TraceTextEvent(const QString& strSource, const QString& strText);
+    TraceTextEvent(const QString& strSource, const QString& strText, const TraceStamp& stamp);
     QString GetText() const override;
 
 private:
@@ -115,4 +130,7 @@ public:
 
 // The event class of a trace kind: 1 comment, 2 status, 3 warning, 4 error,
 // 5 received, 6 received unsolicited, 7 sent; null for any other kind.
+bool IsTraceKind(int nKind);
 std::unique_ptr<TraceEvent> CreateTraceEvent(int nKind, const QString& strSource, const QString& strText);
+std::unique_ptr<TraceEvent> CreateTraceEvent(int nKind, const QString& strSource, const QString& strText,
+                                             const TraceStamp& stamp);

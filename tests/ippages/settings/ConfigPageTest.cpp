@@ -266,9 +266,9 @@ TEST_F(ConfigPageTest, RegistrationFollowsTheNewCloudAccountsLogin)
     const CProxyData* pData = Frame()->GetProxy().GetProxyData(m_dwStat);
     ASSERT_NE(pData, nullptr);
     ASSERT_FALSE(pData->lstBuffered.empty());
-    for (const auto& pEvent : pData->lstBuffered) {
-        EXPECT_FALSE(pEvent->GetText().contains(u"cloud-pass")) << pEvent->GetText().toStdString();
-        EXPECT_FALSE(pEvent->GetText().contains(u"s3cret")) << pEvent->GetText().toStdString();
+    for (const QString& strText : pData->lstBuffered.Texts()) {
+        EXPECT_FALSE(strText.contains(u"cloud-pass")) << strText.toStdString();
+        EXPECT_FALSE(strText.contains(u"s3cret")) << strText.toStdString();
     }
     EXPECT_FALSE(m_log.join(u'\n').contains(u"cloud-pass"));
     EXPECT_FALSE(m_log.join(u'\n').contains(u"s3cret"));

@@ -33,8 +33,7 @@ protected:
     {
         QStringList texts = m_log;
         if (const CProxyData* pData = Frame()->GetProxy().GetProxyData(m_dwStat))
-            for (const auto& pEvent : pData->lstBuffered)
-                texts << pEvent->GetText();
+            texts << pData->lstBuffered.Texts();
         return texts.join(u'\n');
     }
 };

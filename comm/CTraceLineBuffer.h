@@ -1,0 +1,46 @@
+#pragma once
+// The trace lines of a connection whose console window does not exist yet:
+// at most a given number, the oldest dropped first. A thousand lines for each
+// of a thousand connections must not cost a thousand objects each, so they
+// are packed as bytes (stamp, kind, source and text) and become events, with
+// the stamps they arrived with, only when the console is made.
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/TraceEvent.h"
+
+class CTraceLineBuffer
+{
+public:
+    explicit CTraceLineBuffer(size_t nMaxLines) : m_nMaxLines(nMaxLines) {}
+
+    // The kind as CreateTraceEvent takes it.
+    void Add(int nKind, QStringView source, QStringView text, const TraceStamp& stamp);
+    size_t size() const { return m_nLines; }
+    bool empty() const { return m_nLines == 0; }
+    // Oldest first; the buffer is empty afterwards.
+    std::vector<std::unique_ptr<TraceEvent>> TakeEvents();
+    // The texts, oldest first.
+    QStringList Texts() const;
+
+private:
+    struct SLine
+    {
+        int nKind = 0;
+        TraceStamp stamp;
+        QString strSource;
+        QString strText;
+    };
+    // Reads the line that starts at byte nAt; returns the byte after it.
+    size_t Read(size_t nAt, SLine* pLine) const;
+    void DropOldest();
+
+    size_t m_nMaxLines;
+    size_t m_nLines = 0;
+    std::deque<char> m_bytes;
+};
