@@ -497,11 +497,17 @@ int RunProgram(int argc, char** argv, const Options& options, const std::vector<
     ::getrusage(RUSAGE_THREAD, &ui);
     std::printf("         UI thread context switches: %ld waiting, %ld preempted\n", ui.ru_nvcsw, ui.ru_nivcsw);
     const long nPollingBytes = ResidentBytes();
+    size_t nTraceLines = 0;
+    for (uint32_t dwID : ids)
+        if (const CProxyData* pData = pFrame->GetProxy().GetProxyData(dwID))
+            nTraceLines += pData->lstBuffered.size();
     const double kb = 1024.0;
     std::printf("resident memory: empty project %.0f KB; with %d thermostats offline +%.0f KB, online +%.0f KB, "
                 "after polling +%.0f KB\n",
                 double(nEmptyBytes) / kb, options.nThermostats, double(nOfflineBytes - nEmptyBytes) / kb,
                 double(nOnlineBytes - nEmptyBytes) / kb, double(nPollingBytes - nEmptyBytes) / kb);
+    std::printf("         console trace lines kept per connection: %.0f (at most %zu)\n",
+                double(nTraceLines) / options.nThermostats, CProxyData::MAX_BUFFERED);
 
     const double cpuPerPollMs = polling.status > 0 ? 1e3 * polling.cpuS / double(polling.status) : 0;
     const double kbPerStat = double(nPollingBytes - nEmptyBytes) / kb / options.nThermostats;
