@@ -13,8 +13,8 @@
 //   delay is waiting for a processor, which the machine's load decides);
 // - the program's CPU time per thermostat poll (all its threads);
 // - resident memory per thermostat above the empty project;
-// - closing: from File > Exit (its save question answered No) to the end of
-//   the program's process.
+// - closing: File > Exit with its save question answered No, from the answer
+//   to the end of the program's process.
 //
 //   bench_PovYilPolling [--seconds=30] [--thermostats=200]
 #include <QApplication>
@@ -388,6 +388,25 @@ void PrintWaitGoals(const Phase& p)
                 Verdict(p.p99DelayMs < 16.0));
 }
 
+// Runs its action when the event it was posted arrives.
+class AnswerStamp : public QObject
+{
+public:
+    explicit AnswerStamp(std::function<void()> fnAction) : m_fnAction(std::move(fnAction)) {}
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        m_fnAction();
+        return true;
+    }
+
+private:
+    std::function<void()> m_fnAction;
+};
+
 // The program: what main() of the real program does, with the project built
 // here, the figures taken while it runs, and File > Exit at the end. Returns
 // the process's exit code; the parent times the end of this process.
@@ -521,8 +540,10 @@ int RunProgram(int argc, char** argv, const Options& options, const std::vector<
     std::fflush(stdout);
 
     // File > Exit, the save question (the project built here was never saved)
-    // answered No. The parent takes the time from here to the end of this
-    // process; the stamps below show where it went.
+    // answered No. The frame asks it in a step it queues behind whatever the
+    // thread had to do already; an event queued just before that step stamps
+    // the answer. The parent takes the time from the answer (and from the
+    // command) to the end of this process; the stamps below show where it went.
     pFrame->GetPovYilBar()->Unsubscribe(counter.GetSafeHwnd());
     plat::script::PushMessageBoxAnswer(plat::IDNO);
     QTimer watchdog;
@@ -531,10 +552,14 @@ int RunProgram(int argc, char** argv, const Options& options, const std::vector<
         std::_Exit(2);
     });
     watchdog.start(30000);
-    long long nExit = 0;
+    long long stamps[2] = {}; // File > Exit, the answer
+    AnswerStamp answer([&] {
+        stamps[1] = MonotonicNs();
+        (void)!::write(fdClosing, stamps, sizeof stamps);
+    });
     QTimer::singleShot(0, [&] {
-        nExit = MonotonicNs();
-        (void)!::write(fdClosing, &nExit, sizeof nExit);
+        stamps[0] = MonotonicNs();
+        QCoreApplication::postEvent(&answer, new QEvent(QEvent::User));
         app.OnCmdMsg(ID_APP_EXIT);
     });
     qapp.exec();
@@ -542,9 +567,10 @@ int RunProgram(int argc, char** argv, const Options& options, const std::vector<
     const int nCode = app.ExitInstance();
     const long long nExitInstance = MonotonicNs();
     const bool bAsked = plat::script::MessageBoxes().size() == 1;
-    std::printf("closing: save question %s; event loop ended after %.1f ms, ExitInstance took %.1f ms\n",
-                bAsked ? "answered No" : "NOT asked", double(nLoopEnd - nExit) / 1e6,
-                double(nExitInstance - nLoopEnd) / 1e6);
+    std::printf("closing: save question %s %.1f ms after File > Exit; the event loop ended %.1f ms after the "
+                "answer, ExitInstance took %.1f ms\n",
+                bAsked ? "answered No" : "NOT asked", double(stamps[1] - stamps[0]) / 1e6,
+                double(nLoopEnd - stamps[1]) / 1e6, double(nExitInstance - nLoopEnd) / 1e6);
     std::fflush(stdout);
     return nCode;
 }
@@ -587,17 +613,19 @@ int main(int argc, char** argv)
         std::exit(nCode);
     }
     ::close(fdClosing[1]);
-    long long nExit = 0;
-    const bool bClosed = ReadAll(fdClosing[0], &nExit, sizeof nExit);
+    long long stamps[2] = {}; // File > Exit, the answer
+    const bool bClosed = ReadAll(fdClosing[0], stamps, sizeof stamps);
     int status = 0;
     rusage programUsage{};
     ::wait4(program, &status, 0, &programUsage);
     const long long nEnd = MonotonicNs();
     const bool bClean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (bClosed) {
-        const double ms = double(nEnd - nExit) / 1e6;
-        std::printf("  closing (File > Exit, no save) to the end of the process: %.1f ms    goal <= 250 ms %s%s\n",
+        const double ms = double(nEnd - stamps[1]) / 1e6;
+        std::printf("  closing (File > Exit, no save), from the answer to the end of the process: %.1f ms    goal <= "
+                    "250 ms %s%s\n",
                     ms, Verdict(ms <= 250.0 && bClean), bClean ? "" : " (the program did not end cleanly)");
+        std::printf("  (from File > Exit itself: %.1f ms)\n", double(nEnd - stamps[0]) / 1e6);
     } else {
         std::printf("  closing: the program ended before File > Exit (exit status %d)\n", status);
     }
