@@ -136,7 +136,7 @@ void CJovSettings::LoadSettings()
 
 bool CJovSettings::SaveSettings()
 {
-    plat::ProfileBatch batch;
+    plat::SettingsBatch batch;
     bool ok = true;
 #define SETTING_GLOBAL_BOOL(global, name, ...) ok &= settings::name.Write(global);
 #define SETTING_GLOBAL_INT(global, name, ...) ok &= settings::name.Write(global);
@@ -146,3 +146,18 @@ bool CJovSettings::SaveSettings()
         qWarning("Settings could not be saved to %s", qUtf8Printable(plat::GetProfileFile()));
     return ok;
 }
+
+namespace plat {
+
+SettingsBatch::SettingsBatch() : m_pBatch(std::make_unique<ProfileBatch>())
+{
+}
+
+SettingsBatch::~SettingsBatch() = default;
+
+bool SettingsBatch::End()
+{
+    return m_pBatch->End();
+}
+
+} // namespace plat

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <climits>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,23 @@ public:
 
 private:
     QString m_strName;
+};
+
+// Settings written while one lives reach the file together, when the
+// outermost ends, rather than each rewriting the whole file (closing saves
+// many). Reads in the meantime see them.
+class SettingsBatch
+{
+public:
+    SettingsBatch();
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+    // Ends it now; false when the file could not be written.
+    bool End();
+
+private:
+    std::unique_ptr<class ProfileBatch> m_pBatch;
 };
 
 } // namespace plat

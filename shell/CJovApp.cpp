@@ -2,7 +2,6 @@
 
 #include "model/CFileVersionReader.h"
 #include "model/CJovDoc.h"
-#include "platform/Profile.h"
 #include "platform/CmdUI.h"
 #include "platform/FileDialog.h"
 #include "platform/Format.h"
@@ -106,7 +105,7 @@ int CJovApp::ExitInstance()
         m_pMainWnd->DestroyWindow();
     {
         // The device tables save their column layouts as they go.
-        plat::ProfileBatch batch;
+        plat::SettingsBatch batch;
         m_pMainWnd.reset();
     }
     m_pDoc.reset();

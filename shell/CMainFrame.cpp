@@ -13,7 +13,6 @@
 #include "model/SPovYilData.h"
 #include "model/SWebRelayData.h"
 #include "model/Utilities.h"
-#include "platform/Profile.h"
 #include "platform/CmdUI.h"
 #include "platform/Format.h"
 #include "platform/OpenUrl.h"
@@ -538,7 +537,7 @@ void CMainFrame::DestroyWindow()
 {
     if (m_bDestroyed)
         return;
-    plat::ProfileBatch batch;
+    plat::SettingsBatch batch;
     SaveBarState();
     SaveWindowPlacement();
     // The destroy handler: the splitter saves its panes as it goes.
