@@ -149,15 +149,23 @@ bool CJovSettings::SaveSettings()
 
 namespace plat {
 
-SettingsBatch::SettingsBatch() : m_pBatch(std::make_unique<ProfileBatch>())
+SettingsBatch::SettingsBatch()
 {
+    BeginProfileBatch();
 }
 
-SettingsBatch::~SettingsBatch() = default;
+SettingsBatch::~SettingsBatch()
+{
+    End();
+}
 
 bool SettingsBatch::End()
 {
-    return m_pBatch->End();
+    if (!m_bEnded) {
+        m_bEnded = true;
+        m_bOk = EndProfileBatch();
+    }
+    return m_bOk;
 }
 
 } // namespace plat

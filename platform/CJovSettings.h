@@ -6,7 +6,6 @@
 #include <atomic>
 #include <climits>
 #include <map>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -107,7 +106,8 @@ public:
     bool End();
 
 private:
-    std::unique_ptr<class ProfileBatch> m_pBatch;
+    bool m_bEnded = false;
+    bool m_bOk = true;
 };
 
 } // namespace plat

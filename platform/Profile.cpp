@@ -49,7 +49,7 @@ std::unique_ptr<QSettings> OpenSettings()
     return pSettings;
 }
 
-// While a ProfileBatch lives, every call shares its QSettings (guarded by
+// While a batch is open, every call shares its QSettings (guarded by
 // g_mutex) and the file is written once, when the outermost batch ends.
 std::unique_ptr<QSettings> g_pBatch;
 int g_nBatchDepth = 0;
@@ -244,31 +244,24 @@ bool RemoveProfileSection(QStringView section)
     return store.Commit();
 }
 
-ProfileBatch::ProfileBatch()
+void BeginProfileBatch()
 {
     std::lock_guard lock(g_mutex);
     if (g_nBatchDepth++ == 0)
         g_pBatch = OpenSettings();
 }
 
-ProfileBatch::~ProfileBatch()
+bool EndProfileBatch()
 {
-    if (!m_bEnded)
-        End();
-}
-
-bool ProfileBatch::End()
-{
-    if (m_bEnded)
-        return m_bOk;
-    m_bEnded = true;
     std::lock_guard lock(g_mutex);
+    if (g_nBatchDepth == 0)
+        return true;
     if (--g_nBatchDepth > 0)
-        return m_bOk = g_pBatch->status() == QSettings::NoError;
+        return g_pBatch->status() == QSettings::NoError;
     g_pBatch->sync();
-    m_bOk = g_pBatch->status() == QSettings::NoError;
+    const bool bOk = g_pBatch->status() == QSettings::NoError;
     g_pBatch.reset();
-    return m_bOk;
+    return bOk;
 }
 
 void SetProfileFile(const QString& path)

@@ -30,24 +30,13 @@ bool RemoveProfileEntry(QStringView section, QStringView entry);
 QStringList GetProfileEntries(QStringView section);
 bool RemoveProfileSection(QStringView section);
 
-// Writes made while one lives reach the file once, when the outermost ends
-// (saving many values at closing would otherwise rewrite the whole file for
-// each). Reads in the meantime see them. Use on one thread at a time.
-class ProfileBatch
-{
-public:
-    ProfileBatch();
-    ~ProfileBatch();
-    ProfileBatch(const ProfileBatch&) = delete;
-    ProfileBatch& operator=(const ProfileBatch&) = delete;
-    // Ends the batch now; false when the file could not be written (an inner
-    // batch reports what is known so far).
-    bool End();
-
-private:
-    bool m_bEnded = false;
-    bool m_bOk = true;
-};
+// While batches are open, writes reach the file once, when the outermost
+// ends (saving many values at closing would otherwise rewrite the whole file
+// for each). Reads in the meantime see them. One thread at a time opens them.
+void BeginProfileBatch();
+// Ends the innermost; false when the file could not be written (an inner one
+// reports what is known so far).
+bool EndProfileBatch();
 
 // Points the profile at another file (tests); an empty path restores the default.
 void SetProfileFile(const QString& path);

@@ -192,20 +192,20 @@ TEST_F(ProfileTest, ABatchWritesTheFileOnceWhenTheOutermostEnds)
     };
     EXPECT_TRUE(plat::WriteProfileInt(u"Intervals", u"RetryCount", 3));
     {
-        plat::ProfileBatch outer;
+        plat::BeginProfileBatch();
         EXPECT_TRUE(plat::WriteProfileInt(u"Intervals", u"RetryCount", 9));
         EXPECT_TRUE(plat::WriteProfileString(u"General", u"ClockSyncSource", "NTP"));
         {
-            plat::ProfileBatch inner;
+            plat::BeginProfileBatch();
             EXPECT_TRUE(plat::WriteProfileInts(u"Columns", {{"cx0", 40}, {"cx1", 50}}));
             // A section read in between leaves no group open for later calls.
             EXPECT_EQ(plat::GetProfileEntries(u"Columns"), QStringList({"cx0", "cx1"}));
             EXPECT_TRUE(plat::WriteProfileInt(u"General", u"WorkOffline", 0));
-            EXPECT_TRUE(inner.End());
+            EXPECT_TRUE(plat::EndProfileBatch());
         }
         EXPECT_EQ(plat::GetProfileInt(u"Intervals", u"RetryCount", 0), 9) << "reads see the batch";
         EXPECT_EQ(onDisk(), QStringLiteral("[Intervals]\nRetryCount=3\n")) << "nothing written before the outermost ends";
-        EXPECT_TRUE(outer.End());
+        EXPECT_TRUE(plat::EndProfileBatch());
     }
     EXPECT_EQ(onDisk(), QStringLiteral("[General]\nClockSyncSource=NTP\nWorkOffline=0\n\n[Columns]\ncx0=40\ncx1=50\n\n[Intervals]\nRetryCount=9\n"));
     // Without a batch, each write goes to the file at once again.
@@ -217,7 +217,7 @@ TEST_F(ProfileTest, ABatchThatCannotBeWrittenSaysSoWhenItEnds)
 {
     WriteFile("not a folder");
     plat::SetProfileFile(m_file + "/Corvane.conf");
-    plat::ProfileBatch batch;
+    plat::BeginProfileBatch();
     plat::WriteProfileInt(u"General", u"WorkOffline", 0);
-    EXPECT_FALSE(batch.End());
+    EXPECT_FALSE(plat::EndProfileBatch());
 }
