@@ -1,9 +1,11 @@
 #include "platform/SystemInfo.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QNetworkInterface>
 #include <QStorageInfo>
+#include <sys/resource.h>
 
 namespace plat {
 
@@ -68,5 +70,28 @@ void SetInternetConnection(std::optional<QString> strConnectionName)
 }
 
 } // namespace script
+
+std::uint64_t RaiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 0;
+    if (limit.rlim_cur != limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        // An unlimited ceiling is refused for descriptors: the kernel's own
+        // maximum is then the most there is.
+        if (::setrlimit(RLIMIT_NOFILE, &raised) != 0 && limit.rlim_max == RLIM_INFINITY) {
+            QFile nrOpen(QStringLiteral("/proc/sys/fs/nr_open"));
+            bool bOk = false;
+            if (nrOpen.open(QIODevice::ReadOnly))
+                raised.rlim_cur = rlim_t(nrOpen.readAll().trimmed().toULongLong(&bOk));
+            if (bOk)
+                ::setrlimit(RLIMIT_NOFILE, &raised);
+        }
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return std::uint64_t(limit.rlim_cur);
+}
 
 } // namespace plat

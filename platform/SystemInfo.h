@@ -21,6 +21,12 @@ bool GetDiskFreeSpaceEx(const QString& strPath, DiskSpace& space);
 // the name of the first such interface is stored.
 bool InternetGetConnectedState(QString& strConnectionName);
 
+// Lets the process open as many files as the system allows it. Every
+// connection holds a socket and its thread a wake-up descriptor, and the usual
+// default of 1024 would end a project of a few hundred devices. Returns the
+// limit in force afterwards.
+std::uint64_t RaiseOpenFileLimit();
+
 namespace script {
 // Answers for the questions above; nullopt asks the machine again.
 void SetDiskFreeSpace(std::optional<DiskSpace> space);

@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <unistd.h>
 
+#include "platform/SystemInfo.h"
 #include "shell/CJovApp.h"
 
 int main(int argc, char** argv)
 {
+    plat::RaiseOpenFileLimit();
     // The embedded browser's sandbox cannot run as root.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
