@@ -734,15 +734,12 @@ void CMonitorBarPovYil::OnTimer(plat::UINT_PTR nIDEvent)
 
 void CMonitorBarPovYil::StartPollRound()
 {
-    const uint64_t nNow = plat::GetTickCount64();
-    // A moment of the last round that a late timer has not reached yet.
-    for (uint32_t dwID : m_pollRound.TakeDue(nNow))
-        PollStat(dwID, true);
     std::vector<uint32_t> ids;
     ids.reserve(size_t(m_list.GetItemCount()));
     for (int nRow = 0; nRow < m_list.GetItemCount(); ++nRow)
         ids.push_back(static_cast<uint32_t>(m_list.GetItemData(nRow)));
-    m_pollRound.Start(ids, static_cast<uint32_t>(std::max(GetPollingInterval(), 0)) * 1000u, nNow);
+    m_pollRound.Start(ids, static_cast<uint32_t>(std::max(GetPollingInterval(), 0)) * 1000u,
+                      plat::GetTickCount64());
     PollDue();
 }
 

@@ -12,9 +12,9 @@ uint32_t CPollSpread::Offset(uint32_t dwID, uint32_t nIntervalMs)
 
 void CPollSpread::Start(const std::vector<uint32_t>& ids, uint32_t nIntervalMs, uint64_t nNowMs)
 {
-    m_slots.clear();
+    m_slots.erase(m_slots.begin(), m_slots.begin() + std::ptrdiff_t(m_nNext));
     m_nNext = 0;
-    m_slots.reserve(ids.size());
+    m_slots.reserve(m_slots.size() + ids.size());
     for (uint32_t dwID : ids)
         m_slots.push_back({nNowMs + Offset(dwID, nIntervalMs), dwID});
     std::sort(m_slots.begin(), m_slots.end(), [](const SSlot& a, const SSlot& b) {

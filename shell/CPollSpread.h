@@ -16,8 +16,9 @@ public:
     // step, land far apart.
     static uint32_t Offset(uint32_t dwID, uint32_t nIntervalMs);
 
-    // A new round from nNowMs over these elements; what the last round had
-    // not reached is dropped (the new round has its own moment for it).
+    // A new round from nNowMs over these elements. What the last round has
+    // not reached keeps its moment: a tick a little early (timers may be)
+    // must not skip the elements at the end of the interval.
     void Start(const std::vector<uint32_t>& ids, uint32_t nIntervalMs, uint64_t nNowMs);
     // The elements whose moment has come by nNowMs, in the order of their
     // moments; each leaves the round.

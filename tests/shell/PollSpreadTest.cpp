@@ -84,21 +84,32 @@ TEST(PollSpreadTest, ARoundTakesEachElementOnceAtItsMoment)
     EXPECT_TRUE(round.TakeDue(kStart + 10 * kInterval).empty());
 }
 
-// A tick that comes before the last round's end (a shorter interval, a timer
-// running early) starts over: an element is never taken twice for one round.
-TEST(PollSpreadTest, ANewRoundDropsWhatTheLastHadNotReached)
+// A tick that comes before the last round's end (timers may run a little
+// early) leaves the rest of that round at its moments: the elements at the
+// end of the interval are not skipped.
+TEST(PollSpreadTest, ANewRoundKeepsWhatTheLastHadNotReached)
 {
     CPollSpread round;
-    round.Start(Ids(100, 1, 20), 60000, 0);
-    const std::vector<uint32_t> early = round.TakeDue(30000);
+    const std::vector<uint32_t> first = Ids(100, 1, 20);
+    round.Start(first, 60000, 0);
+    std::vector<uint32_t> early = round.TakeDue(30000);
     EXPECT_FALSE(early.empty());
-    EXPECT_LT(early.size(), 20u);
+    EXPECT_LT(early.size(), first.size());
 
     const std::vector<uint32_t> next = Ids(500, 1, 3);
     round.Start(next, 1000, 30000);
-    std::vector<uint32_t> all = round.TakeDue(31000);
+    const std::vector<uint32_t> soon = round.TakeDue(31000);
+    for (uint32_t dwID : next)
+        EXPECT_NE(std::find(soon.begin(), soon.end(), dwID), soon.end()) << dwID;
+    // Every element of both rounds once.
+    std::vector<uint32_t> all = round.TakeDue(60000);
+    all.insert(all.end(), early.begin(), early.end());
+    all.insert(all.end(), soon.begin(), soon.end());
     std::sort(all.begin(), all.end());
-    EXPECT_EQ(all, next);
+    std::vector<uint32_t> expected = first;
+    expected.insert(expected.end(), next.begin(), next.end());
+    EXPECT_EQ(all, expected);
+    EXPECT_TRUE(round.IsDone());
 
     round.Start(next, 1000, 40000);
     round.Clear();

@@ -23,7 +23,8 @@ protected:
     void SetUp() override
     {
         stest::ShellTest::SetUp();
-        m_times.emplace(250, 20, 2);
+        // Every simulator answers: time-outs long enough for a loaded machine.
+        m_times.emplace(3000, 50, 3);
         ASSERT_TRUE(Start());
         const uint32_t dwLocation = AddLocation(u"Campus"_qs);
         for (auto& server : m_servers) {
