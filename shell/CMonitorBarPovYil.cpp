@@ -359,6 +359,11 @@ plat::LRESULT CMonitorBarPovYil::WindowProc(plat::UINT msg, plat::WPARAM wParam,
         return 1;
     if (msg == WMU_ASK_CREDENTIALS)
         return OnAskCredentials(wParam);
+    if (msg == WMU_LOGIN_TURN) {
+        m_bLoginTurnPosted = false;
+        SendQueuedLogins();
+        return 0;
+    }
     return CMonitorBar::WindowProc(msg, wParam, lParam);
 }
 
@@ -384,7 +389,34 @@ void CMonitorBarPovYil::OnConnectionEstablished(uint32_t dwID)
 {
     if (SPovYilData* pStat = Stat(dwID))
         pStat->nFailureScore = 0;
-    SendLogin(dwID);
+    if (!IsTimerSet(TIMER_LOGIN)) {
+        m_nLoginsThisPeriod = 0;
+        SetTimer(TIMER_LOGIN, LOGIN_PERIOD_MS);
+    }
+    if (m_loginQueue.empty() && m_nLoginsThisPeriod < LOGINS_PER_PERIOD) {
+        ++m_nLoginsThisPeriod;
+        SendLogin(dwID);
+    } else if (std::find(m_loginQueue.begin(), m_loginQueue.end(), dwID) == m_loginQueue.end()) {
+        m_loginQueue.push_back(dwID);
+    }
+}
+
+void CMonitorBarPovYil::SendQueuedLogins()
+{
+    m_nLoginsThisPeriod = 0;
+    if (g_bClosing || g_bWorkOffline)
+        m_loginQueue.clear(); // their connections are going
+    while (!m_loginQueue.empty() && m_nLoginsThisPeriod < LOGINS_PER_PERIOD) {
+        const uint32_t dwID = m_loginQueue.front();
+        m_loginQueue.pop_front();
+        if (!Stat(dwID))
+            continue;
+        ++m_nLoginsThisPeriod;
+        SendLogin(dwID);
+    }
+    // A quiet period ends the pacing; the next connection starts it again.
+    if (m_loginQueue.empty() && m_nLoginsThisPeriod == 0)
+        KillTimer(TIMER_LOGIN);
 }
 
 void CMonitorBarPovYil::OnConnectionStatusChange(uint32_t dwID, int nStatus)
@@ -720,6 +752,11 @@ void CMonitorBarPovYil::RequestStatus(uint32_t dwID)
 void CMonitorBarPovYil::OnTimer(plat::UINT_PTR nIDEvent)
 {
     CMonitorBar::OnTimer(nIDEvent);
+    if (nIDEvent == TIMER_LOGIN) {
+        if (!m_bLoginTurnPosted)
+            m_bLoginTurnPosted = plat::PostMessage(GetSafeHwnd(), WMU_LOGIN_TURN);
+        return;
+    }
     if (g_bBusy || g_bClosing || g_bWorkOffline) {
         StopPollRound(); // the next tick starts afresh
         return;

@@ -6,6 +6,7 @@
 // thermostat, writes the data log and fans every command result out to the
 // windows that subscribed to it.
 #include <cstdint>
+#include <deque>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -52,6 +53,14 @@ public:
     static constexpr plat::UINT RECONNECT_PERIOD_MS = 60000;
     // The next moment of the polling round under way.
     static constexpr plat::UINT_PTR TIMER_POLL_SLOT = 10240;
+    // Logins of connections that came up together go out at most this many
+    // a period, and a turn waits until the messages queued before it are
+    // handled: a thousand thermostats going online at once do not flood the
+    // user-interface thread with their replies and the reads that follow.
+    static constexpr plat::UINT_PTR TIMER_LOGIN = 10241;
+    static constexpr plat::UINT LOGIN_PERIOD_MS = 10;
+    static constexpr int LOGINS_PER_PERIOD = 10;
+    static constexpr plat::UINT WMU_LOGIN_TURN = 0x80D2;
     // Failed replies add this to a thermostat's score, successes take one off;
     // at the limit the connection is dropped.
     static constexpr int FAILURE_STEP = 10;
@@ -128,6 +137,7 @@ private:
     void PollDue();
     void StopPollRound();
     void PollStat(uint32_t dwID, bool bPollLoggedIn);
+    void SendQueuedLogins();
     plat::LRESULT OnAskCredentials(plat::WPARAM wParam);
 
     CMonitorBarPovYilListCtrl m_list;
@@ -135,6 +145,10 @@ private:
     CPovYilCopyEngine m_copyEngine;
     std::set<plat::HWND> m_subscribers;
     CPollSpread m_pollRound;
+    // Connections up whose login waits for its turn, in the order they came.
+    std::deque<uint32_t> m_loginQueue;
+    int m_nLoginsThisPeriod = 0;
+    bool m_bLoginTurnPosted = false;
     mutable std::unordered_map<uint64_t, uint32_t> m_pages;
     // Thermostats whose credentials dialog is queued or open.
     std::set<uint32_t> m_credentialsAsked;

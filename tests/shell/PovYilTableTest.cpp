@@ -8,6 +8,7 @@
 
 #include "common/QtPrinters.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -520,6 +521,46 @@ TEST_F(PovYilTableTest, RefusedLoginAsksOnceOutsideTheFanOutAndLooksTheThermosta
     test::PumpUntil([] { return plat::script::ModalDialogs().size() == 3; });
     EXPECT_EQ(Rec(dwOther).strPassword, u"old");
     EXPECT_EQ(Rec(dwOther).nLoginState, 2);
+}
+
+// Connections that come up together log in a few at a time, each once, in
+// the order they came; working offline drops the logins still waiting.
+TEST_F(PovYilTableTest, ConnectionsThatComeUpTogetherLogInAFewAtATime)
+{
+    constexpr int kPer = CMonitorBarPovYil::LOGINS_PER_PERIOD;
+    constexpr auto TIMER_LOGIN = CMonitorBarPovYil::TIMER_LOGIN;
+    std::vector<uint32_t> ids{m_dwStat};
+    for (int i = 1; i < 2 * kPer; ++i)
+        ids.push_back(AddStat(QStringLiteral("Stat%1").arg(i), 2));
+    // No connection: every login is refused; the login state shows which were sent.
+    auto sent = [&] {
+        return std::count_if(ids.begin(), ids.end(), [&](uint32_t dwID) { return Rec(dwID).nLoginState == 1; });
+    };
+    g_bWorkOffline = false;
+    for (uint32_t dwID : ids)
+        Bar().OnConnectionEstablished(dwID);
+    Bar().OnConnectionEstablished(ids.back()); // up again while it waits
+    EXPECT_EQ(sent(), kPer);
+    EXPECT_EQ(Rec(ids[kPer - 1]).nLoginState, 1);
+    EXPECT_EQ(Rec(ids[kPer]).nLoginState, 0);
+    // A turn comes when the messages queued before it are handled.
+    ASSERT_TRUE(Bar().FireTimer(TIMER_LOGIN));
+    EXPECT_EQ(sent(), kPer);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(sent(), 2 * kPer);
+    // Nothing left to send: a quiet turn ends the pacing.
+    ASSERT_TRUE(Bar().FireTimer(TIMER_LOGIN));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(Bar().IsTimerSet(TIMER_LOGIN));
+
+    for (uint32_t dwID : ids) {
+        Rec(dwID).nLoginState = 0;
+        Bar().OnConnectionEstablished(dwID);
+    }
+    g_bWorkOffline = true;
+    ASSERT_TRUE(Bar().FireTimer(TIMER_LOGIN));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(sent(), kPer);
 }
 
 TEST_F(PovYilTableTest, ContextMenuOfARow)
