@@ -219,6 +219,12 @@ void CLeftView::OnDragScrollTick()
 
 void CLeftView::mousePressEvent(QMouseEvent* pEvent)
 {
+    // A right click only opens the menu of the item under it: the selection, and with it the
+    // right-hand view, stays where it was.
+    if (pEvent->button() == Qt::RightButton) {
+        pEvent->accept();
+        return;
+    }
     if (pEvent->button() == Qt::LeftButton)
         m_ptPress = pEvent->position().toPoint();
     QTreeView::mousePressEvent(pEvent);

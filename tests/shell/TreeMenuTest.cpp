@@ -249,6 +249,28 @@ TEST_F(TreeMenuTest, F2AndDeleteActOnLocationsAndThermostatsOnly)
     EXPECT_FALSE(Doc()->ElementExists(m_dwDock));
 }
 
+TEST_F(TreeMenuTest, ARightClickOpensTheMenuOfTheItemUnderItWithoutSelectingIt)
+{
+    Tree().SelectItemByID(m_dwOffice);
+    const QPoint pt = Centre(m_dwKaz);
+    plat::script::PushPopupMenuChoice(0);
+    const qsizetype nMenus = plat::script::PopupMenus().size();
+    QMouseEvent press(QEvent::MouseButtonPress, pt, Tree().viewport()->mapToGlobal(pt), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(Tree().viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, pt, Tree().viewport()->mapToGlobal(pt), Qt::RightButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Tree().viewport(), &release);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, pt, Tree().viewport()->mapToGlobal(pt));
+    QApplication::sendEvent(Tree().viewport(), &menu);
+    EXPECT_EQ(Tree().GetSelectedID(), m_dwOffice);
+    ASSERT_EQ(plat::script::PopupMenus().size(), nMenus + 1);
+    const QList<plat::PopupMenuItem>& items = plat::script::PopupMenus().back().items;
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const plat::PopupMenuItem& item) {
+        return item.nId == CLeftView::ID_MENU_DETECT_THERMOSTATS;
+    })) << "the serial controller's own menu";
+}
+
 TEST_F(TreeMenuTest, ASchedulesDropMovesItAndWithCtrlCopiesIt)
 {
     g_bWorkOffline = true;
