@@ -32,9 +32,9 @@ constexpr uint32_t kSchedules = ET_SCHEDULE | ET_SCHEDULE_WEB_RELAY;
 // What a thermostat without write access still takes.
 constexpr uint32_t kWithoutWriteAccess = ET_POVYIL_SCHEDULE | ET_POVYIL_VACATION | ET_POVYIL_EVENT;
 constexpr uint32_t kScheduleOwners = ET_CONTROLLER_KAZ | ET_CONTROLLER_RELAY | ET_THERMOSTAT | ET_CONTROLLER_DAX;
-// Vacation and eight-event schedules may join an owner that has a
-// multi-event schedule already.
-constexpr int32_t kScheduleEightEvents = 4;
+// Run-once and vacation schedules may join an owner that has a weekly
+// schedule already; a second weekly one may not.
+constexpr int32_t kScheduleRunOnce = 4;
 constexpr int32_t kScheduleVacation = 5;
 
 constexpr int kDragScrollMs = 75;
@@ -85,7 +85,7 @@ bool CLeftView::CanDropSchedule(uint32_t dwTargetID) const
     const uint32_t dwTargetType = pDoc->GetElementType(dwTargetID);
     if (dwTargetType != pDoc->GetElementType(GetParentItemID(hDragged)) || !(dwTargetType & kScheduleOwners))
         return false;
-    return pSchedule->nKind == kScheduleEightEvents || pSchedule->nKind == kScheduleVacation
+    return pSchedule->nKind == kScheduleRunOnce || pSchedule->nKind == kScheduleVacation
            || !pDoc->ElementHasMultiEventSchedule(dwTargetID);
 }
 
@@ -215,6 +215,14 @@ void CLeftView::OnDragScrollTick()
         verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
     else if (due(y - (viewport()->height() - kDragScrollMargin)))
         verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+}
+
+// Another window taking over (a box, a dialog) ends a drag without a drop.
+void CLeftView::focusOutEvent(QFocusEvent* pEvent)
+{
+    if (IsDragging())
+        EndDrag();
+    QTreeView::focusOutEvent(pEvent);
 }
 
 void CLeftView::mousePressEvent(QMouseEvent* pEvent)

@@ -12,6 +12,7 @@
 #include "model/CJovDoc.h"
 #include "model/ElementTypes.h"
 #include "model/SControllerData.h"
+#include "model/SControllerRelayData.h"
 #include "model/TimeTexts.h"
 #include "platform/CJovSettings.h"
 #include "platform/COleDateTime.h"
@@ -25,6 +26,7 @@
 #include "res/StringIds.h"
 #include "shell/CLeftView.h"
 #include "shell/CMainFrame.h"
+#include "shell/CMonitorBarRelay.h"
 #include "shell/ShellMessages.h"
 
 using Elements::SControllerKazData;
@@ -298,6 +300,11 @@ void CMonitorBarController::OnConnectionEstablished(uint32_t dwID)
     std::vector<uint32_t> descendants;
     pTree->GetDescendantControllersAndRelays(dwID, descendants);
     for (uint32_t dwChild : descendants) {
+        if (pDoc->GetControllerRelayData(dwChild)) {
+            if (CMonitorBarRelay* pRelays = pFrame->GetRelayBar())
+                pRelays->OnControllerConnected(dwChild);
+            continue;
+        }
         const SControllerKazData* pChild = pDoc->GetControllerKazData(dwChild);
         if (!pChild || pChild->dwLineOwnerID != dwID)
             continue;

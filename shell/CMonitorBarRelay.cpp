@@ -276,6 +276,17 @@ void CMonitorBarRelay::InitializeRelay(uint32_t dwID)
     Send(CMD_WCS, dwID, std::move(pOn));
 }
 
+void CMonitorBarRelay::OnControllerConnected(uint32_t dwID)
+{
+    InitializeRelay(dwID);
+    Send(CMD_RSC, dwID, std::make_unique<SControllerClock>());
+    auto pOn = std::make_unique<SKazFlag>();
+    pOn->bFlag = 1;
+    Send(CMD_WCS, dwID, std::move(pOn));
+    Send(CMD_RNA, dwID, std::make_unique<SKazTime>());
+    RefreshRelay(dwID);
+}
+
 void CMonitorBarRelay::OnConnectionEstablished(uint32_t dwID)
 {
     TraceLog(1, u"%S()  connection established at dwID = %d", "CMonitorBarRelay::OnConnectionEstablished", dwID);

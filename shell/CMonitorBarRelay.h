@@ -36,6 +36,9 @@ public:
     // The first commands to a relay module: echo and verbose replies, the
     // clock scheduler's state, and the scheduler switched on.
     void InitializeRelay(uint32_t dwID);
+    // A relay module whose controller's line came up: its first commands,
+    // then its clock, the scheduler on again, its next event and a poll.
+    void OnControllerConnected(uint32_t dwID);
     void OnConnectionEstablished(uint32_t dwID);
     void OnConnectionStatusChange(uint32_t dwID, int nStatus);
 

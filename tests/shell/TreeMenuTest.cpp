@@ -2,6 +2,7 @@
 #include "ShellTestSupport.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStandardItem>
@@ -52,6 +53,7 @@ protected:
             stat.strName = QStringLiteral("Zone %1").arg(n);
             stat.dwParentID = m_dwKaz;
             stat.nAddress = n;
+            stat.strModel = QStringLiteral("HP32-BAXO");
             // Through the document: the factory would select each new thermostat.
             ASSERT_TRUE(Doc()->AddThermostat(stat));
             Tree().InsertItem(stat.dwID, m_dwKaz);
@@ -300,6 +302,37 @@ TEST_F(TreeMenuTest, ASchedulesDropMovesItAndWithCtrlCopiesIt)
     EXPECT_EQ(m_dwHighlighted, m_zones[1]);
     EXPECT_TRUE(Tree().GetChildIDs(m_zones[0]).empty());
     EXPECT_EQ(Tree().GetChildIDs(m_zones[1]), std::vector<uint32_t>{m_dwSchedule});
+
+    // The second zone has a weekly schedule now: another weekly one may not
+    // join it, a run-once may.
+    auto addSchedule = [&](const QString& strName, int nKind) {
+        Elements::SScheduleData schedule(Doc()->NewElementID());
+        schedule.strName = strName;
+        schedule.nKind = nKind;
+        // Through the document: the factory would select it.
+        EXPECT_TRUE(Doc()->AddSchedule(schedule));
+        EXPECT_TRUE(Doc()->AttachSchedule(m_zones[0], schedule.dwID));
+        Tree().InsertItem(schedule.dwID, m_zones[0]);
+        return schedule.dwID;
+    };
+    const uint32_t dwNights = addSchedule(QStringLiteral("Nights"), 2);
+    const uint32_t dwParty = addSchedule(QStringLiteral("Party"), 4);
+    Drag(dwNights, m_zones[1]);
+    EXPECT_EQ(m_dwHighlighted, 0u);
+    Drag(dwParty, m_zones[1]);
+    EXPECT_EQ(m_dwHighlighted, m_zones[1]);
+    EXPECT_EQ(Tree().GetChildIDs(m_zones[0]), std::vector<uint32_t>{dwNights});
+
+    // Another window taking the focus ends a drag without a drop.
+    const QPoint ptFrom = Centre(dwNights);
+    Mouse(QEvent::MouseButtonPress, ptFrom, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, ptFrom + QPoint(0, 20), Qt::LeftButton);
+    ASSERT_TRUE(Tree().IsDragging());
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(&Tree(), &focusOut);
+    EXPECT_FALSE(Tree().IsDragging());
+    Mouse(QEvent::MouseButtonRelease, Centre(m_zones[1]), Qt::NoButton);
+    EXPECT_EQ(Tree().GetChildIDs(m_zones[0]), std::vector<uint32_t>{dwNights});
     g_bWorkOffline = true;
 }
 

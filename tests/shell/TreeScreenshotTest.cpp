@@ -16,6 +16,9 @@
 #include "comm/CProxy.h"
 #include "common/Pump.h"
 #include "platform/CJovSettings.h"
+#include "model/SControllerData.h"
+#include "model/SControllerRelayData.h"
+#include "model/SThermostatData.h"
 #include "shell/CMonitorBarRelay.h"
 #include "sim/WebRelaySim.h"
 #include "views/WebRelayTestProject.h"
@@ -39,6 +42,24 @@ TEST_F(TreeScreenshotTest, ContextMenusAndTheRelayTable)
     test::PumpFor(300);
     CLeftView* pTree = pFrame->GetLeftView();
     pTree->ExpandAll(pTree->GetItemByID(dwOffice));
+    // A serial controller of model 2 with a wired thermostat and a relay module.
+    Elements::SControllerKazData kaz(Doc()->NewElementID());
+    kaz.strName = QStringLiteral("Plant Room");
+    kaz.nModel = 2;
+    ASSERT_TRUE(CElementFactory::AddControllerKaz(kaz));
+    Elements::SThermostatData stat(Doc()->NewElementID());
+    stat.strName = QStringLiteral("Zone 1");
+    stat.dwParentID = kaz.dwID;
+    stat.strModel = QStringLiteral("HP32-BAXO");
+    ASSERT_TRUE(CElementFactory::AddThermostat(stat));
+    Elements::SControllerRelayData module(Doc()->NewElementID());
+    module.strName = QStringLiteral("Pumps");
+    module.dwParentID = kaz.dwID;
+    module.wNetworkAddress = 64;
+    ASSERT_TRUE(Doc()->AddControllerRelay(module));
+    pTree->InsertItem(module.dwID, kaz.dwID);
+    pTree->ExpandItemByID(kaz.dwID);
+    test::PumpFor(100);
 
     // The menus run for real: the scripted seams are off while each shows.
     test::TestEnvironment::ScriptUi(false);
@@ -47,7 +68,8 @@ TEST_F(TreeScreenshotTest, ContextMenusAndTheRelayTable)
         const char* pszName;
         uint32_t dwID;
     } items[] = {{"empty", 0},           {"location", dwOffice}, {"thermostat", m_dwLobby},
-                 {"customurl", m_dwUrl}, {"webrelay", m_dwRelay}};
+                 {"customurl", m_dwUrl}, {"webrelay", m_dwRelay}, {"controller", kaz.dwID},
+                 {"relaymodule", module.dwID}, {"wiredstat", stat.dwID}};
     for (const auto& item : items) {
         QPoint pt(5, pTree->viewport()->height() - 3);
         if (item.dwID)

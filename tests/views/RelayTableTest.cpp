@@ -191,3 +191,35 @@ TEST_F(RelayTableTest, ARelayModuleIsPolledForItsClockAndRelays)
     EXPECT_EQ(frames[1], ">64RCS");
     EXPECT_EQ(frames[2].substr(0, 6), ">64WCS");
 }
+
+TEST_F(RelayTableTest, ARelayModuleIsStartedWhenItsControllersLineComesUp)
+{
+    sim::KazControllerDevice device;
+    {
+        std::lock_guard lock(device.Kaz().Mutex());
+        device.Kaz().Unit(kModuleAddress).relayModule = true;
+    }
+    ASSERT_TRUE(device.Start());
+    settings::ComPortDevice.Write(kCom, QString::fromStdString(device.PtyPath()));
+    // The controller and its module are in the project before the line comes up.
+    const uint32_t dwKaz = AddSerialKaz(QStringLiteral("Plant Room"), kCom);
+    Elements::SControllerRelayData module(Doc()->NewElementID());
+    module.strName = QStringLiteral("Pumps");
+    module.dwParentID = dwKaz;
+    module.wNetworkAddress = kModuleAddress;
+    ASSERT_TRUE(Doc()->AddControllerRelay(module));
+    Doc()->GetHost()->InsertTreeItem(module.dwID, dwKaz);
+    Doc()->GetHost()->AddTableRow(CJovDocHost::Table::Relay, module.dwID);
+    const Elements::SControllerRelayStatus& st = Doc()->GetControllerRelayData(module.dwID)->status;
+
+    Frame()->SetWorkOffline(false);
+    // The scheduler's state, the next event and a poll's relay states all came back.
+    ASSERT_TRUE(test::PumpUntil([&] { return (st.nValidMask & 0x1808) == 0x1808; }, 10000));
+    std::vector<std::string> mnemonics;
+    for (const std::string& frame : device.Kaz().Frames())
+        if (frame.rfind(">64", 0) == 0)
+            mnemonics.push_back(frame.substr(3, 3));
+    EXPECT_EQ(mnemonics, (std::vector<std::string>{"WVM", "RCS", "WCS", "RSC", "RSD", "WCS", "RNA", "RSC", "RSD",
+                                                   "RDM"}));
+    EXPECT_EQ(Image(module.dwID), CMonitorBarListCtrl::IMAGE_GREEN);
+}
