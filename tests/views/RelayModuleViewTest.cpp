@@ -165,6 +165,8 @@ TEST_F(RelayModuleViewTest, ToggleSwitchesTheRelayThroughTheController)
     settings::ComPortDevice.Write(kCom, QString::fromStdString(device.PtyPath()));
     Frame()->SetWorkOffline(false);
     ASSERT_TRUE(GoOnlineKaz(m_dwKaz, kCom));
+    // The line coming up starts the module (its next event, then a poll): let that end.
+    ASSERT_TRUE(test::PumpUntil([&] { return (Rec().status.nValidMask & 0x1800) == 0x1800; }, 10000));
     device.Kaz().ClearFrames();
 
     // Relay 3 is on: the toggle asks for off; relay 2 is off: on.

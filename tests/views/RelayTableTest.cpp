@@ -46,6 +46,44 @@ protected:
         });
     }
     Elements::SWebRelayStatus& WebStatus(uint32_t dwID) { return Doc()->GetWebRelayData(dwID)->status; }
+
+    // The simulated controller with a relay module, on COM kCom, and the
+    // project's controller for it with the module: a row of the table, and
+    // an item of the tree when bInTree. The module's id, 0 when it failed.
+    uint32_t AddModuleBehindKaz(sim::KazControllerDevice& device, bool bInTree)
+    {
+        {
+            std::lock_guard lock(device.Kaz().Mutex());
+            device.Kaz().Unit(kModuleAddress).relayModule = true;
+        }
+        if (!device.Start())
+            return 0;
+        settings::ComPortDevice.Write(kCom, QString::fromStdString(device.PtyPath()));
+        m_dwKaz = AddSerialKaz(QStringLiteral("Plant Room"), kCom);
+        Elements::SControllerRelayData module(Doc()->NewElementID());
+        module.strName = QStringLiteral("Pumps");
+        module.dwParentID = m_dwKaz;
+        module.wNetworkAddress = kModuleAddress;
+        module.strStateNames[0] = QStringLiteral("Running");
+        module.strStateNames[1] = QStringLiteral("Stopped");
+        if (!Doc()->AddControllerRelay(module))
+            return 0;
+        if (bInTree)
+            Doc()->GetHost()->InsertTreeItem(module.dwID, m_dwKaz);
+        Doc()->GetHost()->AddTableRow(CJovDocHost::Table::Relay, module.dwID);
+        return module.dwID;
+    }
+    // What the module received, in order; the controller's own frames come in between.
+    static std::vector<std::string> ModuleFrames(sim::KazControllerDevice& device)
+    {
+        std::vector<std::string> own;
+        for (const std::string& frame : device.Kaz().Frames())
+            if (frame.rfind(">64", 0) == 0)
+                own.push_back(frame);
+        return own;
+    }
+
+    uint32_t m_dwKaz = 0;
 };
 
 } // namespace
@@ -119,22 +157,8 @@ TEST_F(RelayTableTest, AWebRelaysStatesShowByNameAndGoInvalidWhenItIsLost)
 TEST_F(RelayTableTest, ARelayModuleIsPolledForItsClockAndRelays)
 {
     sim::KazControllerDevice device;
-    {
-        std::lock_guard lock(device.Kaz().Mutex());
-        device.Kaz().Unit(kModuleAddress).relayModule = true;
-    }
-    ASSERT_TRUE(device.Start());
-    settings::ComPortDevice.Write(kCom, QString::fromStdString(device.PtyPath()));
-    const uint32_t dwKaz = AddSerialKaz(QStringLiteral("Plant Room"), kCom);
-    Elements::SControllerRelayData module(Doc()->NewElementID());
-    module.strName = QStringLiteral("Pumps");
-    module.dwParentID = dwKaz;
-    module.wNetworkAddress = kModuleAddress;
-    module.strStateNames[0] = QStringLiteral("Running");
-    module.strStateNames[1] = QStringLiteral("Stopped");
-    ASSERT_TRUE(Doc()->AddControllerRelay(module));
-    Doc()->GetHost()->AddTableRow(CJovDocHost::Table::Relay, module.dwID);
-    const uint32_t dwID = module.dwID;
+    const uint32_t dwID = AddModuleBehindKaz(device, false);
+    ASSERT_NE(dwID, 0u);
     Elements::SControllerRelayStatus& st = Doc()->GetControllerRelayData(dwID)->status;
     EXPECT_EQ(Image(dwID), CMonitorBarListCtrl::IMAGE_GREY);
     // No attempt yet: the balloon says so.
@@ -143,19 +167,11 @@ TEST_F(RelayTableTest, ARelayModuleIsPolledForItsClockAndRelays)
     EXPECT_EQ(plat::script::BalloonTips().back().strTitle, u"Unavailable");
 
     Frame()->SetWorkOffline(false);
-    ASSERT_TRUE(GoOnlineKaz(dwKaz, kCom));
+    ASSERT_TRUE(GoOnlineKaz(m_dwKaz, kCom));
     device.Kaz().ClearFrames();
     Bar().RefreshRelay(dwID);
     ASSERT_TRUE(test::PumpUntil([&] { return (st.nValidMask & 0x1010) == 0x1010; }, 10000));
-    // The controller table polls its controller in between; only the module's frames count here.
-    const auto moduleFrames = [&] {
-        std::vector<std::string> own;
-        for (const std::string& frame : device.Kaz().Frames())
-            if (frame.rfind(">64", 0) == 0)
-                own.push_back(frame);
-        return own;
-    };
-    std::vector<std::string> frames = moduleFrames();
+    std::vector<std::string> frames = ModuleFrames(device);
     EXPECT_EQ(frames, (std::vector<std::string>{">64RSC", ">64RSD", ">64RDM0"}));
     EXPECT_FALSE(Cell(dwID, IDS_COL_RELAY_SYSTEM_CLOCK).isEmpty());
     EXPECT_EQ(Image(dwID), CMonitorBarListCtrl::IMAGE_GREEN);
@@ -184,8 +200,8 @@ TEST_F(RelayTableTest, ARelayModuleIsPolledForItsClockAndRelays)
     device.Kaz().ClearFrames();
     Bar().InitializeRelay(dwID);
     ASSERT_TRUE(test::PumpUntil([&] { return (st.nValidMask & 0x08) != 0; }, 10000));
-    ASSERT_TRUE(test::PumpUntil([&] { return moduleFrames().size() >= 3; }, 10000));
-    frames = moduleFrames();
+    ASSERT_TRUE(test::PumpUntil([&] { return ModuleFrames(device).size() >= 3; }, 10000));
+    frames = ModuleFrames(device);
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[0].substr(0, 6), ">64WVM");
     EXPECT_EQ(frames[1], ">64RCS");
@@ -194,32 +210,19 @@ TEST_F(RelayTableTest, ARelayModuleIsPolledForItsClockAndRelays)
 
 TEST_F(RelayTableTest, ARelayModuleIsStartedWhenItsControllersLineComesUp)
 {
-    sim::KazControllerDevice device;
-    {
-        std::lock_guard lock(device.Kaz().Mutex());
-        device.Kaz().Unit(kModuleAddress).relayModule = true;
-    }
-    ASSERT_TRUE(device.Start());
-    settings::ComPortDevice.Write(kCom, QString::fromStdString(device.PtyPath()));
     // The controller and its module are in the project before the line comes up.
-    const uint32_t dwKaz = AddSerialKaz(QStringLiteral("Plant Room"), kCom);
-    Elements::SControllerRelayData module(Doc()->NewElementID());
-    module.strName = QStringLiteral("Pumps");
-    module.dwParentID = dwKaz;
-    module.wNetworkAddress = kModuleAddress;
-    ASSERT_TRUE(Doc()->AddControllerRelay(module));
-    Doc()->GetHost()->InsertTreeItem(module.dwID, dwKaz);
-    Doc()->GetHost()->AddTableRow(CJovDocHost::Table::Relay, module.dwID);
-    const Elements::SControllerRelayStatus& st = Doc()->GetControllerRelayData(module.dwID)->status;
+    sim::KazControllerDevice device;
+    const uint32_t dwID = AddModuleBehindKaz(device, true);
+    ASSERT_NE(dwID, 0u);
+    const Elements::SControllerRelayStatus& st = Doc()->GetControllerRelayData(dwID)->status;
 
     Frame()->SetWorkOffline(false);
     // The scheduler's state, the next event and a poll's relay states all came back.
     ASSERT_TRUE(test::PumpUntil([&] { return (st.nValidMask & 0x1808) == 0x1808; }, 10000));
     std::vector<std::string> mnemonics;
-    for (const std::string& frame : device.Kaz().Frames())
-        if (frame.rfind(">64", 0) == 0)
-            mnemonics.push_back(frame.substr(3, 3));
+    for (const std::string& frame : ModuleFrames(device))
+        mnemonics.push_back(frame.substr(3, 3));
     EXPECT_EQ(mnemonics, (std::vector<std::string>{"WVM", "RCS", "WCS", "RSC", "RSD", "WCS", "RNA", "RSC", "RSD",
                                                    "RDM"}));
-    EXPECT_EQ(Image(module.dwID), CMonitorBarListCtrl::IMAGE_GREEN);
+    EXPECT_EQ(Image(dwID), CMonitorBarListCtrl::IMAGE_GREEN);
 }
