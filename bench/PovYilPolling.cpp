@@ -18,6 +18,8 @@
 //
 //   bench_PovYilPolling [--seconds=30] [--thermostats=200]
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -163,7 +165,39 @@ double ThreadCpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-double ThreadCpuSeconds();
+// Run time and context switches of the process's other threads (the
+// controllers), from the scheduler's own counts: a thread that runs for a few
+// microseconds at a time is missed by tick-based accounting.
+struct OtherThreads
+{
+    double cpuMs = 0;
+    long switches = 0;
+};
+
+OtherThreads OtherThreadStats()
+{
+    OtherThreads total;
+    const pid_t self = ::getpid();
+    QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& name : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (name.toInt() == self)
+            continue;
+        QFile file(tasks.filePath(name) + QStringLiteral("/sched"));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const int colon = line.indexOf(':');
+            if (colon < 0)
+                continue;
+            const QByteArray key = line.left(colon).trimmed();
+            if (key == "se.sum_exec_runtime")
+                total.cpuMs += line.mid(colon + 1).trimmed().toDouble();
+            else if (key == "nr_switches")
+                total.switches += line.mid(colon + 1).trimmed().toLong();
+        }
+    }
+    return total;
+}
 
 // The process's resident memory.
 long ResidentBytes()
@@ -509,11 +543,23 @@ int RunProgram(int argc, char** argv, const Options& options, const std::vector<
     std::printf("         %d of %d thermostats logged in with live status\n", nOnline, options.nThermostats);
     const long nOnlineBytes = ResidentBytes();
 
+    rusage ui0{};
+    ::getrusage(RUSAGE_THREAD, &ui0);
+    const OtherThreads others0 = OtherThreadStats();
     const Phase polling = measure("polling", [&] { RunLoop(options.nSeconds * 1000); });
+    const OtherThreads others1 = OtherThreadStats();
     std::printf("         %.1f status replies a second (expected %d)\n", double(polling.status) / polling.wallS,
                 options.nThermostats);
     rusage ui{};
     ::getrusage(RUSAGE_THREAD, &ui);
+    if (polling.status > 0) {
+        const double polls = double(polling.status);
+        std::printf("         per thermostat poll: UI thread %.3f ms, %.2f context switches; other threads %.3f ms, "
+                    "%.2f context switches\n",
+                    1e3 * polling.uiCpuS / polls,
+                    double(ui.ru_nvcsw + ui.ru_nivcsw - ui0.ru_nvcsw - ui0.ru_nivcsw) / polls,
+                    (others1.cpuMs - others0.cpuMs) / polls, double(others1.switches - others0.switches) / polls);
+    }
     std::printf("         UI thread context switches: %ld waiting, %ld preempted\n", ui.ru_nvcsw, ui.ru_nivcsw);
     const long nPollingBytes = ResidentBytes();
     size_t nTraceLines = 0;
