@@ -313,6 +313,7 @@ bool CProxy::FreeController(plat::DWORD dwID)
     }
     const bool bKilled = KillController(it->second.get());
     m_controllers.erase(it);
+    m_consoleIDs.erase(dwID);
     if (!g_bClosing)
         plat::PostMessage(m_hMainWnd, WMU_CONNECTION_STATUS, plat::WPARAM(dwID), plat::LPARAM(IDS_CONN_UNKNOWN));
     return bKilled;
@@ -335,6 +336,7 @@ void CProxy::FreeAllControllers()
         pData.reset();
     }
     m_controllers.clear();
+    m_consoleIDs.clear();
 }
 
 bool CProxy::ShowConsole(plat::DWORD dwID, int nCmdShow)
@@ -347,6 +349,7 @@ bool CProxy::ShowConsole(plat::DWORD dwID, int nCmdShow)
         if (!pData->CreateConsole(m_fnConsoleFactory, m_hMainWnd))
             return false;
         pData->pConsole->SetElementID(dwID);
+        m_consoleIDs.insert(dwID);
         UpdateConsoleTitle(dwID);
         ++m_nConsoles;
         const int nStep = pData->pConsole->GetCascadeStep() * (m_nConsoles % 15);
@@ -357,14 +360,12 @@ bool CProxy::ShowConsole(plat::DWORD dwID, int nCmdShow)
 
 void CProxy::UpdateConsoleTitles()
 {
-    for (const auto& entry : m_controllers)
-        UpdateConsoleTitle(entry.first);
+    for (const plat::DWORD dwID : m_consoleIDs)
+        UpdateConsoleTitle(dwID);
 }
 
 void CProxy::UpdateConsoleTitle(plat::DWORD dwID)
 {
-    // Asked for every connection at each rename: only those with a console
-    // open look at the document.
     auto it = m_controllers.find(dwID);
     if (it == m_controllers.end() || !it->second->pConsole)
         return;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -125,6 +126,9 @@ private:
 
     plat::HWND m_hMainWnd = 0;
     std::map<plat::DWORD, std::unique_ptr<CProxyData>> m_controllers;
+    // The entries with a console window: titles follow renames, which come
+    // with every name reply, so the other entries are not walked each time.
+    std::set<plat::DWORD> m_consoleIDs;
     int m_nSequence = 0;
     int m_nConsoles = 0;
     ConsoleFactory m_fnConsoleFactory;

@@ -96,6 +96,7 @@ PLAT_MESSAGE_MAP(CMainFrame, plat::MessageTarget,
     plat::On(WMU_JOV_READY, &CMainFrame::OnJovReady),
     plat::On(WMU_CLOSE_FRAME, &CMainFrame::OnCloseFrame),
     plat::On(WMU_CLEAR_CONTENT, &CMainFrame::OnClearContent),
+    plat::On(WMU_BUILD_CONNECTIONS, &CMainFrame::OnBuildConnections),
     plat::On(WMU_OPEN_DOCUMENT, &CMainFrame::OnOpenDocumentMessage),
     plat::On(WMU_SHOW_RIGHT_VIEW, &CMainFrame::OnShowRightView),
     plat::On(WMU_LOG_MESSAGE, &CMainFrame::OnLogMessage),
@@ -251,6 +252,7 @@ void CMainFrame::ClearContent()
     m_pVacationManager->ForgetSends();
     if (m_pPovYilBar)
         m_pPovYilBar->ForgetCopies();
+    m_pendingConnections.clear();
     m_pProxy->FreeAllControllers();
 }
 
@@ -285,6 +287,7 @@ void CMainFrame::OnTimer(plat::UINT_PTR nIDEvent)
 void CMainFrame::SetWorkOffline(bool bOffline)
 {
     g_bWorkOffline = bOffline;
+    m_pendingConnections.clear();
     if (bOffline) {
         m_pPovYilBar->ForgetCopies();
         m_pProxy->FreeAllControllers();
@@ -295,20 +298,37 @@ void CMainFrame::SetWorkOffline(bool bOffline)
         for (CMonitorBar* pBar : std::initializer_list<CMonitorBar*>{m_pControllerBar, m_pRelayBar, m_pStatBar, m_pPovYilBar})
             pBar->Invalidate();
     } else if (m_pDoc) {
-        std::vector<uint32_t> ids;
-        m_pDoc->GetElementsByType(ET_CONTROLLER_KAZ | ET_CONTROLLER_DAX | ET_WEB_RELAY | ET_POVYIL, ids);
-        for (uint32_t dwID : ids) {
-            if (auto* pKaz = m_pDoc->GetControllerKazData(dwID))
-                CElementFactory::BuildControllerConnection(*pKaz);
-            else if (auto* pDax = m_pDoc->GetControllerDaxData(dwID))
-                CElementFactory::BuildControllerConnection(*pDax);
-            else if (auto* pRelay = m_pDoc->GetWebRelayData(dwID))
-                CElementFactory::BuildWebRelayConnection(*pRelay);
-            else if (auto* pPovYil = m_pDoc->GetPovYilData(dwID))
-                CElementFactory::BuildPovYilConnection(*pPovYil);
-        }
+        m_pDoc->GetElementsByType(ET_CONTROLLER_KAZ | ET_CONTROLLER_DAX | ET_WEB_RELAY | ET_POVYIL,
+                                  m_pendingConnections);
+        m_nNextConnection = 0;
+        OnBuildConnections();
     }
     RefreshAll();
+}
+
+plat::LRESULT CMainFrame::OnBuildConnections()
+{
+    m_bBuildPosted = false;
+    const size_t nEnd = std::min(m_pendingConnections.size(), m_nNextConnection + CONNECTIONS_PER_TURN);
+    for (; m_nNextConnection < nEnd; ++m_nNextConnection) {
+        const uint32_t dwID = m_pendingConnections[m_nNextConnection];
+        if (auto* pKaz = m_pDoc->GetControllerKazData(dwID))
+            CElementFactory::BuildControllerConnection(*pKaz);
+        else if (auto* pDax = m_pDoc->GetControllerDaxData(dwID))
+            CElementFactory::BuildControllerConnection(*pDax);
+        else if (auto* pRelay = m_pDoc->GetWebRelayData(dwID))
+            CElementFactory::BuildWebRelayConnection(*pRelay);
+        else if (auto* pPovYil = m_pDoc->GetPovYilData(dwID))
+            CElementFactory::BuildPovYilConnection(*pPovYil);
+    }
+    if (m_nNextConnection < m_pendingConnections.size()) {
+        // Behind what is queued already: replies and input wait one turn at most.
+        if (!m_bBuildPosted)
+            m_bBuildPosted = plat::PostMessage(GetSafeHwnd(), WMU_BUILD_CONNECTIONS);
+    } else {
+        m_pendingConnections.clear();
+    }
+    return 0;
 }
 
 int CMainFrame::SendCommand(int nCommand, std::uint32_t dwID, std::unique_ptr<SPovYilValue> pData)

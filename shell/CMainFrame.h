@@ -53,6 +53,9 @@ public:
     static constexpr int TREE_MIN_WIDTH = 20;
     // Free space below which the start-up warns, in megabytes.
     static constexpr int REQUIRED_DISK_MB = 10;
+    // Connections built in one turn of the event loop when going online: a
+    // thread each, so a large project hands the loop back between turns.
+    static constexpr size_t CONNECTIONS_PER_TURN = 20;
 
     explicit CMainFrame(CJovDoc* pDoc);
     ~CMainFrame() override;
@@ -269,6 +272,9 @@ private:
     plat::LRESULT OnTraceLine(plat::WPARAM wParam);
     plat::LRESULT OnInjectCommand(plat::WPARAM wParam, plat::LPARAM lParam);
     plat::LRESULT OnClearContent();
+    // Builds the next turn's connections of going online; posts the turn
+    // after it while some remain.
+    plat::LRESULT OnBuildConnections();
     plat::LRESULT OnKickIdle(plat::WPARAM wParam, plat::LPARAM lParam);
     plat::LRESULT OnTimeChange();
 
@@ -289,5 +295,10 @@ private:
     CMultiViewSplitterWnd* m_pSplitter = nullptr;
     CLeftView* m_pLeftView = nullptr;
     std::set<uint32_t> m_refreshQueue;
+    // The connection roots still to connect after going online, in the
+    // document's order; emptied by going offline and by a new project.
+    std::vector<uint32_t> m_pendingConnections;
+    size_t m_nNextConnection = 0;
+    bool m_bBuildPosted = false;
     bool m_bDestroyed = false;
 };

@@ -17,6 +17,7 @@ constexpr plat::UINT WMU_SHOW_RIGHT_VIEW = 0x8079;     // view index, element id
 constexpr plat::UINT WMU_LOCATION_IMAGE_CHANGED = 0x80A0; // a picture was dropped on a location image
 // WMU_CLOUD_REFRESH_DONE (0x80B4) is declared with the cloud import, ipstat/CImportPovYil.h.
 constexpr plat::UINT WMU_POVYIL_RESULT = 0x80B5;
+constexpr plat::UINT WMU_BUILD_CONNECTIONS = 0x80D8; // the next connections of going online
 
 // The framework's idle message, forwarded to the shown right-hand view.
 constexpr plat::UINT WM_KICKIDLE = 0x036A;
