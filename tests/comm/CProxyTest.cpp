@@ -478,6 +478,15 @@ TEST_F(ProxyTest, ConsolesBufferTheLastThousandLinesAndCascade)
     doc.GetElement(STAT)->strName = QStringLiteral("Hall");
     proxy.UpdateConsoleTitles();
     EXPECT_EQ(c.logFile, QStringLiteral("Hall.log"));
+
+    // Built again, the connection gets a console of its own, which follows renames too.
+    proxy.FreeController(STAT);
+    ASSERT_TRUE(Connect(STAT));
+    EXPECT_FALSE(proxy.ShowConsole(STAT, 5));
+    ASSERT_EQ(consoles.size(), 2u);
+    doc.GetElement(STAT)->strName = QStringLiteral("Foyer");
+    proxy.UpdateConsoleTitles();
+    EXPECT_EQ(consoles[1]->title, QStringLiteral("Console log for Foyer  (127.0.0.1 : %1)").arg(device.Port()));
 }
 
 TEST_F(ProxyTest, ConsoleWindowsCascadeAndStartOverAfterFifteen)
