@@ -24,6 +24,15 @@ CMultiViewSplitterWnd::CMultiViewSplitterWnd(int nLevel, QWidget* pParent)
 CMultiViewSplitterWnd::~CMultiViewSplitterWnd()
 {
     SavePanes();
+    // The view shown goes last: taking the shown page out of the stack shows
+    // the next one, so the views would otherwise each be laid out and shown
+    // on their way out.
+    CRightView* pShown = GetView(m_nCurrentView);
+    for (CRightView* pView : m_views)
+        if (pView != pShown)
+            delete pView;
+    delete pShown;
+    m_views.clear();
 }
 
 bool CMultiViewSplitterWnd::Create(QWidget* pFirstView, ViewFactory pfnSecond, bool bColumns, int nPaneID)
