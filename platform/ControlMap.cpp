@@ -83,13 +83,11 @@ ControlMap::ControlMap(QWidget* pRoot) : m_pWatcher(new EventWatcher(this))
 ControlMap::~ControlMap()
 {
     // Controls that outlive the map must not call into it: the watcher is
-    // the context of every connection and the filter of every control.
-    if (m_pRoot) {
-        for (QWidget* pControl : m_pRoot->findChildren<QWidget*>())
-            if (pControl->property(kConnected).value<quintptr>() == reinterpret_cast<quintptr>(this))
-                if (auto* pSpin = dynamic_cast<CSpinButtonCtrl*>(pControl))
-                    pSpin->SetDeltaPosHandler(nullptr);
-    }
+    // the context of every connection and the filter of every control; the
+    // spin buttons hold a handler of their own.
+    for (const QPointer<CSpinButtonCtrl>& pSpin : m_spins)
+        if (pSpin)
+            pSpin->SetDeltaPosHandler(nullptr);
     delete m_pWatcher;
 }
 
@@ -196,6 +194,7 @@ void ControlMap::Connect(QWidget* pControl)
                          [this, id] { Dispatch(Notify::DateTimeChange, id()); });
     } else if (auto* p = dynamic_cast<CSpinButtonCtrl*>(pControl)) {
         p->SetDeltaPosHandler([this, id](int nPos, int nDelta) { return DispatchDeltaPos(id(), nPos, nDelta); });
+        m_spins.emplace_back(p);
     }
 }
 

@@ -23,6 +23,10 @@
 
 class QWidget;
 
+namespace plat {
+class CSpinButtonCtrl;
+}
+
 namespace plat::ui {
 
 // One control id, a list of ids or a closed range of ids.
@@ -164,6 +168,8 @@ private:
     bool m_bUpdating = false;
     class EventWatcher;
     EventWatcher* m_pWatcher = nullptr;
+    // The spin buttons given a handler into this map.
+    std::vector<QPointer<CSpinButtonCtrl>> m_spins;
 };
 
 // Marks a widget as a form with its own control map: the map of a form
