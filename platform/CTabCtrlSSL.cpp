@@ -67,13 +67,25 @@ CTabCtrlSSL::~CTabCtrlSSL()
 {
     // Pages belong to their owners, not to the control.
     m_bChanging = true;
-    for (SPage& page : m_pages) {
-        if (page.pPage) {
-            m_pStack->removeWidget(page.pPage);
-            page.pPage->hide();
-            page.pPage->setParent(page.pHome);
-        }
-    }
+    GiveBackPages();
+}
+
+void CTabCtrlSSL::GiveBackPages()
+{
+    // The shown page goes last: taking it out of the stack shows the next
+    // one, so the others would each be shown on their way out.
+    const QWidget* pShown = m_pStack->currentWidget();
+    auto giveBack = [this](SPage& page) {
+        m_pStack->removeWidget(page.pPage);
+        page.pPage->hide();
+        page.pPage->setParent(page.pHome);
+    };
+    for (SPage& page : m_pages)
+        if (page.pPage && page.pPage != pShown)
+            giveBack(page);
+    for (SPage& page : m_pages)
+        if (page.pPage && page.pPage == pShown)
+            giveBack(page);
 }
 
 int CTabCtrlSSL::AddSSLPage(const QString& strTitle, int nPageID, CTabPageSSL* pPage)
@@ -98,14 +110,10 @@ int CTabCtrlSSL::AddSSLPage(const QString& strTitle, int nPageID, CTabPageSSL* p
 void CTabCtrlSSL::RemoveAllSSLPages()
 {
     m_bChanging = true;
-    for (SPage& page : m_pages) {
-        if (!page.pPage)
-            continue;
-        page.pPage->OnRemoving();
-        m_pStack->removeWidget(page.pPage);
-        page.pPage->hide();
-        page.pPage->setParent(page.pHome);
-    }
+    for (SPage& page : m_pages)
+        if (page.pPage)
+            page.pPage->OnRemoving();
+    GiveBackPages();
     m_pages.clear();
     while (m_pTabBar->count() > 0)
         m_pTabBar->removeTab(0);

@@ -92,6 +92,8 @@ private:
 
     void ShowPage(int nIndex);
     void OnCurrentChanged(int nIndex);
+    // Hides every page and gives it back to the widget it came from.
+    void GiveBackPages();
 
     QTabBar* m_pTabBar;
     QStackedWidget* m_pStack;
