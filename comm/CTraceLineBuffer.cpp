@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -37,6 +38,50 @@ QString Decode(const QByteArray& bytes, bool bUtf16)
 
 } // namespace
 
+void CTraceLineBuffer::Bytes::Append(const char* pData, size_t nCount)
+{
+    while (nCount > 0) {
+        const size_t nEnd = m_nHead + m_nSize;
+        if (nEnd == m_blocks.size() * BLOCK)
+            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(BLOCK));
+        const size_t nOffset = nEnd % BLOCK;
+        const size_t nPart = std::min(nCount, BLOCK - nOffset);
+        std::memcpy(m_blocks[nEnd / BLOCK].get() + nOffset, pData, nPart);
+        pData += nPart;
+        nCount -= nPart;
+        m_nSize += nPart;
+    }
+}
+
+void CTraceLineBuffer::Bytes::CopyOut(size_t nAt, size_t nCount, char* pOut) const
+{
+    for (size_t nPos = m_nHead + nAt; nCount > 0;) {
+        const size_t nOffset = nPos % BLOCK;
+        const size_t nPart = std::min(nCount, BLOCK - nOffset);
+        std::memcpy(pOut, m_blocks[nPos / BLOCK].get() + nOffset, nPart);
+        pOut += nPart;
+        nPos += nPart;
+        nCount -= nPart;
+    }
+}
+
+void CTraceLineBuffer::Bytes::DropFront(size_t nCount)
+{
+    m_nHead += nCount;
+    m_nSize -= nCount;
+    const size_t nSpent = m_nHead / BLOCK;
+    m_blocks.erase(m_blocks.begin(), m_blocks.begin() + std::ptrdiff_t(nSpent));
+    m_nHead %= BLOCK;
+}
+
+void CTraceLineBuffer::Bytes::Clear()
+{
+    m_blocks.clear();
+    m_blocks.shrink_to_fit();
+    m_nHead = 0;
+    m_nSize = 0;
+}
+
 void CTraceLineBuffer::Add(int nKind, QStringView source, QStringView text, const TraceStamp& stamp)
 {
     if (m_nMaxLines == 0)
@@ -53,9 +98,9 @@ void CTraceLineBuffer::Add(int nKind, QStringView source, QStringView text, cons
     header.nKind = std::uint8_t(nKind);
     header.nFlags = std::uint8_t((bSourceUtf16 ? SOURCE_UTF16 : 0) | (bTextUtf16 ? TEXT_UTF16 : 0));
     const char* pHeader = reinterpret_cast<const char*>(&header);
-    m_bytes.insert(m_bytes.end(), pHeader, pHeader + HEADER_BYTES);
-    m_bytes.insert(m_bytes.end(), sourceBytes.begin(), sourceBytes.end());
-    m_bytes.insert(m_bytes.end(), textBytes.begin(), textBytes.end());
+    m_bytes.Append(pHeader, HEADER_BYTES);
+    m_bytes.Append(sourceBytes.constData(), size_t(sourceBytes.size()));
+    m_bytes.Append(textBytes.constData(), size_t(textBytes.size()));
     if (++m_nLines > m_nMaxLines)
         DropOldest();
 }
@@ -63,12 +108,12 @@ void CTraceLineBuffer::Add(int nKind, QStringView source, QStringView text, cons
 size_t CTraceLineBuffer::Read(size_t nAt, SLine* pLine) const
 {
     SHeader header;
-    std::copy_n(m_bytes.begin() + std::ptrdiff_t(nAt), HEADER_BYTES, reinterpret_cast<char*>(&header));
+    m_bytes.CopyOut(nAt, HEADER_BYTES, reinterpret_cast<char*>(&header));
     nAt += HEADER_BYTES;
     if (pLine) {
         auto bytes = [&](size_t nFrom, size_t nCount) {
             QByteArray out(qsizetype(nCount), Qt::Uninitialized);
-            std::copy_n(m_bytes.begin() + std::ptrdiff_t(nFrom), nCount, out.data());
+            m_bytes.CopyOut(nFrom, nCount, out.data());
             return out;
         };
         pLine->nKind = header.nKind;
@@ -81,7 +126,7 @@ size_t CTraceLineBuffer::Read(size_t nAt, SLine* pLine) const
 
 void CTraceLineBuffer::DropOldest()
 {
-    m_bytes.erase(m_bytes.begin(), m_bytes.begin() + std::ptrdiff_t(Read(0, nullptr)));
+    m_bytes.DropFront(Read(0, nullptr));
     --m_nLines;
 }
 
@@ -95,8 +140,7 @@ std::vector<std::unique_ptr<TraceEvent>> CTraceLineBuffer::TakeEvents()
         if (auto pEvent = CreateTraceEvent(line.nKind, line.strSource, line.strText, line.stamp))
             events.push_back(std::move(pEvent));
     }
-    m_bytes.clear();
-    m_bytes.shrink_to_fit();
+    m_bytes.Clear();
     m_nLines = 0;
     return events;
 }

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QStringView>
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -36,11 +35,30 @@ private:
         QString strSource;
         QString strText;
     };
+    // Bytes in fixed blocks, copied a block at a time: lines arrive with
+    // every command, and a byte-wise queue cost more than the rest of a line's
+    // way to the console. An idle connection holds no block.
+    class Bytes
+    {
+    public:
+        void Append(const char* pData, size_t nCount);
+        void CopyOut(size_t nAt, size_t nCount, char* pOut) const;
+        void DropFront(size_t nCount);
+        void Clear();
+        size_t size() const { return m_nSize; }
+
+    private:
+        static constexpr size_t BLOCK = 1024;
+        std::vector<std::unique_ptr<char[]>> m_blocks;
+        size_t m_nHead = 0; // where the first byte stands in the first block
+        size_t m_nSize = 0;
+    };
+
     // Reads the line that starts at byte nAt; returns the byte after it.
     size_t Read(size_t nAt, SLine* pLine) const;
     void DropOldest();
 
     size_t m_nMaxLines;
     size_t m_nLines = 0;
-    std::deque<char> m_bytes;
+    Bytes m_bytes;
 };

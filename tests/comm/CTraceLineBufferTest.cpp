@@ -2,6 +2,8 @@
 // events is what went in, oldest first, with the stamps of arrival.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/QtPrinters.h"
 
 #include "comm/CTraceLineBuffer.h"
@@ -57,4 +59,29 @@ TEST(TraceLineBuffer, KeepsOnlyTheNewestLinesUpToItsLimit)
     EXPECT_EQ(events[2]->GetPrefix(), u" < "_qs);
     buffer.Add(7, QString(), u"after"_qs, {8, 1u, 8});
     EXPECT_EQ(buffer.Texts(), QStringList({u"after"_qs}));
+}
+
+// Lines of every length, some longer than the blocks the bytes are kept in,
+// come back whole however many older lines were dropped before them.
+TEST(TraceLineBuffer, LongAndShortLinesSurviveTheDropsBeforeThem)
+{
+    CTraceLineBuffer buffer(4);
+    QStringList added;
+    for (int i = 0; i < 40; ++i) {
+        const int nLength = (i * 397) % 2900 + (i % 3);
+        QString strText(nLength, QChar(u'a' + i % 26));
+        if (i % 4 == 1)
+            strText += u"\u00b0\u20ac"_qs; // two and three bytes in UTF-8
+        buffer.Add(i % 2 ? 5 : 7, i % 5 ? QString() : u"src"_qs, strText, {i, 1u, i});
+        added << strText;
+        const QStringList expected = added.mid(std::max<qsizetype>(0, added.size() - 4));
+        ASSERT_EQ(buffer.Texts(), expected) << i;
+    }
+    const auto events = buffer.TakeEvents();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[3]->GetText(), added.back());
+    EXPECT_EQ(events[3]->GetSequence(), 39);
+    EXPECT_TRUE(buffer.empty());
+    buffer.Add(7, QString(), u"again"_qs, {40, 1u, 40});
+    EXPECT_EQ(buffer.Texts(), QStringList({u"again"_qs}));
 }
