@@ -52,6 +52,7 @@ bool CJovDoc::AddElement(std::unique_ptr<SDataHeader> pRecord)
     }
     const uint32_t dwType = pRecord->GetType();
     it->second = std::move(pRecord);
+    m_index[dwID] = it->second.get();
     File(dwID, dwType);
     SetModifiedFlag();
     return true;
@@ -96,6 +97,7 @@ bool CJovDoc::RemoveElement(uint32_t dwID)
 {
     SetModifiedFlag();
     Unfile(dwID);
+    m_index.erase(dwID);
     return m_elements.erase(dwID) != 0;
 }
 
@@ -161,6 +163,7 @@ void CJovDoc::RemoveTarget(uint32_t dwID)
 
 void CJovDoc::FreeAllElementData()
 {
+    m_index.clear();
     m_elements.clear();
     m_children.clear();
     m_filedUnder.clear();

@@ -255,6 +255,10 @@ private:
     uint32_t m_dwNextFree = 1;        // where the search for a free id goes on once the top id is taken
     int m_nProjectKind = 1;           // always 1: IP-thermostat projects
     std::map<uint32_t, std::unique_ptr<Elements::SDataHeader>> m_elements;
+    // The same records by id for lookups: every reply and every poll asks for
+    // several elements, and a tree walk over many thousand records costs more
+    // than the work around it.
+    std::unordered_map<uint32_t, Elements::SDataHeader*> m_index;
     // The children of each parent id and the ids of each type, in ascending
     // id order, and the parent each element is filed under: a project of a
     // thousand thermostats is asked for a thermostat's pages, and for all its

@@ -17,15 +17,15 @@ T* CJovDoc::Find(uint32_t dwID) const
 
 bool CJovDoc::ElementExists(uint32_t dwID) const
 {
-    return m_elements.count(dwID) != 0;
+    return m_index.count(dwID) != 0;
 }
 
 SDataHeader* CJovDoc::GetElement(uint32_t dwID) const
 {
     if (dwID == 0)
         return nullptr;
-    auto it = m_elements.find(dwID);
-    return it == m_elements.end() ? nullptr : it->second.get();
+    const auto it = m_index.find(dwID);
+    return it == m_index.end() ? nullptr : it->second;
 }
 
 uint32_t CJovDoc::GetElementType(uint32_t dwID) const
