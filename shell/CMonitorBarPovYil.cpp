@@ -382,6 +382,7 @@ void CMonitorBarPovYil::RemoveStat(uint32_t dwID)
     }
     m_list.DeleteItem(nRow);
     m_dataLogs.Close(dwID);
+    m_dataLogPaths.erase(dwID);
     Invalidate();
 }
 

@@ -105,6 +105,14 @@ public:
     // project has no file or the thermostat no location.
     static QString GetDataLogPath(uint32_t dwID, int64_t tTime);
 
+    // What the path of a data log is made of.
+    struct SDataLogName
+    {
+        QString strProject, strLocation, strStat;
+        int nYear = 0, nMonth = 0;
+        bool operator==(const SDataLogName&) const = default;
+    };
+
     // The thermostat's page of that type (the document's GetChild), remembered
     // for the many look-ups of polling and painting; 0 when it has none.
     uint32_t FindPage(uint32_t dwStat, uint32_t dwType) const;
@@ -153,4 +161,10 @@ private:
     // Thermostats whose credentials dialog is queued or open.
     std::set<uint32_t> m_credentialsAsked;
     CDataLogFiles m_dataLogs;
+    struct SDataLogPath
+    {
+        SDataLogName name;
+        QString strPath;
+    };
+    std::unordered_map<uint32_t, SDataLogPath> m_dataLogPaths;
 };

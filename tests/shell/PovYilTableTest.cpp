@@ -660,6 +660,33 @@ TEST_F(PovYilTableTest, DataLogMatchesTheFixture)
     }
 }
 
+// Each line goes to the file that the project, location, thermostat and
+// month name at the time of the line.
+TEST_F(PovYilTableTest, DataLogLinesFollowRenamesAndAMovedProject)
+{
+    QTemporaryDir dir;
+    Doc()->SetPathName(dir.filePath(u"Plant.zantrelip"_qs));
+    Online();
+    Bar().WriteDataLog(m_dwStat);
+    Rec().strName = u"Hall"_qs;
+    Bar().WriteDataLog(m_dwStat);
+    Doc()->GetLocationData(m_dwLocation)->strName = u"Depot"_qs;
+    Bar().WriteDataLog(m_dwStat);
+    Bar().WriteDataLog(m_dwStat);
+    Doc()->SetPathName(dir.filePath(u"moved/Plant.zantrelip"_qs));
+    Bar().WriteDataLog(m_dwStat);
+
+    auto lines = [&](const QString& strName) {
+        QFile file(dir.filePath(strName));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : -1;
+    };
+    // The header and the lines.
+    EXPECT_EQ(lines(u"datalogging/Head Office.Lobby.2024-03.csv"_qs), 2);
+    EXPECT_EQ(lines(u"datalogging/Head Office.Hall.2024-03.csv"_qs), 2);
+    EXPECT_EQ(lines(u"datalogging/Depot.Hall.2024-03.csv"_qs), 3);
+    EXPECT_EQ(lines(u"moved/datalogging/Depot.Hall.2024-03.csv"_qs), 2);
+}
+
 TEST_F(PovYilTableTest, DataLogNeedsAProjectFileALocationAndAStatus)
 {
     Online();
