@@ -482,9 +482,12 @@ bool CLeftView::IsSameRootAsSelection(uint32_t dwID) const
 uint32_t CLeftView::GetOwningPovYil(uint32_t dwID) const
 {
     CJovDoc* pDoc = CJovDoc::GetDoc();
-    for (HTREEITEM hItem = FindItem(dwID); pDoc && hItem; hItem = hItem->parent())
-        if (pDoc->GetElementType(GetItemID(hItem)) == ET_POVYIL)
-            return GetItemID(hItem);
+    // The item found carries the id asked for: every reply asks, and most
+    // replies are a thermostat's own.
+    uint32_t dwItem = dwID;
+    for (HTREEITEM hItem = pDoc ? FindItem(dwID) : nullptr; hItem; hItem = hItem->parent(), dwItem = GetItemID(hItem))
+        if (pDoc->GetElementType(dwItem) == ET_POVYIL)
+            return dwItem;
     return 0;
 }
 
