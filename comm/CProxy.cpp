@@ -141,7 +141,7 @@ bool CProxy::BuildNewController(plat::DWORD dwID, uint16_t wMode, uint16_t wKind
         TraceLog(4, u"CProxy::BuildNewController()  cannot create new controller at dwID = %#x", dwID);
         return false;
     }
-    if (m_controllers.count(dwID)) {
+    if (Find(dwID)) {
         TraceLog(4, u"CProxy::BuildNewController()  element already exists at dwID = %#x", dwID);
         return false;
     }
@@ -183,6 +183,7 @@ bool CProxy::AssignMap(plat::DWORD dwID, const QString& strTarget, int nPort, st
     pData->strTarget = strTarget;
     pData->nPort = nPort;
     CController* pThread = pData->pController.get();
+    m_index[dwID] = pData.get();
     m_controllers[dwID] = std::move(pData);
     pThread->start(QThread::LowPriority);
     return true;
@@ -213,35 +214,38 @@ bool CProxy::ControllerSetup(plat::DWORD dwID, uint16_t wMode, uint16_t wKind, c
     return true;
 }
 
+CProxyData* CProxy::Find(plat::DWORD dwID) const
+{
+    const auto it = m_index.find(dwID);
+    return it == m_index.end() ? nullptr : it->second;
+}
+
 CProxyData* CProxy::GetProxyData(plat::DWORD dwID)
 {
     if (g_bClosing)
         return nullptr;
-    auto it = m_controllers.find(dwID);
-    if (it == m_controllers.end()) {
+    CProxyData* pData = Find(dwID);
+    if (!pData)
         TraceLog(4, u"CProxy::GetProxyData()  element does not exist at dwID = %#x", dwID);
-        return nullptr;
-    }
-    return it->second.get();
+    return pData;
 }
 
 bool CProxy::ControllerExists(plat::DWORD dwID) const
 {
-    return m_controllers.count(dwID) != 0;
+    return Find(dwID) != nullptr;
 }
 
 plat::DWORD CProxy::GetThreadID(plat::DWORD dwID) const
 {
-    auto it = m_controllers.find(dwID);
-    if (it == m_controllers.end() || !it->second->pController)
+    const CProxyData* pData = Find(dwID);
+    if (!pData || !pData->pController)
         return 0;
-    return it->second->pController->GetThreadId();
+    return pData->pController->GetThreadId();
 }
 
 plat::HWND CProxy::GetNotifyWnd(plat::DWORD dwID)
 {
-    auto it = m_controllers.find(dwID);
-    CProxyData* pData = it == m_controllers.end() ? nullptr : it->second.get();
+    CProxyData* pData = Find(dwID);
     if (!pData || !pData->pController) {
         TraceLog(4, u"CProxy::GetNotifyWnd()  unable to get notify window handle for dwID = %x; pData = 0x%08x",
                  dwID, static_cast<unsigned>(reinterpret_cast<uintptr_t>(pData)));
@@ -312,6 +316,7 @@ bool CProxy::FreeController(plat::DWORD dwID)
         return false;
     }
     const bool bKilled = KillController(it->second.get());
+    m_index.erase(dwID);
     m_controllers.erase(it);
     m_consoleIDs.erase(dwID);
     if (!g_bClosing)
@@ -333,6 +338,7 @@ void CProxy::FreeAllControllers()
             KillController(pData.get()); // logs that there is nothing to stop
         if (!g_bClosing)
             plat::PostMessage(m_hMainWnd, WMU_CONNECTION_STATUS, plat::WPARAM(dwID), plat::LPARAM(IDS_CONN_UNKNOWN));
+        m_index.erase(dwID);
         pData.reset();
     }
     m_controllers.clear();
@@ -381,8 +387,8 @@ void CProxy::UpdateConsoleTitle(plat::DWORD dwID)
 
 void CProxy::AddTrace(plat::DWORD dwID, int nKind, const QString& strText, const QString& strSource)
 {
-    auto it = m_controllers.find(dwID);
-    if (it == m_controllers.end())
+    CProxyData* pData = Find(dwID);
+    if (!pData)
         return;
     qsizetype nBegin = 0;
     qsizetype nEnd = strText.size();
@@ -393,7 +399,7 @@ void CProxy::AddTrace(plat::DWORD dwID, int nKind, const QString& strText, const
         --nEnd;
     if (nBegin == nEnd)
         return;
-    it->second->AddTrace(nKind, strSource, QStringView(strText).mid(nBegin, nEnd - nBegin));
+    pData->AddTrace(nKind, strSource, QStringView(strText).mid(nBegin, nEnd - nBegin));
 }
 
 bool CProxy::InjectCommand(plat::DWORD dwID, std::unique_ptr<QString> pText)

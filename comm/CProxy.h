@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "comm/CTraceLineBuffer.h"
@@ -118,6 +119,8 @@ public:
 
 private:
     uint32_t ResolveRoot(uint32_t dwID) const;
+    // The entry of a connection root; null when there is none.
+    CProxyData* Find(plat::DWORD dwID) const;
     // The two halves of KillController.
     static void AskToStop(CController& controller);
     bool WaitForStop(CProxyData& data);
@@ -129,6 +132,9 @@ private:
     // The entries with a console window: titles follow renames, which come
     // with every name reply, so the other entries are not walked each time.
     std::set<plat::DWORD> m_consoleIDs;
+    // The same entries by id: every command sent and every trace line looks
+    // its connection up.
+    std::unordered_map<plat::DWORD, CProxyData*> m_index;
     int m_nSequence = 0;
     int m_nConsoles = 0;
     ConsoleFactory m_fnConsoleFactory;
