@@ -1,5 +1,7 @@
 #include "comm/CTraceLineBuffer.h"
 
+#include <QStringEncoder>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -21,12 +23,20 @@ struct __attribute__((packed)) SHeader
 constexpr size_t HEADER_BYTES = sizeof(SHeader);
 constexpr std::uint8_t SOURCE_UTF16 = 1, TEXT_UTF16 = 2;
 
-QByteArray Encode(QStringView text, bool& bUtf16)
+// Writes the text at pOut, which has room for MaxBytes(text); returns the end.
+char* Encode(QStringView text, bool& bUtf16, char* pOut)
 {
     bUtf16 = !text.isValidUtf16();
     if (!bUtf16)
-        return text.toUtf8();
-    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+        return QStringEncoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless).appendToBuffer(pOut, text);
+    const size_t nBytes = size_t(text.size()) * sizeof(char16_t);
+    std::memcpy(pOut, text.utf16(), nBytes);
+    return pOut + nBytes;
+}
+
+size_t MaxBytes(QStringView text)
+{
+    return size_t(text.size()) * 3; // UTF-8 of one UTF-16 unit, or the unit as it is
 }
 
 QString Decode(const QByteArray& bytes, bool bUtf16)
@@ -86,21 +96,23 @@ void CTraceLineBuffer::Add(int nKind, QStringView source, QStringView text, cons
 {
     if (m_nMaxLines == 0)
         return;
+    // The line is put together in one buffer, on the stack for all but long
+    // lines, and goes into the blocks in one piece.
+    QVarLengthArray<char, 1024> line(qsizetype(HEADER_BYTES + MaxBytes(source) + MaxBytes(text)));
     bool bSourceUtf16 = false, bTextUtf16 = false;
-    const QByteArray sourceBytes = Encode(source, bSourceUtf16);
-    const QByteArray textBytes = Encode(text, bTextUtf16);
+    char* const pSource = line.data() + HEADER_BYTES;
+    char* const pText = Encode(source, bSourceUtf16, pSource);
+    char* const pEnd = Encode(text, bTextUtf16, pText);
     SHeader header{};
     header.tmCreated = stamp.tmCreated;
     header.dwThreadId = stamp.dwThreadId;
     header.nSequence = stamp.nSequence;
-    header.nSourceBytes = std::uint32_t(sourceBytes.size());
-    header.nTextBytes = std::uint32_t(textBytes.size());
+    header.nSourceBytes = std::uint32_t(pText - pSource);
+    header.nTextBytes = std::uint32_t(pEnd - pText);
     header.nKind = std::uint8_t(nKind);
     header.nFlags = std::uint8_t((bSourceUtf16 ? SOURCE_UTF16 : 0) | (bTextUtf16 ? TEXT_UTF16 : 0));
-    const char* pHeader = reinterpret_cast<const char*>(&header);
-    m_bytes.Append(pHeader, HEADER_BYTES);
-    m_bytes.Append(sourceBytes.constData(), size_t(sourceBytes.size()));
-    m_bytes.Append(textBytes.constData(), size_t(textBytes.size()));
+    std::memcpy(line.data(), &header, HEADER_BYTES);
+    m_bytes.Append(line.data(), size_t(pEnd - line.data()));
     if (++m_nLines > m_nMaxLines)
         DropOldest();
 }
