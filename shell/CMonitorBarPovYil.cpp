@@ -794,7 +794,7 @@ void CMonitorBarPovYil::PollDue()
     if (nNext < 0)
         KillTimer(TIMER_POLL_SLOT);
     else
-        SetTimer(TIMER_POLL_SLOT, static_cast<plat::UINT>(nNext));
+        SetTimer(TIMER_POLL_SLOT, std::max(static_cast<plat::UINT>(nNext), POLL_SLICE_MS));
 }
 
 void CMonitorBarPovYil::StopPollRound()

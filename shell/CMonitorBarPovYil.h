@@ -53,6 +53,10 @@ public:
     static constexpr plat::UINT RECONNECT_PERIOD_MS = 60000;
     // The next moment of the polling round under way.
     static constexpr plat::UINT_PTR TIMER_POLL_SLOT = 10240;
+    // The moments of a round are taken this many ms at a time: a thousand
+    // thermostats a second would otherwise wake the user-interface thread
+    // for each, and their replies one by one.
+    static constexpr plat::UINT POLL_SLICE_MS = 20;
     // Logins of connections that came up together go out at most this many
     // a period, and a turn waits until the messages queued before it are
     // handled: a thousand thermostats going online at once do not flood the
