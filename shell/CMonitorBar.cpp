@@ -72,8 +72,9 @@ void CMonitorBar::DeleteAllRows()
 
 void CMonitorBar::Invalidate()
 {
+    // The rows only: the bar's frame, title and the table's header and scroll
+    // bars show nothing of the elements.
     m_pList->viewport()->update();
-    update();
 }
 
 void CMonitorBar::ShowElementMenu(const QPoint& ptViewport, uint32_t dwID, const QString& strName, bool bConsole,

@@ -331,6 +331,16 @@ TEST_F(LeftViewTest, TreeQueriesFollowTheItems)
     EXPECT_EQ(Frame()->GetPovYilBar()->GetList()->GetItemCount(), 3);
 }
 
+TEST_F(LeftViewTest, SortingOrdersChildrenByTypeAndKeepsTheOrderWithinAType)
+{
+    const uint32_t dwOffice = AddSampleProject();
+    m_pTree->SortChildren(dwOffice);
+    // Web relay, the two thermostats still in name order, custom web page.
+    EXPECT_EQ(m_pTree->GetChildIDs(dwOffice), std::vector<uint32_t>({m_dwRelay, m_dwConference, m_dwLobby, m_dwUrl}));
+    EXPECT_EQ(m_pTree->GetItemID(m_pTree->GetItemByID(m_dwLobby)), m_dwLobby);
+    EXPECT_EQ(m_pTree->GetChildIDs(m_dwLobby).size(), 9u) << "the pages move with their thermostat";
+}
+
 TEST_F(LeftViewTest, ItemsAreFoundByIdWhileTheTreeChanges)
 {
     const uint32_t dwOffice = AddSampleProject();
