@@ -19,6 +19,7 @@
 #include "platform/SystemClock.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageMap.h"
+#include "platform/RepaintPacer.h"
 #include "platform/SystemInfo.h"
 #include "shell/CJovApp.h"
 #include "shell/CJovDialogBar.h"
@@ -67,6 +68,7 @@ CMainFrame::CMainFrame(CJovDoc* pDoc)
     setObjectName(QStringLiteral("CMainFrame"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAcceptDrops(true);
+    new plat::RepaintPacer(this, REPAINT_INTERVAL_MS);
     if (m_pDoc)
         m_pDoc->SetHost(m_pHost.get());
     // Console windows float over the frame; the proxy owns them.

@@ -56,6 +56,8 @@ public:
     // Connections built in one turn of the event loop when going online: a
     // thread each, so a large project hands the loop back between turns.
     static constexpr size_t CONNECTIONS_PER_TURN = 20;
+    // The shortest time between two paints of the window: a screen's frame.
+    static constexpr int REPAINT_INTERVAL_MS = 16;
 
     explicit CMainFrame(CJovDoc* pDoc);
     ~CMainFrame() override;
