@@ -54,11 +54,16 @@ private:
         size_t m_nSize = 0;
     };
 
-    // Reads the line that starts at byte nAt; returns the byte after it.
-    size_t Read(size_t nAt, SLine* pLine) const;
+    // Reads the line that starts at byte nAt, whose stamp is told from the
+    // one before it, given in stamp and replaced by its own; returns the
+    // byte after it.
+    size_t Read(size_t nAt, TraceStamp& stamp, SLine* pLine) const;
     void DropOldest();
 
     size_t m_nMaxLines;
     size_t m_nLines = 0;
     Bytes m_bytes;
+    // The stamps of the line before the first one kept and of the last one.
+    TraceStamp m_first;
+    TraceStamp m_last;
 };

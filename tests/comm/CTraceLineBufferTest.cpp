@@ -23,11 +23,12 @@ TEST(TraceLineBuffer, LinesComeBackAsTheEventsTheyWouldHaveBeen)
         {1, u"Lobby \U0001F321"_qs, u"note"_qs, QString()},
         {4, QString(), lone, QString()},
     };
-    std::vector<TraceStamp> stamps;
-    for (int i = 0; i < 4; ++i) {
-        stamps.push_back({1700000000 + i, 4242u + unsigned(i), 900 + i});
-        buffer.Add(cases[i].nKind, cases[i].strSource, cases[i].strText, stamps.back());
-    }
+    // Lines of the thread and of the user-interface thread interleave, and
+    // clocks and counters may step back or jump.
+    const std::vector<TraceStamp> stamps = {
+        {1700000000, 4242u, 900}, {1699999990, 4242u, 2000000000}, {-5, 17u, -2147483647 - 1}, {1700000007, 0u, 903}};
+    for (int i = 0; i < 4; ++i)
+        buffer.Add(cases[i].nKind, cases[i].strSource, cases[i].strText, stamps[size_t(i)]);
     EXPECT_EQ(buffer.size(), 4u);
     EXPECT_EQ(buffer.Texts(), QStringList({cases[0].strText, cases[1].strText, cases[2].strText, lone}));
     const auto events = buffer.TakeEvents();
@@ -49,16 +50,23 @@ TEST(TraceLineBuffer, LinesComeBackAsTheEventsTheyWouldHaveBeen)
 TEST(TraceLineBuffer, KeepsOnlyTheNewestLinesUpToItsLimit)
 {
     CTraceLineBuffer buffer(3);
+    auto stampOf = [](int i) { return TraceStamp{1700000000 + i * 1000, i % 3 ? 1u : 99u, i * 300 - 1000}; };
     for (int i = 1; i <= 7; ++i)
-        buffer.Add(i % 2 ? 5 : 7, QString(), QString(size_t(i * 10), QChar(u'a' + i)), {i, 1u, i});
+        buffer.Add(i % 2 ? 5 : 7, QString(), QString(size_t(i * 10), QChar(u'a' + i)), stampOf(i));
     ASSERT_EQ(buffer.size(), 3u);
     const auto events = buffer.TakeEvents();
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0]->GetText(), QString(50, QChar(u'a' + 5)));
-    EXPECT_EQ(events[2]->GetSequence(), 7);
+    for (int i = 5; i <= 7; ++i) {
+        const TraceEvent& event = *events[size_t(i - 5)];
+        EXPECT_EQ(event.GetTime(), stampOf(i).tmCreated) << i;
+        EXPECT_EQ(event.GetThreadId(), stampOf(i).dwThreadId) << i;
+        EXPECT_EQ(event.GetSequence(), stampOf(i).nSequence) << i;
+    }
     EXPECT_EQ(events[2]->GetPrefix(), u" < "_qs);
     buffer.Add(7, QString(), u"after"_qs, {8, 1u, 8});
     EXPECT_EQ(buffer.Texts(), QStringList({u"after"_qs}));
+    EXPECT_EQ(buffer.TakeEvents().front()->GetThreadId(), 1u);
 }
 
 // Lines of every length, some longer than the blocks the bytes are kept in,
