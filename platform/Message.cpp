@@ -67,6 +67,10 @@ struct Registry
     // registering and unregistering wait for them all.
     std::shared_mutex mutex;
     std::unordered_map<HWND, TargetEntry> targets;
+    // Threads have a lock of their own: a new thread registers while a
+    // thousand others keep posting to their targets, and a writer waits
+    // until no reader is left.
+    std::shared_mutex threadsMutex;
     std::unordered_map<DWORD, QObject*> threads;
     // Handles look like the system's and are never handed out twice.
     HWND nextHwnd = 0x00010000;
@@ -157,7 +161,7 @@ void SetTargetThread(HWND hWnd, QThread* thread)
 DWORD RegisterThread(QObject* mailbox)
 {
     Registry& r = TheRegistry();
-    std::lock_guard lock(r.mutex);
+    std::lock_guard lock(r.threadsMutex);
     DWORD id = r.nextThreadId++;
     r.threads.emplace(id, mailbox);
     return id;
@@ -166,7 +170,7 @@ DWORD RegisterThread(QObject* mailbox)
 void UnregisterThread(DWORD idThread)
 {
     Registry& r = TheRegistry();
-    std::lock_guard lock(r.mutex);
+    std::lock_guard lock(r.threadsMutex);
     r.threads.erase(idThread);
 }
 
@@ -206,7 +210,7 @@ bool PostToTarget(HWND hWnd, std::unique_ptr<detail::MessageEvent> event)
 bool PostToThread(DWORD idThread, std::unique_ptr<detail::MessageEvent> event)
 {
     detail::Registry& r = detail::TheRegistry();
-    std::shared_lock lock(r.mutex);
+    std::shared_lock lock(r.threadsMutex);
     auto it = r.threads.find(idThread);
     if (it == r.threads.end())
         return false;
