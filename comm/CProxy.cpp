@@ -81,7 +81,8 @@ CProxy::CProxy(plat::HWND hMainWnd) : m_hMainWnd(hMainWnd), m_fnControllerFactor
 
 CProxy::~CProxy()
 {
-    FreeAllControllers();
+    // The window told of each connection's state goes with the proxy.
+    StopAllControllers(false);
     for (auto& pController : m_abandoned) {
         if (pController->Wait(6000))
             pController.reset();
@@ -326,6 +327,11 @@ bool CProxy::FreeController(plat::DWORD dwID)
 
 void CProxy::FreeAllControllers()
 {
+    StopAllControllers(!g_bClosing);
+}
+
+void CProxy::StopAllControllers(bool bNotify)
+{
     // Every thread is told to stop before the first is waited for, so a
     // thousand of them wind down side by side rather than one after another.
     for (auto& [dwID, pData] : m_controllers)
@@ -336,7 +342,7 @@ void CProxy::FreeAllControllers()
             WaitForStop(*pData);
         else
             KillController(pData.get()); // logs that there is nothing to stop
-        if (!g_bClosing)
+        if (bNotify)
             plat::PostMessage(m_hMainWnd, WMU_CONNECTION_STATUS, plat::WPARAM(dwID), plat::LPARAM(IDS_CONN_UNKNOWN));
         m_index.erase(dwID);
         pData.reset();

@@ -124,6 +124,9 @@ private:
     // The two halves of KillController.
     static void AskToStop(CController& controller);
     bool WaitForStop(CProxyData& data);
+    // Frees every controller; bNotify tells the main window that each
+    // connection's state is unknown.
+    void StopAllControllers(bool bNotify);
 
     static CProxy* s_pCurrent;
 

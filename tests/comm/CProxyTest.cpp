@@ -557,7 +557,7 @@ TEST_F(ProxyTest, KindsWithoutATransportNeverBecomeUsable)
     EXPECT_EQ(Send(CMD_RAS, STAT_NO_THREAD, replies.GetSafeHwnd()), 0);
 }
 
-TEST_F(ProxyTest, FreeingEveryControllerPostsUnknownUnlessClosing)
+TEST_F(ProxyTest, FreeingEveryControllerPostsUnknownUnlessClosingOrGoing)
 {
     ASSERT_TRUE(proxy.BuildNewController(STAT, 1, CONN_KIND_DUMMY, QString(), 0));
     ASSERT_TRUE(proxy.BuildNewController(STAT_DOWN, 1, CONN_KIND_DUMMY, QString(), 0));
@@ -570,6 +570,17 @@ TEST_F(ProxyTest, FreeingEveryControllerPostsUnknownUnlessClosing)
     EXPECT_EQ(proxy.GetThreadID(STAT), 0u);
     test::PumpFor(20);
     EXPECT_EQ(frame.statuses, (std::vector<std::pair<plat::DWORD, int>>{{STAT, IDS_CONN_UNKNOWN}, {STAT_DOWN, IDS_CONN_UNKNOWN}}));
+
+    // A proxy that goes with its main window stops its threads without a word to it.
+    frame.Clear();
+    {
+        CProxy leaving(frame.GetSafeHwnd());
+        ASSERT_TRUE(leaving.BuildNewController(STAT, 1, CONN_KIND_DUMMY, QString(), 0));
+        test::PumpFor(50);
+        frame.Clear();
+    }
+    test::PumpFor(20);
+    EXPECT_TRUE(frame.statuses.empty());
 }
 
 // Ends only once every controller of the test has been told to stop (or a
