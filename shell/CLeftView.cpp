@@ -113,6 +113,11 @@ CLeftView::CLeftView(CMainFrame* pFrame, QWidget* pParent)
     });
     connect(m_pModel, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex& parent, int nFirst, int nLast) {
+                // The whole tree going (a new project, closing) empties the index in one go.
+                if (!parent.isValid() && nFirst == 0 && nLast == m_pModel->rowCount() - 1) {
+                    m_items.clear();
+                    return;
+                }
                 QStandardItem* pParent =
                     parent.isValid() ? m_pModel->itemFromIndex(parent) : m_pModel->invisibleRootItem();
                 for (int nRow = nFirst; pParent && nRow <= nLast; ++nRow)
