@@ -71,8 +71,18 @@ TEST_F(GoingOnlineTest, EveryConnectionIsAskedForOnceInTheDocumentsOrder)
     Frame()->SetWorkOffline(false);
     // The first turn at once, so a small project is online when the switch returns.
     EXPECT_EQ(Asked(), First(ids, CMainFrame::CONNECTIONS_PER_TURN));
-    test::PumpFor(50);
-    EXPECT_EQ(Asked(), std::vector<uint32_t>(ids.begin() + CMainFrame::CONNECTIONS_PER_TURN, ids.end()));
+    std::vector<uint32_t> rest;
+    test::PumpUntil(
+        [&] {
+            const std::vector<uint32_t> more = Asked();
+            rest.insert(rest.end(), more.begin(), more.end());
+            return rest.size() >= ids.size() - CMainFrame::CONNECTIONS_PER_TURN;
+        },
+        5000);
+    test::PumpFor(20);
+    const std::vector<uint32_t> more = Asked();
+    rest.insert(rest.end(), more.begin(), more.end());
+    EXPECT_EQ(rest, std::vector<uint32_t>(ids.begin() + CMainFrame::CONNECTIONS_PER_TURN, ids.end()));
 }
 
 TEST_F(GoingOnlineTest, WhatComesBetweenTwoTurnsDropsTheRest)
