@@ -17,15 +17,19 @@ T* CJovDoc::Find(uint32_t dwID) const
 
 bool CJovDoc::ElementExists(uint32_t dwID) const
 {
-    return m_index.count(dwID) != 0;
+    return GetElement(dwID) != nullptr;
 }
 
 SDataHeader* CJovDoc::GetElement(uint32_t dwID) const
 {
     if (dwID == 0)
         return nullptr;
-    const auto it = m_index.find(dwID);
-    return it == m_index.end() ? nullptr : it->second;
+    if (dwID < m_byID.size() && m_byID[dwID])
+        return m_byID[dwID];
+    if (m_farIDs.empty())
+        return nullptr;
+    const auto it = m_farIDs.find(dwID);
+    return it == m_farIDs.end() ? nullptr : it->second;
 }
 
 uint32_t CJovDoc::GetElementType(uint32_t dwID) const

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 
 #include "DocTestSupport.h"
 
@@ -165,6 +166,50 @@ TEST(JovDocStore, IdsThatWouldWrapTheCounterAreRefused)
     doc.DeleteContents();
     EXPECT_TRUE(doc.AddElement(std::make_unique<SLocationData>(CJovDoc::MAX_ELEMENT_ID)));
     EXPECT_EQ(doc.NewElementID(), 1u);
+}
+
+// Ids near one another and ids far above them, added and removed in any
+// order, are each found as long as they are stored, and only then.
+TEST(JovDocStore, EveryStoredIdIsFoundNearOrFar)
+{
+    CJovDoc doc;
+    std::set<uint32_t> stored;
+    auto add = [&](uint32_t id) {
+        EXPECT_TRUE(doc.AddElement(std::make_unique<SLocationData>(id))) << id;
+        stored.insert(id);
+    };
+    auto remove = [&](uint32_t id) {
+        EXPECT_TRUE(doc.RemoveElement(id)) << id;
+        stored.erase(id);
+    };
+    auto check = [&](const char* pszStep) {
+        for (uint32_t id : stored) {
+            const SDataHeader* p = doc.GetElement(id);
+            ASSERT_TRUE(p) << pszStep << " " << id;
+            EXPECT_EQ(p->dwID, id) << pszStep;
+            for (uint32_t near : {id - 1, id + 1})
+                EXPECT_EQ(doc.ElementExists(near), stored.count(near) != 0) << pszStep << " " << near;
+        }
+    };
+    for (uint32_t id : {5000u, 100000u, CJovDoc::MAX_ELEMENT_ID, 7u})
+        add(id);
+    check("far ids first");
+    for (uint32_t id = 1; id <= 2000; ++id)
+        if (!stored.count(id))
+            add(id);
+    add(4500); // the near ids now reach past 5000
+    check("near ids grew over a far one");
+    remove(5000);
+    remove(7);
+    remove(CJovDoc::MAX_ELEMENT_ID);
+    EXPECT_FALSE(doc.ElementExists(5000));
+    check("removed");
+    add(5000);
+    add(7);
+    check("added again");
+    doc.DeleteContents();
+    for (uint32_t id : stored)
+        EXPECT_FALSE(doc.ElementExists(id)) << id;
 }
 
 TEST(JovDocStore, DuplicateIdsAreRefusedAndTheStoredRecordStays)
