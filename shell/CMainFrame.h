@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -281,6 +282,10 @@ private:
     plat::LRESULT OnTimeChange();
 
     CJovDoc* m_pDoc;
+    // The scale the IP thermostats agree on, kept while a pass over the
+    // command entries lasts: each scale entry asks it of every thermostat.
+    bool m_bCommandPass = false;
+    std::optional<int> m_passScale;
     std::unique_ptr<CProxy> m_pProxy;
     std::unique_ptr<plat::SystemClockWatch> m_pClockWatch;
     std::unique_ptr<CShellDocHost> m_pHost;

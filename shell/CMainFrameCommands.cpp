@@ -459,7 +459,13 @@ void CMainFrame::OnSetupScaleCelsius()
 void CMainFrame::OnUpdateSetupScale(plat::CCmdUI& cmdUI)
 {
     const int32_t nScale = cmdUI.m_nID == ID_SETUP_SCALE_FAHRENHEIT ? kScaleFahrenheit : kScaleCelsius;
-    cmdUI.SetCheck(m_pDoc && m_pDoc->GetCommonPovYilScale() == nScale);
+    std::optional<int> common = m_bCommandPass ? m_passScale : std::nullopt;
+    if (!common) {
+        common = m_pDoc ? m_pDoc->GetCommonPovYilScale() : 0;
+        if (m_bCommandPass)
+            m_passScale = common;
+    }
+    cmdUI.SetCheck(*common == nScale);
 }
 
 void CMainFrame::OnUpdateDisabled(plat::CCmdUI& cmdUI)

@@ -110,6 +110,8 @@ QString Prompt(unsigned nID)
 
 void CMainFrame::UpdateCommandActions(const QList<QAction*>& actions)
 {
+    m_bCommandPass = true;
+    m_passScale.reset();
     for (QAction* pAction : actions) {
         if (pAction->isSeparator() || pAction->menu() || !pAction->data().isValid())
             continue;
@@ -122,6 +124,7 @@ void CMainFrame::UpdateCommandActions(const QList<QAction*>& actions)
         if (cmdUI.m_bTextSet)
             pAction->setText(cmdUI.m_strText);
     }
+    m_bCommandPass = false;
 }
 
 QAction* CMainFrame::AddCommandEntry(QMenu* pMenu, unsigned nID)
