@@ -184,7 +184,7 @@ bool CProxy::AssignMap(plat::DWORD dwID, const QString& strTarget, int nPort, st
     pData->strTarget = strTarget;
     pData->nPort = nPort;
     CController* pThread = pData->pController.get();
-    m_index[dwID] = pData.get();
+    m_index.Set(dwID, pData.get());
     m_controllers[dwID] = std::move(pData);
     pThread->start(QThread::LowPriority);
     return true;
@@ -217,8 +217,7 @@ bool CProxy::ControllerSetup(plat::DWORD dwID, uint16_t wMode, uint16_t wKind, c
 
 CProxyData* CProxy::Find(plat::DWORD dwID) const
 {
-    const auto it = m_index.find(dwID);
-    return it == m_index.end() ? nullptr : it->second;
+    return m_index.Find(dwID);
 }
 
 CProxyData* CProxy::GetProxyData(plat::DWORD dwID)
@@ -317,7 +316,7 @@ bool CProxy::FreeController(plat::DWORD dwID)
         return false;
     }
     const bool bKilled = KillController(it->second.get());
-    m_index.erase(dwID);
+    m_index.Erase(dwID);
     m_controllers.erase(it);
     m_consoleIDs.erase(dwID);
     if (!g_bClosing)
@@ -344,7 +343,7 @@ void CProxy::StopAllControllers(bool bNotify)
             KillController(pData.get()); // logs that there is nothing to stop
         if (bNotify)
             plat::PostMessage(m_hMainWnd, WMU_CONNECTION_STATUS, plat::WPARAM(dwID), plat::LPARAM(IDS_CONN_UNKNOWN));
-        m_index.erase(dwID);
+        m_index.Erase(dwID);
         pData.reset();
     }
     m_controllers.clear();

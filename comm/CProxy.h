@@ -9,11 +9,11 @@
 #include <map>
 #include <set>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "comm/CTraceLineBuffer.h"
 #include "model/CConnectionService.h"
+#include "platform/IdIndex.h"
 #include "platform/WinTypes.h"
 
 class CController;
@@ -137,7 +137,7 @@ private:
     std::set<plat::DWORD> m_consoleIDs;
     // The same entries by id: every command sent and every trace line looks
     // its connection up.
-    std::unordered_map<plat::DWORD, CProxyData*> m_index;
+    plat::IdIndex<CProxyData> m_index;
     int m_nSequence = 0;
     int m_nConsoles = 0;
     ConsoleFactory m_fnConsoleFactory;

@@ -52,7 +52,7 @@ bool CJovDoc::AddElement(std::unique_ptr<SDataHeader> pRecord)
     }
     const uint32_t dwType = pRecord->GetType();
     it->second = std::move(pRecord);
-    Index(dwID, it->second.get());
+    m_index.Set(dwID, it->second.get());
     File(dwID, dwType);
     SetModifiedFlag();
     return true;
@@ -97,27 +97,8 @@ bool CJovDoc::RemoveElement(uint32_t dwID)
 {
     SetModifiedFlag();
     Unfile(dwID);
-    Index(dwID, nullptr);
+    m_index.Erase(dwID);
     return m_elements.erase(dwID) != 0;
-}
-
-void CJovDoc::Index(uint32_t dwID, SDataHeader* pRecord)
-{
-    // The table grows to a few times the number of records, never to an id
-    // far above them.
-    const size_t nLimit = std::max<size_t>(4096, 4 * m_elements.size());
-    if (dwID < m_byID.size() || (pRecord && dwID < nLimit)) {
-        if (dwID >= m_byID.size())
-            m_byID.resize(std::max<size_t>(size_t(dwID) + 1, 2 * m_byID.size()));
-        m_byID[dwID] = pRecord;
-        // Filed far before the table grew over it: it leaves the far map.
-        if (!m_farIDs.empty())
-            m_farIDs.erase(dwID);
-    } else if (pRecord) {
-        m_farIDs[dwID] = pRecord;
-    } else {
-        m_farIDs.erase(dwID);
-    }
 }
 
 void CJovDoc::RefileElement(uint32_t dwID)
@@ -182,8 +163,7 @@ void CJovDoc::RemoveTarget(uint32_t dwID)
 
 void CJovDoc::FreeAllElementData()
 {
-    m_byID.clear();
-    m_farIDs.clear();
+    m_index.Clear();
     m_elements.clear();
     m_children.clear();
     m_filedUnder.clear();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/ElementsFwd.h"
+#include "platform/IdIndex.h"
 
 class CJovDocHost;
 struct SCommandResult;
@@ -256,12 +257,8 @@ private:
     int m_nProjectKind = 1;           // always 1: IP-thermostat projects
     std::map<uint32_t, std::unique_ptr<Elements::SDataHeader>> m_elements;
     // The same records by id for lookups: every reply and every poll asks for
-    // several elements. Ids are handed out one after another, so nearly all
-    // stand in a table indexed by the id itself, one memory read away; the
-    // few far above the others (a file may hold any id) in a hash map.
-    void Index(uint32_t dwID, Elements::SDataHeader* pRecord);
-    std::vector<Elements::SDataHeader*> m_byID;
-    std::unordered_map<uint32_t, Elements::SDataHeader*> m_farIDs;
+    // several elements.
+    plat::IdIndex<Elements::SDataHeader> m_index;
     // The children of each parent id and the ids of each type, in ascending
     // id order, and the parent each element is filed under: a project of a
     // thousand thermostats is asked for a thermostat's pages, and for all its

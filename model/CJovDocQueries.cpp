@@ -24,12 +24,7 @@ SDataHeader* CJovDoc::GetElement(uint32_t dwID) const
 {
     if (dwID == 0)
         return nullptr;
-    if (dwID < m_byID.size() && m_byID[dwID])
-        return m_byID[dwID];
-    if (m_farIDs.empty())
-        return nullptr;
-    const auto it = m_farIDs.find(dwID);
-    return it == m_farIDs.end() ? nullptr : it->second;
+    return m_index.Find(dwID);
 }
 
 uint32_t CJovDoc::GetElementType(uint32_t dwID) const

@@ -115,7 +115,7 @@ CLeftView::CLeftView(CMainFrame* pFrame, QWidget* pParent)
             [this](const QModelIndex& parent, int nFirst, int nLast) {
                 // The whole tree going (a new project, closing) empties the index in one go.
                 if (!parent.isValid() && nFirst == 0 && nLast == m_pModel->rowCount() - 1) {
-                    m_items.clear();
+                    m_items.Clear();
                     return;
                 }
                 QStandardItem* pParent =
@@ -123,7 +123,7 @@ CLeftView::CLeftView(CMainFrame* pFrame, QWidget* pParent)
                 for (int nRow = nFirst; pParent && nRow <= nLast; ++nRow)
                     IndexItems(pParent->child(nRow), false);
             });
-    connect(m_pModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_items.clear(); });
+    connect(m_pModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_items.Clear(); });
     connect(this, &QTreeView::expanded, this, &CLeftView::OnItemExpandedOrCollapsed);
     connect(this, &QTreeView::collapsed, this, &CLeftView::OnItemExpandedOrCollapsed);
 }
@@ -159,9 +159,10 @@ void CLeftView::IndexItems(QStandardItem* pItem, bool bAdd)
     CJovDoc* pDoc = CJovDoc::GetDoc();
     if (bAdd) {
         if (!pDoc || pDoc->GetElementType(dwID) != ET_SCHEDULE)
-            m_items.emplace(dwID, pItem); // an id's first item stays
-    } else if (auto it = m_items.find(dwID); it != m_items.end() && it->second == pItem) {
-        m_items.erase(it);
+        if (!m_items.Find(dwID))
+            m_items.Set(dwID, pItem); // an id's first item stays
+    } else if (m_items.Find(dwID) == pItem) {
+        m_items.Erase(dwID);
     }
     for (int nRow = 0; nRow < pItem->rowCount(); ++nRow)
         IndexItems(pItem->child(nRow), bAdd);
@@ -169,8 +170,8 @@ void CLeftView::IndexItems(QStandardItem* pItem, bool bAdd)
 
 CLeftView::HTREEITEM CLeftView::FindItem(uint32_t dwID) const
 {
-    if (auto it = m_items.find(dwID); it != m_items.end())
-        return it->second;
+    if (HTREEITEM hItem = m_items.Find(dwID))
+        return hItem;
     std::function<HTREEITEM(QStandardItem*)> search = [&](QStandardItem* pParent) -> HTREEITEM {
         for (int row = 0; row < pParent->rowCount(); ++row) {
             QStandardItem* pChild = pParent->child(row);

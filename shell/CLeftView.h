@@ -12,8 +12,9 @@
 #include <QTreeView>
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <vector>
+
+#include "platform/IdIndex.h"
 
 class CMainFrame;
 class CLeftViewModel;
@@ -187,7 +188,7 @@ private:
     CLeftViewModel* m_pModel;
     // The item of each element that has exactly one (controller schedules,
     // one item per owner, are searched for instead).
-    std::unordered_map<uint32_t, QStandardItem*> m_items;
+    plat::IdIndex<QStandardItem> m_items;
     std::vector<QIcon> m_images;
     std::map<QString, int> m_imageNames;
     bool m_bDeletingAll = false;
