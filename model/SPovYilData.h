@@ -4,9 +4,9 @@
 #include <netinet/in.h>
 #include <QString>
 #include <cstdint>
-#include <deque>
 #include <memory>
 
+#include "model/CStatusHistory.h"
 #include "model/PovYilThermostatValues.h"
 #include "model/SDataHeader.h"
 
@@ -56,7 +56,7 @@ struct SPovYilData : STarget
     QString strModel;
     QString strFirmware;
     int32_t nFailureScore = 0;
-    std::deque<SPovYilStatus> lstStatus;
+    CStatusHistory lstStatus;
 
     std::unique_ptr<SPovYilTextDigit> pClockScheduler;   // day code and period (40015)
     std::unique_ptr<SPovYilLedStates> pLedStates;        // 40052

@@ -393,6 +393,37 @@ TEST(ElementRecords, StatusListKeepsTheNewestThousand)
     EXPECT_EQ(stat.GetCurrentStatus()->tTime, 1005);
 }
 
+// Records that repeat the one before share its values: dropping the oldest
+// still brings back each record as it was added, whatever changed between.
+TEST(ElementRecords, StatusListGivesBackEachRecordAsAdded)
+{
+    SPovYilData stat(1);
+    std::vector<SPovYilStatus> added;
+    for (int t = 1; t <= 1300; ++t) {
+        SPovYilStatus status;
+        status.tTime = 1700000000 + t;
+        status.nIndoorTemp = 70 + (t / 7) % 3; // runs of seven, some values coming back
+        status.nStage = t % 400 == 0 ? 2 : 0;  // a lone record now and then
+        status.strEvent = t > 1250 ? u"CE3"_qs : QString();
+        status.nModule = t % 500 == 0 ? 2 : 1;
+        stat.AddStatus(status);
+        added.push_back(status);
+    }
+    ASSERT_EQ(stat.lstStatus.size(), SPovYilData::MAX_STATUS_RECORDS);
+    for (size_t i = 300; i < added.size(); ++i) {
+        const SPovYilStatus front = stat.lstStatus.front();
+        ASSERT_EQ(front.tTime, added[i].tTime);
+        EXPECT_EQ(front.nIndoorTemp, added[i].nIndoorTemp) << i;
+        EXPECT_EQ(front.nStage, added[i].nStage) << i;
+        EXPECT_EQ(front.strEvent, added[i].strEvent) << i;
+        EXPECT_EQ(front.nModule, added[i].nModule) << i;
+        EXPECT_EQ(stat.GetCurrentStatus()->tTime, added.back().tTime);
+        stat.lstStatus.pop_front();
+    }
+    EXPECT_TRUE(stat.lstStatus.empty());
+    EXPECT_EQ(stat.GetCurrentStatus(), nullptr);
+}
+
 TEST(ElementRecords, EventsPageStartsWithFortyOneNamedEntriesOfEachKind)
 {
     const SPovYilEventData events(1);
