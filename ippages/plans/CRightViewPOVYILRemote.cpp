@@ -91,6 +91,7 @@ void CRightViewPOVYILRemote::StartRefresh()
 void CRightViewPOVYILRemote::OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult)
 {
     if (pResult && dwElementID == dwID && dwID != 0) {
+        m_writes.Answered(*pResult);
         if (pResult->nCmd == CMD_RRIN && pResult->nResult == 1)
             ShowNames();
         else if (pResult->nCmd == CMD_WRIN && pResult->nResult != 1)
@@ -121,5 +122,5 @@ void CRightViewPOVYILRemote::OnUpdate()
     auto pNames = std::make_unique<SPovYilRemoteNames>();
     for (const SSensorRow& s : kSensors)
         pNames.get()->*s.pName = GetDlgItemText(s.idName);
-    pAgent->Write<CMD_WRIN>(dwID, pNames);
+    m_writes.Sent(pAgent->Write<CMD_WRIN>(dwID, pNames), GetFormRoot());
 }

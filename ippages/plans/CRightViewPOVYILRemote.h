@@ -3,6 +3,7 @@
 // status page shows them beside the readings: read when the page is shown,
 // written as typed by "Update".
 #include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/PovYilPageWrites.h"
 
 class CRightViewPOVYILRemote : public CRightViewPOVYIL
 {
@@ -30,4 +31,6 @@ public:
 
 private:
     void ShowNames();
+
+    CPovYilPageWrites m_writes;
 };

@@ -79,7 +79,8 @@ private:
     void ShowRecirc();
     void ShowOverride();
     void ShowHoldOverride();
-    void ShowScale();
+    // bRead: from the thermostat's reply, which always names one of the two.
+    void ShowScale(bool bRead);
     void ShowSetpointRanges();
     void ShowBalancePoints();
     void ShowSite();
