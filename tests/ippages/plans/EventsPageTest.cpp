@@ -130,7 +130,16 @@ TEST_F(EventsPageTest, CalendarEventsHaveTheirOwnListEditorsAndColours)
     // "SE7" names a special event: no calendar item is green.
     for (int n = 0; n < EventsView()->EventList()->count(); ++n)
         EXPECT_NE(Colour(n), Events::kRunning) << n;
-    // Every definition read has an end: enabled, black.
+    // A definition does not say whether its event is enabled (its second
+    // flag tells that an end is given): until its status is read, grey.
+    EXPECT_EQ(Colour(5), Events::kDisabled);
+    // Its status read: black when enabled, grey when disabled.
+    Sim([](sim::PovYilThermostat& t) { t.Set("cal.status@05", "Disabled"); });
+    SelectEvent(5);
+    EXPECT_EQ(Colour(5), Events::kDisabled);
+    Sim([](sim::PovYilThermostat& t) { t.Set("cal.status@05", "Enabled"); });
+    SelectEvent(4);
+    SelectEvent(5);
     EXPECT_EQ(Colour(5), Events::kEnabled);
     // Running calendar event 5, told by the status read that Apply brings.
     Stat().lstStatus.back().strEvent = u"CE5"_qs;
@@ -177,9 +186,9 @@ TEST_F(EventsPageTest, ApplyWritesTheEventAndReadsItBack)
     ASSERT_TRUE(test::Click(View(), Events::IDC_CALENDAR));
     Settle();
     ASSERT_EQ(Shown()->GetTemplate(), Editor::IDD_CALENDAR_NOW);
-    Enter(plan::kEndFields, 7, 1, 2026, 8, 0, false);   // before now, and that is fine
+    Enter(plan::kEndFields, 7, 1, 2026, 11, 0, false);
     EXPECT_EQ(PressFor(Events::IDC_APPLY, &lines), QString());
-    EXPECT_EQ(lines.value(0), u"WMCA00E1D,,,2026-07-01,08:00");
+    EXPECT_EQ(lines.value(0), u"WMCA00E1D,,,2026-07-01,11:00");
 }
 
 TEST_F(EventsPageTest, TheEditorRefusesWhatCannotBeAnEvent)
@@ -237,6 +246,13 @@ TEST_F(EventsPageTest, TheEditorRefusesWhatCannotBeAnEvent)
     // An end equal to the start passes.
     Enter(plan::kEndFields, 7, 2, 2026, 8, 0, false);
     EXPECT_EQ(PressFor(Events::IDC_APPLY), QString());
+    // A calendar event that starts now cannot end before it runs.
+    SelectEvent(0);
+    ASSERT_EQ(Shown()->GetTemplate(), Editor::IDD_CALENDAR_NOW);
+    Enter(plan::kEndFields, 7, 1, 2026, 8, 0, false);
+    QStringList lines;
+    EXPECT_EQ(PressFor(Events::IDC_APPLY, &lines), u"End time must be in the future");
+    EXPECT_EQ(lines, QStringList{u"RAS1"_qs});
 }
 
 TEST_F(EventsPageTest, ADurationOfADayHasNoMinutes)
