@@ -2,9 +2,11 @@
 // by hand: one thermostat on loopback per model named on the command line
 // (POV32IP by default), each answering user "admin" with password "admin".
 // With "--project FILE" first, it also writes a project of those thermostats
-// under one location, to open in the program. Prints one port per line and
-// answers until killed.
-//   povyil_sim --project /tmp/sims.zantrelip POV32HIP YIL32IP
+// under one location, to open in the program. "--set REG=VALUE" gives every
+// thermostat a register's value, "--refuse MNEMONIC" makes each answer ERROR
+// to every line of that command. Prints one port per line and answers until
+// killed.
+//   povyil_sim --project /tmp/sims.zantrelip --set tz=EST --refuse WMS POV32HIP YIL32IP
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "model/PasswordEncoding.h"
@@ -46,9 +49,22 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString strProject;
-    if (args.size() >= 2 && args[0] == u"--project") {
-        strProject = args[1];
+    std::vector<std::pair<std::string, std::string>> registers;
+    std::vector<std::string> refused;
+    while (args.size() >= 2 && args[0].startsWith(u"--")) {
+        const QString strOption = args[0];
+        const QString strValue = args[1];
         args = args.mid(2);
+        if (strOption == u"--project") {
+            strProject = strValue;
+        } else if (strOption == u"--set" && strValue.contains(u'=')) {
+            registers.emplace_back(strValue.section(u'=', 0, 0).toStdString(), strValue.section(u'=', 1).toStdString());
+        } else if (strOption == u"--refuse") {
+            refused.push_back(strValue.toStdString());
+        } else {
+            std::fprintf(stderr, "unknown option %s\n", qPrintable(strOption));
+            return 2;
+        }
     }
     if (args.isEmpty())
         args << QStringLiteral("POV32IP");
@@ -61,6 +77,10 @@ int main(int argc, char* argv[])
         const std::string strModel = model.toStdString();
         pSim->With([&](sim::PovYilThermostat& t) {
             t.Set("model", strModel);
+            for (const auto& [strReg, strValue] : registers)
+                t.Set(strReg, strValue);
+            for (const std::string& strMnemonic : refused)
+                t.Inject(strMnemonic, sim::PovYilFault::MakeWord("ERROR"), -1);
             return 0;
         });
         std::printf("%u\n", static_cast<unsigned>(pSim->Port()));
