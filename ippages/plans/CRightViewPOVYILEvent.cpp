@@ -209,17 +209,19 @@ void CRightViewPOVYILEvent::ReadSpecialEvent(int nEvent)
 
 void CRightViewPOVYILEvent::OnSelectEvent()
 {
-    // Another event: what was typed for the one before is left behind.
-    ForgetUserEdits();
     ShowEditor();
     const int nEvent = GetSelectedEvent();
     const QColor& area = nEvent > 0 ? PovYilPalette::Lavender : PovYilPalette::Grey;
     SetBandColor(IDC_NAME_AREA, area);
     SetLabelColors(IDC_NAME_HINT, QColor(), area);
     EnableDlgItem(IDC_NAME, nEvent != 0);
+    // Another event: what was typed for the one before is left behind, and
+    // what is shown now is the stored event's, for its reads to replace.
+    if (nEvent >= 0)
+        GetEditor()->ShowEvent(nEvent);
+    ForgetUserEdits();
     if (nEvent < 0)
         return;
-    GetEditor()->ShowEvent(nEvent);
     if (IsSpecial())
         ReadSpecialEvent(nEvent);
     else

@@ -115,6 +115,25 @@ TEST_F(EventsPageTest, TheSpecialEventsAreListedAndReadOnceShown)
     EXPECT_TRUE(EventsView()->PendingEvents().empty());
 }
 
+TEST_F(EventsPageTest, AChosenEventShowsWhatItsReadBrings)
+{
+    Sim([](sim::PovYilThermostat& t) { t.Set("spec.name@02", "Audit"); });
+    ASSERT_NE(ShowEvents(), nullptr);
+    SelectEvent(2);
+    EXPECT_EQ(Text(Events::IDC_NAME), u"Audit");
+    // Renamed at the thermostat since the list was read: the stored name
+    // shows first, then the one the event's read brings.
+    Sim([](sim::PovYilThermostat& t) { t.Set("spec.name@03", "Stocktake"); });
+    ASSERT_TRUE(test::Choose(View(), Events::IDC_LIST, 3));
+    EXPECT_EQ(Text(Events::IDC_NAME), u"Inventory");
+    Settle();
+    EXPECT_EQ(Text(Events::IDC_NAME), u"Stocktake");
+    // Typed for event 3, then another event chosen: that one's name shows.
+    ASSERT_TRUE(test::Type(View(), Events::IDC_NAME, u"Count"_qs));
+    SelectEvent(2);
+    EXPECT_EQ(Text(Events::IDC_NAME), u"Audit");
+}
+
 TEST_F(EventsPageTest, CalendarEventsHaveTheirOwnListEditorsAndColours)
 {
     Sim([](sim::PovYilThermostat& t) { t.Set("event", "SE7"); });

@@ -73,6 +73,22 @@ QString CheckState(PageEditsTest& t, int nID)
     return t.View()->IsDlgButtonChecked(nID) == plat::BST_CHECKED ? u"checked"_qs : u"clear"_qs;
 }
 
+// The parts of a case: what a control shows, what the user types, a register
+// the thermostat changes, nothing to do.
+std::function<QString(PageEditsTest&)> TextOf(int nID)
+{
+    return [nID](PageEditsTest& t) { return t.Text(nID); };
+}
+std::function<bool(PageEditsTest&)> TypeInto(int nID, const char16_t* psz)
+{
+    return [nID, psz](PageEditsTest& t) { return test::Type(t.View(), nID, QString::fromUtf16(psz)); };
+}
+std::function<void(sim::PovYilThermostat&)> SetReg(const char* pszReg, const char* pszValue)
+{
+    return [pszReg, pszValue](sim::PovYilThermostat& s) { s.Set(pszReg, pszValue); };
+}
+const std::function<void(sim::PovYilThermostat&)> kNothing = [](sim::PovYilThermostat&) {};
+
 } // namespace
 
 void PageEditsTest::Run(std::span<const SEditCase> cases)
@@ -111,52 +127,44 @@ TEST_F(PageEditsTest, RepliesRefreshesAndPollsKeepWhatTheUserChanged)
 {
     using T = PageEditsTest;
     using sim::PovYilThermostat;
-    auto text = [](int nID) { return [nID](T& t) { return t.Text(nID); }; };
-    auto type = [](int nID, const char16_t* psz) {
-        return [nID, psz](T& t) { return test::Type(t.View(), nID, QString::fromUtf16(psz)); };
-    };
-    auto set = [](const char* pszReg, const char* pszValue) {
-        return [pszReg, pszValue](PovYilThermostat& s) { s.Set(pszReg, pszValue); };
-    };
-    const std::function<void(PovYilThermostat&)> none = [](PovYilThermostat&) {};
 
     const SEditCase cases[] = {
-        {"basic configuration", ET_POVYIL_CONFIG_BASIC, none, type(Config::IDC_LED_GREEN_NAME, u"Hall"),
-         text(Config::IDC_LED_GREEN_NAME), u"Hall"_qs, set("led.yellow1", "Porch"),
-         [](T& t) { t.Reread<CMD_RMTG>(ET_POVYIL_CONFIG_BASIC); }, text(Config::IDC_LED_YELLOW_NAME), u"Porch"_qs},
-        {"remote sensor names", ET_POVYIL_REMOTE, none, type(Remote::IDC_INDOOR, u"Den"), text(Remote::IDC_INDOOR),
-         u"Den"_qs, set("remote.aux1", "Attic"), [](T& t) { t.Reread<CMD_RRIN>(ET_POVYIL_REMOTE); },
-         text(Remote::IDC_AUX1), u"Attic"_qs},
-        {"date and time", ET_POVYIL_DATE_TIME, set("ts.ntp", "OFF"), type(DateTime::IDC_YEAR, u"2089"),
-         text(DateTime::IDC_YEAR), u"2089"_qs, set("timedisplay", "24HR"),
+        {"basic configuration", ET_POVYIL_CONFIG_BASIC, kNothing, TypeInto(Config::IDC_LED_GREEN_NAME, u"Hall"),
+         TextOf(Config::IDC_LED_GREEN_NAME), u"Hall"_qs, SetReg("led.yellow1", "Porch"),
+         [](T& t) { t.Reread<CMD_RMTG>(ET_POVYIL_CONFIG_BASIC); }, TextOf(Config::IDC_LED_YELLOW_NAME), u"Porch"_qs},
+        {"remote sensor names", ET_POVYIL_REMOTE, kNothing, TypeInto(Remote::IDC_INDOOR, u"Den"), TextOf(Remote::IDC_INDOOR),
+         u"Den"_qs, SetReg("remote.aux1", "Attic"), [](T& t) { t.Reread<CMD_RRIN>(ET_POVYIL_REMOTE); },
+         TextOf(Remote::IDC_AUX1), u"Attic"_qs},
+        {"date and time", ET_POVYIL_DATE_TIME, SetReg("ts.ntp", "OFF"), TypeInto(DateTime::IDC_YEAR, u"2089"),
+         TextOf(DateTime::IDC_YEAR), u"2089"_qs, SetReg("timedisplay", "24HR"),
          [](T& t) { t.Reread<CMD_RMTD>(ET_POVYIL_DATE_TIME); },
          [](T& t) { return CheckState(t, DateTime::IDC_NTP_24); }, u"checked"_qs},
-        {"network", ET_POVYIL_NETWORK, none, type(Network::IDC_HTTP_PORT, u"8080"), text(Network::IDC_HTTP_PORT),
-         u"8080"_qs, set("port.api", "10005"), [](T& t) { t.Reread<CMD_RMNS>(ET_POVYIL_NETWORK); },
-         text(Network::IDC_API_PORT), u"10005"_qs},
+        {"network", ET_POVYIL_NETWORK, kNothing, TypeInto(Network::IDC_HTTP_PORT, u"8080"), TextOf(Network::IDC_HTTP_PORT),
+         u"8080"_qs, SetReg("port.api", "10005"), [](T& t) { t.Reread<CMD_RMNS>(ET_POVYIL_NETWORK); },
+         TextOf(Network::IDC_API_PORT), u"10005"_qs},
         // High indoor temperature: threshold and recipient.
-        {"alerts", ET_POVYIL_ALERTS, none, type(2452, u"80"), text(2452), u"80"_qs, set("alert.HI.rcp", "USER"),
-         [](T& t) { t.Reread<CMD_RAHI>(ET_POVYIL_ALERTS); }, text(2360), u"User"_qs},
+        {"alerts", ET_POVYIL_ALERTS, kNothing, TypeInto(2452, u"80"), TextOf(2452), u"80"_qs, SetReg("alert.HI.rcp", "USER"),
+         [](T& t) { t.Reread<CMD_RAHI>(ET_POVYIL_ALERTS); }, TextOf(2360), u"User"_qs},
         // High and low indoor temperature delays.
-        {"alert delays", ET_POVYIL_ALERT_DELAYS, none, type(3209, u"45"), text(3209), u"45"_qs,
-         set("alert.LI.delay", "25"),
+        {"alert delays", ET_POVYIL_ALERT_DELAYS, kNothing, TypeInto(3209, u"45"), TextOf(3209), u"45"_qs,
+         SetReg("alert.LI.delay", "25"),
          [](T& t) {
              t.Reread<CMD_RAHID>(ET_POVYIL_ALERT_DELAYS);
              t.Reread<CMD_RALID>(ET_POVYIL_ALERT_DELAYS);
          },
-         text(3212), u"25"_qs},
-        {"e-mail", ET_POVYIL_EMAIL, none, type(Email::IDC_USER, u"ops"), text(Email::IDC_USER), u"ops"_qs,
-         set("smtp.server", "smtp.example.org"), [](T& t) { t.Reread<CMD_RMES>(ET_POVYIL_EMAIL); },
-         text(Email::IDC_SERVER), u"smtp.example.org"_qs},
-        {"vacation", ET_POVYIL_VACATION, none, [](T& t) { return test::Step(t.View(), plan::IDC_COOL_SPIN, -1); },
-         text(plan::IDC_COOL), u"84"_qs,
+         TextOf(3212), u"25"_qs},
+        {"e-mail", ET_POVYIL_EMAIL, kNothing, TypeInto(Email::IDC_USER, u"ops"), TextOf(Email::IDC_USER), u"ops"_qs,
+         SetReg("smtp.server", "smtp.example.org"), [](T& t) { t.Reread<CMD_RMES>(ET_POVYIL_EMAIL); },
+         TextOf(Email::IDC_SERVER), u"smtp.example.org"_qs},
+        {"vacation", ET_POVYIL_VACATION, kNothing, [](T& t) { return test::Step(t.View(), plan::IDC_COOL_SPIN, -1); },
+         TextOf(plan::IDC_COOL), u"84"_qs,
          [](PovYilThermostat& s) {
              s.Set("vac.cool", "80");
              s.Set("vac.fan", "ON");
          },
-         [](T& t) { t.Reread<CMD_RMVP>(ET_POVYIL_VACATION); }, text(plan::IDC_FAN), u"On"_qs},
-        {"status", 0, none, [](T& t) { return test::Choose(t.View(), Status::IDC_MODE, 2); }, text(Status::IDC_MODE),
-         u"Heat"_qs, set("cool", "80"), [](T& t) { t.Reread<CMD_RAS>(0); }, text(Status::IDC_COOL), u"80"_qs},
+         [](T& t) { t.Reread<CMD_RMVP>(ET_POVYIL_VACATION); }, TextOf(plan::IDC_FAN), u"On"_qs},
+        {"status", 0, kNothing, [](T& t) { return test::Choose(t.View(), Status::IDC_MODE, 2); }, TextOf(Status::IDC_MODE),
+         u"Heat"_qs, SetReg("cool", "80"), [](T& t) { t.Reread<CMD_RAS>(0); }, TextOf(Status::IDC_COOL), u"80"_qs},
     };
 
     Run(cases);
@@ -165,24 +173,18 @@ TEST_F(PageEditsTest, RepliesRefreshesAndPollsKeepWhatTheUserChanged)
 TEST_F(PageEditsTest, TheEventsPageKeepsWhatTheUserChanged)
 {
     using T = PageEditsTest;
-    using sim::PovYilThermostat;
-    auto text = [](int nID) { return [nID](T& t) { return t.Text(nID); }; };
-    auto set = [](const char* pszReg, const char* pszValue) {
-        return [pszReg, pszValue](PovYilThermostat& s) { s.Set(pszReg, pszValue); };
-    };
-    const std::function<void(PovYilThermostat&)> none = [](PovYilThermostat&) {};
     // Models with an E in their name keep events instead of a vacation.
-    Sim(set("model", "POV32EIP"));
+    Sim(SetReg("model", "POV32EIP"));
     const SEditCase cases[] = {
         // Special event 1: its name, and the duration its editor shows.
-        {"events", ET_POVYIL_EVENT, none,
+        {"events", ET_POVYIL_EVENT, kNothing,
          [](T& t) {
              if (!test::Choose(t.View(), Events::IDC_LIST, 1))
                  return false;
              t.Settle();
              return test::Type(t.View(), Events::IDC_NAME, u"Audit"_qs);
          },
-         text(Events::IDC_NAME), u"Audit"_qs, set("spec.duration@01", "3:00"),
+         TextOf(Events::IDC_NAME), u"Audit"_qs, SetReg("spec.duration@01", "3:00"),
          [](T& t) { t.ViewAs<Events>()->ReadSpecialEvent(1); },
          [](T& t) { return t.ShownEditorText(plan::IDC_DURATION_HOURS); }, u"3"_qs},
     };
