@@ -183,7 +183,7 @@ std::map<std::string, std::string> ReadTexts(const fs::path& path, std::vector<s
         ++nLine;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.empty() || line[0] == '#')
+        if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#')
             continue;
         if (line[0] != ' ' && line[0] != '\t') {
             // "ID_NAME = Title": the name a command without a menu text goes by.
@@ -285,7 +285,7 @@ private:
         m_usedCommands.insert(row.pszName);
         const auto it = m_commandTexts.find(row.pszName);
         if (it == m_commandTexts.end() || it->second.empty()) {
-            Error(std::string("help/commands.txt has no text for ") + row.pszName);
+            m_errors.push_back(std::string("help/commands.txt has no text for ") + row.pszName);
             return {};
         }
         return it->second;
@@ -297,7 +297,8 @@ private:
         const auto it = m_titles.find(row.pszName);
         if (it != m_titles.end())
             return it->second;
-        Error(std::string("help/commands.txt gives ") + row.pszName + " no title (\"" + row.pszName + " = Title\")");
+        m_errors.push_back(std::string("help/commands.txt gives ") + row.pszName + " no title (\"" + row.pszName
+                           + " = Title\")");
         return {};
     }
 
@@ -367,7 +368,7 @@ private:
             m_usedSettings.insert(strName);
             const auto it = m_settingTexts.find(strName);
             if (it == m_settingTexts.end() || it->second.empty())
-                Error("help/settings.txt has no text for " + strName);
+                m_errors.push_back("help/settings.txt has no text for " + strName);
             out += "<tr data-setting=\"" + Escape(strName) + "\"><td><code>" + Escape(row.pszKey) + "</code></td><td>"
                    + Escape(row.strDefault) + "</td><td>" + Escape(row.strRange) + "</td><td>"
                    + (it == m_settingTexts.end() ? std::string() : it->second) + "</td></tr>\n";
@@ -449,8 +450,11 @@ int main(int argc, char** argv)
     }
 
     if (!errors.empty()) {
+        // Each once: a command listed on two pages has its fault told once.
+        std::set<std::string> told;
         for (const std::string& str : errors)
-            std::fprintf(stderr, "%s\n", str.c_str());
+            if (told.insert(str).second)
+                std::fprintf(stderr, "%s\n", str.c_str());
         return 1;
     }
     fs::create_directories(output, ec);
