@@ -78,6 +78,15 @@ public:
     // so a slow reader holds back the sender sooner.
     void SetSendBufferSize(int nBytes);
 
+    // Socket receive buffer of connections accepted from now on (0: the
+    // system's), so a server that stops reading holds back the sender sooner.
+    void SetReceiveBufferSize(int nBytes);
+    // The next request body stops being read once nBytes of it arrived,
+    // until ReleaseBody: the sender is held in the middle of its upload.
+    void HoldBodyAfter(std::size_t nBytes);
+    bool WaitForBodyHeld(int nTimeoutMs) const;
+    void ReleaseBody();
+
     // While set, connections are refused (the port stays reserved).
     void SetRefuse(bool bRefuse);
 
