@@ -2,9 +2,10 @@
 // by hand: one thermostat on loopback per model named on the command line
 // (POV32IP by default), each answering user "admin" with password "admin".
 // With "--project FILE" first, it also writes a project of those thermostats
-// under one location, to open in the program. Prints one port per line and
-// answers until killed.
-//   povyil_sim --project /tmp/sims.zantrelip POV32HIP YIL32IP
+// under one location, to open in the program. A model may carry settings of
+// its own after colons, such as POV32IP:scale=Celsius. Prints one port per
+// line and answers until killed.
+//   povyil_sim --project /tmp/sims.zantrelip POV32HIP YIL32IP:scale=Celsius
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
@@ -54,13 +55,16 @@ int main(int argc, char* argv[])
         args << QStringLiteral("POV32IP");
 
     std::vector<std::unique_ptr<sim::PovYilServer>> sims;
-    for (const QString& model : args) {
+    for (QString& model : args) {
         auto pSim = std::make_unique<sim::PovYilServer>();
         if (!pSim->Start())
             return 1;
-        const std::string strModel = model.toStdString();
+        const QStringList parts = model.split(u':');
+        model = parts.front();
         pSim->With([&](sim::PovYilThermostat& t) {
-            t.Set("model", strModel);
+            t.Set("model", model.toStdString());
+            for (const QString& setting : parts.mid(1))
+                t.Set(setting.section(u'=', 0, 0).toStdString(), setting.section(u'=', 1).toStdString());
             return 0;
         });
         std::printf("%u\n", static_cast<unsigned>(pSim->Port()));
