@@ -8,9 +8,7 @@
 // watched, closed or disturbed half way. Prints one port per line and answers
 // until killed.
 //   firmware_sim --project /tmp/fw.zantrelip --installs v2.05,v3.10 --hold 1000 v2.01,v3.02 v2.01,v1.00
-#include <QByteArray>
 #include <QCoreApplication>
-#include <QFile>
 #include <QStringList>
 #include <chrono>
 #include <cstdio>
@@ -18,33 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "model/PasswordEncoding.h"
 #include "sim/FirmwareThermostat.h"
-
-namespace {
-
-QByteArray ProjectText(const std::vector<std::unique_ptr<sim::FirmwareThermostat>>& sims)
-{
-    const QByteArray password = EncryptPassword("admin").value_or(QByteArray());
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<Project>\n"
-                     "    <FileVersion>2</FileVersion>\n    <Location ID=\"1\" expand=\"true\">\n"
-                     "        <Name>Simulated</Name>\n";
-    int nID = 2;
-    for (size_t i = 0; i < sims.size(); ++i) {
-        xml += "        <POVYIL ID=\"" + QByteArray::number(nID++) + "\" expand=\"true\">\n";
-        xml += "            <Name>Thermostat " + QByteArray::number(qulonglong(i + 1)) + "</Name>\n";
-        xml += "            <EthernetIP>127.0.0.1</EthernetIP>\n";
-        xml += "            <EthernetPort>1</EthernetPort>\n";
-        xml += "            <HttpPort>" + QByteArray::number(sims[i]->Port()) + "</HttpPort>\n";
-        xml += "            <Username>admin</Username>\n";
-        xml += "            <Password>" + password + "</Password>\n";
-        xml += "        </POVYIL>\n";
-    }
-    xml += "    </Location>\n</Project>\n";
-    return xml;
-}
-
-} // namespace
+#include "sim/SimProject.h"
 
 int main(int argc, char* argv[])
 {
@@ -90,8 +63,11 @@ int main(int argc, char* argv[])
     }
     std::fflush(stdout);
     if (!strProject.isEmpty()) {
-        QFile file(strProject);
-        if (!file.open(QIODevice::WriteOnly) || file.write(ProjectText(sims)) < 0)
+        // Nothing answers on the command port: the firmware update works offline.
+        std::vector<sim::SimProjectStat> stats;
+        for (size_t i = 0; i < sims.size(); ++i)
+            stats.push_back({QStringLiteral("Thermostat %1").arg(i + 1), 1, sims[i]->Port()});
+        if (!sim::WriteSimProject(strProject, stats))
             return 1;
     }
     // Seconds each thermostat has held its upload, -1 while it holds none.
