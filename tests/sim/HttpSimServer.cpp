@@ -140,6 +140,9 @@ struct HttpSimServer::Impl
     bool bListening = true;
     int nSendBuffer = 0;
     int nReceiveBuffer = 0;
+    bool bOneAtATime = false;
+    std::uint64_t nNextTurn = 0; // given to the next connection accepted
+    std::uint64_t nServing = 0;  // the connection served now, when one at a time
     std::size_t nHoldAfter = 0; // 0: no hold
     bool bHeld = false;
     std::vector<HttpSimRequest> requests;
@@ -209,6 +212,12 @@ void HttpSimServer::SetSendBufferSize(int nBytes)
 {
     std::lock_guard lock(m_p->mutex);
     m_p->nSendBuffer = nBytes;
+}
+
+void HttpSimServer::SetOneAtATime(bool bOneAtATime)
+{
+    std::lock_guard lock(m_p->mutex);
+    m_p->bOneAtATime = bOneAtATime;
 }
 
 void HttpSimServer::SetReceiveBufferSize(int nBytes)
@@ -355,7 +364,8 @@ void HttpSimServer::AcceptLoop()
                 ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &m_p->nReceiveBuffer, sizeof m_p->nReceiveBuffer);
             ++m_p->nConnections;
             m_p->connectionFds.push_back(fd);
-            m_p->connections.emplace_back([this, fd] { ServeConnection(fd); });
+            const std::uint64_t nTurn = m_p->nNextTurn++;
+            m_p->connections.emplace_back([this, fd, nTurn] { ServeConnection(fd, nTurn); });
         }
     }
 }
@@ -404,8 +414,13 @@ HttpSimResponse HttpSimServer::Answer(const HttpSimRequest& request)
     return handler(request);
 }
 
-void HttpSimServer::ServeConnection(int fd)
+void HttpSimServer::ServeConnection(int fd, std::uint64_t nTurn)
 {
+    // One at a time: wait until every connection accepted before this one is done.
+    {
+        std::unique_lock lock(m_p->mutex);
+        m_p->changed.wait(lock, [&] { return !m_p->bOneAtATime || m_p->nServing >= nTurn || m_p->bStopping; });
+    }
     std::string buffer;
     auto readMore = [&]() -> bool {
         pollfd fds[2] = {{fd, POLLIN, 0}, {m_p->stopFd, POLLIN, 0}};
@@ -538,7 +553,9 @@ void HttpSimServer::ServeConnection(int fd)
         std::lock_guard lock(m_p->mutex);
         auto& fds = m_p->connectionFds;
         fds.erase(std::remove(fds.begin(), fds.end(), fd), fds.end());
+        m_p->nServing = std::max(m_p->nServing, nTurn + 1);
     }
+    m_p->changed.notify_all();
     ::shutdown(fd, SHUT_RDWR);
     ::close(fd);
 }
