@@ -2,11 +2,11 @@
 // by hand: one thermostat on loopback per model named on the command line
 // (POV32IP by default), each answering user "admin" with password "admin".
 // With "--project FILE" first, it also writes a project of those thermostats
-// under one location, to open in the program. Prints one port per line and
-// answers until killed.
-//   povyil_sim --project /tmp/sims.zantrelip POV32HIP YIL32IP
+// under one location, to open in the program. A model may carry settings of
+// its own after colons, such as POV32IP:scale=Celsius. Prints one port per
+// line and answers until killed.
+//   povyil_sim --project /tmp/sims.zantrelip POV32HIP YIL32IP:scale=Celsius
 #include <QCoreApplication>
-#include <QFile>
 #include <QStringList>
 #include <chrono>
 #include <cstdio>
@@ -14,32 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "model/PasswordEncoding.h"
 #include "sim/PovYilServer.h"
-
-namespace {
-
-QByteArray ProjectText(const std::vector<std::unique_ptr<sim::PovYilServer>>& sims, const QStringList& models)
-{
-    const QByteArray password = EncryptPassword("admin").value_or(QByteArray());
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<Project>\n"
-                     "    <FileVersion>2</FileVersion>\n    <Location ID=\"1\" expand=\"true\">\n"
-                     "        <Name>Simulated</Name>\n";
-    int nID = 2;
-    for (size_t i = 0; i < sims.size(); ++i) {
-        xml += "        <POVYIL ID=\"" + QByteArray::number(nID++) + "\" expand=\"true\">\n";
-        xml += "            <Name>" + models[int(i)].toLatin1() + "</Name>\n";
-        xml += "            <EthernetIP>127.0.0.1</EthernetIP>\n";
-        xml += "            <EthernetPort>" + QByteArray::number(sims[i]->Port()) + "</EthernetPort>\n";
-        xml += "            <HttpPort>0</HttpPort>\n            <Username>admin</Username>\n";
-        xml += "            <Password>" + password + "</Password>\n";
-        xml += "        </POVYIL>\n";
-    }
-    xml += "    </Location>\n</Project>\n";
-    return xml;
-}
-
-} // namespace
+#include "sim/SimProject.h"
 
 int main(int argc, char* argv[])
 {
@@ -54,13 +30,16 @@ int main(int argc, char* argv[])
         args << QStringLiteral("POV32IP");
 
     std::vector<std::unique_ptr<sim::PovYilServer>> sims;
-    for (const QString& model : args) {
+    for (QString& model : args) {
         auto pSim = std::make_unique<sim::PovYilServer>();
         if (!pSim->Start())
             return 1;
-        const std::string strModel = model.toStdString();
+        const QStringList parts = model.split(u':');
+        model = parts.front();
         pSim->With([&](sim::PovYilThermostat& t) {
-            t.Set("model", strModel);
+            t.Set("model", model.toStdString());
+            for (const QString& setting : parts.mid(1))
+                t.Set(setting.section(u'=', 0, 0).toStdString(), setting.section(u'=', 1).toStdString());
             return 0;
         });
         std::printf("%u\n", static_cast<unsigned>(pSim->Port()));
@@ -68,8 +47,10 @@ int main(int argc, char* argv[])
     }
     std::fflush(stdout);
     if (!strProject.isEmpty()) {
-        QFile file(strProject);
-        if (!file.open(QIODevice::WriteOnly) || file.write(ProjectText(sims, args)) < 0)
+        std::vector<sim::SimProjectStat> stats;
+        for (size_t i = 0; i < sims.size(); ++i)
+            stats.push_back({args[qsizetype(i)], std::uint16_t(sims[i]->Port()), 0});
+        if (!sim::WriteSimProject(strProject, stats))
             return 1;
     }
     for (;;)
