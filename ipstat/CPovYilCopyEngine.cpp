@@ -502,7 +502,7 @@ bool CPovYilCopyEngine::CheckScheduleSetpoints(uint32_t dwSourcePage, uint32_t d
     const SPovYilConfigBasicData* pConfig =
         pDoc->GetPovYilConfigBasicData(pDoc->GetChild(pDoc->GetParentID(dwTargetPage), ET_POVYIL_CONFIG_BASIC));
     const SPovYilScheduleData* pSource = pDoc->GetPovYilScheduleData(dwSourcePage);
-    if (!pConfig || !pConfig->pSetpointRanges || !pSource)
+    if (!pConfig || !pConfig->pSetpointRanges || !pConfig->pSetpointRanges->IsComplete() || !pSource)
         return true;
     const SPovYilSetpointRanges& limits = *pConfig->pSetpointRanges;
     const SPovYilScheduleData* pTarget = pDoc->GetPovYilScheduleData(dwTargetPage);

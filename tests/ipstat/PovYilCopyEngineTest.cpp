@@ -426,6 +426,31 @@ TEST_F(CopyEngineTest, BasicConfigCopiesTheSourceValuesAndLimitsTheCopiedBalance
     EXPECT_EQ(fleet.doc.GetPovYilConfigBasicData(Page(a, ET_POVYIL_CONFIG_BASIC))->pBalancePoints->nHighBalance, 118);
 }
 
+// A source read that got only some of its lines is no source: the lines it
+// got are on the source's page, but nothing of that read goes to a target.
+TEST_F(CopyEngineTest, ASourceReadMissingALineIsNotCopied)
+{
+    const uint32_t s = AddStat(u"Source"_qs, true);
+    const uint32_t a = AddStat(u"Annex"_qs, true);
+    Set(s, "cool.low", "62");
+    Set(s, "led.green1", "Pump");
+    Set(s, "recirc", "25");
+    Inject(s, "RCH");
+    Inject(s, "RMTY");
+
+    engine.CopyPages(Page(s, ET_POVYIL_CONFIG_BASIC), {a});
+    ASSERT_TRUE(WaitForResults());
+    EXPECT_EQ(ui.shown[0], QStringList{u"- Copy basic config to Annex"_qs});
+    for (const char* write : {"WCL", "WCH", "WHL", "WHH", "WMTG", "WMTY"})
+        EXPECT_EQ(Count(a, write), 0) << write;
+    EXPECT_EQ(Reg(a, "recirc"), "25");
+    const auto* pSource = fleet.doc.GetPovYilConfigBasicData(Page(s, ET_POVYIL_CONFIG_BASIC));
+    ASSERT_TRUE(pSource->pSetpointRanges && pSource->pLedNames);
+    EXPECT_EQ(pSource->pSetpointRanges->nCoolLow, 62);
+    EXPECT_EQ(pSource->pLedNames->strGreen1, u"Pump");
+    EXPECT_TRUE(ProgressComplete());
+}
+
 // ---------------------------------------------------------------- reply accounting
 
 TEST_F(CopyEngineTest, FailedSourceReadFailsEveryTargetAndRetryCopiesThePageAgain)
