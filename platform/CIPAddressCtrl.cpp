@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "platform/UserEdits.h"
+
 namespace plat {
 
 CIPAddressCtrl::CIPAddressCtrl(QWidget* pParent) : QWidget(pParent)
@@ -80,12 +82,16 @@ int CIPAddressCtrl::GetAddress(std::uint32_t& dwAddress) const
 
 void CIPAddressCtrl::SetAddress(std::uint32_t dwAddress)
 {
+    if (!ui::MayRefill(this))
+        return;
     for (std::size_t i = 0; i < m_fields.size(); ++i)
         m_fields[i]->setText(QString::number((dwAddress >> (24 - 8 * i)) & 0xFF));
 }
 
 void CIPAddressCtrl::ClearAddress()
 {
+    if (!ui::MayRefill(this))
+        return;
     for (QLineEdit* pField : m_fields)
         pField->clear();
 }
@@ -108,6 +114,8 @@ QStringList CIPAddressCtrl::GetFields() const
 
 void CIPAddressCtrl::SetFields(const QStringList& fields)
 {
+    if (!ui::MayRefill(this))
+        return;
     for (std::size_t i = 0; i < m_fields.size(); ++i)
         m_fields[i]->setText(fields.value(static_cast<qsizetype>(i)));
 }

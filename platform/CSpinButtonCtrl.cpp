@@ -7,6 +7,7 @@
 
 #include "platform/DlgItem.h"
 #include "platform/Format.h"
+#include "platform/UserEdits.h"
 #include "platform/Wtoi.h"
 
 namespace plat {
@@ -71,6 +72,9 @@ void CSpinButtonCtrl::ShowInBuddy(int nValue)
 
 void CSpinButtonCtrl::SetPos(int nPos)
 {
+    // A refill leaves the value the user stepped to.
+    if (!ui::MayRefill(this))
+        return;
     m_nPos = Clamp(nPos);
     ShowInBuddy(m_nPos);
 }

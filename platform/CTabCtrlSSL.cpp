@@ -34,6 +34,8 @@ public:
     }
 
 protected:
+    QSize tabSizeHint(int nIndex) const override { return m_pOwner->TabSize(tabText(nIndex), QTabBar::tabSizeHint(nIndex)); }
+
     void paintEvent(QPaintEvent* pEvent) override
     {
         QPainter painter(this);

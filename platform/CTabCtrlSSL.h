@@ -76,6 +76,8 @@ protected:
     // Tabs drawn by the control itself: return true after drawing the tab
     // into its rectangle. The default leaves it to the style.
     virtual bool DrawTab(QPainter& painter, const QRect& rcTab, const QString& strTitle, bool bSelected);
+    // The size of a tab with that title; the default is the style's.
+    virtual QSize TabSize(const QString& strTitle, const QSize& styleSize) const { return styleSize; }
     // The control's background; the default is the window colour.
     virtual void DrawBackground(QPainter& painter);
 

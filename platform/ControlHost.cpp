@@ -2,6 +2,7 @@
 
 #include "platform/DlgItem.h"
 #include "platform/UiLayout.h"
+#include "platform/UserEdits.h"
 
 namespace plat::ui {
 
@@ -54,6 +55,21 @@ void CControlHost::CheckRadioButton(int nFirst, int nLast, int nID)
 void CControlHost::EnableDlgItem(int nID, bool bEnable)
 {
     plat::EnableDlgItem(GetFormRoot(), nID, bEnable);
+}
+
+bool CControlHost::IsUserEdit(int nID) const
+{
+    return plat::ui::IsUserEdit(GetDlgItem(nID));
+}
+
+void CControlHost::ForgetUserEdits()
+{
+    plat::ui::ForgetUserEdits(GetFormRoot());
+}
+
+void CControlHost::ForgetUserEdits(const IdSet& ids)
+{
+    plat::ui::ForgetUserEdits(GetFormRoot(), ids);
 }
 
 void CControlHost::BuildForm(const Node& layout)

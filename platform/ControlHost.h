@@ -33,6 +33,13 @@ public:
     void CheckRadioButton(int nFirst, int nLast, int nID);
     void EnableDlgItem(int nID, bool bEnable);
 
+    // What the user changed on the form and has not applied yet
+    // (platform/UserEdits.h): whether a control is such, and forgetting it
+    // for the whole form (nested forms too) or for some controls.
+    bool IsUserEdit(int nID) const;
+    void ForgetUserEdits();
+    void ForgetUserEdits(const IdSet& ids);
+
     ControlMap& Controls() { return m_controls; }
     const ControlMap& Controls() const { return m_controls; }
 

@@ -15,6 +15,7 @@
 
 #include "platform/CSpinButtonCtrl.h"
 #include "platform/DlgItem.h"
+#include "platform/UserEdits.h"
 
 namespace plat::ui {
 
@@ -158,9 +159,19 @@ void ControlMap::Connect(QWidget* pControl)
     QObject* pContext = m_pWatcher;
     // The id is read at each notification: a control may be renumbered.
     auto id = [pControl] { return GetDlgCtrlID(pControl); };
+    // A text the program changes while it handles what the user did (a
+    // setpoint pushed along by the other one) is the user's change too.
+    auto changed = [this, pControl, id] {
+        if (m_nDepth > 0 && !IsRefilling())
+            MarkUserEdit(pControl);
+        Dispatch(Notify::Changed, id());
+    };
+    auto typed = [pControl] { MarkUserEdit(pControl); };
     if (auto* p = qobject_cast<QAbstractButton*>(pControl)) {
         QObject::connect(p, &QAbstractButton::clicked, pContext, [this, p, id] {
             const int nID = id();
+            if (p->isCheckable())
+                MarkUserEdit(p);
             ++m_nDepth;
             if (p->isCheckable())
                 Dispatch(Notify::Checked, nID, p->isChecked() ? 1 : 0);
@@ -169,17 +180,33 @@ void ControlMap::Connect(QWidget* pControl)
             AfterAction();
         });
     } else if (auto* p = qobject_cast<QComboBox*>(pControl)) {
-        QObject::connect(p, &QComboBox::activated, pContext, [this, id] { Dispatch(Notify::SelChange, id()); });
-        if (p->isEditable())
-            QObject::connect(p, &QComboBox::editTextChanged, pContext, [this, id] { Dispatch(Notify::Changed, id()); });
+        QObject::connect(p, &QComboBox::activated, pContext, [this, p, id] {
+            MarkUserEdit(p);
+            Dispatch(Notify::SelChange, id());
+        });
+        if (p->isEditable()) {
+            QObject::connect(p, &QComboBox::editTextChanged, pContext, changed);
+            if (p->lineEdit())
+                QObject::connect(p->lineEdit(), &QLineEdit::textEdited, pContext, typed);
+        }
     } else if (auto* p = qobject_cast<QLineEdit*>(pControl)) {
-        QObject::connect(p, &QLineEdit::textChanged, pContext, [this, id] { Dispatch(Notify::Changed, id()); });
+        QObject::connect(p, &QLineEdit::textEdited, pContext, typed);
+        QObject::connect(p, &QLineEdit::textChanged, pContext, changed);
         p->installEventFilter(m_pWatcher);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(pControl)) {
-        QObject::connect(p, &QPlainTextEdit::textChanged, pContext, [this, id] { Dispatch(Notify::Changed, id()); });
+        QObject::connect(p, &QPlainTextEdit::textChanged, pContext, [p, changed] {
+            // No signal tells typing from the program's text: typing needs the focus.
+            if (p->hasFocus() && !IsRefilling())
+                MarkUserEdit(p);
+            changed();
+        });
         p->installEventFilter(m_pWatcher);
     } else if (auto* p = qobject_cast<QTextEdit*>(pControl)) {
-        QObject::connect(p, &QTextEdit::textChanged, pContext, [this, id] { Dispatch(Notify::Changed, id()); });
+        QObject::connect(p, &QTextEdit::textChanged, pContext, [p, changed] {
+            if (p->hasFocus() && !IsRefilling())
+                MarkUserEdit(p);
+            changed();
+        });
         p->installEventFilter(m_pWatcher);
     } else if (auto* p = qobject_cast<QListWidget*>(pControl)) {
         QObject::connect(p, &QListWidget::currentRowChanged, pContext, [this, id] { Dispatch(Notify::SelChange, id()); });
@@ -187,14 +214,31 @@ void ControlMap::Connect(QWidget* pControl)
                          [this, id] { Dispatch(Notify::DoubleClicked, id()); });
         p->installEventFilter(m_pWatcher);
     } else if (auto* p = qobject_cast<QDateTimeEdit*>(pControl)) {
-        QObject::connect(p, &QDateTimeEdit::dateTimeChanged, pContext,
-                         [this, id] { Dispatch(Notify::DateTimeChange, id()); });
+        QObject::connect(p, &QDateTimeEdit::dateTimeChanged, pContext, [this, p, id] {
+            // Keys, wheel and arrows all need the focus.
+            if ((p->hasFocus() || m_nDepth > 0) && !IsRefilling())
+                MarkUserEdit(p);
+            Dispatch(Notify::DateTimeChange, id());
+        });
     } else if (auto* p = qobject_cast<QCalendarWidget*>(pControl)) {
         QObject::connect(p, &QCalendarWidget::selectionChanged, pContext,
                          [this, id] { Dispatch(Notify::DateTimeChange, id()); });
     } else if (auto* p = dynamic_cast<CSpinButtonCtrl*>(pControl)) {
-        p->SetDeltaPosHandler([this, id](int nPos, int nDelta) { return DispatchDeltaPos(id(), nPos, nDelta); });
+        p->SetDeltaPosHandler([this, p, id](int nPos, int nDelta) {
+            const bool bRefused = DispatchDeltaPos(id(), nPos, nDelta);
+            if (!bRefused) {
+                MarkUserEdit(p);
+                MarkUserEdit(p->GetBuddy());
+            }
+            return bRefused;
+        });
         m_spins.emplace_back(p);
+    } else {
+        // A control of its own made of edits (an address entry): typing in
+        // any of them changes it.
+        for (QLineEdit* pEdit : pControl->findChildren<QLineEdit*>())
+            if (GetDlgCtrlID(pEdit) == 0)
+                QObject::connect(pEdit, &QLineEdit::textEdited, pContext, typed);
     }
 }
 

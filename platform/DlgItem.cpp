@@ -2,6 +2,7 @@
 
 #include <QFont>
 
+#include "platform/UserEdits.h"
 #include "platform/Wtoi.h"
 
 #include <QAbstractButton>
@@ -40,7 +41,7 @@ QWidget* GetDlgItem(const QWidget* pRoot, int nID)
 
 void SetWindowText(QWidget* pWnd, const QString& strText)
 {
-    if (!pWnd)
+    if (!pWnd || !ui::MayRefill(pWnd))
         return;
     if (auto* p = qobject_cast<QLineEdit*>(pWnd))
         p->setText(strText);
@@ -106,7 +107,7 @@ int GetDlgItemInt(const QWidget* pRoot, int nID)
 
 void CheckDlgButton(QWidget* pRoot, int nID, int nCheck)
 {
-    if (auto* p = qobject_cast<QAbstractButton*>(GetDlgItem(pRoot, nID)))
+    if (auto* p = qobject_cast<QAbstractButton*>(GetDlgItem(pRoot, nID)); p && ui::MayRefill(p))
         p->setChecked(nCheck == BST_CHECKED);
 }
 
@@ -133,8 +134,10 @@ int GetCurSel(const QWidget* pWnd)
 
 void SetCurSel(QWidget* pWnd, int nIndex)
 {
-    if (auto* p = qobject_cast<QComboBox*>(pWnd))
-        p->setCurrentIndex(nIndex);
+    if (auto* p = qobject_cast<QComboBox*>(pWnd)) {
+        if (ui::MayRefill(p))
+            p->setCurrentIndex(nIndex);
+    }
     else if (auto* p = qobject_cast<QListWidget*>(pWnd))
         p->setCurrentRow(nIndex);
 }
@@ -165,7 +168,8 @@ int SelectString(QWidget* pWnd, const QString& strPrefix)
     auto* p = qobject_cast<QComboBox*>(pWnd);
     for (int i = 0; p && i < p->count(); ++i) {
         if (p->itemText(i).startsWith(strPrefix, Qt::CaseInsensitive)) {
-            p->setCurrentIndex(i);
+            if (ui::MayRefill(p))
+                p->setCurrentIndex(i);
             return i;
         }
     }

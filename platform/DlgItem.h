@@ -4,7 +4,9 @@
 class QWidget;
 
 // Controls of a dialog or form are found by their numeric id, which each
-// control carries as its objectName ("1045").
+// control carries as its objectName ("1045"). While a reply or a refresh
+// refills a form, the setters leave the value of a control the user changed
+// as it is (platform/UserEdits.h).
 namespace plat {
 
 constexpr int BST_UNCHECKED = 0;

@@ -205,6 +205,8 @@ plat::LRESULT CMainFrame::OnShowRightView(plat::WPARAM wParam, plat::LPARAM lPar
     }
     m_pSplitter->ShowView(static_cast<int>(wParam));
     if (CRightView* pNew = GetActiveRightView()) {
+        // Shown afresh: what the user had typed on it before is gone.
+        pNew->ForgetUserEdits();
         pNew->ClearView();
         pNew->dwID = static_cast<uint32_t>(lParam);
         pNew->UpdateView(true);

@@ -1,6 +1,7 @@
 #include "shell/CShellDocHost.h"
 
 #include "platform/Message.h"
+#include "platform/UserEdits.h"
 #include "shell/CJovApp.h"
 #include "shell/CLeftView.h"
 #include "shell/CMainFrame.h"
@@ -14,6 +15,7 @@
 #include "views/CRightView.h"
 
 #include <memory>
+#include <optional>
 
 CShellDocHost::CShellDocHost(CMainFrame* pFrame)
     : m_pFrame(pFrame)
@@ -195,7 +197,13 @@ void CShellDocHost::OnCommandComplete(uint32_t dwID, const SCommandResult* pResu
         CRightView* pView = pSplitter->GetView(i);
         if (!pView->IsCommandForView(dwID, pResult))
             continue;
-        pView->OnCommandComplete(dwID, pResult);
+        {
+            // What a reply shows does not take the place of what the user is editing.
+            std::optional<plat::ui::RefillScope> refill;
+            if (pView->KeepsUserEdits())
+                refill.emplace();
+            pView->OnCommandComplete(dwID, pResult);
+        }
         pView->UpdateBusyCursor();
         bActiveTold |= pView == pActive;
     }

@@ -7,6 +7,7 @@
 #include "platform/CmdUI.h"
 #include "platform/DlgItem.h"
 #include "platform/MessageMap.h"
+#include "platform/UserEdits.h"
 #include "platform/CJovSettings.h"
 #include "shell/ShellMessages.h"
 
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <optional>
 
 namespace {
 
@@ -144,6 +146,11 @@ void CRightView::UpdateBusyCursor()
 
 void CRightView::OnUpdate(QObject*, intptr_t lHint, void*)
 {
+    // A view that keeps what the user is editing shows the document's values
+    // around it.
+    std::optional<plat::ui::RefillScope> refill;
+    if (KeepsUserEdits())
+        refill.emplace();
     if (lHint == -1) {
         SetAllowChanges(g_bAllowChanges);
         if (dwID != 0)

@@ -46,6 +46,9 @@ public:
 
     // The document's update of all views: -1 everything, else one element id.
     void OnUpdate(QObject* pSender, intptr_t lHint, void* pHint);
+    // Whether a refresh leaves the controls the user changed and has not
+    // applied (platform/UserEdits.h); replies of IP thermostats always do.
+    virtual bool KeepsUserEdits() const { return false; }
 
     // Commands routed to the view first (the Edit menu's Cut, Copy, Paste and
     // whatever a derived view adds); true when handled.
@@ -67,6 +70,7 @@ public:
     QWidget* GetForm() const { return m_pForm; }
     // The splitter's pane id while the view is shown, 0 while hidden.
     int GetDlgCtrlID() const { return m_nCtrlID; }
+    bool IsShown() const { return m_nCtrlID != 0; }
     void SetDlgCtrlID(int nID) { m_nCtrlID = nID; }
 
     // The state of the view's own controls from OnUpdateCmdUI; controls no

@@ -8,6 +8,10 @@
 
 namespace {
 
+// Room between a tab's edge and its title.
+constexpr int kTabMarginX = 8;
+constexpr int kTabMarginY = 3;
+
 QColor ToQColor(plat::COLORREF cr)
 {
     return QColor(plat::GetRValue(cr), plat::GetGValue(cr), plat::GetBValue(cr));
@@ -28,12 +32,18 @@ void CRightViewScheduleTabCtrl::OnTabActivated(int nIndex, int)
 
 bool CRightViewScheduleTabCtrl::DrawTab(QPainter& painter, const QRect& rcTab, const QString& strTitle, bool bSelected)
 {
-    const QRect rc = rcTab.adjusted(0, 0, 0, 2);
-    painter.fillRect(rc, ToQColor(bSelected ? CLR_SELECTED_TAB : CLR_TAB));
+    painter.fillRect(rcTab.adjusted(0, 0, 0, 2), ToQColor(bSelected ? CLR_SELECTED_TAB : CLR_TAB));
     painter.setPen(Qt::black);
-    painter.drawText(rc, Qt::TextSingleLine | Qt::AlignHCenter | (bSelected ? Qt::AlignVCenter : Qt::AlignBottom),
-                     strTitle);
+    // The title stays inside the tab: the row below it is the page's.
+    painter.drawText(rcTab.adjusted(kTabMarginX, kTabMarginY, -kTabMarginX, -kTabMarginY),
+                     Qt::TextSingleLine | Qt::AlignHCenter | (bSelected ? Qt::AlignVCenter : Qt::AlignBottom), strTitle);
     return true;
+}
+
+QSize CRightViewScheduleTabCtrl::TabSize(const QString& strTitle, const QSize& styleSize) const
+{
+    const QSize text = GetTabBar()->fontMetrics().size(Qt::TextSingleLine, strTitle);
+    return styleSize.expandedTo(QSize(text.width() + 2 * kTabMarginX, text.height() + 2 * kTabMarginY));
 }
 
 void CRightViewScheduleTabCtrl::DrawBackground(QPainter& painter)

@@ -23,6 +23,8 @@ public:
 protected:
     void OnTabActivated(int nIndex, int nPageID) override;
     bool DrawTab(QPainter& painter, const QRect& rcTab, const QString& strTitle, bool bSelected) override;
+    // Big enough for the title with a margin all round.
+    QSize TabSize(const QString& strTitle, const QSize& styleSize) const override;
     void DrawBackground(QPainter& painter) override;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageMap.h"
 #include "platform/Time.h"
+#include "platform/UserEdits.h"
 
 using namespace plat::ui;
 
@@ -117,8 +118,10 @@ void CPlanDayPage::ShowActive(int nIndex, bool bActive)
 
 void CPlanDayPage::SetSlotTime(int nIndex, const plat::COleDateTime& dt)
 {
-    m_bSettingTime = true;
     auto* pTime = static_cast<CPlanTimeEdit*>(GetDlgItem(kTimeIds[nIndex]));
+    if (!plat::ui::MayRefill(pTime))
+        return;
+    m_bSettingTime = true;
     const QTime time = plat::TimeOfDay(dt);
     if (time.isValid())
         pTime->SetTime(time);
@@ -168,6 +171,8 @@ void CPlanDayPage::Reload()
 {
     if (ElementId() == 0)
         return;
+    // Undo, or the day shown again: what the user changed on it is dropped.
+    ForgetUserEdits();
     ApplyFormat();
     if (g_bWorkOffline)
         return;
@@ -179,6 +184,7 @@ plat::LRESULT CPlanDayPage::OnRefreshDay()
 {
     if (g_bWorkOffline || ElementId() == 0)
         return 0;
+    ForgetUserEdits();
     ApplyFormat();
     ShowDay();
     ReadDay();
@@ -204,14 +210,17 @@ void CPlanDayPage::ReadDay()
             m_pendingReads[nSeq] = nSlot - 1;
 }
 
-void CPlanDayPage::WriteDay(int nTabID)
+std::vector<int> CPlanDayPage::WriteDay(int nTabID)
 {
+    std::vector<int> seqs;
     const uint32_t dwID = ElementId();
     CPovYilAgent* pAgent = CRightViewPOVYIL::GetAgent();
     if (dwID == 0 || !pAgent)
-        return;
+        return seqs;
     for (int nSlot = 1; nSlot <= SLOTS; ++nSlot)
-        SendWrite(*pAgent, dwID, GetDayCode(nTabID), nSlot);
+        if (const int nSeq = SendWrite(*pAgent, dwID, GetDayCode(nTabID), nSlot))
+            seqs.push_back(nSeq);
+    return seqs;
 }
 
 void CPlanDayPage::OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult)
@@ -226,8 +235,6 @@ void CPlanDayPage::OnCommandComplete(uint32_t dwElementID, const SCommandResult*
         m_pendingReads.erase(it);
         ShowSlot(nIndex);
         UpdateDialogControls();
-    } else if (pResult->nCmd == WriteCommand() && pResult->nResult != 1) {
-        plat::AfxMessageBox(QStringLiteral("Unable to update schedule."));
     }
 }
 

@@ -55,8 +55,9 @@ public:
     // Resets the Copy boxes for this day and asks the thermostat for the four
     // slots; each request sent waits in PendingReads for its reply.
     void ReadDay();
-    // The four slots as the controls hold them, to a tab's day (0: this one).
-    void WriteDay(int nTabID);
+    // The four slots as the controls hold them, to a tab's day (0: this one);
+    // the sequence numbers of the writes sent.
+    std::vector<int> WriteDay(int nTabID);
     // The slot (0 to 3) as the document holds it; nothing when it holds none.
     virtual void ShowSlot(int nIndex) = 0;
 

@@ -1,11 +1,15 @@
 #include "ippages/plans/CPlanWeek.h"
 
+#include <algorithm>
+
+#include "ipstat/SCommandResult.h"
 #include "ippages/plans/CPlanDayPage.h"
 #include "ippages/plans/PlanRules.h"
 #include "ippages/settings/CRightViewPOVYIL.h"
 #include "platform/CJovSettings.h"
 #include "platform/ControlHost.h"
 #include "platform/DlgItem.h"
+#include "platform/MessageBox.h"
 #include "views/CRightViewScheduleTabCtrl.h"
 
 using namespace plat::ui;
@@ -87,10 +91,14 @@ void CPlanWeek::WriteDays()
     CPlanDayPage* pDay = ActiveDay();
     if (g_bWorkOffline || !pDay)
         return;
-    pDay->WriteDay(0);
+    const int nApply = ++m_nApplies;
+    std::vector<int> seqs = pDay->WriteDay(0);
     for (const plan::SDay& day : plan::kDays)
         if (m_form.IsDlgButtonChecked(day.idCopy) == plat::BST_CHECKED)
-            pDay->WriteDay(day.nTabID);
+            for (int nSeq : pDay->WriteDay(day.nTabID))
+                seqs.push_back(nSeq);
+    for (int nSeq : seqs)
+        m_applyWrites[nSeq] = nApply;
 }
 
 void CPlanWeek::ClearView()
@@ -109,6 +117,17 @@ void CPlanWeek::SetAllowChanges(bool bAllow)
 
 void CPlanWeek::OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult)
 {
+    if (const auto it = pResult && dwElementID != 0 && dwElementID == ElementId() ? m_applyWrites.find(pResult->nSeq)
+                                                                                    : m_applyWrites.end();
+        it != m_applyWrites.end()) {
+        const int nApply = it->second;
+        m_applyWrites.erase(it);
+        const bool bTell = pResult->nResult != 1 && m_toldApplies.insert(nApply).second;
+        if (std::none_of(m_applyWrites.begin(), m_applyWrites.end(), [nApply](const auto& w) { return w.second == nApply; }))
+            m_toldApplies.erase(nApply);
+        if (bTell)
+            plat::AfxMessageBox(QStringLiteral("Unable to update schedule."));
+    }
     if (CPlanDayPage* pDay = ActiveDay())
         pDay->OnCommandComplete(dwElementID, pResult);
 }

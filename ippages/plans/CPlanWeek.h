@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "platform/UiLayout.h"
 
@@ -46,11 +48,13 @@ public:
     // Every Copy box enabled, shown and clear; the box of the shown day disabled.
     void ResetCopyDays(int nTabID);
     // The shown day's slots to its own day, then to each day whose Copy box
-    // is checked, Sunday first. Nothing while working offline.
+    // is checked, Sunday first. Nothing while working offline. However many
+    // of its writes fail, one Apply tells it once.
     void WriteDays();
     void ClearView();
     void SetAllowChanges(bool bAllow);
     // The shown day hears of every reply; the others wait for their turn.
+    // A failed write of an Apply is told here.
     void OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult);
     // Undo: the shown day shows what the document holds and reads again.
     void ReloadActiveDay();
@@ -60,4 +64,9 @@ private:
     plat::ui::CControlHost& m_form;
     CRightViewScheduleTabCtrl* m_pTabs = nullptr;
     std::array<CPlanDayPage*, 7> m_days{};   // Sunday to Saturday
+    // The writes of each Apply still awaited, by sequence number, with the
+    // number of their Apply; the Applies whose failure was told.
+    std::map<int, int> m_applyWrites;
+    std::set<int> m_toldApplies;
+    int m_nApplies = 0;
 };

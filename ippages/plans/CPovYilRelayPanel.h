@@ -9,6 +9,7 @@
 #include "comm/PovYilCommand.h"
 #include "ipstat/CPovYilAgent.h"
 #include "ipstat/SCommandResult.h"
+#include "ippages/settings/PovYilPageWrites.h"
 #include "platform/ControlHost.h"
 #include "platform/MessageBox.h"
 
@@ -44,6 +45,8 @@ protected:
     Elements::SPovYilRelayData* Relay() const;
 
     CRightViewPOVYIL& m_page;
+    // The panel's writes: a success ends the user's edits of its fields.
+    CPovYilPageWrites m_writes;
 };
 
 // A panel whose settings are one value record, read by ReadCmd and written
@@ -69,6 +72,7 @@ public:
     {
         if (!pResult || dwElementID == 0 || dwElementID != ElementId())
             return;
+        m_writes.Answered(*pResult);
         if (pResult->nCmd == ReadCmd && pResult->nResult == 1) {
             if (const Record* pStored = Relay() ? Stored() : nullptr)
                 Show(*pStored);
@@ -82,7 +86,7 @@ public:
         auto pRecord = std::make_unique<Record>();
         Fill(*pRecord);
         if (CPovYilAgent* pAgent = GetAgent(); pAgent && ElementId())
-            pAgent->template Write<WriteCmd>(ElementId(), pRecord);
+            m_writes.Sent(pAgent->template Write<WriteCmd>(ElementId(), pRecord), this);
     }
 
 protected:

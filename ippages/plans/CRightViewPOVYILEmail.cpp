@@ -161,6 +161,7 @@ void CRightViewPOVYILEmail::OnCommandComplete(uint32_t dwElementID, const SComma
 {
     if (pResult && dwElementID != 0 && dwElementID == dwID) {
         const bool bDone = pResult->nResult == 1;
+        m_writes.Answered(*pResult);
         switch (pResult->nCmd) {
         case CMD_RMESD:
             if (bDone) {
@@ -292,7 +293,7 @@ void CRightViewPOVYILEmail::OnApplySmtp()
         return;
     if (GetDlgItemText(IDC_PROVIDER).compare(QStringLiteral("Other"), Qt::CaseInsensitive) != 0) {
         auto pProvider = std::make_unique<SPovYilFlag>();
-        pAgent->Write<CMD_WMESD>(dwID, pProvider);
+        m_writes.Sent(pAgent->Write<CMD_WMESD>(dwID, pProvider), GetFormRoot(), {IDC_PROVIDER});
         return;
     }
     for (int nID : {IDC_USER, IDC_PASSWORD, IDC_SERVER})
@@ -304,7 +305,8 @@ void CRightViewPOVYILEmail::OnApplySmtp()
     pSmtp->strServer = GetDlgItemText(IDC_SERVER);
     pSmtp->nPort = GetDlgItemInt(IDC_PORT);
     pSmtp->bSsl = IsDlgButtonChecked(IDC_SSL) == plat::BST_CHECKED;
-    pAgent->Write<CMD_WMES>(dwID, pSmtp);
+    m_writes.Sent(pAgent->Write<CMD_WMES>(dwID, pSmtp), GetFormRoot(),
+                  {IDC_PROVIDER, IDC_USER, IDC_PASSWORD, IDC_SERVER, IDC_PORT, IDC_SSL});
 }
 
 void CRightViewPOVYILEmail::OnApplyUser()
@@ -315,7 +317,8 @@ void CRightViewPOVYILEmail::OnApplyUser()
     auto pContact = std::make_unique<SPovYilUserContact>();
     pContact->strEmail = GetDlgItemText(IDC_USER_EMAIL);
     pContact->strTextAddress = GetDlgItemText(IDC_USER_TEXT);
-    pAgent->Write<CMD_WMUS>(dwID, pContact);
+    m_writes.Sent(pAgent->Write<CMD_WMUS>(dwID, pContact), GetFormRoot(),
+                  {kUser.idEmail, kUser.idMobile, kUser.idCarrier, kUser.idText});
 }
 
 void CRightViewPOVYILEmail::OnApplyContractor()
@@ -331,7 +334,9 @@ void CRightViewPOVYILEmail::OnApplyContractor()
     pContact->strPhone = GetDlgItemText(IDC_PHONE);
     pContact->strEmail = GetDlgItemText(IDC_CONTRACTOR_EMAIL);
     pContact->strTextAddress = GetDlgItemText(IDC_CONTRACTOR_TEXT);
-    pAgent->Write<CMD_WMCS>(dwID, pContact);
+    m_writes.Sent(pAgent->Write<CMD_WMCS>(dwID, pContact), GetFormRoot(),
+                  {IDC_COMPANY, IDC_PHONE, kContractor.idEmail, kContractor.idMobile, kContractor.idCarrier,
+                   kContractor.idText});
 }
 
 template <int TestCmd>

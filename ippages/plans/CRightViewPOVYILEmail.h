@@ -5,6 +5,7 @@
 // mobile number at the mail gateway of its carrier), each of whom can be sent
 // a test message.
 #include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/PovYilPageWrites.h"
 
 class CRightViewPOVYILEmail : public CRightViewPOVYIL
 {
@@ -60,4 +61,6 @@ private:
     void SendTest();
     void ShowContact(const SContactIds& ids, const QString& strEmail, const QString& strTextAddress);
     bool IsOtherCarrier(const SContactIds& ids) const;
+
+    CPovYilPageWrites m_writes;
 };

@@ -123,7 +123,7 @@ bool CRightViewPOVYILEvent::AcceptName()
 bool CRightViewPOVYILEvent::MayRead() const
 {
     // Reads while the thermostat is away or the page hidden only count as failures.
-    return IsLoggedIn() && GetDlgCtrlID() != 0;
+    return IsLoggedIn() && IsShown();
 }
 
 void CRightViewPOVYILEvent::ClearView()
@@ -146,6 +146,16 @@ void CRightViewPOVYILEvent::UpdateView(bool bFull)
         pEditor->UpdateView();
     if (g_bWorkOffline)
         return;
+    // A refresh while the page is shown keeps the user's place in the list
+    // and what they are typing; only a page shown afresh (its list emptied)
+    // starts at the special events' first entry.
+    if (EventList()->count() > 0) {
+        FillSpecialList();
+        FillCalendarList();
+        if (const int nEvent = GetSelectedEvent(); nEvent >= 0)
+            GetEditor()->ShowEvent(nEvent);
+        return;
+    }
     CheckRadioButton(IDC_SPECIAL, IDC_CALENDAR, IDC_SPECIAL);
     FillSpecialList();
     {
@@ -205,9 +215,13 @@ void CRightViewPOVYILEvent::OnSelectEvent()
     SetBandColor(IDC_NAME_AREA, area);
     SetLabelColors(IDC_NAME_HINT, QColor(), area);
     EnableDlgItem(IDC_NAME, nEvent != 0);
+    // Another event: what was typed for the one before is left behind, and
+    // what is shown now is the stored event's, for its reads to replace.
+    if (nEvent >= 0)
+        GetEditor()->ShowEvent(nEvent);
+    ForgetUserEdits();
     if (nEvent < 0)
         return;
-    GetEditor()->ShowEvent(nEvent);
     if (IsSpecial())
         ReadSpecialEvent(nEvent);
     else
@@ -216,6 +230,7 @@ void CRightViewPOVYILEvent::OnSelectEvent()
 
 void CRightViewPOVYILEvent::OnEventKind(int nID)
 {
+    ForgetUserEdits();
     CheckRadioButton(IDC_SPECIAL, IDC_CALENDAR, nID);
     ShowEditor();
     {
@@ -390,12 +405,10 @@ void CRightViewPOVYILEvent::OnCommandComplete(uint32_t dwElementID, const SComma
             && pResult->nResult == 1 && pEvents) {
             if (nEvent == GetSelectedEvent())
                 GetEditor()->ShowEvent(nEvent);
-            const size_t n = size_t(nEvent);
+            // A definition names the event; whether it is enabled only its
+            // status says (the definition's second flag tells whether its end
+            // or duration is given).
             if (pResult->nCmd == CMD_RMCA_E || pResult->nCmd == CMD_RMSP_E) {
-                if (bCalendar && n < pEvents->arrCalendarEvents.size() && n < pEvents->arrCalendarStatus.size())
-                    pEvents->arrCalendarStatus[n].nStatus = pEvents->arrCalendarEvents[n].bEnabled;
-                else if (!bCalendar && n < pEvents->arrSpecialEvents.size() && n < pEvents->arrSpecialStatus.size())
-                    pEvents->arrSpecialStatus[n].nStatus = pEvents->arrSpecialEvents[n].bEnabled;
                 FillList(bCalendar);
             } else if (pResult->nCmd == CMD_RMCA_S || pResult->nCmd == CMD_RMSP_S) {
                 EventList()->SetItemColour(nEvent, EventColour(bCalendar, nEvent));

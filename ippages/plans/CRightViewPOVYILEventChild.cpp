@@ -147,6 +147,8 @@ void CRightViewPOVYILEventChild::UpdateView()
 
 void CRightViewPOVYILEventChild::OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult)
 {
+    if (pResult && dwElementID != 0 && dwElementID == m_page.dwID)
+        m_writes.Answered(*pResult);
     CJovDoc* pDoc = CJovDoc::GetDoc();
     if (!pDoc || !pResult || pResult->nCmd != CMD_RCL || pResult->nResult != 1 || dwElementID == 0)
         return;
@@ -234,8 +236,8 @@ void CRightViewPOVYILEventChild::ApplyEvent(int nEvent)
             return;
         }
         if (pAgent) {
-            pAgent->Write<CMD_WMCA_E>(m_page.dwID, pEvent);
-            pAgent->Write<CMD_WMCA_P>(m_page.dwID, pSettings);
+            m_writes.Sent(pAgent->Write<CMD_WMCA_E>(m_page.dwID, pEvent), m_page.GetFormRoot());
+            m_writes.Sent(pAgent->Write<CMD_WMCA_P>(m_page.dwID, pSettings), m_page.GetFormRoot());
         }
         m_page.ReadCalendarEvent(nEvent);
     } else {
@@ -253,8 +255,8 @@ void CRightViewPOVYILEventChild::ApplyEvent(int nEvent)
             return;
         }
         if (pAgent) {
-            pAgent->Write<CMD_WMSP_E>(m_page.dwID, pEvent);
-            pAgent->Write<CMD_WMSP_P>(m_page.dwID, pSettings);
+            m_writes.Sent(pAgent->Write<CMD_WMSP_E>(m_page.dwID, pEvent), m_page.GetFormRoot());
+            m_writes.Sent(pAgent->Write<CMD_WMSP_P>(m_page.dwID, pSettings), m_page.GetFormRoot());
         }
         m_page.ReadSpecialEvent(nEvent);
     }

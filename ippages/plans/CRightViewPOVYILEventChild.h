@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "ippages/settings/PovYilPageWrites.h"
 #include "platform/ControlHost.h"
 
 class CRightViewPOVYILEvent;
@@ -42,4 +43,6 @@ private:
 
     CRightViewPOVYILEvent& m_page;
     int m_nTemplate;
+    // An event written: the page's name and this editor's fields are the thermostat's again.
+    CPovYilPageWrites m_writes;
 };

@@ -93,6 +93,7 @@ void CRightViewPOVYILRelay::OnCommandComplete(uint32_t dwElementID, const SComma
     for (CPovYilRelayPanel* pPanel : m_panels)
         pPanel->OnCommandComplete(dwElementID, pResult);
     if (pResult && dwElementID != 0 && dwElementID == dwID) {
+        m_writes.Answered(*pResult);
         if (pResult->nCmd == CMD_RMRF && pResult->nResult == 1) {
             ShowFunction();
         } else if (pResult->nCmd == CMD_WMRF) {
@@ -121,8 +122,13 @@ void CRightViewPOVYILRelay::ShowFunction()
 void CRightViewPOVYILRelay::ShowPanel(int nCode)
 {
     CPovYilRelayPanel* pShown = Panel(nCode);
-    if (pShown)
+    if (pShown) {
+        // A panel that comes into view starts from the thermostat's settings;
+        // one already shown keeps what the user is changing on it.
+        if (pShown->isHidden())
+            pShown->ForgetUserEdits();
         pShown->Reload();
+    }
     for (CPovYilRelayPanel* pPanel : m_panels)
         pPanel->setVisible(pPanel == pShown);
     // The panels' area goes with them.
@@ -136,5 +142,5 @@ void CRightViewPOVYILRelay::OnApply()
     auto pFunction = std::make_unique<SPovYilText>();
     pFunction->strText = plan::RelayFunctionWord(nIndex >= 0 ? plat::GetItemData(pCombo, nIndex) : plan::RF_OFF);
     if (CPovYilAgent* pAgent = GetAgent())
-        pAgent->Write<CMD_WMRF>(dwID, pFunction);
+        m_writes.Sent(pAgent->Write<CMD_WMRF>(dwID, pFunction), GetFormRoot(), {IDC_FUNCTION});
 }

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/PovYilPageWrites.h"
 
 class CPovYilRelayPanel;
 
@@ -38,4 +39,5 @@ public:
 private:
     // Humidification, dehumidification, damper, manual, schedule: function codes 1 to 5.
     std::array<CPovYilRelayPanel*, 5> m_panels{};
+    CPovYilPageWrites m_writes;
 };

@@ -70,6 +70,10 @@ void CRightViewPOVYILRelayScheduleDay::ApplyFormat()
 
 void CRightViewPOVYILRelayScheduleDay::ClampPulse(int idPulseEdit)
 {
+    // Only what the user typed is brought into range: a pulse as the
+    // thermostat holds it stays as it is.
+    if (!IsUserEdit(idPulseEdit))
+        return;
     const QString strText = GetDlgItemText(idPulseEdit);
     const QString strClamped = plan::ClampPulseText(strText);
     if (strClamped != strText)
@@ -83,10 +87,7 @@ void CRightViewPOVYILRelayScheduleDay::StepPulse(int idPulseEdit, int nDelta)
 
 void CRightViewPOVYILRelayScheduleDay::ShowSlot(int nIndex)
 {
-    CJovDoc* pDoc = CJovDoc::GetDoc();
-    const Elements::SPovYilRelayData* pRelay = pDoc ? pDoc->GetPovYilRelayData(ElementId()) : nullptr;
-    const SPovYilRelayEvent* pEvent =
-        pRelay ? StoredSlot(pRelay->m_days, GetDayCode(), &Elements::SPovYilRelayData::Day::pEvents, nIndex) : nullptr;
+    const SPovYilRelayEvent* pEvent = StoredEvent(nIndex);
     if (!pEvent)
         return;
     const SPovYilRelayEvent& event = *pEvent;
@@ -100,21 +101,40 @@ void CRightViewPOVYILRelayScheduleDay::ShowSlot(int nIndex)
     ApplyFormat();
 }
 
+const SPovYilRelayEvent* CRightViewPOVYILRelayScheduleDay::StoredEvent(int nIndex) const
+{
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const Elements::SPovYilRelayData* pRelay = pDoc ? pDoc->GetPovYilRelayData(ElementId()) : nullptr;
+    return pRelay ? StoredSlot(pRelay->m_days, GetDayCode(), &Elements::SPovYilRelayData::Day::pEvents, nIndex) : nullptr;
+}
+
 std::unique_ptr<SPovYilRelayEvent> CRightViewPOVYILRelayScheduleDay::FillSlot(int nEvent, const QString& strDay) const
 {
     const int i = nEvent - 1;
     const SEventIds& e = kEvents[i];
-    auto pEvent = std::make_unique<SPovYilRelayEvent>(strDay);
+    // An event goes out as it was read, with what the user changed on it:
+    // what the controls merely show (a pulse of 0 shown as 0.0, an action
+    // word the radios cannot tell) is not put in place of the thermostat's.
+    const SPovYilRelayEvent* pStored = StoredEvent(i);
+    auto pEvent = pStored ? std::make_unique<SPovYilRelayEvent>(*pStored) : std::make_unique<SPovYilRelayEvent>();
+    pEvent->strDay = strDay;
     pEvent->nEvent = nEvent;
-    pEvent->bEnabled = IsSlotActive(i);
-    pEvent->dtTime = GetSlotTime(i);
-    if (IsDlgButtonChecked(e.idOn))
-        pEvent->strAction = QStringLiteral("ON");
-    else if (IsDlgButtonChecked(e.idOff))
-        pEvent->strAction = QStringLiteral("OFF");
-    else if (IsDlgButtonChecked(e.idPulse))
-        pEvent->strAction = QStringLiteral("PULSE");
+    auto changed = [this, pStored](int nID) { return !pStored || IsUserEdit(nID); };
+    if (changed(kActiveIds[i]))
+        pEvent->bEnabled = IsSlotActive(i);
+    if (changed(kTimeIds[i]))
+        pEvent->dtTime = GetSlotTime(i);
+    if (changed(e.idOn)) {
+        pEvent->strAction.clear();
+        if (IsDlgButtonChecked(e.idOn))
+            pEvent->strAction = QStringLiteral("ON");
+        else if (IsDlgButtonChecked(e.idOff))
+            pEvent->strAction = QStringLiteral("OFF");
+        else if (IsDlgButtonChecked(e.idPulse))
+            pEvent->strAction = QStringLiteral("PULSE");
+    }
     // A field without a number stands for the shortest pulse, never 0.
-    pEvent->fPulse = plan::PulseSeconds(GetDlgItemText(e.idPulseEdit));
+    if (changed(e.idPulseEdit))
+        pEvent->fPulse = plan::PulseSeconds(GetDlgItemText(e.idPulseEdit));
     return pEvent;
 }

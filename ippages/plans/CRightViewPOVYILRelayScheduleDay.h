@@ -33,6 +33,8 @@ protected:
     std::vector<int> SlotControls(int nIndex) const override;
 
 private:
+    // The event (0 to 3) of this day as the relay record holds it; null when none was read.
+    const SPovYilRelayEvent* StoredEvent(int nIndex) const;
     void ClampPulse(int idPulseEdit);
     void StepPulse(int idPulseEdit, int nDelta);
 };

@@ -91,11 +91,12 @@ void CRightViewPOVYILRemote::StartRefresh()
 void CRightViewPOVYILRemote::OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult)
 {
     if (pResult && dwElementID == dwID && dwID != 0) {
+        m_writes.Answered(*pResult);
         if (pResult->nCmd == CMD_RRIN) {
             if (pResult->nResult == 1 || pResult->nUnreadLines)
                 ShowNames(pResult->nUnreadLines);
             ShowUnreadParts(*pResult, {u"Sensor 1 name", u"Sensor 2 name", u"Sensor 3 name", u"Sensor 4 name",
-                                            u"Sensor 5 name", u"Sensor 6 name"});
+                                       u"Sensor 5 name", u"Sensor 6 name"});
         } else if (pResult->nCmd == CMD_WRIN && pResult->nResult != 1)
             plat::AfxMessageBox(QStringLiteral("Unable to write remote sensor names."));
     }
@@ -127,5 +128,5 @@ void CRightViewPOVYILRemote::OnUpdate()
     auto pNames = std::make_unique<SPovYilRemoteNames>();
     for (const SSensorRow& s : kSensors)
         pNames.get()->*s.pName = GetDlgItemText(s.idName);
-    pAgent->Write<CMD_WRIN>(dwID, pNames);
+    m_writes.Sent(pAgent->Write<CMD_WRIN>(dwID, pNames), GetFormRoot());
 }

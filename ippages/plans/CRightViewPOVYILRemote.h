@@ -3,6 +3,7 @@
 // status page shows them beside the readings: read when the page is shown,
 // written as typed by "Update".
 #include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/PovYilPageWrites.h"
 
 class CRightViewPOVYILRemote : public CRightViewPOVYIL
 {
@@ -31,4 +32,6 @@ public:
 private:
     // The names read, but for the lines in nSkip.
     void ShowNames(uint32_t nSkip = 0);
+
+    CPovYilPageWrites m_writes;
 };

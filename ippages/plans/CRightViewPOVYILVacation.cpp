@@ -269,13 +269,19 @@ void CRightViewPOVYILVacation::OnEnableVacation()
     auto pOff = std::make_unique<SPovYilFlag>();
     auto pOn = std::make_unique<SPovYilFlag>();
     pOn->bFlag = 1;
+    std::vector<int> eventControls{IDC_START_NOW};
+    std::vector<int> settingsControls(std::begin(kSettingsControls), std::end(kSettingsControls));
+    for (const plan::SDateTimeIds* pIds : {&plan::kStartFields, &plan::kEndFields})
+        eventControls.insert(eventControls.end(), {pIds->idMonth, pIds->idDay, pIds->idDaySpin, pIds->idYear,
+                                                   pIds->idYearSpin, pIds->idHour, pIds->idHourSpin, pIds->idMinute,
+                                                   pIds->idMinuteSpin, pIds->idAm});
     if (!pAgent->Write<CMD_WMVS>(dwID, pOff)) {
         Tell(QStringLiteral("Unable to update vacation state."));
-    } else if (!pAgent->Write<CMD_WMVE>(dwID, pEvent)) {
+    } else if (!m_writes.Sent(pAgent->Write<CMD_WMVE>(dwID, pEvent), GetFormRoot(), eventControls)) {
         Tell(QStringLiteral("Unable to update vacation event."));
     } else if (!pAgent->Write<CMD_WMVS>(dwID, pOn)) {
         Tell(QStringLiteral("Unable to update vacation state."));
-    } else if (!pAgent->Write<CMD_WMVP>(dwID, pSettings)) {
+    } else if (!m_writes.Sent(pAgent->Write<CMD_WMVP>(dwID, pSettings), GetFormRoot(), settingsControls)) {
         Tell(QStringLiteral("Unable to update vacation parameters."));
     }
 }
@@ -291,6 +297,7 @@ void CRightViewPOVYILVacation::OnCommandComplete(uint32_t dwElementID, const SCo
 {
     if (pResult && dwElementID != 0 && dwElementID == dwID) {
         const bool bDone = pResult->nResult == 1;
+        m_writes.Answered(*pResult);
         switch (pResult->nCmd) {
         case CMD_RMVP:
             if (bDone)

@@ -4,6 +4,7 @@
 // to an end, then returns to its schedules. Enabling writes the whole
 // vacation in one chain; every state the thermostat takes is read back.
 #include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/PovYilPageWrites.h"
 
 class CRightViewPOVYILVacation : public CRightViewPOVYIL
 {
@@ -36,4 +37,6 @@ public:
 private:
     bool IsStartLater() const;
     void ShowColours();
+
+    CPovYilPageWrites m_writes;
 };

@@ -243,6 +243,11 @@ bool ReadEventTime(const CControlHost& form, const SDateTimeIds& ids, bool bStar
         plat::AfxMessageBox(QStringLiteral("Start time cannot be in the past"));
         return false;
     }
+    // An event that would end before it could run is never sent.
+    if (!bStart && dt.m_dt <= plat::NowAsOleDate()) {
+        plat::AfxMessageBox(QStringLiteral("End time must be in the future"));
+        return false;
+    }
     return true;
 }
 

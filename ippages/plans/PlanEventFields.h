@@ -77,8 +77,8 @@ enum class DateTimeEntry { Ok, Invalid, NotTenMinutes };
 DateTimeEntry ReadDateTime(const plat::ui::CControlHost& form, const SDateTimeIds& ids, plat::COleDateTime& dt);
 
 // A start or an end as the user entered it, checked: a date-time at all, on
-// ten minutes, and a start not in the past. False, after telling the user
-// why, when it cannot be one.
+// ten minutes, a start not in the past and an end in the future. False,
+// after telling the user why, when it cannot be one.
 bool ReadEventTime(const plat::ui::CControlHost& form, const SDateTimeIds& ids, bool bStart, plat::COleDateTime& dt);
 
 // The nearest multiple of ten minutes, seconds dropped; the date moves with

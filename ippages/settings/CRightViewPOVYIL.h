@@ -73,6 +73,8 @@ public:
     void OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult) override;
     // Pages write through their own buttons, never through the document.
     bool IsViewDirty() override { return false; }
+    // No reply or refresh takes the place of what the user is typing.
+    bool KeepsUserEdits() const override { return true; }
     // True while the page's element exists and has requests pending.
     bool IsBusy() override;
 

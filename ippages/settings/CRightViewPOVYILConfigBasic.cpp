@@ -22,6 +22,7 @@
 #include "platform/MessageBox.h"
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
+#include "platform/UserEdits.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMonitorBarPovYil.h"
 
@@ -44,18 +45,11 @@ Node Limit(int idEdit, int idSpin)
     return Row{Edit(idEdit).Chars(4), Spin(idSpin).Buddy(idEdit).Range(0, 0), Stretch()};
 }
 
-// Chooses the entry that begins with the text, ignoring case; without one
-// the choice stays as it was.
-void SelectBeginning(QWidget* pCombo, const QString& strText)
-{
-    auto* p = qobject_cast<QComboBox*>(pCombo);
-    for (int i = 0; p && i < p->count(); ++i) {
-        if (p->itemText(i).startsWith(strText, Qt::CaseInsensitive)) {
-            p->setCurrentIndex(i);
-            return;
-        }
-    }
-}
+// What the limit and balance-point writes carry.
+const std::vector<int> kRangeControls = {V::IDC_COOL_MIN,      V::IDC_COOL_MAX,      V::IDC_HEAT_MIN,      V::IDC_HEAT_MAX,
+                                         V::IDC_COOL_MIN_SPIN, V::IDC_COOL_MAX_SPIN, V::IDC_HEAT_MIN_SPIN, V::IDC_HEAT_MAX_SPIN};
+const std::vector<int> kBalanceControls = {V::IDC_LOW_BALANCE, V::IDC_HIGH_BALANCE, V::IDC_LOW_BALANCE_SPIN,
+                                           V::IDC_HIGH_BALANCE_SPIN};
 
 // The scale write whose live status was asked for last: the four page
 // objects all hear each such write, one after the other.
@@ -225,7 +219,7 @@ void CRightViewPOVYILConfigBasic::UpdateView(bool bFull)
     ShowRecirc();
     ShowOverride();
     ShowHoldOverride();
-    ShowScale();
+    ShowScale(false);
     ShowSetpointRanges();
     ShowBalancePoints();
     ShowSite();
@@ -266,7 +260,7 @@ void CRightViewPOVYILConfigBasic::OnDataValid(uint32_t)
     CJovDoc* pDoc = CJovDoc::GetDoc();
     // A variant page that is not shown may still name this element: only the
     // shown one reads.
-    if (!pAgent || !pDoc || GetDlgCtrlID() == 0)
+    if (!pAgent || !pDoc || !IsShown())
         return;
     if (const uint32_t dwDip = pDoc->GetChild(GetThermostatId(), ET_POVYIL_DIP_SWITCHES))
         pAgent->Read<CMD_RDC>(dwDip);
@@ -304,7 +298,7 @@ void CRightViewPOVYILConfigBasic::OnCommandComplete(uint32_t dwElementID, const 
     const bool bOwn = dwElementID == dwID && dwID != 0;
     const bool bOk = pResult->nResult == 1;
     // Write replies: only the page object that sent the write reports it.
-    const bool bMine = bOwn && m_writes.Answered(pResult->nSeq);
+    const bool bMine = bOwn && m_writes.Answered(*pResult);
     auto failed = [&](const char16_t* pszMessage) {
         if (bMine && !bOk)
             plat::AfxMessageBox(QString::fromUtf16(pszMessage));
@@ -337,7 +331,7 @@ void CRightViewPOVYILConfigBasic::OnCommandComplete(uint32_t dwElementID, const 
         case CMD_RMTE: if (bOk) ShowCloudLogin(); break;
         case CMD_RTS:
             if (bOk) {
-                ShowScale();
+                ShowScale(true);
                 SetScaleRanges();
             }
             break;
@@ -426,13 +420,13 @@ void CRightViewPOVYILConfigBasic::ShowLeds(uint32_t nSkip)
     const SPovYilLedNames& leds = *pBasic->pLedNames;
     if (ShowsLine(leds, nSkip, 0)) {
         SetDlgItemText(IDC_LED_GREEN_NAME, leds.strGreen1);
-        SelectBeginning(GetDlgItem(IDC_LED_GREEN_FUNCTION),
-                        rules::ShownLedFunction(leds.strGreen2, pStat->nModelCode, false));
+        plat::SelectString(GetDlgItem(IDC_LED_GREEN_FUNCTION),
+                           rules::ShownLedFunction(leds.strGreen2, pStat->nModelCode, false));
     }
     if (ShowsLine(leds, nSkip, 1)) {
         SetDlgItemText(IDC_LED_YELLOW_NAME, leds.strYellow1);
-        SelectBeginning(GetDlgItem(IDC_LED_YELLOW_FUNCTION),
-                        rules::ShownLedFunction(leds.strYellow2, pStat->nModelCode, true));
+        plat::SelectString(GetDlgItem(IDC_LED_YELLOW_FUNCTION),
+                           rules::ShownLedFunction(leds.strYellow2, pStat->nModelCode, true));
     }
 }
 
@@ -447,6 +441,9 @@ void CRightViewPOVYILConfigBasic::ShowOverride()
 {
     const Elements::SPovYilConfigBasicData* pBasic = GetConfigBasicData();
     if (!pBasic || !pBasic->pOverrideTimer)
+        return;
+    // The field and its arrows hold one value: both stay while the user's.
+    if (!plat::ui::MayRefill(GetDlgItem(IDC_OVERRIDE)) || !plat::ui::MayRefill(GetDlgItem(IDC_OVERRIDE_SPIN)))
         return;
     const int nMinutes = pBasic->pOverrideTimer->nValue;
     SetDlgItemText(IDC_OVERRIDE, rules::OverrideText(nMinutes));
@@ -465,10 +462,12 @@ void CRightViewPOVYILConfigBasic::ShowHoldOverride()
         CheckDlgButton(IDC_HOLD_OVERRIDE, plat::BST_CHECKED);
 }
 
-void CRightViewPOVYILConfigBasic::ShowScale()
+void CRightViewPOVYILConfigBasic::ShowScale(bool bRead)
 {
+    // A scale the thermostat named in a word of its own counts as Celsius;
+    // before any reply nothing is chosen.
     const int nScale = GetTemperatureScale();
-    if (nScale == 0)
+    if (nScale == 0 && !bRead)
         return;
     CheckRadioButton(IDC_DEG_F, IDC_DEG_C, nScale == 2 ? IDC_DEG_F : IDC_DEG_C);
 }
@@ -510,7 +509,7 @@ void CRightViewPOVYILConfigBasic::ShowSite()
     SetDlgItemText(IDC_ZIP, site.strZip);
     SetDlgItemText(IDC_CONTACT, site.strContact);
     auto* pState = qobject_cast<QComboBox*>(GetDlgItem(IDC_STATE));
-    pState->setCurrentIndex(pState->findText(site.strState, Qt::MatchFixedString));
+    plat::SetCurSel(pState, pState->findText(site.strState, Qt::MatchFixedString));
     if (const int nCountry = rules::FindCountry(site.strCountry); nCountry >= 0)
         plat::SetCurSel(GetDlgItem(IDC_COUNTRY), nCountry);
 }
@@ -562,7 +561,7 @@ void CRightViewPOVYILConfigBasic::OnApplyName()
         return;
     auto pText = std::make_unique<SPovYilText>();
     pText->strText = rules::CleanName(GetDlgItemText(IDC_NAME));
-    m_writes.Sent(pAgent->Write<CMD_WMTN>(dwID, pText));
+    m_writes.Sent(pAgent->Write<CMD_WMTN>(dwID, pText), GetFormRoot(), {IDC_NAME});
 }
 
 void CRightViewPOVYILConfigBasic::OnApplyLeds()
@@ -575,7 +574,8 @@ void CRightViewPOVYILConfigBasic::OnApplyLeds()
     pLeds->strYellow1 = rules::CleanName(GetDlgItemText(IDC_LED_YELLOW_NAME));
     pLeds->strGreen2 = rules::SentLedFunction(GetDlgItemText(IDC_LED_GREEN_FUNCTION));
     pLeds->strYellow2 = rules::SentLedFunction(GetDlgItemText(IDC_LED_YELLOW_FUNCTION));
-    m_writes.Sent(pAgent->Write<CMD_WMTG>(dwID, pLeds));
+    m_writes.Sent(pAgent->Write<CMD_WMTG>(dwID, pLeds), GetFormRoot(),
+                  {IDC_LED_GREEN_NAME, IDC_LED_YELLOW_NAME, IDC_LED_GREEN_FUNCTION, IDC_LED_YELLOW_FUNCTION});
 }
 
 void CRightViewPOVYILConfigBasic::OnApplyRecirc()
@@ -583,7 +583,7 @@ void CRightViewPOVYILConfigBasic::OnApplyRecirc()
     if (CPovYilAgent* pAgent = GetAgent()) {
         auto pValue = std::make_unique<SPovYilInt>();
         pValue->nValue = GetDlgItemInt(IDC_RECIRC);
-        m_writes.Sent(pAgent->Write<CMD_WRT>(dwID, pValue));
+        m_writes.Sent(pAgent->Write<CMD_WRT>(dwID, pValue), GetFormRoot(), {IDC_RECIRC, IDC_RECIRC_SPIN});
     }
 }
 
@@ -594,12 +594,12 @@ void CRightViewPOVYILConfigBasic::OnApplyOverride()
         return;
     auto pValue = std::make_unique<SPovYilInt>();
     pValue->nValue = rules::OverrideMinutes(povyiltime::EnteredDigits(qobject_cast<QLineEdit*>(GetDlgItem(IDC_OVERRIDE))));
-    m_writes.Sent(pAgent->Write<CMD_WOP>(dwID, pValue));
+    m_writes.Sent(pAgent->Write<CMD_WOP>(dwID, pValue), GetFormRoot(), {IDC_OVERRIDE, IDC_OVERRIDE_SPIN});
     // Firmware that cannot hold an override has no box for it.
     if (!GetDlgItem(IDC_HOLD_OVERRIDE)->isHidden()) {
         auto pFlag = std::make_unique<SPovYilFlag>();
         pFlag->bFlag = IsDlgButtonChecked(IDC_HOLD_OVERRIDE) == plat::BST_CHECKED ? 1 : 0;
-        m_writes.Sent(pAgent->Write<CMD_WOU>(dwID, pFlag));
+        m_writes.Sent(pAgent->Write<CMD_WOU>(dwID, pFlag), GetFormRoot(), {IDC_HOLD_OVERRIDE});
     }
 }
 
@@ -613,7 +613,7 @@ void CRightViewPOVYILConfigBasic::OnUpdateRanges()
     pRanges->nCoolHigh = GetDlgItemInt(IDC_COOL_MAX);
     pRanges->nHeatLow = GetDlgItemInt(IDC_HEAT_MIN);
     pRanges->nHeatHigh = GetDlgItemInt(IDC_HEAT_MAX);
-    m_writes.Sent(pAgent->Write<CMD_WCL>(dwID, pRanges));
+    m_writes.Sent(pAgent->Write<CMD_WCL>(dwID, pRanges), GetFormRoot(), kRangeControls);
 }
 
 void CRightViewPOVYILConfigBasic::OnRangeDefaults()
@@ -627,17 +627,19 @@ void CRightViewPOVYILConfigBasic::OnRangeDefaults()
         return;
     }
     auto pRanges = std::make_unique<SPovYilSetpointRanges>(*factory);
-    m_writes.Sent(pAgent->Write<CMD_WCL>(dwID, pRanges));
+    m_writes.Sent(pAgent->Write<CMD_WCL>(dwID, pRanges), GetFormRoot(), kRangeControls);
     pAgent->Read<CMD_RCL>(dwID);
 }
 
 void CRightViewPOVYILConfigBasic::OnApplyScale()
 {
-    if (CPovYilAgent* pAgent = GetAgent()) {
-        auto pValue = std::make_unique<SPovYilInt>();
-        pValue->nValue = IsDlgButtonChecked(IDC_DEG_C) == plat::BST_CHECKED ? 1 : 2;
-        m_writes.Sent(pAgent->Write<CMD_WTS>(dwID, pValue));
-    }
+    CPovYilAgent* pAgent = GetAgent();
+    // No scale is sent that nobody chose.
+    if (!pAgent || (IsDlgButtonChecked(IDC_DEG_C) != plat::BST_CHECKED && IsDlgButtonChecked(IDC_DEG_F) != plat::BST_CHECKED))
+        return;
+    auto pValue = std::make_unique<SPovYilInt>();
+    pValue->nValue = IsDlgButtonChecked(IDC_DEG_C) == plat::BST_CHECKED ? 1 : 2;
+    m_writes.Sent(pAgent->Write<CMD_WTS>(dwID, pValue), GetFormRoot(), {IDC_DEG_F, IDC_DEG_C});
 }
 
 void CRightViewPOVYILConfigBasic::OnApplySite()
@@ -655,7 +657,8 @@ void CRightViewPOVYILConfigBasic::OnApplySite()
     pSite->strZip = text(IDC_ZIP);
     pSite->strCountry = rules::CountryCode(plat::GetCurSel(GetDlgItem(IDC_COUNTRY)));
     pSite->strContact = text(IDC_CONTACT);
-    m_writes.Sent(pAgent->Write<CMD_WMTST>(dwID, pSite));
+    m_writes.Sent(pAgent->Write<CMD_WMTST>(dwID, pSite), GetFormRoot(),
+                  {IDC_SITE_NAME, IDC_SITE_ADDRESS, IDC_CITY, IDC_STATE, IDC_ZIP, IDC_COUNTRY, IDC_CONTACT});
 }
 
 void CRightViewPOVYILConfigBasic::OnRegister()
@@ -680,7 +683,7 @@ void CRightViewPOVYILConfigBasic::OnRegister()
     pLogin->strUser = strEmail;
     pLogin->strPassword = strPassword;
     pLogin->bHashed = pStat->bHashedLogin;
-    m_writes.Sent(pAgent->Write<CMD_WMTE>(dwID, pLogin));
+    m_writes.Sent(pAgent->Write<CMD_WMTE>(dwID, pLogin), GetFormRoot(), {IDC_LOGIN_EMAIL, IDC_PASSWORD, IDC_PASSWORD_AGAIN});
 }
 
 void CRightViewPOVYILConfigBasic::OnUpdateBalance()
@@ -691,7 +694,7 @@ void CRightViewPOVYILConfigBasic::OnUpdateBalance()
     auto pPoints = std::make_unique<SPovYilBalancePoints>();
     pPoints->nLowBalance = GetDlgItemInt(IDC_LOW_BALANCE);
     pPoints->nHighBalance = GetDlgItemInt(IDC_HIGH_BALANCE);
-    m_writes.Sent(pAgent->Write<CMD_WBL>(dwID, pPoints));
+    m_writes.Sent(pAgent->Write<CMD_WBL>(dwID, pPoints), GetFormRoot(), kBalanceControls);
 }
 
 void CRightViewPOVYILConfigBasic::OnBalanceDefaults()
@@ -707,6 +710,6 @@ void CRightViewPOVYILConfigBasic::OnBalanceDefaults()
     auto pPoints = std::make_unique<SPovYilBalancePoints>();
     pPoints->nLowBalance = factory->nLow;
     pPoints->nHighBalance = factory->nHigh;
-    m_writes.Sent(pAgent->Write<CMD_WBL>(dwID, pPoints));
+    m_writes.Sent(pAgent->Write<CMD_WBL>(dwID, pPoints), GetFormRoot(), kBalanceControls);
     pAgent->Read<CMD_RBL>(dwID);
 }

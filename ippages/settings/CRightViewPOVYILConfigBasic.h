@@ -80,7 +80,8 @@ private:
     void ShowRecirc();
     void ShowOverride();
     void ShowHoldOverride();
-    void ShowScale();
+    // bRead: from the thermostat's reply, which always names one of the two.
+    void ShowScale(bool bRead);
     void ShowSetpointRanges(uint32_t nSkip = 0);
     void ShowBalancePoints(uint32_t nSkip = 0);
     void ShowSite();

@@ -24,6 +24,7 @@
 #include "platform/Time.h"
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
+#include "platform/UserEdits.h"
 
 using namespace plat::ui;
 using V = CRightViewPOVYILDateTime;
@@ -180,7 +181,9 @@ bool CRightViewPOVYILDateTime::IsNtpMode() const
 void CRightViewPOVYILDateTime::SetMode(bool bNtp)
 {
     CheckRadioButton(IDC_MODE_NTP, IDC_MODE_MANUAL, bNtp ? IDC_MODE_NTP : IDC_MODE_MANUAL);
-    // The chosen mode's band is green, the other one grey.
+    // The chosen mode's band is green, the other one grey (a refill leaves
+    // the mode the user chose).
+    bNtp = IsNtpMode();
     SetBandColor(IDC_NTP_BAND, bNtp ? PovYilPalette::Group : PovYilPalette::Grey);
     SetBandColor(IDC_MANUAL_BAND, bNtp ? PovYilPalette::Grey : PovYilPalette::Group);
     UpdateDialogControls();
@@ -217,7 +220,7 @@ void CRightViewPOVYILDateTime::UpdateView(bool bFull)
     ShowZone();
     ShowDaylight();
     ShowTimeServer(false);
-    ShowDisplayMode();
+    ShowDisplayMode(false);
 }
 
 void CRightViewPOVYILDateTime::StartRefresh()
@@ -246,8 +249,11 @@ void CRightViewPOVYILDateTime::OnTimer(plat::UINT_PTR nIDEvent)
     if (nIDEvent == TIMER_POVYIL_CLOCK) {
         ShowClock();
     } else if (nIDEvent == TIMER_POVYIL_NTP_STATUS) {
-        if (CPovYilAgent* pAgent = GetAgent())
+        CPovYilAgent* pAgent = GetAgent();
+        if (pAgent && IsLoggedIn())
             pAgent->Read<CMD_RMTSS>(dwID);
+        else
+            KillTimer(TIMER_POVYIL_NTP_STATUS);
     } else {
         CRightViewPOVYIL::OnTimer(nIDEvent);
     }
@@ -258,7 +264,7 @@ void CRightViewPOVYILDateTime::OnCommandComplete(uint32_t dwElementID, const SCo
     CPovYilAgent* pAgent = GetAgent();
     if (pResult && pAgent && dwElementID == dwID && dwID != 0) {
         const bool bOk = pResult->nResult == 1;
-        const bool bMine = m_writes.Answered(pResult->nSeq);
+        const bool bMine = m_writes.Answered(*pResult);
         // A write this page sent: its follow-up read, or its message.
         auto written = [&](auto readNext, const char16_t* pszMessage) {
             if (!bMine)
@@ -277,7 +283,7 @@ void CRightViewPOVYILDateTime::OnCommandComplete(uint32_t dwElementID, const SCo
         case CMD_RMCL: if (bOk) ShowClock(); break;
         case CMD_RMTD:
             if (bOk) {
-                ShowDisplayMode();
+                ShowDisplayMode(true);
                 FillManualFromPc();
             }
             break;
@@ -331,7 +337,7 @@ void CRightViewPOVYILDateTime::ShowTimeServer(bool bReadStatus)
         if (pList->itemText(i).startsWith(server.strServer, Qt::CaseInsensitive))
             nFound = i;
     if (nFound >= 0)
-        pList->setCurrentIndex(nFound);
+        plat::SetCurSel(pList, nFound);
     else
         SetDlgItemText(IDC_OTHER_SERVER, server.strServer);
     SetMode(server.bEnabled != 0);
@@ -349,8 +355,10 @@ void CRightViewPOVYILDateTime::ShowSyncStatus()
     const QString strStatus = pPage->pSyncStatus->strText;
     SetDlgItemText(IDC_NTP_STATUS, QStringLiteral("NTP Status: ") + strStatus);
     if (strStatus.compare(u"SUCCESS", Qt::CaseInsensitive) != 0) {
-        // Asked again until the thermostat has synchronised.
-        SetTimer(TIMER_POVYIL_NTP_STATUS, 3000);
+        // Asked again until the thermostat has synchronised, while the page
+        // is there to show it.
+        if (IsShown() && IsLoggedIn())
+            SetTimer(TIMER_POVYIL_NTP_STATUS, 3000);
         return;
     }
     KillTimer(TIMER_POVYIL_NTP_STATUS);
@@ -358,13 +366,17 @@ void CRightViewPOVYILDateTime::ShowSyncStatus()
         pAgent->Read<CMD_RMCL>(dwID);
 }
 
-void CRightViewPOVYILDateTime::ShowDisplayMode()
+void CRightViewPOVYILDateTime::ShowDisplayMode(bool bRead)
 {
+    // Any mode the thermostat reports other than AM/PM is the 24-hour one;
+    // before it has reported one nothing changes.
     const int nMode = GetTimeDisplayMode();
-    if (nMode == 0)
+    if (nMode == 0 && !bRead)
         return;
     CheckRadioButton(IDC_NTP_AMPM, IDC_NTP_24, nMode == 1 ? IDC_NTP_AMPM : IDC_NTP_24);
-    SetHourRange(nMode == 1);
+    // The hour keeps to the form the user chose for it.
+    if (plat::ui::MayRefill(GetDlgItem(IDC_24)))
+        SetHourRange(nMode == 1);
 }
 
 void CRightViewPOVYILDateTime::ShowClock()
@@ -385,7 +397,8 @@ void CRightViewPOVYILDateTime::FillManualFromPc()
     SetDlgItemInt(IDC_YEAR, now.wYear);
     const bool bAmPm = IsDlgButtonChecked(IDC_NTP_AMPM) == plat::BST_CHECKED;
     const rules::SShownHour hour = rules::HourShown(now.wHour, bAmPm);
-    SetHourRange(bAmPm);
+    if (plat::ui::MayRefill(GetDlgItem(IDC_24)))
+        SetHourRange(bAmPm);
     SpinCtrl(this, IDC_HOUR_SPIN)->SetPos(hour.nHour);
     SpinCtrl(this, IDC_MINUTE_SPIN)->SetPos(now.wMinute);
     SpinCtrl(this, IDC_SECOND_SPIN)->SetPos(now.wSecond);
@@ -415,7 +428,7 @@ void CRightViewPOVYILDateTime::OnApplyZone()
         return;
     auto pText = std::make_unique<SPovYilText>();
     pText->strText = strZone;
-    m_writes.Sent(pAgent->Write<CMD_WMTZ>(dwID, pText));
+    m_writes.Sent(pAgent->Write<CMD_WMTZ>(dwID, pText), GetFormRoot(), {IDC_ZONE});
 }
 
 void CRightViewPOVYILDateTime::OnApplyDaylight()
@@ -423,7 +436,7 @@ void CRightViewPOVYILDateTime::OnApplyDaylight()
     if (CPovYilAgent* pAgent = GetAgent()) {
         auto pFlag = std::make_unique<SPovYilFlag>();
         pFlag->bFlag = IsDlgButtonChecked(IDC_DST) == plat::BST_CHECKED ? 1 : 0;
-        m_writes.Sent(pAgent->Write<CMD_WMDT>(dwID, pFlag));
+        m_writes.Sent(pAgent->Write<CMD_WMDT>(dwID, pFlag), GetFormRoot(), {IDC_DST});
     }
 }
 
@@ -435,11 +448,11 @@ void CRightViewPOVYILDateTime::OnApplyNtp()
         return;
     auto pMode = std::make_unique<SPovYilInt>();
     pMode->nValue = IsDlgButtonChecked(IDC_NTP_AMPM) == plat::BST_CHECKED ? 1 : 2;
-    m_writes.Sent(pAgent->Write<CMD_WMTD>(dwID, pMode));
+    m_writes.Sent(pAgent->Write<CMD_WMTD>(dwID, pMode), GetFormRoot(), {IDC_NTP_AMPM});
     auto pServer = std::make_unique<SPovYilTimeServer>();
     pServer->strServer = strServer;
     pServer->bEnabled = 1;
-    m_writes.Sent(pAgent->Write<CMD_WMTS>(dwID, pServer));
+    m_writes.Sent(pAgent->Write<CMD_WMTS>(dwID, pServer), GetFormRoot(), {IDC_SERVER, IDC_OTHER_SERVER, IDC_MODE_NTP});
     OnTest();
 }
 
@@ -474,11 +487,13 @@ void CRightViewPOVYILDateTime::OnApplyManual()
     auto pServer = std::make_unique<SPovYilTimeServer>();
     pServer->strServer = strServer;
     pServer->bEnabled = 0;
-    m_writes.Sent(pAgent->Write<CMD_WMTS>(dwID, pServer));
+    m_writes.Sent(pAgent->Write<CMD_WMTS>(dwID, pServer), GetFormRoot(), {IDC_SERVER, IDC_OTHER_SERVER, IDC_MODE_NTP});
     auto pMode = std::make_unique<SPovYilInt>();
     pMode->nValue = IsDlgButtonChecked(IDC_24) == plat::BST_CHECKED ? 2 : 1;
-    m_writes.Sent(pAgent->Write<CMD_WMTD>(dwID, pMode));
+    m_writes.Sent(pAgent->Write<CMD_WMTD>(dwID, pMode), GetFormRoot(), {IDC_AM});
     auto pClock = std::make_unique<SPovYilDateTime>();
     pClock->dtValue = plat::COleDateTime(*clock);
-    m_writes.Sent(pAgent->Write<CMD_WMCL>(dwID, pClock));
+    m_writes.Sent(pAgent->Write<CMD_WMCL>(dwID, pClock), GetFormRoot(),
+                  {IDC_MONTH, IDC_DAY, IDC_DAY_SPIN, IDC_YEAR, IDC_YEAR_SPIN, IDC_HOUR, IDC_HOUR_SPIN, IDC_MINUTE,
+                   IDC_MINUTE_SPIN, IDC_SECOND, IDC_SECOND_SPIN, IDC_AM});
 }

@@ -53,7 +53,8 @@ private:
     // The server, the mode it implies; with bReadStatus and NTP on, its status is read.
     void ShowTimeServer(bool bReadStatus);
     void ShowSyncStatus();
-    void ShowDisplayMode();
+    // bRead: from the thermostat's reply.
+    void ShowDisplayMode(bool bRead);
     void ShowClock();
     // The manual fields from the PC's clock, in the display form chosen.
     void FillManualFromPc();

@@ -196,7 +196,7 @@ void CRightViewPOVYILNetwork::OnCommandComplete(uint32_t dwElementID, const SCom
             break;
         case CMD_RMWS: if (bOk && HasWifi()) ShowWifi(); break;
         case CMD_WMNS:
-            if (m_writes.Answered(pResult->nSeq)) {
+            if (m_writes.Answered(*pResult)) {
                 if (bOk) {
                     ApplyLocally();
                     plat::AfxMessageBox(QStringLiteral("Settings applied successfully.  The thermostat is now rebooting."));
@@ -206,7 +206,7 @@ void CRightViewPOVYILNetwork::OnCommandComplete(uint32_t dwElementID, const SCom
             }
             break;
         case CMD_WMWS:
-            if (m_writes.Answered(pResult->nSeq) && !bOk)
+            if (m_writes.Answered(*pResult) && !bOk)
                 plat::AfxMessageBox(QStringLiteral("Unable to apply network WiFi settings."));
             break;
         default: break;
@@ -281,9 +281,10 @@ void CRightViewPOVYILNetwork::OnSave()
         pWifi->strSsid = GetDlgItemText(IDC_SSID);
         pWifi->nSecurity = std::max(0, plat::GetCurSel(GetDlgItem(IDC_SECURITY)));
         pWifi->strPassPhrase = GetDlgItemText(IDC_PASS_PHRASE);
-        m_writes.Sent(pAgent->Write<CMD_WMWS>(dwID, pWifi));
+        m_writes.Sent(pAgent->Write<CMD_WMWS>(dwID, pWifi), GetFormRoot(), {IDC_SSID, IDC_SECURITY, IDC_PASS_PHRASE});
     }
-    m_writes.Sent(pAgent->Write<CMD_WMNS>(dwID, pSettings));
+    m_writes.Sent(pAgent->Write<CMD_WMNS>(dwID, pSettings), GetFormRoot(),
+                  {IDC_HTTP_PORT, IDC_API_PORT, IDC_DHCP, IDC_IP, IDC_GATEWAY, IDC_MASK, IDC_DNS1, IDC_DNS2});
 }
 
 void CRightViewPOVYILNetwork::ApplyLocally()

@@ -24,6 +24,7 @@
 #include "platform/CmdUI.h"
 #include "platform/DlgItem.h"
 #include "platform/Format.h"
+#include "platform/MessageBox.h"
 #include "platform/UiLayout.h"
 #include "res/Bitmaps.h"
 #include "res/StringIds.h"
@@ -54,6 +55,10 @@ const SRemoteRow kRemoteRows[] = {
 constexpr size_t kHumidityReading = 2;
 
 const QColor kFrameBlue(175, 201, 212);
+
+// The update area: what Update sends.
+const std::vector<int> kUpdateArea = {V::IDC_MODE, V::IDC_FAN,      V::IDC_COOL,
+                                      V::IDC_HEAT, V::IDC_COOL_SPIN, V::IDC_HEAT_SPIN};
 
 // Texts the program keeps up to date, and "--" until it knows them.
 const int kDashedFields[] = {V::IDC_INDOOR,       V::IDC_OUTDOOR,     V::IDC_SYSTEM,       V::IDC_PROGRAM,
@@ -151,7 +156,7 @@ CRightViewPOVYILStatus::CRightViewPOVYILStatus(QWidget* pParent) : CRightViewPOV
     // The lamp names small, the values bold.
     for (int nID : {int(IDC_LED_GREEN_NAME), int(IDC_LED_RED_NAME), int(IDC_LED_YELLOW_NAME)}) {
         QFont font = GetDlgItem(nID)->font();
-        font.setPointSize(std::max(6, font.pointSize() - 2));
+        font.setPointSize(6);
         GetDlgItem(nID)->setFont(font);
     }
     std::vector<int> values(std::begin(kDashedFields), std::end(kDashedFields));
@@ -217,7 +222,8 @@ void CRightViewPOVYILStatus::UpdateView(bool bFull)
     CRightViewPOVYIL::UpdateView(bFull);
     if (g_bWorkOffline)
         return;
-    ShowStatus(bFull);
+    // Shown afresh nothing is the user's yet; a refresh keeps their choices.
+    ShowStatus(false);
     ShowProgramRow();
     ShowLedNames();
     ShowLedColours();
@@ -226,6 +232,7 @@ void CRightViewPOVYILStatus::UpdateView(bool bFull)
 
 void CRightViewPOVYILStatus::StartRefresh()
 {
+    m_bDataValidRead = false;
     UpdateVacationCaption();
     CPovYilAgent* pAgent = GetAgent();
     if (!pAgent || !IsLoggedIn())
@@ -251,10 +258,14 @@ void CRightViewPOVYILStatus::OnTimer(plat::UINT_PTR nIDEvent)
 
 void CRightViewPOVYILStatus::OnDataValid(uint32_t)
 {
+    // Every poll of the thermostat table is a data-status read of this
+    // page's element: the page's own reads go once per showing, and never
+    // while another page is shown.
     const Elements::SPovYilData* pStat = GetThermostat();
     CPovYilAgent* pAgent = GetAgent();
-    if (!pStat || !pAgent || pStat->nLoginState != 4)
+    if (!IsShown() || m_bDataValidRead || !pStat || !pAgent || pStat->nLoginState != 4)
         return;
+    m_bDataValidRead = true;
     const uint32_t dwStat = GetThermostatId();
     if (const uint32_t dwBasic = Page(ET_POVYIL_CONFIG_BASIC))
         pAgent->Read<CMD_RMTG>(dwBasic);
@@ -280,6 +291,9 @@ void CRightViewPOVYILStatus::OnCommandComplete(uint32_t dwElementID, const SComm
 {
     if (pResult && dwID != 0 && !g_bWorkOffline)
         ShowLinesRead(dwElementID, *pResult);
+    if (pResult && dwID != 0 && !g_bWorkOffline && (pResult->nCmd == CMD_WAS || pResult->nCmd == CMD_WNMS)
+        && dwElementID == dwID)
+        OnUpdateAnswered(*pResult);
     if (pResult && pResult->nResult == 1 && dwID != 0 && !g_bWorkOffline) {
         const bool bOwn = dwElementID == dwID;
         CPovYilAgent* pAgent = GetAgent();
@@ -287,13 +301,6 @@ void CRightViewPOVYILStatus::OnCommandComplete(uint32_t dwElementID, const SComm
         case CMD_RAS:
             if (bOwn)
                 ShowStatus(m_nRefreshSeq != 0 && pResult->nSeq == m_nRefreshSeq);
-            break;
-        case CMD_WAS:
-        case CMD_WNMS:
-            if (bOwn && pAgent) {
-                pAgent->Read<CMD_ROR>(dwID);
-                pAgent->Read<CMD_RAS>(dwID);
-            }
             break;
         case CMD_REV:
             if (bOwn) {
@@ -307,7 +314,7 @@ void CRightViewPOVYILStatus::OnCommandComplete(uint32_t dwElementID, const SComm
                 ShowProgramRow();
             break;
         case CMD_WTS:
-            if (dwElementID == Page(ET_POVYIL_CONFIG_BASIC) && pAgent) {
+            if (dwElementID == Page(ET_POVYIL_CONFIG_BASIC) && pAgent && IsShown()) {
                 m_nRefreshSeq = pAgent->Read<CMD_RAS>(dwID);
                 pAgent->Read<CMD_RCS>(dwID);
                 const Elements::SPovYilData* pStat = GetThermostat();
@@ -381,14 +388,15 @@ void CRightViewPOVYILStatus::ShowStatus(bool bForce)
     const SPovYilStatus* pStatus = pStat->GetCurrentStatus();
     if (!pStatus)
         return;
-    auto* pMode = static_cast<QComboBox*>(GetDlgItem(IDC_MODE));
-    auto* pFan = static_cast<QComboBox*>(GetDlgItem(IDC_FAN));
-    if (bForce || pMode->currentIndex() < 0 || pFan->currentIndex() < 0) {
-        plat::SelectString(pMode, ModeCodeToText(pStatus->nMode));
-        plat::SelectString(pFan, FanCodeToText(pStatus->nFan));
-        SetDlgItemInt(IDC_COOL, pStatus->nCoolSetpoint);
-        SetDlgItemInt(IDC_HEAT, pStatus->nHeatSetpoint);
-    }
+    // Undo, a new scale or a refused update: the thermostat's own values
+    // take the place of the user's choices. Otherwise what the user changed
+    // stays, and the rest follows the thermostat.
+    if (bForce)
+        ForgetUserEdits(kUpdateArea);
+    plat::SelectString(GetDlgItem(IDC_MODE), ModeCodeToText(pStatus->nMode));
+    plat::SelectString(GetDlgItem(IDC_FAN), FanCodeToText(pStatus->nFan));
+    SetDlgItemInt(IDC_COOL, pStatus->nCoolSetpoint);
+    SetDlgItemInt(IDC_HEAT, pStatus->nHeatSetpoint);
     SetDlgItemText(IDC_CURRENT_MODE, ModeCodeToText(pStatus->nMode).toUpper());
     SetDlgItemText(IDC_CURRENT_FAN, FanCodeToText(pStatus->nFan).toUpper());
     SetDlgItemText(IDC_CURRENT_COOL, plat::Format(u"COOL-%d", pStatus->nCoolSetpoint));
@@ -559,10 +567,28 @@ void CRightViewPOVYILStatus::OnUpdate()
     pControl->nMode = ModeTextToCode(GetDlgItemText(IDC_MODE));
     pControl->nFan = FanTextToCode(GetDlgItemText(IDC_FAN));
     // Newer firmware takes the settings as the next ones of its program.
-    if (pStat->bNS == 1)
-        pAgent->Write<CMD_WNMS>(dwID, pControl);
-    else
-        pAgent->Write<CMD_WAS>(dwID, pControl);
+    const int nSeq = pStat->bNS == 1 ? pAgent->Write<CMD_WNMS>(dwID, pControl) : pAgent->Write<CMD_WAS>(dwID, pControl);
+    m_writes.Sent(nSeq, GetFormRoot(), kUpdateArea);
+}
+
+void CRightViewPOVYILStatus::OnUpdateAnswered(const SCommandResult& result)
+{
+    const bool bMine = m_writes.Answered(result);
+    CPovYilAgent* pAgent = GetAgent();
+    if (!pAgent)
+        return;
+    // A write from elsewhere is followed only while the page shows it, and
+    // only when it was taken.
+    if (!bMine && (!IsShown() || result.nResult != 1))
+        return;
+    pAgent->Read<CMD_ROR>(dwID);
+    const int nSeq = pAgent->Read<CMD_RAS>(dwID);
+    if (result.nResult == 1)
+        return;
+    // The thermostat took none or only part of it: it is told once, and the
+    // update area shows the thermostat's own values again when they are read.
+    m_nRefreshSeq = nSeq;
+    plat::AfxMessageBox(QStringLiteral("Unable to update thermostat settings."));
 }
 
 void CRightViewPOVYILStatus::OnResume()

@@ -4,8 +4,10 @@
 // the remote sensors) and the update area that sets mode, fan and the two
 // setpoints. It reads through the agent and redraws as the replies of its
 // own reads and of the thermostat table's polls come in; a poll never
-// overwrites what the user is choosing in the update area.
+// overwrites what the user is choosing in the update area. Its own set of
+// reads goes out once each time it is shown, not on every poll.
 #include "ippages/settings/CRightViewPOVYIL.h"
+#include "ippages/settings/PovYilPageWrites.h"
 
 class CRightViewPOVYILStatus : public CRightViewPOVYIL
 {
@@ -56,8 +58,8 @@ protected:
 private:
     // The thermostat's pages this one reads from (0 when it has none).
     uint32_t Page(uint32_t dwType) const;
-    // The live status into the fields; the update area only when forced or
-    // while the user has not chosen a mode and fan yet.
+    // The live status into the fields; the update area keeps what the user
+    // changed there unless forced.
     void ShowStatus(bool bForce);
     void ShowProgramRow();
     // Of the values read line by line, all but the lines in nSkip.
@@ -69,11 +71,17 @@ private:
     void ShowRemoteArea();
     void ShowOutdoorHumidity();
     void UpdateVacationCaption();
+    // The thermostat's answer to an update: read back, and told when refused.
+    void OnUpdateAnswered(const SCommandResult& result);
     // Keeps the deadband when the user (or a status) changed one setpoint.
     void OnSetpointChanged(int nID);
 
     // A status reply with this sequence number overwrites the update area.
     int m_nRefreshSeq = 0;
+    // The data-valid reads went out for this showing.
+    bool m_bDataValidRead = false;
+    // The updates this page sent.
+    CPovYilPageWrites m_writes;
     // The event definition asked for by the program line, while on its way.
     int m_nEventReadSeq = 0;
 };

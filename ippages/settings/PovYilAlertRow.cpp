@@ -362,7 +362,7 @@ void CPovYilAlertRow::ShowSettings()
         for (int k = 1; k <= pCombo->count(); ++k) {
             const int i = k % pCombo->count();
             if (pCombo->itemText(i).startsWith(strName, Qt::CaseInsensitive)) {
-                pCombo->setCurrentIndex(i);
+                plat::SetCurSel(pCombo, i);
                 break;
             }
         }
@@ -479,7 +479,11 @@ void CPovYilAlertRow::Apply(CPovYilPageWrites& writes)
         pSettings->nRepeatInterval = ReadValue(s.repeat);
         pRecord = std::move(pSettings);
     }
-    writes.Sent(s.settingsWrite.fn(*pAgent, m_page.dwID, pRecord));
+    std::vector<int> carried{s.idRecipient, s.idEmail, s.idText, s.idRepeat};
+    for (const SAlertValueSpec* pValue : {&s.threshold, &s.repeat})
+        if (pValue->pLimits->entry != AlertEntry::None)
+            carried.insert(carried.end(), {pValue->idField, pValue->idSpin});
+    writes.Sent(s.settingsWrite.fn(*pAgent, m_page.dwID, pRecord), m_page.GetFormRoot(), carried);
 }
 
 void CPovYilAlertRow::Reset(CPovYilPageWrites& writes)

@@ -23,7 +23,7 @@ QStringList TimeZones()
         u"(GMT -3:00) Brazil, Buenos Aires, Georgetown",
         u"(GMT -2:00) Mid-Atlantic",
         u"(GMT -1:00) Azores, Cape Verde Islands",
-        u"(GMT +0:00) Western Europe Time, Lndon, Lisbon, Casablanca",
+        u"(GMT +0:00) Western Europe Time, London, Lisbon, Casablanca",
         u"(GMT +1:00) Brussels, Copenhagen, Madrid, Paris",
         u"(GMT +2:00) Kaliningrad, South Africa",
         u"(GMT +3:00) Baghdad, Riyadh, Moscow, St. Petersburg",
@@ -68,7 +68,7 @@ int FindZone(const QString& strZone)
     for (int i = 0; i < zones.size(); ++i)
         if (zones[i].startsWith(strShown, Qt::CaseInsensitive))
             return i;
-    return 0;
+    return -1;
 }
 
 QStringList TimeServers()

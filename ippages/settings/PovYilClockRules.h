@@ -16,7 +16,8 @@ QStringList TimeZones();
 QString ZoneToSend(const QString& strEntry);
 // The entry that shows a zone the thermostat reported: the first one that
 // begins with the zone written as the list writes it ("GMT-5:00" as
-// "(GMT -5:00"), without regard to case; the first entry when none does.
+// "(GMT -5:00"), without regard to case; -1 when none does, so that no zone
+// the thermostat did not name is shown, nor sent back unchosen.
 int FindZone(const QString& strZone);
 
 // The time servers of the list: public servers, then "Other", whose name

@@ -162,5 +162,5 @@ void CPovYilDelayRow::Apply(CPovYilPageWrites& writes)
     }
     std::unique_ptr<SPovYilValue> pValue = std::make_unique<SPovYilInt>();
     static_cast<SPovYilInt&>(*pValue).nValue = nMinutes;
-    writes.Sent(m_spec.write.fn(*pAgent, m_page.dwID, pValue));
+    writes.Sent(m_spec.write.fn(*pAgent, m_page.dwID, pValue), m_page.GetFormRoot(), {m_spec.idMinutes});
 }

@@ -5,6 +5,7 @@
 
 #include "comm/DaxFields.h"
 #include "platform/CSpinButtonCtrl.h"
+#include "platform/UserEdits.h"
 
 namespace povyiltime {
 
@@ -59,6 +60,9 @@ int SetTimeField(QLineEdit* pEdit, plat::CSpinButtonCtrl* pSpin, int nMinutes, b
     pSpin->GetRange(nLower, nUpper);
     if (nMinutes < std::min(nLower, nUpper) || nMinutes > std::max(nLower, nUpper))
         return 1;
+    // A refill leaves the field and its arrows as the user set them.
+    if (!bFromArrows && (!plat::ui::MayRefill(pEdit) || !plat::ui::MayRefill(pSpin)))
+        return 0;
     pEdit->setText(dax::DurationText(nMinutes));
     if (!bFromArrows)
         pSpin->SetPos(nMinutes);

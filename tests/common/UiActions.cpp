@@ -32,10 +32,14 @@ bool Type(QWidget* pRoot, int nID, const QString& strText)
         if (pEdit->isReadOnly())
             return false;
         pEdit->setText(strText); // the edit keeps to its own limit
+        // What typing raises, as setting the text does not.
+        emit pEdit->textEdited(pEdit->text());
     } else if (auto* pText = qobject_cast<QPlainTextEdit*>(p)) {
         pText->setPlainText(strText);
     } else if (auto* pCombo = qobject_cast<QComboBox*>(p); pCombo && pCombo->isEditable()) {
         pCombo->setEditText(strText);
+        if (pCombo->lineEdit())
+            emit pCombo->lineEdit()->textEdited(pCombo->currentText());
     } else {
         return false;
     }

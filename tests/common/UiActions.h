@@ -24,7 +24,8 @@ T* Item(const QObject& root, int nID)
 // Presses a button, check box or radio button (a disabled one ignores it).
 // False when there is no such enabled control.
 bool Click(QWidget* pRoot, int nID);
-// Replaces an edit's text as typing would, then leaves the field.
+// Replaces an edit's text as typing would (the edit tells it was edited),
+// then leaves the field.
 bool Type(QWidget* pRoot, int nID, const QString& strText);
 // Chooses an entry of a combo box or list by index.
 bool Choose(QWidget* pRoot, int nID, int nIndex);

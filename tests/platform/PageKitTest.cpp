@@ -25,6 +25,7 @@
 #include "platform/ModalDialog.h"
 #include "platform/UiLayout.h"
 #include "platform/UiScript.h"
+#include "platform/UserEdits.h"
 
 using namespace plat::ui;
 
@@ -390,4 +391,58 @@ TEST(PageKit, ADialogEndingItselfWhileItOpensStillReturnsFromItsModalRun)
     const int nResult = dlg.DoModal();
     plat::script::Enable([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
     EXPECT_EQ(nResult, 7);
+}
+
+TEST(PageKit, RefillsLeaveWhatTheUserChangedUntilItIsForgotten)
+{
+    Form form;
+    form.BuildForm(SampleLayout());
+    QWidget* pRoot = form.Root();
+    // A handler that moves another field along, as a deadband does.
+    form.Controls().OnChanged(IDC_NAME, [&] { form.SetDlgItemText(IDC_PASSWORD, form.GetDlgItemText(IDC_NAME) + u"!"_qs); });
+    auto state = [&] {
+        return QStringList{form.GetDlgItemText(IDC_NAME), form.GetDlgItemText(IDC_PASSWORD), form.GetDlgItemText(IDC_COUNT),
+                           form.GetDlgItemText(IDC_MODE), form.IsDlgButtonChecked(IDC_ACTIVE) ? u"on"_qs : u"off"_qs,
+                           form.IsDlgButtonChecked(IDC_RADIO_A1) ? u"A1"_qs : u"not A1"_qs};
+    };
+    // What a device's reply would show.
+    auto refill = [&] {
+        const RefillScope refill;
+        form.SetDlgItemText(IDC_NAME, u"device"_qs);
+        form.SetDlgItemText(IDC_PASSWORD, u"secret"_qs);
+        static_cast<plat::CSpinButtonCtrl*>(plat::GetDlgItem(pRoot, IDC_COUNT_SPIN))->SetPos(25);
+        plat::SelectString(plat::GetDlgItem(pRoot, IDC_MODE), u"Off"_qs);
+        form.CheckDlgButton(IDC_ACTIVE, plat::BST_CHECKED);
+        form.CheckRadioButton(IDC_RADIO_A1, IDC_RADIO_A3, IDC_RADIO_A1);
+    };
+    refill();
+    const QStringList device{u"device"_qs, u"secret"_qs, u"25"_qs, u"Off"_qs, u"on"_qs, u"A1"_qs};
+    EXPECT_EQ(state(), device);
+    EXPECT_FALSE(form.IsUserEdit(IDC_NAME));
+
+    // The user types, steps, chooses, checks; the typed name pushes the password along.
+    ASSERT_TRUE(test::Type(pRoot, IDC_NAME, u"mine"_qs));
+    ASSERT_TRUE(test::Step(pRoot, IDC_COUNT_SPIN, -1));
+    ASSERT_TRUE(test::Choose(pRoot, IDC_MODE, 1));
+    ASSERT_TRUE(test::Click(pRoot, IDC_ACTIVE));
+    ASSERT_TRUE(test::Click(pRoot, IDC_RADIO_A2));
+    const QStringList mine{u"mine"_qs, u"mine!"_qs, u"20"_qs, u"Cool"_qs, u"off"_qs, u"not A1"_qs};
+    EXPECT_EQ(state(), mine);
+    for (int nID : {int(IDC_NAME), int(IDC_PASSWORD), int(IDC_COUNT), int(IDC_COUNT_SPIN), int(IDC_MODE),
+                    int(IDC_ACTIVE), int(IDC_RADIO_A1), int(IDC_RADIO_A3)})
+        EXPECT_TRUE(form.IsUserEdit(nID)) << nID;
+    EXPECT_FALSE(form.IsUserEdit(IDC_RADIO_B1));
+    refill();
+    EXPECT_EQ(state(), mine);
+    // Outside a refill the program still sets them (the user's own action does).
+    form.SetDlgItemText(IDC_NAME, u"set"_qs);
+    EXPECT_EQ(form.GetDlgItemText(IDC_NAME), u"set");
+
+    // Forgotten for some, then for the whole form: the device's values return.
+    form.ForgetUserEdits(IdSet{IDC_COUNT_SPIN, IDC_RADIO_A3});
+    refill();
+    EXPECT_EQ(state(), (QStringList{u"set"_qs, u"set!"_qs, u"25"_qs, u"Cool"_qs, u"off"_qs, u"A1"_qs}));
+    form.ForgetUserEdits();
+    refill();
+    EXPECT_EQ(state(), device);
 }

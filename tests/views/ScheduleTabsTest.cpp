@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTabBar>
 #include <map>
 #include <memory>
@@ -187,4 +188,44 @@ TEST(ScheduleTabs, OwnerDrawnTabsOnAPaleGreenGround)
     ASSERT_LT(nRight + 5, owner.tabs->width());
     EXPECT_EQ(colourAt(QPoint(nRight + 4, 3)), QColor(235, 255, 244));
     EXPECT_EQ(colourAt(QPoint(owner.tabs->width() - 3, owner.tabs->height() - 3)), QColor(Qt::white));
+}
+
+TEST(ScheduleTabs, EachTitleIsDrawnWholeInsideItsTab)
+{
+    // The drawing of one tab, on a ground larger than the tab.
+    struct Tabs : CRightViewScheduleTabCtrl
+    {
+        using CRightViewScheduleTabCtrl::CRightViewScheduleTabCtrl;
+        using CRightViewScheduleTabCtrl::DrawTab;
+    };
+    Owner<Tabs> owner;
+    owner.view.resize(900, 300);
+    owner.tabs->resize(900, 300);
+    owner.AddWeek();
+    owner.view.show();
+    QTabBar* pBar = owner.tabs->GetTabBar();
+    const QFontMetrics fm = pBar->fontMetrics();
+    for (int i = 0; i < pBar->count(); ++i) {
+        const QString strTitle = pBar->tabText(i);
+        const QRect rcTab(QPoint(0, 0), pBar->tabRect(i).size());
+        // The tab fits its title.
+        EXPECT_GE(rcTab.width(), fm.horizontalAdvance(strTitle)) << strTitle.toStdString();
+        EXPECT_GE(rcTab.height(), fm.height()) << strTitle.toStdString();
+        for (bool bSelected : {false, true}) {
+            QImage image(rcTab.width() + 8, rcTab.height() + 8, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                painter.setFont(pBar->font());
+                owner.tabs->DrawTab(painter, rcTab, strTitle, bSelected);
+            }
+            // No ink of the title outside the tab, where the bar would cut it off.
+            int nInkOutside = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (!rcTab.contains(x, y) && qGray(image.pixel(x, y)) < 128)
+                        ++nInkOutside;
+            EXPECT_EQ(nInkOutside, 0) << strTitle.toStdString() << (bSelected ? " selected" : "");
+        }
+    }
 }

@@ -115,6 +115,25 @@ TEST_F(EventsPageTest, TheSpecialEventsAreListedAndReadOnceShown)
     EXPECT_TRUE(EventsView()->PendingEvents().empty());
 }
 
+TEST_F(EventsPageTest, AChosenEventShowsWhatItsReadBrings)
+{
+    Sim([](sim::PovYilThermostat& t) { t.Set("spec.name@02", "Audit"); });
+    ASSERT_NE(ShowEvents(), nullptr);
+    SelectEvent(2);
+    EXPECT_EQ(Text(Events::IDC_NAME), u"Audit");
+    // Renamed at the thermostat since the list was read: the stored name
+    // shows first, then the one the event's read brings.
+    Sim([](sim::PovYilThermostat& t) { t.Set("spec.name@03", "Stocktake"); });
+    ASSERT_TRUE(test::Choose(View(), Events::IDC_LIST, 3));
+    EXPECT_EQ(Text(Events::IDC_NAME), u"Inventory");
+    Settle();
+    EXPECT_EQ(Text(Events::IDC_NAME), u"Stocktake");
+    // Typed for event 3, then another event chosen: that one's name shows.
+    ASSERT_TRUE(test::Type(View(), Events::IDC_NAME, u"Count"_qs));
+    SelectEvent(2);
+    EXPECT_EQ(Text(Events::IDC_NAME), u"Audit");
+}
+
 TEST_F(EventsPageTest, CalendarEventsHaveTheirOwnListEditorsAndColours)
 {
     Sim([](sim::PovYilThermostat& t) { t.Set("event", "SE7"); });
@@ -130,7 +149,16 @@ TEST_F(EventsPageTest, CalendarEventsHaveTheirOwnListEditorsAndColours)
     // "SE7" names a special event: no calendar item is green.
     for (int n = 0; n < EventsView()->EventList()->count(); ++n)
         EXPECT_NE(Colour(n), Events::kRunning) << n;
-    // Every definition read has an end: enabled, black.
+    // A definition does not say whether its event is enabled (its second
+    // flag tells that an end is given): until its status is read, grey.
+    EXPECT_EQ(Colour(5), Events::kDisabled);
+    // Its status read: black when enabled, grey when disabled.
+    Sim([](sim::PovYilThermostat& t) { t.Set("cal.status@05", "Disabled"); });
+    SelectEvent(5);
+    EXPECT_EQ(Colour(5), Events::kDisabled);
+    Sim([](sim::PovYilThermostat& t) { t.Set("cal.status@05", "Enabled"); });
+    SelectEvent(4);
+    SelectEvent(5);
     EXPECT_EQ(Colour(5), Events::kEnabled);
     // Running calendar event 5, told by the status read that Apply brings.
     Stat().lstStatus.back().strEvent = u"CE5"_qs;
@@ -177,9 +205,9 @@ TEST_F(EventsPageTest, ApplyWritesTheEventAndReadsItBack)
     ASSERT_TRUE(test::Click(View(), Events::IDC_CALENDAR));
     Settle();
     ASSERT_EQ(Shown()->GetTemplate(), Editor::IDD_CALENDAR_NOW);
-    Enter(plan::kEndFields, 7, 1, 2026, 8, 0, false);   // before now, and that is fine
+    Enter(plan::kEndFields, 7, 1, 2026, 11, 0, false);
     EXPECT_EQ(PressFor(Events::IDC_APPLY, &lines), QString());
-    EXPECT_EQ(lines.value(0), u"WMCA00E1D,,,2026-07-01,08:00");
+    EXPECT_EQ(lines.value(0), u"WMCA00E1D,,,2026-07-01,11:00");
 }
 
 TEST_F(EventsPageTest, TheEditorRefusesWhatCannotBeAnEvent)
@@ -237,6 +265,13 @@ TEST_F(EventsPageTest, TheEditorRefusesWhatCannotBeAnEvent)
     // An end equal to the start passes.
     Enter(plan::kEndFields, 7, 2, 2026, 8, 0, false);
     EXPECT_EQ(PressFor(Events::IDC_APPLY), QString());
+    // A calendar event that starts now cannot end before it runs.
+    SelectEvent(0);
+    ASSERT_EQ(Shown()->GetTemplate(), Editor::IDD_CALENDAR_NOW);
+    Enter(plan::kEndFields, 7, 1, 2026, 8, 0, false);
+    QStringList lines;
+    EXPECT_EQ(PressFor(Events::IDC_APPLY, &lines), u"End time must be in the future");
+    EXPECT_EQ(lines, QStringList{u"RAS1"_qs});
 }
 
 TEST_F(EventsPageTest, ADurationOfADayHasNoMinutes)

@@ -8,6 +8,8 @@
 #include "common/UiActions.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 
 #include "dialogs/CDeadbandEdit.h"
 #include "ippages/plans/CRightViewPOVYILRelay.h"
@@ -356,11 +358,13 @@ TEST_F(RelayPageTest, RelayScheduleApplyWritesTheShownDayAndItsCopies)
     ClearLines();
     ASSERT_TRUE(test::Click(pPanel, CPlanWeek::IDC_APPLY));
     Settle();
+    // Each event as it was read: the pulse of 2.5 s and the word "Pulse"
+    // the thermostat holds go back as they are.
     QStringList expected;
     for (const char* pszDay : {"WE", "MO", "SA"}) {
         const QString day = QString::fromLatin1(pszDay);
-        expected << u"WR1"_qs + day + u"1DA,07:00,PULSE,2.0"_qs << u"WR2"_qs + day + u"1DA,07:00,PULSE,2.0"_qs
-                 << u"WR3"_qs + day + u"1DA,18:30,ON,2.0"_qs << u"WR4"_qs + day + u"1DI,07:00,OFF,2.0"_qs;
+        expected << u"WR1"_qs + day + u"1DA,07:00,PULSE,2.5"_qs << u"WR2"_qs + day + u"1DA,07:00,Pulse,2.5"_qs
+                 << u"WR3"_qs + day + u"1DA,18:30,ON,2.5"_qs << u"WR4"_qs + day + u"1DI,07:00,OFF,2.5"_qs;
     }
     EXPECT_EQ(Lines(), expected);
 
@@ -369,4 +373,39 @@ TEST_F(RelayPageTest, RelayScheduleApplyWritesTheShownDayAndItsCopies)
     ASSERT_TRUE(test::Click(pPanel, CPlanWeek::IDC_UNDO));
     Settle();
     EXPECT_EQ(Lines(), (QStringList{u"RR1WE1"_qs, u"RR2WE1"_qs, u"RR3WE1"_qs, u"RR4WE1"_qs}));
+}
+
+TEST_F(RelayPageTest, ARelayEventGoesOutAsReadWithOnlyWhatTheUserChanged)
+{
+    Sim([](sim::PovYilThermostat& t) {
+        t.Set("relay.action@1MO", "OFF");
+        t.Set("relay.pulse@1MO", "0.0");
+        t.Set("relay.time@1MO", "00:00");
+        t.Set("relay.act@1MO", "INACT");
+    });
+    ASSERT_NE(ShowRelay("SCH"), nullptr);
+    RelayDay* pDay = ShownDay();
+    ASSERT_NE(pDay, nullptr);
+    EXPECT_EQ(pDay->GetDlgItemText(RelayDay::kEvents[0].idPulseEdit), u"0.0");
+    // Passing through the first event's pulse field changes nothing of it.
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(pDay->GetDlgItem(RelayDay::kEvents[0].idPulseEdit), &out);
+    EXPECT_EQ(pDay->GetDlgItemText(RelayDay::kEvents[0].idPulseEdit), u"0.0");
+    // The third event's pulse typed, its action left as read.
+    ASSERT_TRUE(test::Type(pDay, RelayDay::kEvents[2].idPulseEdit, u"1.5"_qs));
+    // The fourth event switched on.
+    ASSERT_TRUE(test::Click(pDay, RelayDay::kEvents[3].idOn));
+    ClearLines();
+    ASSERT_TRUE(test::Click(Panel<CRightViewPOVYILRelaySchedule>(SCHEDULE), CPlanWeek::IDC_APPLY));
+    Settle();
+    EXPECT_EQ(Lines(), (QStringList{u"WR1MO1DI,00:00,OFF,0.0"_qs, u"WR2MO1DA,07:00,PULSE,2.5"_qs,
+                                    u"WR3MO1DA,07:00,PULSE,1.5"_qs, u"WR4MO1DA,07:00,ON,2.5"_qs}));
+    EXPECT_TRUE(plat::script::MessageBoxes().isEmpty());
+
+    // Every write of an Apply refused: told once.
+    Sim([](sim::PovYilThermostat& t) { t.Inject("WR", sim::PovYilFault::MakeWord("ERROR"), -1); });
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    ASSERT_TRUE(test::Click(Panel<CRightViewPOVYILRelaySchedule>(SCHEDULE), CPlanWeek::IDC_APPLY));
+    Settle();
+    EXPECT_EQ(plat::script::MessageBoxes().size(), 1);
 }

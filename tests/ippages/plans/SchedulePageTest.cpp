@@ -3,6 +3,7 @@
 // ten-minute start times and the deadband between a period's setpoints.
 #include "ippages/settings/PovYilPageFixture.h"
 
+#include "common/MessageTexts.h"
 #include "common/QtPrinters.h"
 #include "common/UiActions.h"
 
@@ -201,7 +202,7 @@ TEST_F(SchedulePageTest, SetpointsOutsideTheThermostatsLimitsAreNotWritten)
     EXPECT_EQ(plat::script::MessageBoxes()[1].strText, strRefusal);
 }
 
-TEST_F(SchedulePageTest, AFailedPeriodWriteIsReportedOncePerPeriod)
+TEST_F(SchedulePageTest, AnApplyWithFailedWritesIsReportedOnce)
 {
     GoOnline();
     SchedulePage* pPage = ShowSchedule();
@@ -209,18 +210,26 @@ TEST_F(SchedulePageTest, AFailedPeriodWriteIsReportedOncePerPeriod)
     Sim([](sim::PovYilThermostat& t) { t.Inject("W", sim::PovYilFault::MakeWord("ERROR"), 2); });
     ASSERT_TRUE(test::Click(Shown(), Day::kActiveIds[0]));
     ASSERT_FALSE(Shown()->IsSlotActive(0));
-    for (int i = 0; i < 2; ++i)
-        plat::script::PushMessageBoxAnswer(plat::IDOK);
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
     ClearLines();
     ASSERT_TRUE(test::Click(pPage, CPlanWeek::IDC_APPLY));
     Settle();
     EXPECT_EQ(PeriodLines().size(), 4);
-    ASSERT_EQ(plat::script::MessageBoxes().size(), 2);
-    for (const auto& box : plat::script::MessageBoxes())
-        EXPECT_EQ(box.strText, u"Unable to update schedule.");
+    EXPECT_EQ(test::MessageTexts(), QStringList{u"Unable to update schedule."_qs});
     // The document keeps what was read: period 1 stays active.
     const auto& days = Doc()->GetPovYilScheduleData(Page(ET_POVYIL_SCHEDULE))->m_days;
     EXPECT_EQ(days.at(u"MO"_qs)->pPeriods[0]->bEnabled, 1);
+
+    // The next Apply, copied to two more days, every write refused: told once again.
+    Sim([](sim::PovYilThermostat& t) { t.Inject("W", sim::PovYilFault::MakeWord("ERROR"), -1); });
+    ASSERT_TRUE(test::Click(pPage, 1177)); // Tue
+    ASSERT_TRUE(test::Click(pPage, 1180)); // Fri
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    ClearLines();
+    ASSERT_TRUE(test::Click(pPage, CPlanWeek::IDC_APPLY));
+    Settle();
+    EXPECT_EQ(PeriodLines().size(), 12);
+    EXPECT_EQ(test::MessageTexts(), (QStringList{u"Unable to update schedule."_qs, u"Unable to update schedule."_qs}));
 }
 
 TEST_F(SchedulePageTest, StartTimesMoveInStepsOfTenMinutes)

@@ -202,6 +202,43 @@ TEST_F(VacationPageTest, OlderFirmwareCannotEndAVacationOnTheDayItStarts)
     }
 }
 
+TEST_F(VacationPageTest, AnEndThatIsNotInTheFutureIsRefusedBeforeAnyWrite)
+{
+    struct Case
+    {
+        const char* pszWhy;
+        const char* pszVersion;
+        bool bWifi;
+        int nMonth, nDay, nYear, nHour, nMinute;
+        bool bPm;
+        bool bRefused;
+    };
+    // It is 2026-07-01 12:00.
+    const Case cases[] = {
+        {"last year", "V2.0", false, 1, 5, 2025, 5, 0, true, true},
+        {"this morning, older Wi-Fi firmware", "V5.9", true, 7, 1, 2026, 8, 0, false, true},
+        {"now", "V2.0", false, 7, 1, 2026, 12, 0, true, true},
+        {"in ten minutes", "V2.0", false, 7, 1, 2026, 12, 10, true, false},
+    };
+    ASSERT_NE(ShowVacation(), nullptr);
+    for (const Case& c : cases) {
+        Stat().strFirmware = QString::fromLatin1(c.pszVersion);
+        Stat().bWifi = c.bWifi;
+        ASSERT_TRUE(test::Click(View(), Vacation::IDC_START_NOW));
+        Enter(plan::kEndFields, c.nMonth, c.nDay, c.nYear, c.nHour, c.nMinute, c.bPm);
+        const qsizetype nBoxes = plat::script::MessageBoxes().size();
+        if (c.bRefused)
+            plat::script::PushMessageBoxAnswer(plat::IDOK);
+        const QStringList lines = Press(Vacation::IDC_ENABLE);
+        EXPECT_EQ(lines.isEmpty(), c.bRefused) << c.pszWhy;
+        ASSERT_EQ(plat::script::MessageBoxes().size(), nBoxes + (c.bRefused ? 1 : 0)) << c.pszWhy;
+        if (c.bRefused)
+            EXPECT_EQ(plat::script::MessageBoxes().last().strText, u"End time must be in the future") << c.pszWhy;
+        else
+            EXPECT_EQ(lines.value(1), u"WMVE1D,,2026-07-01,12:10") << c.pszWhy;
+    }
+}
+
 TEST_F(VacationPageTest, FailedWritesAreReportedAndNothingGoesOffline)
 {
     ASSERT_NE(ShowVacation(), nullptr);

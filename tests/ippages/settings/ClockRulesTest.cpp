@@ -35,15 +35,20 @@ TEST(PovYilClockRules, ZonesReportedByTheThermostatSelectTheirEntry)
         {u"GMT-5:00", u"(GMT -5:00) Eastern"},  {u"gmt+5:45", u"(GMT +5:45) Kathmandu"},
         {u"GMT-3:30", u"(GMT -3:30) Newfoundland"}, {u"GMT+9:30", u"(GMT +9:30) Adelaide"},
         {u"GMT+10:00", u"(GMT +10:00) Eastern Australia"}, {u"GMT+0:00", u"(GMT +0:00) Western Europe"},
-        // Nothing matches: the first entry.
-        {u"Eastern", u"(GMT -12:00) Eniwetok"}, {u"GMT+5:15", u"(GMT -12:00) Eniwetok"}, {u"", u"(GMT -12:00)"},
+        // Nothing matches: no entry.
+        {u"Eastern Standard Time", nullptr}, {u"GMT+5:15", nullptr}, {u"", nullptr},
     };
     for (const Case& c : cases) {
         const int nIndex = FindZone(QString::fromUtf16(c.pszZone));
+        if (!c.pszEntryStart) {
+            EXPECT_EQ(nIndex, -1) << QString::fromUtf16(c.pszZone).toStdString();
+            continue;
+        }
         ASSERT_GE(nIndex, 0);
         EXPECT_TRUE(zones[nIndex].startsWith(QString::fromUtf16(c.pszEntryStart)))
             << QString::fromUtf16(c.pszZone).toStdString() << " -> " << zones[nIndex].toStdString();
     }
+    EXPECT_EQ(zones.value(13), u"(GMT +0:00) Western Europe Time, London, Lisbon, Casablanca");
     // Every entry comes back to itself.
     for (int i = 0; i < zones.size(); ++i)
         EXPECT_EQ(FindZone(ZoneToSend(zones[i])), i) << zones[i].toStdString();

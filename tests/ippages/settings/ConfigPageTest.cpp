@@ -371,3 +371,42 @@ TEST_F(ConfigPageTest, TheSwitchesChooseTheVariant)
     EXPECT_STREQ(g_rightViewClasses[PovYilView::ConfigBasicHeatpumpLocked].pszClassName,
                  "CRightViewPOVYILConfigBasicHeatpumpLocked");
 }
+
+TEST_F(ConfigPageTest, ApplyingOneGroupLeavesTheEditsPendingInAnother)
+{
+    ShowPage();
+    Config* p = Page();
+    // The recirculation timer changed, not applied; then the name applied:
+    // its reply refreshes every view, and the timer keeps what was typed.
+    ASSERT_TRUE(test::Type(p, Config::IDC_RECIRC, u"20"_qs));
+    ASSERT_TRUE(test::Type(p, Config::IDC_NAME, u"Hall"_qs));
+    EXPECT_EQ(Press(Config::IDC_NAME_APPLY), (QStringList{u"WMTN1DHall"_qs, u"WMTR1DREGISTER"_qs}));
+    EXPECT_EQ(Text(Config::IDC_RECIRC), u"20");
+    EXPECT_EQ(Press(Config::IDC_RECIRC_APPLY), QStringList{u"WRT1D20"_qs});
+
+    // Written, the value is the thermostat's again: a later change there shows.
+    Sim([](sim::PovYilThermostat& t) { t.Set("recirc", "25"); });
+    Agent().Read<CMD_RRT>(Page(ET_POVYIL_CONFIG_BASIC));
+    Settle();
+    EXPECT_EQ(Text(Config::IDC_RECIRC), u"25");
+
+    // A refused write leaves the user's value to correct and send again.
+    Sim([](sim::PovYilThermostat& t) { t.Inject("WRT", sim::PovYilFault::MakeWord("ERROR"), 1); });
+    ASSERT_TRUE(test::Type(p, Config::IDC_RECIRC, u"5"_qs));
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    EXPECT_EQ(Press(Config::IDC_RECIRC_APPLY), QStringList{u"WRT1D5"_qs});
+    EXPECT_EQ(test::MessageTexts(), QStringList{u"Unable to write recirculation timer."_qs});
+    Agent().Read<CMD_RRT>(Page(ET_POVYIL_CONFIG_BASIC));
+    Settle();
+    EXPECT_EQ(Text(Config::IDC_RECIRC), u"5");
+}
+
+TEST_F(ConfigPageTest, AScaleTheThermostatNamesInAWordOfItsOwnIsCelsius)
+{
+    Sim([](sim::PovYilThermostat& t) { t.Set("scale", "Kelvin"); });
+    ShowPage();
+    EXPECT_EQ(Record().nScale, 0);
+    EXPECT_TRUE(Checked(Config::IDC_DEG_C));
+    EXPECT_FALSE(Checked(Config::IDC_DEG_F));
+    EXPECT_EQ(Press(Config::IDC_SCALE_APPLY).value(0), u"WTS1DC");
+}

@@ -104,8 +104,11 @@ TEST_F(DateTimePageTest, TimeZonesBothWays)
 {
     GoOnline();
     ShowPage();
-    // The thermostat's own word for its zone matches no entry: the first one.
-    EXPECT_EQ(Text(DT::IDC_ZONE), u"(GMT -12:00) Eniwetok, Kwajalein");
+    // The thermostat's own word for its zone matches no entry: none is
+    // shown, and Apply sends no zone the user did not choose.
+    EXPECT_EQ(Text(DT::IDC_ZONE), u"");
+    EXPECT_EQ(plat::GetCurSel(Item(DT::IDC_ZONE)), -1);
+    EXPECT_TRUE(Press(DT::IDC_ZONE_APPLY).isEmpty());
     struct Case
     {
         int nIndex;
@@ -152,6 +155,7 @@ TEST_F(DateTimePageTest, TimeServerDaylightAndTestButtons)
 
     // A refused write is reported and not followed by the clock read.
     Sim([](sim::PovYilThermostat& t) { t.Inject("WMTZ", sim::PovYilFault::MakeWord("ERROR"), -1); });
+    ASSERT_TRUE(test::Choose(View(), DT::IDC_ZONE, 7));
     plat::script::PushMessageBoxAnswer(plat::IDOK);
     EXPECT_FALSE(Press(DT::IDC_ZONE_APPLY).contains(u"RMCL1"_qs));
     EXPECT_EQ(test::MessageTexts().value(1), u"Unable to write module time zone.");
@@ -239,4 +243,49 @@ TEST_F(DateTimePageTest, TwentyFourHourDisplay)
     EXPECT_EQ(Text(DT::IDC_CLOCK), u"Tuesday March 05, 2024  14:07");
     // The other pages take the display form from here.
     EXPECT_EQ(ViewAs<CRightViewPOVYIL>()->GetTimeDisplayMode(), 2);
+}
+
+TEST_F(DateTimePageTest, ADisplayFormTheThermostatDoesNotNameIsTheTwentyFourHourOne)
+{
+    FixPcClock();
+    Sim([](sim::PovYilThermostat& t) {
+        t.Set("timedisplay", "MILITARY");
+        t.Set("ts.ntp", "OFF");
+    });
+    GoOnline();
+    ShowPage();
+    ASSERT_EQ(ViewAs<CRightViewPOVYIL>()->GetTimeDisplayMode(), 0);
+    EXPECT_TRUE(Checked(DT::IDC_NTP_24));
+    EXPECT_FALSE(Checked(DT::IDC_NTP_AMPM));
+    EXPECT_TRUE(Checked(DT::IDC_24));
+    EXPECT_EQ(Text(DT::IDC_HOUR), u"17");
+    EXPECT_EQ(HourRange(), std::make_pair(0, 23));
+}
+
+TEST_F(DateTimePageTest, AHiddenPageNeverAsksForTheSyncStatus)
+{
+    Sim([](sim::PovYilThermostat& t) { t.Set("ts.status", "SYNCHRONIZING"); });
+    GoOnline();
+    ShowPage();
+    CRightView* pPage = View();
+    // Hidden, before the status it asked for came back.
+    Agent().Read<CMD_RMTSS>(Page(ET_POVYIL_DATE_TIME));
+    Select(m_dwStat);
+    Settle();
+    ASSERT_NE(View(), pPage);
+    EXPECT_EQ(pPage->GetDlgItemText(DT::IDC_NTP_STATUS), u"NTP Status: SYNCHRONIZING");
+    EXPECT_FALSE(pPage->FireTimer(TIMER_POVYIL_NTP_STATUS));
+
+    // Shown, it asks until the thermostat is logged out, then stops.
+    ShowPage();
+    ClearLines();
+    ASSERT_TRUE(View()->FireTimer(TIMER_POVYIL_NTP_STATUS));
+    Settle();
+    EXPECT_EQ(Lines(), QStringList{u"RMTSS1"_qs});
+    Stat().nLoginState = 0;
+    ClearLines();
+    EXPECT_TRUE(View()->FireTimer(TIMER_POVYIL_NTP_STATUS));
+    Settle();
+    EXPECT_TRUE(Lines().isEmpty());
+    EXPECT_FALSE(View()->FireTimer(TIMER_POVYIL_NTP_STATUS));
 }

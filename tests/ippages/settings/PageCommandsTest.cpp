@@ -283,3 +283,63 @@ TEST_F(PageCommandsTest, RemoteNamesAreWrittenAsTypedAndFailuresReported)
     EXPECT_EQ(plat::script::MessageBoxes().size(), 2);
     EXPECT_TRUE(Doc()->GetElement(dwRemote)->setPending.empty());
 }
+
+TEST_F(PageCommandsTest, TheStatusPageReadsItsSetOncePerShowingAndNothingWhileHidden)
+{
+    GoOnline();
+    // What the thermostat table reads after each valid data status of the
+    // thermostat, whichever page is shown.
+    const QStringList poll{u"RDS1"_qs, u"RRA1"_qs, u"RLR1"_qs, u"RLY1"_qs, u"RLG1"_qs, u"RAS1"_qs};
+    auto pollOnce = [&] {
+        ClearLines();
+        Agent().Read<CMD_RDS>(m_dwStat);
+        Settle();
+        return Lines();
+    };
+    Select(m_dwStat);
+    Settle();
+    ASSERT_NE(ViewAs<Status>(), nullptr);
+    // Shown: its own reads went with the first data status; a poll adds none.
+    EXPECT_EQ(pollOnce(), poll);
+    EXPECT_EQ(pollOnce(), poll);
+    // Another page of the thermostat shown: the hidden status page reads nothing.
+    Select(Page(ET_POVYIL_CONFIG_BASIC));
+    Settle();
+    EXPECT_EQ(pollOnce(), poll);
+    EXPECT_EQ(pollOnce(), poll);
+    // Shown again: its reads go once more, with the next data status.
+    ClearLines();
+    Select(m_dwStat);
+    Settle();
+    EXPECT_TRUE(Lines().contains(u"RMTG1"_qs)) << Lines().join(u' ').toStdString();
+    EXPECT_EQ(pollOnce(), poll);
+}
+
+TEST_F(PageCommandsTest, AnUpdateTheThermostatRefusesIsToldOnceAndItsOwnValuesReturn)
+{
+    GoOnline();
+    Select(m_dwStat);
+    Settle();
+    Status* pPage = ViewAs<Status>();
+    ASSERT_NE(pPage, nullptr);
+    Sim([](PovYilThermostat& t) { t.Inject("WMS", PovYilFault::MakeWord("ERROR"), -1); });
+    ASSERT_TRUE(test::Choose(pPage, Status::IDC_MODE, 2));
+    ASSERT_TRUE(test::Step(pPage, Status::IDC_COOL_SPIN, +1));
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    ClearLines();
+    ASSERT_TRUE(test::Click(pPage, Status::IDC_UPDATE));
+    Settle();
+    // The first line refused, the rest of the update is not sent; the
+    // thermostat's own values are read back.
+    EXPECT_EQ(Lines(), (QStringList{u"WMS1DH"_qs, u"ROR1"_qs, u"RAS1"_qs}));
+    EXPECT_EQ(test::MessageTexts(), QStringList{u"Unable to update thermostat settings."_qs});
+    EXPECT_EQ(plat::GetDlgItemText(pPage, Status::IDC_MODE), u"Auto");
+    EXPECT_EQ(Text(Status::IDC_COOL), u"76");
+
+    // A refused write of the thermostat sent from elsewhere is not this page's to tell.
+    auto pControl = std::make_unique<SPovYilThermostatControl>();
+    pControl->nMode = 3;
+    ASSERT_NE(Agent().Write<CMD_WAS>(m_dwStat, pControl), 0);
+    Settle();
+    EXPECT_EQ(test::MessageTexts().size(), 1);
+}

@@ -174,6 +174,9 @@ TEST_F(StatusPageTest, LampsAndRemoteSensorsFollowTheModel)
     EXPECT_EQ(Text(V::IDC_LED_GREEN_NAME), u"Filter");
     EXPECT_EQ(Text(V::IDC_LED_RED_NAME), u"EHeat");
     EXPECT_EQ(Text(V::IDC_LED_YELLOW_NAME), u"Check");
+    // The lamps' names in 6-point text, whatever the page's own size.
+    for (int nID : {int(V::IDC_LED_GREEN_NAME), int(V::IDC_LED_RED_NAME), int(V::IDC_LED_YELLOW_NAME)})
+        EXPECT_EQ(m_pPage->GetDlgItem(nID)->font().pointSize(), 6) << nID;
 
     // The first family lists its sensors; a reading of NA hides its row.
     EXPECT_TRUE(Shown(V::IDC_REMOTE_AREA));

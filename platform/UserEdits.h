@@ -1,0 +1,40 @@
+#pragma once
+// What the user changed on a form and has not applied yet. A control is
+// marked when the user changes it (types, chooses, checks, steps, or a
+// handler of that action moves it along); replies and refreshes fill a form
+// inside a RefillScope, and while one is open the kit's setters leave a
+// marked control as the user left it, so a poll never undoes typing. The mark
+// goes when the form is shown afresh, when the user discards or leaves what
+// they were editing, and when a write that carried the value succeeded.
+class QWidget;
+
+namespace plat::ui {
+
+class IdSet;
+
+void MarkUserEdit(QWidget* pControl);
+// The control, or for a radio button any button of its group, or for an
+// up-down its buddy, was changed by the user.
+bool IsUserEdit(const QWidget* pControl);
+// The mark of one control (a radio button's whole group, an up-down's buddy too).
+void ForgetUserEdit(QWidget* pControl);
+// Every control under the root, in forms nested in it too.
+void ForgetUserEdits(QWidget* pRoot);
+// Those controls of a form (found as GetDlgItem finds them).
+void ForgetUserEdits(QWidget* pRoot, const IdSet& ids);
+
+// While one is alive the program fills controls from what it holds (a
+// device's reply, a refresh), not from what the user did.
+class RefillScope
+{
+public:
+    RefillScope();
+    ~RefillScope();
+    RefillScope(const RefillScope&) = delete;
+    RefillScope& operator=(const RefillScope&) = delete;
+};
+bool IsRefilling();
+// False while refilling a control the user changed: the setters leave it.
+bool MayRefill(const QWidget* pControl);
+
+} // namespace plat::ui
