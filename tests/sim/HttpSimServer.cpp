@@ -483,7 +483,7 @@ void HttpSimServer::ServeConnection(int fd)
                 bOpen = SendAll(fd, response.strBody.data() + at, n);
             }
         }
-        if (bClose)
+        if (bClose || response.bCloseAfter)
             break;
     }
     {
