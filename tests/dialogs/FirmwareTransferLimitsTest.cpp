@@ -83,6 +83,17 @@ protected:
     QString m_strImg;
 };
 
+// A web server that wants a scheme of its own and hangs up after saying so.
+HttpSimServer::Handler ChallengeAndHangUp(const std::string& challenge)
+{
+    return [challenge](const HttpSimRequest&) {
+        HttpSimResponse r = HttpSimResponse::Text(401, "<html>login</html>");
+        r.headers.emplace_back("WWW-Authenticate", challenge);
+        r.bCloseAfter = true;
+        return r;
+    };
+}
+
 HttpSimResponse Trickled(std::string body)
 {
     HttpSimResponse r = HttpSimResponse::Text(200, std::move(body), "text/xml");
@@ -123,23 +134,13 @@ TEST_F(FirmwareTransferLimitsTest, AChallengeForAnUnspokenSchemeCostsAtMostTwoCo
 {
     for (const char* pszChallenge : {"NTLM", "Negotiate", "Negotiate, NTLM"}) {
         SCOPED_TRACE(pszChallenge);
-        HttpSimServer server([&](const HttpSimRequest&) {
-            HttpSimResponse r = HttpSimResponse::Text(401, "<html>login</html>");
-            r.headers.emplace_back("WWW-Authenticate", pszChallenge);
-            r.bCloseAfter = true;
-            return r;
-        });
+        HttpSimServer server(ChallengeAndHangUp(pszChallenge));
         CGetFirmwareVersion get(m_owner.GetSafeHwnd());
         EXPECT_EQ(Run(get, server, QStringLiteral("/version.xml"), QStringLiteral("GET")),
                   QStringLiteral("Failed to obtain HTTP response, Last HTTP Status Code:401, Error:80072EEF"));
         EXPECT_LE(server.ConnectionCount(), 2);
 
-        HttpSimServer uploadServer([&](const HttpSimRequest&) {
-            HttpSimResponse r = HttpSimResponse::Text(401, "<html>login</html>");
-            r.headers.emplace_back("WWW-Authenticate", pszChallenge);
-            r.bCloseAfter = true;
-            return r;
-        });
+        HttpSimServer uploadServer(ChallengeAndHangUp(pszChallenge));
         CUploadImg img(m_owner.GetSafeHwnd());
         EXPECT_EQ(Run(img, uploadServer, QStringLiteral("/update.htm"), QStringLiteral("POST"), m_strImg),
                   QStringLiteral("Failed to obtain HTTP response, Last HTTP Status Code:401, Error:80072EEF"));

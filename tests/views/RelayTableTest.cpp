@@ -50,6 +50,18 @@ protected:
         });
     }
     Elements::SWebRelayStatus& WebStatus(uint32_t dwID) { return Doc()->GetWebRelayData(dwID)->status; }
+    // The relay in the project, online and read once, polled only when a
+    // test fires the timer. Its id, 0 when the first read did not come.
+    uint32_t ReadOnce(sim::WebRelaySim& relay)
+    {
+        relay.SetValue("vin", "5.0");
+        const uint32_t dwID = AddWebRelay(relay);
+        Frame()->SetWorkOffline(false);
+        if (!test::PumpUntil([&] { return (WebStatus(dwID).nValidMask & 0x1000) != 0; }, 10000))
+            return 0;
+        Bar().SetPolling(true, 3600);
+        return dwID;
+    }
 
     // The simulated controller with a relay module, on COM kCom, and the
     // project's controller for it with the module: a row of the table, and
@@ -164,11 +176,8 @@ TEST_F(RelayTableTest, AWebRelaysStatesShowByNameAndGoInvalidWhenItIsLost)
 TEST_F(RelayTableTest, ASlowRelayGetsNoReadsQueuedBehindTheOneOnItsWay)
 {
     sim::WebRelaySim relay;
-    relay.SetValue("vin", "5.0");
-    const uint32_t dwID = AddWebRelay(relay);
-    Frame()->SetWorkOffline(false);
-    ASSERT_TRUE(test::PumpUntil([&] { return (WebStatus(dwID).nValidMask & 0x1000) != 0; }, 10000));
-    Bar().SetPolling(true, 3600);
+    const uint32_t dwID = ReadOnce(relay);
+    ASSERT_NE(dwID, 0u);
     settings::DocumentDeadline.Write(1000);
     const auto stateReads = [&] {
         const auto lines = relay.Server().RequestLines();
@@ -218,11 +227,8 @@ TEST_F(RelayTableTest, ASlowRelayGetsNoReadsQueuedBehindTheOneOnItsWay)
 TEST_F(RelayTableTest, ARelayTimeOfNothingOrBeyondTheCountShowsNoClock)
 {
     sim::WebRelaySim relay;
-    relay.SetValue("vin", "5.0");
-    const uint32_t dwID = AddWebRelay(relay);
-    Frame()->SetWorkOffline(false);
-    ASSERT_TRUE(test::PumpUntil([&] { return (WebStatus(dwID).nValidMask & 0x1000) != 0; }, 10000));
-    Bar().SetPolling(true, 3600);
+    const uint32_t dwID = ReadOnce(relay);
+    ASSERT_NE(dwID, 0u);
     const struct
     {
         const char* pszTime;
