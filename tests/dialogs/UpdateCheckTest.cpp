@@ -136,6 +136,11 @@ TEST(UpdateCheckWorker, AgainstLoopbackFeeds)
             m.headers.emplace_back("Location", "/feed.xml");
             return m;
         }
+        if (r.Path() == "/loop") {
+            HttpSimResponse m = HttpSimResponse::Text(302, "");
+            m.headers.emplace_back("Location", "/loop");
+            return m;
+        }
         if (r.Path() == "/big")
             return HttpSimResponse::Text(200, "<Vexamo><UpgradeMessage>" + std::string(70000, 'x') +
                                                   "</UpgradeMessage></Vexamo>");
@@ -160,6 +165,13 @@ TEST(UpdateCheckWorker, AgainstLoopbackFeeds)
     EXPECT_EQ(big.strRawFeed.size(), kMaxUpdateFeedBytes);
     EXPECT_FALSE(big.strError.isEmpty());
     EXPECT_TRUE(big.strRemoteVersion.isEmpty());
+
+    // A feed that sends the check round in a circle is left after a few turns.
+    server.ClearRequests();
+    const SUpdateCheckResult loop = RunWorker(base + QStringLiteral("/loop"));
+    EXPECT_FALSE(loop.strError.isEmpty());
+    EXPECT_TRUE(loop.strRemoteVersion.isEmpty());
+    EXPECT_LE(server.Requests().size(), 6u);
 
     sim::RefusedPort refused;
     const SUpdateCheckResult unreachable = RunWorker(QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(refused.Port()));
