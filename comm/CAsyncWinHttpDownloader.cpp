@@ -108,6 +108,14 @@ HRESULT CAsyncWinHttpDownloader::SendRequest()
     hr = SetMaxReceiveSpeed(nRate);
     if (FAILED(hr))
         return hr;
+    bool bMovesFile = false;
+    {
+        std::lock_guard lock(m_lock);
+        bMovesFile = m_pUploadFile || m_pDownloadFile;
+    }
+    hr = SetDeadline(bMovesFile ? 0 : GetDocumentDeadline());
+    if (FAILED(hr))
+        return hr;
     return CWinHttpRequest::SendRequest(strHeaders, nullptr, 0, GetUploadLength());
 }
 
@@ -235,6 +243,9 @@ std::uint32_t CAsyncWinHttpDownloader::GetUploadLength()
 
 HRESULT CAsyncWinHttpDownloader::ApplyCredentials(std::uint32_t dwScheme, std::uint32_t, std::uint32_t dwTarget)
 {
+    // A scheme not spoken here sends nothing up front; a challenge picks one.
+    if (dwScheme != HTTP_AUTH_SCHEME_BASIC && dwScheme != HTTP_AUTH_SCHEME_DIGEST)
+        return dwTarget == HTTP_AUTH_TARGET_SERVER || dwTarget == HTTP_AUTH_TARGET_PROXY ? S_FALSE : E_UNEXPECTED;
     if (dwTarget == HTTP_AUTH_TARGET_SERVER) {
         if (m_strServerUsername.isEmpty())
             return S_FALSE;
@@ -250,8 +261,8 @@ HRESULT CAsyncWinHttpDownloader::ApplyCredentials(std::uint32_t dwScheme, std::u
 
 std::uint32_t CAsyncWinHttpDownloader::ChooseAuthScheme(std::uint32_t dwSupportedSchemes, std::uint32_t, std::uint32_t)
 {
-    for (std::uint32_t dwScheme : {HTTP_AUTH_SCHEME_NEGOTIATE, HTTP_AUTH_SCHEME_NTLM, HTTP_AUTH_SCHEME_PASSPORT,
-                                   HTTP_AUTH_SCHEME_DIGEST, HTTP_AUTH_SCHEME_BASIC}) {
+    // The devices and services of this program speak Basic, at most Digest.
+    for (std::uint32_t dwScheme : {HTTP_AUTH_SCHEME_DIGEST, HTTP_AUTH_SCHEME_BASIC}) {
         if (dwSupportedSchemes & dwScheme)
             return dwScheme;
     }
@@ -303,8 +314,11 @@ HRESULT CAsyncWinHttpDownloader::AnswerAuthChallenge(std::uint32_t dwStatusCode,
     if (FAILED(hr))
         return hr;
     const std::uint32_t dwScheme = ChooseAuthScheme(dwSupported, dwFirst, dwTarget);
-    if (!dwScheme)
+    if (!dwScheme) {
+        // The challenge is the final answer; its status tells what it was.
+        m_dwLastStatusCode = dwStatusCode;
         return HRESULT_FROM_WIN32(HTTP_ERROR_LOGIN_FAILURE);
+    }
     const bool bProxy = dwAuthTarget == HTTP_AUTH_TARGET_PROXY;
     if (bProxy)
         m_dwProxyPreferredScheme = dwScheme;
@@ -384,15 +398,16 @@ HRESULT CAsyncWinHttpDownloader::OnDataReceived(const std::uint8_t* pbyData, std
         if (m_pDownloadFile->write(reinterpret_cast<const char*>(pbyData), dwSize) != qint64(dwSize))
             return HRESULT_FROM_WIN32(kErrorWriteFault);
     } else {
-        if (m_response.size() + qsizetype(dwSize) > kMaxMemoryResponse)
+        const qsizetype nMax = m_nMaxMemoryResponse;
+        if (m_response.size() + qsizetype(dwSize) > nMax)
             return E_OUTOFMEMORY;
         if (m_response.capacity() - m_response.size() < qsizetype(dwSize)) {
             // A body of announced length is allocated once; one of unknown
             // length grows by at least a buffer and at most doubles.
             qsizetype nStep = m_nContentLength > 0 && m_response.isEmpty()
-                                  ? qsizetype(std::min<std::int64_t>(m_nContentLength, kMaxMemoryResponse))
+                                  ? qsizetype(std::min<std::int64_t>(m_nContentLength, nMax))
                                   : std::max<qsizetype>(kBufferSize, m_response.size());
-            m_response.reserve(std::min(kMaxMemoryResponse, m_response.size() + std::max(nStep, qsizetype(dwSize))));
+            m_response.reserve(std::min(nMax, m_response.size() + std::max(nStep, qsizetype(dwSize))));
         }
         m_response.append(reinterpret_cast<const char*>(pbyData), dwSize);
     }

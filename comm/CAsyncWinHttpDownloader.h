@@ -17,6 +17,10 @@ class QFile;
 // the shared HTTP thread; the transfer ends exactly once in OnRequestComplete,
 // which users override to post a message and do nothing else there.
 //
+// A transfer whose answer is collected in memory fetches a small document and
+// ends once the document deadline (GetDocumentDeadline) has passed; one that
+// moves a file, up or down, only when it stalls.
+//
 // Progress: every notification passes OnWinHttpStatus first; a
 // HTTP_CALLBACK_STATUS_WRITE_COMPLETE carries the byte count of each piece
 // written, a READ_COMPLETE that of each piece read.
@@ -27,7 +31,8 @@ class CAsyncWinHttpDownloader : public CWinHttpRequest
 {
 public:
     static constexpr std::uint32_t kBufferSize = 8096;
-    // Largest answer collected in memory; a longer one fails the transfer.
+    // Largest answer collected in memory unless m_nMaxMemoryResponse says
+    // otherwise; a longer one fails the transfer.
     static constexpr qsizetype kMaxMemoryResponse = 64 * 1024 * 1024;
 
     CAsyncWinHttpDownloader();
@@ -97,6 +102,7 @@ public:
     const std::uint8_t* m_pbyUploadMemory = nullptr;
     std::uint32_t m_dwUploadMemoryLength = 0;
     double m_dbBandwidthLimit = 0; // bytes per millisecond; 0 none
+    qsizetype m_nMaxMemoryResponse = kMaxMemoryResponse;
 
 protected:
     // Starts the body of an upload again before a resend.

@@ -67,6 +67,8 @@ bool CHttpInterface::SendRequest(const QString& strPath, const QString& strBody,
     request.strUserName = GetWebRelayUserName();
     request.strPassword = GetWebRelayPassword();
     request.nTimeout = m_nTimeout;
+    // A relay that trickles its page must not hold the commands queued behind it.
+    request.nDeadlineMs = int(GetDocumentDeadline());
     request.strVerb = QStringLiteral("GET");
     request.strObjectPath = strPath;
     request.strBody = strBody;

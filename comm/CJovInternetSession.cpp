@@ -69,6 +69,7 @@ CJovInternetSession::SUrlFile CJovInternetSession::OpenURL(const QString& strUrl
     curl_easy_setopt(pEasy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
     curl_easy_setopt(pEasy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(pEasy, CURLOPT_LOW_SPEED_TIME, kStallTimeoutSeconds);
+    curl_easy_setopt(pEasy, CURLOPT_TIMEOUT_MS, long(GetDocumentDeadline()));
     SRead read;
     read.nMax = std::max<qsizetype>(0, nMaxBody);
     curl_easy_setopt(pEasy, CURLOPT_WRITEFUNCTION, &OnBody);

@@ -1,6 +1,7 @@
 #include "comm/CWinHttpHandle.h"
 
 #include "comm/WinHttpInternal.h"
+#include "platform/CJovSettings.h"
 #include "platform/Cp1252.h"
 #include "platform/HttpEngine.h"
 
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstring>
 #include <deque>
 
@@ -31,13 +33,14 @@ bool IsHeaderName(const QByteArray& line, const char* name)
     return line.size() > n && line.at(n) == ':' && qstrnicmp(line.constData(), name, n) == 0;
 }
 
+// Only the schemes of the program's devices and services are spoken: the
+// connection-bound ones start over on every new connection, and a server that
+// hangs up after each challenge would get a new connection for ever.
 long CurlAuthBits(std::uint32_t dwScheme)
 {
     switch (dwScheme) {
     case HTTP_AUTH_SCHEME_BASIC: return CURLAUTH_BASIC;
-    case HTTP_AUTH_SCHEME_NTLM: return CURLAUTH_NTLM;
     case HTTP_AUTH_SCHEME_DIGEST: return CURLAUTH_DIGEST;
-    case HTTP_AUTH_SCHEME_NEGOTIATE: return CURLAUTH_NEGOTIATE;
     default: return 0;
     }
 }
@@ -59,6 +62,11 @@ struct SCredentials
 
 } // namespace
 
+std::uint32_t GetDocumentDeadline()
+{
+    return std::uint32_t(settings::DocumentDeadline.Read());
+}
+
 std::uint32_t HttpErrorFromCurl(int curlCode)
 {
     switch (curlCode) {
@@ -68,7 +76,8 @@ std::uint32_t HttpErrorFromCurl(int curlCode)
     case CURLE_COULDNT_CONNECT: return HTTP_ERROR_CANNOT_CONNECT;
     case CURLE_OPERATION_TIMEDOUT: return HTTP_ERROR_TIMEOUT;
     case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR: return HTTP_ERROR_CONNECTION_ERROR;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_FAIL_REWIND: return HTTP_ERROR_CONNECTION_ERROR;
     case CURLE_GOT_NOTHING:
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_PARTIAL_FILE:
@@ -279,6 +288,11 @@ public:
     HRESULT QueryHeader(const QString& strName, QString& strValue) const;
     HRESULT QueryRawHeaders(QByteArray& raw) const;
     void SetMaxReceiveSpeed(std::uint64_t n) { m_nMaxReceiveSpeed = n; }
+    void SetDeadline(std::uint32_t nMs)
+    {
+        m_nDeadlineMs = nMs;
+        m_bDeadlineRunning = false;
+    }
 
     void OnTransferDone(int curlCode) override;
     void Pump();
@@ -308,6 +322,9 @@ private:
     SCredentials m_server;
     SCredentials m_proxy;
     std::uint64_t m_nMaxReceiveSpeed = 0;
+    std::uint32_t m_nDeadlineMs = 0;
+    bool m_bDeadlineRunning = false; // set by the first send after SetDeadline
+    std::chrono::steady_clock::time_point m_deadline;
 
     bool m_bClosed = false;
     bool m_bOver = false;      // the exchange has completed; nothing more is told
@@ -333,6 +350,12 @@ private:
     int m_nStatus = 0;
     bool m_bHeadersReady = false;
     bool m_bAuthHeld = false;  // a 401 or 407 answer, told only when nothing follows it
+    // Challenges of this attempt, by target. libcurl answers a Digest
+    // challenge itself; a second one is the refusal of that answer (or a
+    // server that keeps calling its nonce stale), and ends the attempt.
+    int m_nServerChallenges = 0;
+    int m_nProxyChallenges = 0;
+    bool m_bChallengeRefused = false;
     bool m_bHeadersTold = false;
     QByteArray m_body;
     qsizetype m_nBodyOffset = 0;
@@ -364,6 +387,9 @@ void HttpRequestObject::ResetAttempt()
     m_nStatus = 0;
     m_bHeadersReady = false;
     m_bAuthHeld = false;
+    m_nServerChallenges = 0;
+    m_nProxyChallenges = 0;
+    m_bChallengeRefused = false;
     m_bHeadersTold = false;
     m_body.clear();
     m_nBodyOffset = 0;
@@ -404,6 +430,18 @@ HRESULT HttpRequestObject::Send(const QString& strHeaders, const void* pOptional
     curl_easy_setopt(m_pEasy, CURLOPT_DEBUGDATA, this);
     if (m_nMaxReceiveSpeed)
         curl_easy_setopt(m_pEasy, CURLOPT_MAX_RECV_SPEED_LARGE, curl_off_t(m_nMaxReceiveSpeed));
+    if (m_nDeadlineMs) {
+        using namespace std::chrono;
+        const steady_clock::time_point now = steady_clock::now();
+        if (!m_bDeadlineRunning) {
+            m_deadline = now + milliseconds(m_nDeadlineMs);
+            m_bDeadlineRunning = true;
+        }
+        const auto nLeft = duration_cast<milliseconds>(m_deadline - now).count();
+        if (nLeft <= 0)
+            return Fail(HTTP_ERROR_TIMEOUT);
+        curl_easy_setopt(m_pEasy, CURLOPT_TIMEOUT_MS, long(nLeft));
+    }
 
     if (m_pHeaders) {
         curl_slist_free_all(m_pHeaders);
@@ -428,6 +466,11 @@ HRESULT HttpRequestObject::Send(const QString& strHeaders, const void* pOptional
     curl_easy_setopt(m_pEasy, CURLOPT_HTTPHEADER, m_pHeaders);
 
     if (nBody) {
+        // The body streams from the receiver and cannot be sent twice: every
+        // request of the exchange (a challenge's answer too) gets a connection
+        // of its own, so none is retried on a connection the server closed.
+        curl_easy_setopt(m_pEasy, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(m_pEasy, CURLOPT_FORBID_REUSE, 1L);
         curl_easy_setopt(m_pEasy, CURLOPT_POST, 1L);
         curl_easy_setopt(m_pEasy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(nBody));
         curl_easy_setopt(m_pEasy, CURLOPT_READFUNCTION, &ReadCallback);
@@ -539,6 +582,9 @@ HRESULT HttpRequestObject::QueryAuthSchemes(std::uint32_t& dwSupported, std::uin
     }
     dwSupported = 0;
     dwFirst = 0;
+    // The challenge refused an answer already given: nothing is left to try.
+    if (m_bChallengeRefused)
+        return S_OK;
     for (const QByteArray& line : m_headers.split('\n')) {
         if (!IsHeaderName(line, header))
             continue;
@@ -668,7 +714,7 @@ void HttpRequestObject::Pump()
         if (!m_bDone)
             break;
         // The transfer is over; what is left to tell ends the exchange.
-        if (m_nDoneCode != CURLE_OK || (!m_bHeadersReady && !m_bAuthHeld)) {
+        if ((m_nDoneCode != CURLE_OK && !m_bChallengeRefused) || (!m_bHeadersReady && !m_bAuthHeld)) {
             SHttpAsyncResult result;
             result.dwError = m_bBodyOverflow ? HTTP_ERROR_NOT_ENOUGH_MEMORY
                              : m_nDoneCode != CURLE_OK ? HttpErrorFromCurl(m_nDoneCode)
@@ -723,10 +769,19 @@ size_t HttpRequestObject::HeaderCallback(char* pData, size_t nSize, size_t nCoun
         if (nStatus >= 200) {
             self->m_headers = self->m_block;
             self->m_nStatus = nStatus;
-            if (nStatus == 401 || nStatus == 407)
+            if (nStatus == 401 || nStatus == 407) {
                 self->m_bAuthHeld = true;
-            else
+                int& nChallenges = nStatus == 401 ? self->m_nServerChallenges : self->m_nProxyChallenges;
+                if (++nChallenges > 1) {
+                    // Told as the final answer once the transfer has stopped.
+                    self->m_bChallengeRefused = true;
+                    self->m_bStop = true;
+                    self->m_block.clear();
+                    return 0;
+                }
+            } else {
                 self->m_bHeadersReady = true;
+            }
         }
         self->m_block.clear();
         self->Pump();
@@ -1035,6 +1090,14 @@ HRESULT CWinHttpRequest::SetMaxReceiveSpeed(std::uint64_t nBytesPerSecond)
 {
     return OnEngine(m_hHandle, [&](HttpRequestObject& r) {
         r.SetMaxReceiveSpeed(nBytesPerSecond);
+        return S_OK;
+    });
+}
+
+HRESULT CWinHttpRequest::SetDeadline(std::uint32_t nMilliseconds)
+{
+    return OnEngine(m_hHandle, [&](HttpRequestObject& r) {
+        r.SetDeadline(nMilliseconds);
         return S_OK;
     });
 }

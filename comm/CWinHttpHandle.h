@@ -46,6 +46,10 @@ constexpr std::uint32_t HTTP_ERROR_INVALID_SERVER_RESPONSE = 12152;
 constexpr std::uint32_t HTTP_ERROR_INVALID_HEADER = 12153;
 constexpr std::uint32_t HTTP_ERROR_SECURE_FAILURE = 12175;
 
+// Milliseconds the fetch of a small document may take in all (the
+// DocumentDeadline setting); files moved up or down have no such limit.
+std::uint32_t GetDocumentDeadline();
+
 // The error number of a libcurl result code.
 std::uint32_t HttpErrorFromCurl(int curlCode);
 // A sentence that tells the user what an HTTP_ERROR_ number means.
@@ -145,4 +149,8 @@ public:
     plat::HRESULT QueryRawHeaders(QByteArray& raw);
     // Average receive limit in bytes per second (0: none), from the next send on.
     plat::HRESULT SetMaxReceiveSpeed(std::uint64_t nBytesPerSecond);
+    // The longest the exchange may take, counted from the next send; resends
+    // after a challenge share what is left of it. An exchange past it ends
+    // with HTTP_ERROR_TIMEOUT. 0: no limit but the stall rule.
+    plat::HRESULT SetDeadline(std::uint32_t nMilliseconds);
 };

@@ -88,7 +88,7 @@ bool ExecuteHttpRequest(const SHttpRequest& request, SHttpResponse& response)
     const SHttpSessionSettings& session = static_cast<HttpSessionObject*>(hSession)->settings;
 
     // 2. Time-outs: 0 waits without limit; a negative time-out is refused.
-    if (request.nTimeout < 0 || request.nTimeout > INT_MAX / 1000) {
+    if (request.nTimeout < 0 || request.nTimeout > INT_MAX / 1000 || request.nDeadlineMs < 0) {
         response.strError = ErrorText(u"Unable to set HTTP timeouts; error = %u", HTTP_ERROR_INVALID_PARAMETER);
         return false;
     }
@@ -125,6 +125,8 @@ bool ExecuteHttpRequest(const SHttpRequest& request, SHttpResponse& response)
         curl_easy_setopt(pEasy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(pEasy, CURLOPT_LOW_SPEED_TIME, long(request.nTimeout));
     }
+    if (request.nDeadlineMs > 0)
+        curl_easy_setopt(pEasy, CURLOPT_TIMEOUT_MS, long(request.nDeadlineMs));
     curl_easy_setopt(pEasy, CURLOPT_HEADERFUNCTION, &OnHeader);
     curl_easy_setopt(pEasy, CURLOPT_HEADERDATA, &x);
     curl_easy_setopt(pEasy, CURLOPT_WRITEFUNCTION, &OnBody);

@@ -17,6 +17,7 @@ struct SHttpRequest
     QString strUserName;
     QString strPassword;
     int nTimeout = 0; // seconds, for connecting and for each stall while sending or receiving; 0 none
+    int nDeadlineMs = 0; // the whole exchange, however steadily it moves; 0 none
     QString strVerb;
     QString strObjectPath;
     QString strBody; // goes out as 8-bit text

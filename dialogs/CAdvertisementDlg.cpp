@@ -1,5 +1,6 @@
 #include "dialogs/CAdvertisementDlg.h"
 
+#include "comm/CWinHttpHandle.h"
 #include "model/CJovDoc.h"
 #include "platform/CWebBrowser.h"
 #include "platform/MessageBox.h"
@@ -16,6 +17,7 @@ CAdvertisementDlg::CAdvertisementDlg(QWidget* pParent)
         Row{Stretch(), Button(plat::IDCANCEL, QStringLiteral("Close")).Default()},
     });
     setFixedSize(820, 620);
+    m_pBrowser->SetLoadDeadline(int(GetDocumentDeadline()));
 }
 
 bool CAdvertisementDlg::OnInitDialog()

@@ -95,6 +95,7 @@ CClockSyncDlg::CClockSyncDlg(QWidget* pParent)
                          Label(IDC_DEVICE_ZONE, QString())},
                         {Label(IDC_REFERENCE_CAPTION, QStringLiteral("PC Clock")), Label(IDC_REFERENCE_TIME, QString()),
                          Label(IDC_REFERENCE_ZONE, QString())}},
+                   Label(IDC_TIME_SERVER_NOTE, QString()).Wrap(),
                    Label(IDC_QUESTION, QString()).Wrap()}},
         Row{Stretch(), Button(IDC_YES, QStringLiteral("Yes")).Default(), Button(IDC_NO, QStringLiteral("No"))},
     });
@@ -102,6 +103,7 @@ CClockSyncDlg::CClockSyncDlg(QWidget* pParent)
     // The longest status lines take three lines; the dialog does not grow with them.
     QWidget* pStatus = GetDlgItem(IDC_STATUS);
     pStatus->setMinimumHeight(pStatus->fontMetrics().lineSpacing() * 3);
+    GetDlgItem(IDC_TIME_SERVER_NOTE)->hide();
 }
 
 CClockSyncDlg::~CClockSyncDlg()
@@ -125,7 +127,18 @@ bool CClockSyncDlg::IsController() const
 
 bool CClockSyncDlg::IsInternetTime() const
 {
-    return g_nClockSyncSource == ID_SETUP_CLOCK_SOURCE_NTP;
+    return g_nClockSyncSource == ID_SETUP_CLOCK_SOURCE_NTP && !m_bTimeServerFailed;
+}
+
+QString CClockSyncDlg::ReferenceZoneName() const
+{
+    // Internet time is shown in the device's own zone, so both times read alike.
+    return IsInternetTime() ? m_zones.GetZoneName(ZoneOf(m_dwID), DaylightOf(m_dwID)) : m_zones.GetCurrentZoneName();
+}
+
+void CClockSyncDlg::ShowReferenceCaption()
+{
+    SetDlgItemText(IDC_REFERENCE_CAPTION, IsInternetTime() ? QStringLiteral("Internet Time") : QStringLiteral("PC Clock"));
 }
 
 QString CClockSyncDlg::DeviceName() const
@@ -168,10 +181,8 @@ bool CClockSyncDlg::OnInitDialog()
         RequestInternetTimeCorrection(GetSafeHwnd(), WMU_INTERNET_CORRECTION);
     }
 
-    // Internet time is shown in the device's own zone, so both times read alike.
-    const QString strDeviceZone = m_zones.GetZoneName(ZoneOf(m_dwID), DaylightOf(m_dwID));
-    SetDlgItemText(IDC_DEVICE_ZONE, strDeviceZone);
-    SetDlgItemText(IDC_REFERENCE_ZONE, IsInternetTime() ? strDeviceZone : m_zones.GetCurrentZoneName());
+    SetDlgItemText(IDC_DEVICE_ZONE, m_zones.GetZoneName(ZoneOf(m_dwID), DaylightOf(m_dwID)));
+    SetDlgItemText(IDC_REFERENCE_ZONE, ReferenceZoneName());
 
     if (g_bWorkOffline && !m_bAutomatic) {
         Warn(this, QStringLiteral("Cannot set controller clock when working offline."),
@@ -195,7 +206,7 @@ bool CClockSyncDlg::OnInitDialog()
         CProxy::Get().SendCommand(CMD_RSC, m_dwID, GetSafeHwnd(), std::make_unique<SControllerClock>());
     }
     SetDlgItemText(IDC_DEVICE_CAPTION, IsController() ? QStringLiteral("Controller time") : QStringLiteral("Relay time"));
-    SetDlgItemText(IDC_REFERENCE_CAPTION, IsInternetTime() ? QStringLiteral("Internet Time") : QStringLiteral("PC Clock"));
+    ShowReferenceCaption();
     SetDlgItemText(IDC_QUESTION, plat::Format(u"Do you want to update the \"%s\" clock?", DeviceName()));
     RefreshTimes();
     SetTimer(TIMER_CLOCK_REFRESH, CLOCK_REFRESH_MS);
@@ -294,9 +305,20 @@ void CClockSyncDlg::SetCloseOnly()
 plat::LRESULT CClockSyncDlg::OnInternetCorrection(plat::WPARAM wParam, plat::LPARAM lParam)
 {
     m_bCorrectionPending = false;
-    // A failed query leaves the correction at 0.
-    if (wParam)
+    if (wParam) {
         m_nCorrection = static_cast<int32_t>(lParam);
+    } else {
+        // The correction stays 0, so the PC clock is what the device is
+        // measured against and set to; the user is told before saying Yes.
+        m_bTimeServerFailed = true;
+        TraceLog(3, u"%S()  the time server could not be used; the PC clock is the reference",
+                 "CClockSyncDlg::OnInternetCorrection");
+        SetDlgItemText(IDC_TIME_SERVER_NOTE,
+                       QStringLiteral("The time server could not be used, so the PC clock is the reference."));
+        GetDlgItem(IDC_TIME_SERVER_NOTE)->show();
+        SetDlgItemText(IDC_REFERENCE_ZONE, ReferenceZoneName());
+        ShowReferenceCaption();
+    }
     UpdateStatusText();
     RefreshTimes();
     EnableYes();

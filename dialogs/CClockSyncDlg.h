@@ -28,6 +28,7 @@ public:
         IDC_REFERENCE_ZONE = 1819,
         IDC_REFERENCE_CAPTION = 1820,
         IDC_DEVICE_CAPTION = 1821,
+        IDC_TIME_SERVER_NOTE = 1174, // shown when the time server could not be used
         IDC_YES = 6,                 // IDYES
         IDC_NO = 2,                  // IDCANCEL; "Close" in the close-only state
     };
@@ -50,6 +51,8 @@ public:
 
     bool IsClockRead() const { return m_bClockRead != 0; }
     int32_t GetInternetCorrection() const { return m_nCorrection; }
+    // The time server could not be used: the PC clock is the reference.
+    bool IsTimeServerFailed() const { return m_bTimeServerFailed; }
     bool IsCloseOnly() const { return m_bCloseOnly; }
 
     // The device's local time now, plus the Internet correction when asked.
@@ -67,7 +70,10 @@ protected:
 
 private:
     bool IsController() const;
+    // Internet time is the chosen reference and the time server has not failed.
     bool IsInternetTime() const;
+    QString ReferenceZoneName() const;
+    void ShowReferenceCaption();
     QString DeviceName() const;
     // The close-only state: "No" reads "Close"; "Yes" and the question go.
     void SetCloseOnly();
@@ -83,6 +89,7 @@ private:
     int32_t m_nCorrection = 0;
     // Internet time is being asked for; the clock cannot be set meanwhile.
     bool m_bCorrectionPending = false;
+    bool m_bTimeServerFailed = false;
     bool m_bCloseOnly = false;
     CTimeZoneArray m_zones;
     std::optional<plat::CWaitCursor> m_waitCursor;

@@ -223,6 +223,8 @@ bool CImportPovYil::ProcessReply()
                  dwStatus);
         if (Win32FromHResult(hr) == HTTP_ERROR_LOGIN_FAILURE)
             Tell(QStringLiteral("No devices found.  Please verify the username and password."));
+        else if (Win32FromHResult(hr) == HTTP_ERROR_TIMEOUT)
+            Tell(QStringLiteral("The cloud service did not answer in time."));
         else if (dwStatus >= 300)
             Tell(Format(u"The cloud service could not answer (HTTP status %u).", dwStatus));
         else
@@ -240,7 +242,11 @@ bool CImportPovYil::ProcessReply()
         return false;
     case CloudReplyKind::Routes: break;
     }
-    ApplyRoutes(routes);
+    const int nUnreadable = ApplyRoutes(routes);
+    if (nUnreadable == 1)
+        Tell(QStringLiteral("1 thermostat listed by the cloud service could not be read and was skipped."));
+    else if (nUnreadable > 1)
+        Tell(Format(u"%d thermostats listed by the cloud service could not be read and were skipped.", nUnreadable));
     return true;
 }
 
@@ -268,17 +274,18 @@ uint32_t CImportPovYil::FindOrAddLocation(const QString& strName)
     return CElementFactory::AddLocation(std::move(pLocation)) ? dwID : 0;
 }
 
-void CImportPovYil::ApplyRoutes(const std::vector<SCloudRoute>& routes)
+int CImportPovYil::ApplyRoutes(const std::vector<SCloudRoute>& routes)
 {
     CJovDoc* pDoc = CJovDoc::GetDoc();
     if (!pDoc)
-        return;
+        return 0;
     // Thermostats made by this reply are not matched against later routes.
     std::vector<uint32_t> present;
     pDoc->GetElementsByType(ET_POVYIL, present);
     std::set<QString> createdMacs; // upper case
 
     int nRoute = 0;
+    int nUnreadable = 0;
     for (const SCloudRoute& route : routes) {
         ++nRoute;
         if (!route.bComplete) {
@@ -294,6 +301,7 @@ void CImportPovYil::ApplyRoutes(const std::vector<SCloudRoute>& routes)
             || !ParsePort(route.strHttpPort, nHttpPort)) {
             TraceLog(3, u"%S()  route %d skipped: its MAC address, address or ports cannot be read",
                      "CImportPovYil::ProcessReply", nRoute);
+            ++nUnreadable;
             continue;
         }
 
@@ -348,4 +356,5 @@ void CImportPovYil::ApplyRoutes(const std::vector<SCloudRoute>& routes)
         if (CJovDocHost* pHost = pDoc->GetHost())
             pHost->ExpandItemByID(dwLocationID);
     }
+    return nUnreadable;
 }

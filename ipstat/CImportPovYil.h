@@ -92,7 +92,8 @@ public:
     bool m_bUseWan = true;
 
 private:
-    void ApplyRoutes(const std::vector<SCloudRoute>& routes);
+    // Returns how many routes were skipped because they could not be read.
+    int ApplyRoutes(const std::vector<SCloudRoute>& routes);
     uint32_t FindOrAddLocation(const QString& strName);
 
     CWinHttpSession m_session;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
@@ -121,7 +122,10 @@ CWebBrowser::CWebBrowser(Policy policy, QWidget* pParent)
     , m_pStack(new QStackedWidget(this))
     , m_pNote(new QLabel(this))
     , m_pBlank(new QWidget(this))
+    , m_pLoadDeadline(new QTimer(this))
 {
+    m_pLoadDeadline->setSingleShot(true);
+    QObject::connect(m_pLoadDeadline, &QTimer::timeout, this, [this] { OnLoadDeadline(); });
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->addWidget(m_pStack);
@@ -175,7 +179,8 @@ void CWebBrowser::Navigate(const QString& strUrl)
     const QUrl url(strTrimmed, QUrl::StrictMode);
     if (!IsWebAddress(url)) {
         Record(url, script::BrowserNavigation::Refused);
-        ShowNote(strTrimmed);
+        ShowNote(QStringLiteral("This address is not shown here: only http and https addresses are opened.\n\n%1")
+                     .arg(strTrimmed));
         return;
     }
     m_bFirstPageCommitted = false;
@@ -187,11 +192,22 @@ void CWebBrowser::Navigate(const QString& strUrl)
     }
     EnsureView();
     m_pStack->setCurrentWidget(m_pView);
+    if (m_nLoadDeadlineMs > 0)
+        m_pLoadDeadline->start(m_nLoadDeadlineMs);
     m_pView->load(url);
+}
+
+void CWebBrowser::OnLoadDeadline()
+{
+    // A server that trickles its page would keep the window loading for as
+    // long as it likes.
+    const QString strUrl = m_strRequested.trimmed();
+    ShowNote(QStringLiteral("The page could not be loaded: the server did not send it in time.\n\n%1").arg(strUrl));
 }
 
 void CWebBrowser::Stop()
 {
+    m_pLoadDeadline->stop();
     if (m_pView)
         m_pView->stop();
 }
@@ -226,11 +242,10 @@ QString CWebBrowser::GetNoteText() const
     return m_pNote->text();
 }
 
-void CWebBrowser::ShowNote(const QString& strUrl)
+void CWebBrowser::ShowNote(const QString& strText)
 {
     Stop();
-    m_pNote->setText(QStringLiteral("This address is not shown here: only http and https addresses are opened.\n\n%1")
-                         .arg(strUrl));
+    m_pNote->setText(strText);
     m_pStack->setCurrentWidget(m_pNote);
 }
 
@@ -270,6 +285,7 @@ bool CWebBrowser::OnNavigationRequest(const QUrl& url, bool bByPage, bool bRedir
 
 void CWebBrowser::OnLoadFinished(bool bOk)
 {
+    m_pLoadDeadline->stop();
     m_bFirstPageCommitted = true;
     if (m_fnLoadFinished)
         m_fnLoadFinished(bOk);

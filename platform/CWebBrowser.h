@@ -18,6 +18,7 @@
 
 class QLabel;
 class QStackedWidget;
+class QTimer;
 class QWebEngineView;
 
 namespace plat {
@@ -57,6 +58,9 @@ public:
 
     // Called when a page finished loading (true) or failed (false).
     void SetLoadFinished(std::function<void(bool bOk)> fn) { m_fnLoadFinished = std::move(fn); }
+    // A page still loading this many milliseconds after Navigate is stopped
+    // and a note says it could not be loaded in time; 0 (the default): no limit.
+    void SetLoadDeadline(int nMilliseconds) { m_nLoadDeadlineMs = nMilliseconds; }
 
     // What the engine's page asks of the browser. True lets the navigation
     // go on; false when it was refused or handed to the desktop.
@@ -64,8 +68,9 @@ public:
     void OnLoadFinished(bool bOk);
 
 private:
-    void ShowNote(const QString& strUrl);
+    void ShowNote(const QString& strText);
     void EnsureView();
+    void OnLoadDeadline();
 
     Policy m_policy;
     QStackedWidget* m_pStack;
@@ -78,6 +83,8 @@ private:
     // The first page arrived (its address showed) or finished loading.
     bool m_bFirstPageCommitted = false;
     std::function<void(bool)> m_fnLoadFinished;
+    int m_nLoadDeadlineMs = 0;
+    QTimer* m_pLoadDeadline;
 };
 
 // Whether an address may be shown in the main frame: http or https.

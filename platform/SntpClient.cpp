@@ -1,5 +1,7 @@
 #include "platform/SntpClient.h"
 
+#include "platform/BuildDate.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -121,6 +123,12 @@ bool ReplyAnswers(const Packet& reply, std::uint64_t nSentStamp)
 
 } // namespace
 
+bool IsPlausibleServerTime(double dServerTime, std::int64_t tBuilt)
+{
+    constexpr double kTwentyYears = 20 * 365.25 * 86400;
+    return dServerTime >= static_cast<double>(tBuilt) && dServerTime <= static_cast<double>(tBuilt) + kTwentyYears;
+}
+
 SntpStatus SntpQuery(const QString& strServer, int nTimeoutMs, double& dOffset)
 {
     QByteArray host;
@@ -172,6 +180,10 @@ SntpStatus SntpQuery(const QString& strServer, int nTimeoutMs, double& dOffset)
             continue;
         const double dServerReceived = StampToUnix(ReadStamp(reply, 32));
         const double dServerSent = StampToUnix(ReadStamp(reply, 40));
+        // A server decades off would set every device wrong; such a time is
+        // no Internet time, however well the reply is formed.
+        if (!IsPlausibleServerTime(dServerSent, ProgramBuildTime()))
+            return SntpStatus::Implausible;
         dOffset = ((dServerReceived - dSent) + (dServerSent - dReceived)) / 2.0;
         return SntpStatus::Ok;
     }

@@ -1,6 +1,9 @@
 #include "shell/CMonitorBarRelay.h"
 
+#include <limits>
+
 #include "comm/CProxy.h"
+#include "comm/CWinHttpHandle.h"
 #include "comm/KazRecords.h"
 #include "comm/SCommandRequest.h"
 #include "comm/WebRelayValues.h"
@@ -112,6 +115,13 @@ QString ModuleText(const Elements::SControllerRelayData& module, int nKey)
         return (st.nValidMask & kLastQuery) ? FormatLocaleDateTime(st.tLastQuery) : QString();
     default: return {};
     }
+}
+
+// A relay's clock is a 32-bit count of seconds: 0 is a page without a time,
+// and a read that ran past the count's end is no time either.
+bool IsRelayTime(std::int64_t nTime)
+{
+    return nTime > 0 && nTime < std::numeric_limits<std::int32_t>::max();
 }
 
 template<class T>
@@ -243,6 +253,7 @@ void CMonitorBarRelay::RemoveRelay(uint32_t dwID)
         return;
     }
     m_list.DeleteItem(nRow);
+    m_statePolls.erase(dwID);
 }
 
 PLAT_MESSAGE_MAP(CMonitorBarRelay, CMonitorBar,
@@ -258,10 +269,10 @@ PLAT_MESSAGE_MAP(CMonitorBarRelay, CMonitorBar,
     plat::On(CMD_RVM, &CMonitorBarRelay::OnCmd_Free),
     plat::On(CMD_WVM, &CMonitorBarRelay::OnCmd_Free))
 
-void CMonitorBarRelay::Send(int nCommand, uint32_t dwID, std::unique_ptr<SPovYilValue> pData)
+int CMonitorBarRelay::Send(int nCommand, uint32_t dwID, std::unique_ptr<SPovYilValue> pData)
 {
     // A refused record stays with us and goes with pData.
-    CProxy::Get().SendCommand(nCommand, dwID, GetSafeHwnd(), pData);
+    return CProxy::Get().SendCommand(nCommand, dwID, GetSafeHwnd(), pData);
 }
 
 void CMonitorBarRelay::InitializeRelay(uint32_t dwID)
@@ -300,6 +311,9 @@ void CMonitorBarRelay::OnConnectionStatusChange(uint32_t dwID, int nStatus)
     TraceLog(1, u"%S()  connection status changed at dwID = %d to %d", "CMonitorBarRelay::OnConnectionStatusChange",
              dwID, nStatus);
     pRelay->status.nValidMask |= kStatusKnown;
+    // A new connection has none of the old one's requests queued.
+    if (nStatus == int(IDS_CONN_PENDING))
+        m_statePolls.erase(dwID);
     if (pRelay->status.nConnectionStatus != nStatus) {
         pRelay->status.nConnectionStatus = nStatus;
         RedrawRow(dwID);
@@ -334,10 +348,27 @@ void CMonitorBarRelay::RefreshRelay(uint32_t dwID)
     const Elements::SWebRelayData* pRelay = WebRelay(dwID);
     if (!pRelay)
         return;
-    if (pRelay->status.nConnectionStatus == int(IDS_CONN_DISCONNECTED))
+    if (pRelay->status.nConnectionStatus == int(IDS_CONN_DISCONNECTED)) {
         CProxy::Get().ReconnectController(dwID);
-    else if (pRelay->IsEstablished())
-        Send(CMD_WEBRELAY_STATE, dwID, std::make_unique<SWebRelayState>());
+        return;
+    }
+    if (!pRelay->IsEstablished())
+        return;
+    // The relay takes one request at a time: a read queued behind one that
+    // has not come back would only go out late, in a burst with the others.
+    // A reply lost with its connection is not waited for past twice the
+    // longest a request may take.
+    const auto now = std::chrono::steady_clock::now();
+    const auto itPoll = m_statePolls.find(dwID);
+    if (itPoll != m_statePolls.end() &&
+        now - itPoll->second.sent < 2 * std::chrono::milliseconds(GetDocumentDeadline())) {
+        TraceLog(1, u"%S()  state of dwID = %#x still on its way", "CMonitorBarRelay::RefreshRelay", dwID);
+        return;
+    }
+    if (const int nSequence = Send(CMD_WEBRELAY_STATE, dwID, std::make_unique<SWebRelayState>()))
+        m_statePolls[dwID] = SStatePoll{nSequence, now};
+    else
+        m_statePolls.erase(dwID);
 }
 
 plat::LRESULT CMonitorBarRelay::OnRefresh(plat::WPARAM wParam, plat::LPARAM lParam)
@@ -402,17 +433,26 @@ plat::LRESULT CMonitorBarRelay::OnCmd_WebRelayDiag(plat::WPARAM wParam)
 plat::LRESULT CMonitorBarRelay::OnCmd_WebRelayState(plat::WPARAM wParam)
 {
     std::unique_ptr<SCommandRequest> pRequest = plat::TakePayload<SCommandRequest>(wParam);
-    Elements::SWebRelayData* pRelay = pRequest ? WebRelay(pRequest->dwID) : nullptr;
+    if (!pRequest)
+        return 0;
+    const auto itPoll = m_statePolls.find(pRequest->dwID);
+    if (itPoll != m_statePolls.end() && itPoll->second.nSequence == pRequest->nSequence)
+        m_statePolls.erase(itPoll);
+    Elements::SWebRelayData* pRelay = WebRelay(pRequest->dwID);
     if (!pRelay)
         return 0;
     const auto* pState = dynamic_cast<const SWebRelayState*>(pRequest->pData.get());
     if (pState && pRequest->nResult == CMD_RESULT_DONE) {
         Elements::SWebRelayStatus& status = pRelay->status;
         status.nValidMask |= kWebRelayState;
-        // The relay reports its own wall clock; what it should show comes from
-        // its zone and its own daylight-saving state.
-        const plat::SYSTEMTIME expected = GetWebRelayLocalSystemTime(pRelay);
-        status.nClockOffset = static_cast<int32_t>(pState->nTime - plat::SecondsFromUtcTime(expected));
+        if (IsRelayTime(pState->nTime)) {
+            // The relay reports its own wall clock; what it should show comes
+            // from its zone and its own daylight-saving state.
+            const plat::SYSTEMTIME expected = GetWebRelayLocalSystemTime(pRelay);
+            status.nClockOffset = static_cast<int32_t>(pState->nTime - plat::SecondsFromUtcTime(expected));
+        } else {
+            status.nValidMask &= ~kClockOffset;
+        }
         status.nInput1State = pState->bInput1 ? 0 : 1;
         status.nInput2State = pState->bInput2 ? 0 : 1;
         status.nRelay1State = pState->bRelay1 ? 0 : 1;

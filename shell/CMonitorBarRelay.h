@@ -1,7 +1,9 @@
 #pragma once
 // The "Relays" table: relay modules on a serial controller's line and web
 // relays reached over HTTP.
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "model/PovYilValue.h"
@@ -63,10 +65,19 @@ private:
     // Replies of no interest here: only their records are freed.
     plat::LRESULT OnCmd_Free(plat::WPARAM wParam);
     // Sends a command to a relay; a record the proxy refused is freed.
-    void Send(int nCommand, uint32_t dwID, std::unique_ptr<SPovYilValue> pData);
+    // Returns the request's sequence number, 0 when refused.
+    int Send(int nCommand, uint32_t dwID, std::unique_ptr<SPovYilValue> pData);
     // The document's update of all views for one element.
     void UpdateViews(uint32_t dwID);
     void UpdateCell(uint32_t dwID, unsigned nKey);
 
     CMonitorBarRelayListCtrl m_list;
+    // The state read of each web relay still on its way: a relay that is slow
+    // to answer gets no second one queued behind it.
+    struct SStatePoll
+    {
+        int nSequence = 0;
+        std::chrono::steady_clock::time_point sent;
+    };
+    std::map<uint32_t, SStatePoll> m_statePolls;
 };

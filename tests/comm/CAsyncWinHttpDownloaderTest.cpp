@@ -5,6 +5,7 @@
 #include "platform/MessageTarget.h"
 #include "sim/HttpSimServer.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -200,7 +201,7 @@ TEST_F(AsyncDownloaderTest, OutcomesEndOnceEach)
          login("admin", "wrong"), false, "", kLoginFailure, 401, 0, "", {get, get}, {}},
         {"401 offering no known scheme", plain,
          [](HttpSimServer& s) { s.RequireServerBasic("admin", "right", "Bearer realm=\"x\""); },
-         login("admin", "right"), false, "", kLoginFailure, 0, 0, "", {get}, {}},
+         login("admin", "right"), false, "", kLoginFailure, 401, 0, "", {get}, {}},
         {"407 answered", plain, [](HttpSimServer& s) { s.RequireProxyBasic("pu", "pp"); }, proxyLogin("pp"), true,
          "", S_OK, 200, 20000, body, {getViaProxy, getViaProxy},
          [](const std::vector<HttpSimRequest>& r) {
@@ -384,23 +385,145 @@ TEST_F(AsyncDownloaderTest, UploadStartsAgainAfterAChallenge)
     EXPECT_EQ(m_server.Requests()[1].strBody, fileContent);
 }
 
+// A server that answers every request with a challenge and hangs up gets one
+// answer at most, and only in a scheme the program speaks: the transfer fails
+// as a refused login and never turns into a stream of connections. A Digest
+// answer needs the server's nonce first, so it costs one request more.
+TEST_F(AsyncDownloaderTest, ChallengesThatNeverEndCostAFewConnectionsAtMost)
+{
+    const std::string file = Pattern(1000);
+    const QString upload = TempPath(QStringLiteral("fw.img"));
+    WriteFile(upload, file);
+    const struct
+    {
+        const char* name;
+        std::string challenge;
+        bool bBasicPreset; // as the firmware transfers send their credentials
+        bool bUpload;
+        int nMaxConnections;
+    } cases[] = {
+        {"NTLM only, credentials preset", "NTLM", true, false, 2},
+        {"NTLM only, upload", "NTLM", true, true, 2},
+        {"NTLM only, credentials after the challenge", "NTLM", false, false, 2},
+        {"Negotiate only", "Negotiate", true, false, 2},
+        {"Negotiate and NTLM", "Negotiate, NTLM", false, true, 2},
+        {"Digest always stale", "Digest realm=\"sim\", nonce=\"n1\", qop=\"auth\", stale=true", true, false, 3},
+        {"Digest always stale, no preset", "Digest realm=\"sim\", nonce=\"n1\", qop=\"auth\", stale=true", false,
+         true, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpSimServer server([&](const HttpSimRequest&) {
+            HttpSimResponse r = HttpSimResponse::Text(401, "<html>no</html>");
+            r.headers.emplace_back("WWW-Authenticate", c.challenge);
+            r.bCloseAfter = true;
+            return r;
+        });
+        CWinHttpConnection connection;
+        ASSERT_EQ(connection.Connect(m_session, QStringLiteral("127.0.0.1"), server.Port()), S_OK);
+        RecordingDownloader d;
+        d.m_strServerUsername = QStringLiteral("admin");
+        d.m_strServerPassword = QStringLiteral("pw");
+        if (c.bBasicPreset)
+            d.m_dwServerAuthScheme = HTTP_AUTH_SCHEME_BASIC;
+        if (c.bUpload)
+            d.m_strFileToUpload = upload;
+        ASSERT_EQ(d.Initialize(connection, QStringLiteral("/update.htm"),
+                               c.bUpload ? QStringLiteral("POST") : QStringLiteral("GET")),
+                  S_OK);
+        ASSERT_EQ(d.SendRequest(), S_OK);
+        ASSERT_TRUE(d.WaitForCompletion());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(d.Completions(), 1);
+        EXPECT_EQ(d.m_hr, kLoginFailure);
+        EXPECT_EQ(d.m_nLastStatus, 401u);
+        EXPECT_LE(server.ConnectionCount(), c.nMaxConnections);
+        EXPECT_LE(server.Requests().size(), std::size_t(c.nMaxConnections));
+    }
+}
+
+// Digest is spoken: the answer carries the response the server can check, and
+// a refused answer ends the transfer instead of starting over.
+TEST_F(AsyncDownloaderTest, ADigestChallengeIsAnsweredOnce)
+{
+    const auto md5 = [](const std::string& s) {
+        return QCryptographicHash::hash(QByteArray::fromStdString(s), QCryptographicHash::Md5).toHex().toStdString();
+    };
+    const auto param = [](const std::string& header, const std::string& name) {
+        const std::size_t at = header.find(name + "=");
+        if (at == std::string::npos)
+            return std::string();
+        std::size_t from = at + name.size() + 1;
+        const bool bQuoted = header[from] == '"';
+        from += bQuoted ? 1 : 0;
+        return header.substr(from, header.find(bQuoted ? '"' : ',', from) - from);
+    };
+    const std::string realm = "thermostat";
+    const std::string nonce = "5f1e2d";
+    m_server.SetHandler([&](const HttpSimRequest& r) {
+        const std::string auth = r.Header("Authorization");
+        if (auth.rfind("Digest ", 0) == 0) {
+            const std::string ha1 = md5("admin:" + realm + ":right");
+            const std::string ha2 = md5(r.strMethod + ":" + param(auth, "uri"));
+            const std::string expected = md5(ha1 + ":" + nonce + ":" + param(auth, "nc") + ":" +
+                                             param(auth, "cnonce") + ":" + param(auth, "qop") + ":" + ha2);
+            if (param(auth, "username") == "admin" && param(auth, "response") == expected)
+                return HttpSimResponse::Text(200, "welcome");
+        }
+        HttpSimResponse challenge = HttpSimResponse::Text(401, "<html>login</html>");
+        challenge.headers.emplace_back("WWW-Authenticate",
+                                       "Digest realm=\"" + realm + "\", nonce=\"" + nonce + "\", qop=\"auth\"");
+        return challenge;
+    });
+    for (const char* pszPassword : {"right", "wrong"}) {
+        SCOPED_TRACE(pszPassword);
+        m_server.ClearRequests();
+        RecordingDownloader d;
+        d.m_strServerUsername = QStringLiteral("admin");
+        d.m_strServerPassword = QString::fromLatin1(pszPassword);
+        Run(d, QStringLiteral("/version.xml"));
+        const bool bRight = std::string(pszPassword) == "right";
+        EXPECT_EQ(d.m_hr, bRight ? S_OK : kLoginFailure);
+        EXPECT_EQ(d.m_body, bRight ? "welcome" : "");
+        EXPECT_EQ(d.Completions(), 1);
+        EXPECT_LE(m_server.Requests().size(), 3u);
+        EXPECT_EQ(m_server.Requests().back().Header("Authorization").rfind("Digest ", 0), 0u);
+    }
+}
+
 TEST_F(AsyncDownloaderTest, OversizedAnswerFailsInsteadOfGrowingWithoutEnd)
 {
     // The cap is far above any real answer; a stream without a length that
-    // runs past it ends the transfer with the out-of-memory code.
-    const std::string chunk(1024 * 1024, 'x');
+    // runs past it ends the transfer with the out-of-memory code. A lower cap
+    // shows the same in a few megabytes.
+    RecordingDownloader d;
+    EXPECT_EQ(d.m_nMaxMemoryResponse, 64 * 1024 * 1024);
+    constexpr qsizetype kCap = 4 * 1024 * 1024;
+    d.m_nMaxMemoryResponse = kCap;
+    const std::string chunk(256 * 1024, 'x');
     m_server.SetHandler([&](const HttpSimRequest&) {
         HttpSimResponse r;
-        r.strBody.reserve(std::size_t(CAsyncWinHttpDownloader::kMaxMemoryResponse) + chunk.size());
-        while (r.strBody.size() <= std::size_t(CAsyncWinHttpDownloader::kMaxMemoryResponse))
+        while (r.strBody.size() <= std::size_t(kCap))
             r.strBody += chunk;
         r.bContentLength = false;
         return r;
     });
-    RecordingDownloader d;
     Run(d, QStringLiteral("/huge"));
     EXPECT_EQ(d.m_hr, E_OUTOFMEMORY);
     EXPECT_EQ(d.Completions(), 1);
+    EXPECT_LE(d.GetBytesReceived(), std::uint64_t(kCap) + CAsyncWinHttpDownloader::kBufferSize);
+
+    // Just under the cap is collected whole.
+    m_server.SetHandler([&](const HttpSimRequest&) {
+        HttpSimResponse r = HttpSimResponse::Text(200, std::string(std::size_t(kCap), 'y'));
+        r.bContentLength = false;
+        return r;
+    });
+    RecordingDownloader whole;
+    whole.m_nMaxMemoryResponse = kCap;
+    Run(whole, QStringLiteral("/just-fits"));
+    EXPECT_EQ(whole.m_hr, S_OK);
+    EXPECT_EQ(whole.m_body.size(), std::size_t(kCap));
 }
 
 TEST_F(AsyncDownloaderTest, BandwidthLimitSlowsTheTransfer)

@@ -256,6 +256,25 @@ TEST_F(WebRelayTest, SilentRelayGoesDisconnectedAndIsTriedAgain)
     relay.Server().SetRefuse(false);
 }
 
+// A relay that sends its page a byte at a time never stalls, so only the
+// document deadline ends the request. The relay did answer, so it is still
+// there; the page it did not finish reads as nothing.
+TEST_F(WebRelayTest, ATricklingPageEndsAtTheDocumentDeadline)
+{
+    settings::DocumentDeadline.Write(1000);
+    relay.SetFault(sim::WebRelaySim::Fault::Trickle);
+    auto trickled = MakeRequest(CMD_WEBRELAY_STATE, std::make_unique<SWebRelayState>());
+    const auto start = Clock::now();
+    EXPECT_EQ(Run(trickled).nResult, 0);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(frame.StatusCodes(), std::vector<int>{int(IDS_CONN_ESTABLISHED)});
+
+    relay.SetFault(sim::WebRelaySim::Fault::None);
+    auto next = MakeRequest(CMD_WEBRELAY_STATE, std::make_unique<SWebRelayState>());
+    EXPECT_EQ(Run(next).nResult, 1);
+    settings::DocumentDeadline.Remove();
+}
+
 TEST_F(WebRelayTest, MissingElementsStillReadAsDone)
 {
     relay.Omit("serialNumber");

@@ -152,6 +152,7 @@ TEST_F(ExecuteHttpRequestTest, FailuresWhileReceiving)
     {
         const char* name;
         HttpSimResponse answer;
+        int nTimeout; // seconds; only the stall waits for it, the others must not run into it
         bool bResult;
         QString error;
         std::size_t nBody;
@@ -165,19 +166,23 @@ TEST_F(ExecuteHttpRequestTest, FailuresWhileReceiving)
     cut.headers.emplace_back("Content-Length", "500");
     HttpSimResponse huge = HttpSimResponse::Text(200, std::string(std::size_t(kMaxHttpResponseBody) + 100000, 'y'));
     const std::vector<Case> cases = {
-        {"server stalls", stall, false, QStringLiteral("Received error response from server; error = 12002"), 0},
-        {"server hangs up", close, false, QStringLiteral("Received error response from server; error = 12152"), 0},
-        {"body cut short", cut, true, QStringLiteral("Error reading data; error = 12152"), 100},
-        {"body too long", huge, true, QStringLiteral("Error reading data; error = 8"),
+        {"server stalls", stall, 1, false, QStringLiteral("Received error response from server; error = 12002"), 0},
+        {"server hangs up", close, 30, false, QStringLiteral("Received error response from server; error = 12152"),
+         0},
+        {"body cut short", cut, 30, true, QStringLiteral("Error reading data; error = 12152"), 100},
+        {"body too long", huge, 30, true, QStringLiteral("Error reading data; error = 8"),
          std::size_t(kMaxHttpResponseBody)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_server.SetHandler([&](const HttpSimRequest&) { return c.answer; });
+        SHttpRequest request = Request();
+        request.nTimeout = c.nTimeout;
         SHttpResponse response;
         const auto start = Clock::now();
-        EXPECT_EQ(ExecuteHttpRequest(Request(), response), c.bResult);
-        EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(ExecuteHttpRequest(request, response), c.bResult);
+        // Far below the stall rule of the cases that end without it.
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
         EXPECT_EQ(response.strError, c.error);
         EXPECT_EQ(std::size_t(response.strBody.size()), c.nBody);
         EXPECT_EQ(response.strStatus.isEmpty(), !c.bResult);

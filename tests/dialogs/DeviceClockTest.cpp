@@ -8,7 +8,9 @@
 #include "model/SWebRelayData.h"
 #include "model/TimeTestSupport.h"
 #include "platform/MessageTarget.h"
+#include "platform/BuildDate.h"
 #include "platform/CJovSettings.h"
+#include "platform/SntpClient.h"
 #include "sim/SntpSim.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +204,52 @@ TEST_F(InternetTime, UnusableRepliesLeaveTheValueUntouched)
     EXPECT_TRUE(Query(nCorrection));
     // A loaded machine can hold one leg of the round trip back by a second.
     EXPECT_NEAR(nCorrection, 30, 1);
+}
+
+// A server decades off answers well-formed replies, but no clock may be set
+// from them: the query fails as if the server had not answered.
+TEST_F(InternetTime, ATimeDecadesOffIsRefused)
+{
+    constexpr double kYear = 365.25 * 86400;
+    for (const double dOffset : {50 * kYear, -50 * kYear, 21 * kYear}) {
+        sim::SntpSim::Answer answer;
+        answer.dClockOffset = dOffset;
+        server.SetAnswer(answer);
+        std::int32_t nCorrection = 777;
+        EXPECT_FALSE(Query(nCorrection)) << dOffset / kYear;
+        EXPECT_EQ(nCorrection, 777) << dOffset / kYear;
+    }
+    double dOffset = 1;
+    server.SetAnswer(sim::SntpSim::Answer{.dClockOffset = 50 * kYear});
+    EXPECT_EQ(plat::SntpQuery(QStringLiteral("127.0.0.1:%1").arg(server.Port()), 5000, dOffset),
+              plat::SntpStatus::Implausible);
+    EXPECT_EQ(dOffset, 1);
+}
+
+TEST(SntpPlausibleTime, FromTheBuildDayToTwentyYearsOn)
+{
+    constexpr std::int64_t tBuilt = 1717200000; // 2024-06-01
+    constexpr double kDay = 86400;
+    const struct
+    {
+        double dServer;
+        bool bPlausible;
+    } cases[] = {
+        {tBuilt - 1.0, false},
+        {tBuilt, true},
+        {tBuilt + 3650 * kDay, true},
+        {tBuilt + 7304 * kDay, true},
+        {tBuilt + 7306 * kDay, false},
+        {0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::IsPlausibleServerTime(c.dServer, tBuilt), c.bPlausible) << std::fixed << c.dServer;
+    // The program's own build day lies behind this machine's clock, and not
+    // in the distant past.
+    const std::int64_t tNow = std::chrono::duration_cast<std::chrono::seconds>(
+                                  std::chrono::system_clock::now().time_since_epoch()).count();
+    EXPECT_LE(plat::ProgramBuildTime(), tNow);
+    EXPECT_GT(plat::ProgramBuildTime(), 1704067200); // 2024-01-01
 }
 
 TEST_F(InternetTime, NotConfiguredAsksNobody)

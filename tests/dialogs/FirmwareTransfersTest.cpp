@@ -1,9 +1,11 @@
 // The four firmware transfers against a loopback web server: the wire format
-// of the uploads byte for byte, the credentials, the failure texts and the
-// reboot that is never answered.
+// of the uploads byte for byte, the credentials, the failure texts, the
+// reboot that is never answered, and how long and how often they may talk to
+// a web server that misbehaves.
 #include "dialogs/CFirmwareUploader.h"
 
 #include "common/Pump.h"
+#include "platform/CJovSettings.h"
 #include "platform/Message.h"
 #include "platform/MessageTarget.h"
 #include "sim/HttpSimServer.h"
@@ -393,6 +395,101 @@ TEST_F(FirmwareTransfersTest, AnUploadFileThatCannotBeOpenedFailsTheOpening)
     test::PumpFor(50);
     EXPECT_EQ(m_owner.Results(), 0u);
     EXPECT_TRUE(server.Requests().empty());
+}
+
+// The version document has the deadline of every small document, the uploads
+// only the stall rule, and a challenge the transfers cannot answer costs at
+// most two connections.
+class FirmwareTransferLimitsTest : public FirmwareTransfersTest
+{
+protected:
+    void SetUp() override
+    {
+        FirmwareTransfersTest::SetUp();
+        settings::DocumentDeadline.Write(1000);
+        m_strImg = WriteFile(QStringLiteral("unit v2.05.img"), std::string(1000, 'i'));
+    }
+    void TearDown() override { settings::DocumentDeadline.Remove(); }
+
+    // The error text of the transfer that ended last.
+    QString LastError() const
+    {
+        if (m_owner.messages.empty())
+            return QStringLiteral("<no result>");
+        return m_owner.messages.back() == WMU_FW_VERSIONS ? m_owner.versions.back().strError
+                                                          : m_owner.transfers.back().strError;
+    }
+
+    QString m_strImg;
+};
+
+// A web server that wants a scheme of its own and hangs up after saying so.
+HttpSimServer::Handler ChallengeAndHangUp(const std::string& challenge)
+{
+    return [challenge](const HttpSimRequest&) {
+        HttpSimResponse r = HttpSimResponse::Text(401, "<html>login</html>");
+        r.headers.emplace_back("WWW-Authenticate", challenge);
+        r.bCloseAfter = true;
+        return r;
+    };
+}
+
+HttpSimResponse Trickled(std::string body)
+{
+    HttpSimResponse r = HttpSimResponse::Text(200, std::move(body), "text/xml");
+    r.nPieceSize = 1;
+    r.nPieceDelayMs = 300;
+    return r;
+}
+
+// A version document that comes a byte every 300 ms never stalls; the
+// deadline ends it as timed out (WinHTTP error 12002).
+TEST_F(FirmwareTransferLimitsTest, AVersionDocumentThatTricklesEndsAtTheDeadline)
+{
+    HttpSimServer server([](const HttpSimRequest&) {
+        return Trickled("<response><fwversion>v2.05</fwversion><htmlversion>v3.10</htmlversion></response>");
+    });
+    CGetFirmwareVersion get(m_owner.GetSafeHwnd());
+    Run(get, server.Port(), QStringLiteral("/version.xml"), QStringLiteral("GET"), QStringLiteral("admin"),
+        QStringLiteral("pw"));
+    EXPECT_EQ(LastError(), QStringLiteral("Failed to obtain HTTP response, Last HTTP Status Code:200, Error:80072EE2"));
+}
+
+// An upload is large and slow by nature: an answer slower than the deadline
+// still counts.
+TEST_F(FirmwareTransferLimitsTest, AnUploadIsNotCutByTheDeadline)
+{
+    HttpSimServer server([](const HttpSimRequest&) { return Trickled("uploaded"); });
+    CUploadImg img(m_owner.GetSafeHwnd());
+    Run(img, server.Port(), QStringLiteral("/update.htm"), QStringLiteral("POST"), QStringLiteral("admin"),
+        QStringLiteral("pw"), m_strImg);
+    EXPECT_EQ(LastError(), QString());
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_GT(server.Requests()[0].strBody.size(), 1000u);
+}
+
+// A thermostat's web server that wants only a scheme the transfers do not
+// speak, and hangs up after each challenge: one refused login, at most two
+// connections, for the version read and for the upload alike.
+TEST_F(FirmwareTransferLimitsTest, AChallengeForAnUnspokenSchemeCostsAtMostTwoConnections)
+{
+    const QString kRefused = QStringLiteral("Failed to obtain HTTP response, Last HTTP Status Code:401, Error:80072EEF");
+    for (const char* pszChallenge : {"NTLM", "Negotiate", "Negotiate, NTLM"}) {
+        SCOPED_TRACE(pszChallenge);
+        HttpSimServer server(ChallengeAndHangUp(pszChallenge));
+        CGetFirmwareVersion get(m_owner.GetSafeHwnd());
+        Run(get, server.Port(), QStringLiteral("/version.xml"), QStringLiteral("GET"), QStringLiteral("admin"),
+            QStringLiteral("pw"));
+        EXPECT_EQ(LastError(), kRefused);
+        EXPECT_LE(server.ConnectionCount(), 2);
+
+        HttpSimServer uploadServer(ChallengeAndHangUp(pszChallenge));
+        CUploadImg img(m_owner.GetSafeHwnd());
+        Run(img, uploadServer.Port(), QStringLiteral("/update.htm"), QStringLiteral("POST"), QStringLiteral("admin"),
+            QStringLiteral("pw"), m_strImg);
+        EXPECT_EQ(LastError(), kRefused);
+        EXPECT_LE(uploadServer.ConnectionCount(), 2);
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "dialogs/CAdvertisementDlg.h"
 #include "model/CJovDoc.h"
 #include "model/SPovYilData.h"
+#include "platform/CJovSettings.h"
 #include "platform/CWebBrowser.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
@@ -50,6 +51,12 @@ protected:
             if (strPath == "/jumps")
                 return sim::HttpSimResponse::Text(
                     200, Page("Jumps", std::string(), "<script>window.location.replace('/help/elsewhere.htm');</script>"));
+            if (strPath == "/help/slow.htm") {
+                sim::HttpSimResponse slow = sim::HttpSimResponse::Text(200, Page("Slow", std::string(2000, '.')));
+                slow.nPieceSize = 1;
+                slow.nPieceDelayMs = 300;
+                return slow;
+            }
             return sim::HttpSimResponse::Text(200, Page("Other"));
         });
     }
@@ -109,6 +116,20 @@ TEST_F(HelpBrowserTest, APageThatMovesItselfStaysAndTheTargetOpensOutside)
         EXPECT_TRUE(test::PumpUntil([&] { return Title(dlg) == u"Status"; }, kLoadMs));
         EXPECT_TRUE(plat::script::OpenedUrls().isEmpty());
     });
+}
+
+// A help site that trickles its page is given up at the document deadline
+// with a note, instead of loading for as long as the server likes.
+TEST_F(HelpBrowserTest, APageThatTricklesIsGivenUpAtTheDeadline)
+{
+    settings::DocumentDeadline.Write(1500);
+    Run(Url("/help/slow.htm"), [&](CAdvertisementDlg& dlg) {
+        EXPECT_TRUE(test::PumpUntil([&] { return dlg.GetBrowser()->IsNoteShown(); }, kLoadMs));
+        EXPECT_EQ(dlg.GetBrowser()->GetNoteText(),
+                  "The page could not be loaded: the server did not send it in time.\n\n" + Url("/help/slow.htm"));
+    });
+    EXPECT_TRUE(plat::script::OpenedUrls().isEmpty());
+    settings::DocumentDeadline.Remove();
 }
 
 TEST_F(HelpBrowserTest, ALocalAddressIsNeverLoaded)

@@ -3,6 +3,7 @@
 #include "dialogs/UpdateCheck.h"
 
 #include "common/Pump.h"
+#include "platform/CJovSettings.h"
 #include "platform/Message.h"
 #include "platform/MessageTarget.h"
 #include "sim/HttpSimServer.h"
@@ -135,6 +136,11 @@ TEST(UpdateCheckWorker, AgainstLoopbackFeeds)
             m.headers.emplace_back("Location", "/feed.xml");
             return m;
         }
+        if (r.Path() == "/loop") {
+            HttpSimResponse m = HttpSimResponse::Text(302, "");
+            m.headers.emplace_back("Location", "/loop");
+            return m;
+        }
         if (r.Path() == "/big")
             return HttpSimResponse::Text(200, "<Vexamo><UpgradeMessage>" + std::string(70000, 'x') +
                                                   "</UpgradeMessage></Vexamo>");
@@ -160,6 +166,13 @@ TEST(UpdateCheckWorker, AgainstLoopbackFeeds)
     EXPECT_FALSE(big.strError.isEmpty());
     EXPECT_TRUE(big.strRemoteVersion.isEmpty());
 
+    // A feed that sends the check round in a circle is left after a few turns.
+    server.ClearRequests();
+    const SUpdateCheckResult loop = RunWorker(base + QStringLiteral("/loop"));
+    EXPECT_FALSE(loop.strError.isEmpty());
+    EXPECT_TRUE(loop.strRemoteVersion.isEmpty());
+    EXPECT_LE(server.Requests().size(), 6u);
+
     sim::RefusedPort refused;
     const SUpdateCheckResult unreachable = RunWorker(QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(refused.Port()));
     EXPECT_EQ(unreachable.strError, QStringLiteral("Error 12029 : A connection with the server could not be established."));
@@ -169,6 +182,24 @@ TEST(UpdateCheckWorker, AgainstLoopbackFeeds)
         const SUpdateCheckResult r = RunWorker(bad);
         EXPECT_EQ(r.strError, "Parsing error on URL \"" + bad + "\" ");
     }
+}
+
+// A feed that trickles in a byte at a time never stalls; the document
+// deadline ends it, and the check fails as a timed-out request.
+TEST(UpdateCheckWorker, ATricklingFeedEndsAtTheDeadline)
+{
+    settings::DocumentDeadline.Write(1000);
+    HttpSimServer server([](const HttpSimRequest&) {
+        HttpSimResponse r = HttpSimResponse::Text(200, "<Vexamo><QuilloVersion>5.2.10</QuilloVersion></Vexamo>",
+                                                  "text/xml");
+        r.nPieceSize = 1;
+        r.nPieceDelayMs = 300;
+        return r;
+    });
+    const SUpdateCheckResult r = RunWorker(QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(server.Port()));
+    EXPECT_EQ(r.strError, QStringLiteral("Error 12002 : The operation timed out."));
+    EXPECT_TRUE(r.strRemoteVersion.isEmpty());
+    settings::DocumentDeadline.Remove();
 }
 
 // The owner can make a worker that waits on a silent server give up at once.

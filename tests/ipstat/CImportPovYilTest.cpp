@@ -215,9 +215,17 @@ const ReplyCase kReplyCases[] = {
       "T Plant/Known 00:1A:2B:00:00:99 192.168.1.22:10002 http 80 [/]",
       "T Default/Lobby 00:1A:2B:00:00:01 192.168.1.21:10001 http 80 [me@example.com/s3cret]"},
      true},
-    {"IncompleteAndUnreadableRoutesAreSkipped", "bad-routes.xml", false, true, nullptr, true, {},
+    {"IncompleteAndUnreadableRoutesAreSkipped", "bad-routes.xml", false, true, nullptr, true,
+     QStringLiteral("4 thermostats listed by the cloud service could not be read and were skipped."),
      {"L Default [me@example.com/s3cret]",
       "T Default/Good One 00:1A:2B:00:00:46 203.0.113.46:10001 http 80 [me@example.com/s3cret]"},
+     true},
+    {"EachUnreadableRouteIsCounted", "unreadable-routes.xml", false, true, nullptr, true,
+     QStringLiteral("5 thermostats listed by the cloud service could not be read and were skipped."), {}, false},
+    {"OneUnreadableRoute", "one-unreadable-route.xml", false, true, nullptr, true,
+     QStringLiteral("1 thermostat listed by the cloud service could not be read and was skipped."),
+     {"L Default [me@example.com/s3cret]",
+      "T Default/Lobby 00:1A:2B:00:00:61 203.0.113.61:10001 http 80 [me@example.com/s3cret]"},
      true},
     {"DuplicateMacCreatesOneThermostat", "duplicate-mac.xml", false, true,
      [](ImportTest& t) { t.AddLocation("Plant", "me@example.com", "s3cret"); }, true, {},
@@ -279,6 +287,7 @@ TEST_F(ImportTest, SkippedRoutesAreLogged)
 {
     Serve(Fixture(QStringLiteral("bad-routes.xml")));
     ASSERT_TRUE(Transfer());
+    plat::script::PushMessageBoxAnswer(plat::IDOK); // the count of unreadable routes
     EXPECT_TRUE(job.ProcessReply());
     EXPECT_EQ(log.lines.filter(QStringLiteral("skipped")).size(), 5) << log.lines.join(u'\n').toStdString();
 }
@@ -332,6 +341,25 @@ TEST_F(ImportTest, FailedTransfersHaveTheirOwnMessages)
     EXPECT_EQ(Snapshot(), QStringList());
     for (const QString& strText : log.lines)
         EXPECT_FALSE(strText.contains(QStringLiteral("s3cret")));
+}
+
+// A service that trickles its answer a byte at a time is given up once the
+// document deadline has passed, and the user hears why.
+TEST_F(ImportTest, ATricklingAnswerEndsAtTheDeadline)
+{
+    settings::DocumentDeadline.Write(1000);
+    job.m_strUser = QStringLiteral("me@example.com");
+    job.m_strPassword = QStringLiteral("s3cret");
+    Serve(Fixture(QStringLiteral("default-location.xml")));
+    response.nPieceSize = 1;
+    response.nPieceDelayMs = 300;
+    ASSERT_TRUE(job.queryWebserver(window.GetSafeHwnd()));
+    ASSERT_TRUE(test::PumpUntil([&] { return !window.replies.empty(); }, 20000));
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    EXPECT_FALSE(job.ProcessReply());
+    EXPECT_EQ(test::MessageTexts(), QStringList{QStringLiteral("The cloud service did not answer in time.")});
+    EXPECT_EQ(Snapshot(), QStringList());
+    settings::DocumentDeadline.Remove();
 }
 
 TEST_F(ImportTest, UnusableServiceAddressesSendNothing)

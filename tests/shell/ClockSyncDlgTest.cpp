@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+#include <QLabel>
+
 #include "common/UiActions.h"
 #include "dialogs/CClockSyncDlg.h"
 #include "res/CommandIds.h"
@@ -181,6 +183,60 @@ TEST_F(ClockSyncDlgTest, InternetTimeIsThePcClockCorrectedByTheTimeServer)
     });
     EXPECT_TRUE(SetsClockNear(NewFrames(), 1, T0 + 30));
     EXPECT_EQ(server.Requests(), 1);
+}
+
+// A time server that cannot be used leaves the correction at 0 and says so:
+// the dialog measures the device against the PC clock and sets it to that.
+TEST_F(ClockSyncDlgTest, AnUnusableTimeServerIsToldAndThePcClockIsTheReference)
+{
+    constexpr double kYear = 365.25 * 86400;
+    const QString kNote = QStringLiteral("The time server could not be used, so the PC clock is the reference.");
+    sim::SntpSim server;
+    settings::TimeServer.Write(QStringLiteral("127.0.0.1:%1").arg(server.Port()));
+    settings::TimeServerTimeout.Write(300);
+    g_nClockSyncSource = ID_SETUP_CLOCK_SOURCE_NTP;
+    plat::script::SetInternetConnection(QStringLiteral("eth0"));
+    CTimeZoneArray zones;
+    zones.LoadFromRegistry();
+    // What the dialog shows the user, as the labels read.
+    const auto shows = [](CClockSyncDlg& dlg, const QString& strText) {
+        for (const QLabel* pLabel : dlg.findChildren<QLabel*>())
+            if (!pLabel->isHidden() && pLabel->text() == strText)
+                return true;
+        return false;
+    };
+    const struct
+    {
+        const char* pszName;
+        sim::SntpSim::Answer answer;
+    } cases[] = {
+        {"silent", {.bSilent = true}},
+        {"fifty years ahead", {.dClockOffset = 50 * kYear}},
+        {"fifty years behind", {.dClockOffset = -50 * kYear}},
+        {"client mode", {.nMode = 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        server.SetAnswer(c.answer);
+        const int nAsked = server.Requests();
+        SetSimClock(T0 + 30);
+        NewFrames();
+        Run(m_dwPlant, false, [&](CClockSyncDlg& dlg) {
+            ASSERT_TRUE(test::PumpUntil([&] { return dlg.IsClockRead() && shows(dlg, kNote); }, 10000));
+            EXPECT_EQ(server.Requests(), nAsked + 1);
+            EXPECT_EQ(dlg.GetInternetCorrection(), 0);
+            EXPECT_EQ(dlg.GetDlgItemText(CClockSyncDlg::IDC_REFERENCE_CAPTION), u"PC Clock");
+            EXPECT_EQ(dlg.GetDlgItemText(CClockSyncDlg::IDC_REFERENCE_ZONE), zones.GetCurrentZoneName());
+            EXPECT_EQ(dlg.GetDlgItemText(CClockSyncDlg::IDC_REFERENCE_TIME), FormatLocaleDateTime(T0));
+            EXPECT_EQ(Status(dlg), u"The clock on controller \"Plant\" is 30 seconds different from the \"Coordinated "
+                                   u"Universal Time\" time zone.");
+            EXPECT_TRUE(test::Click(&dlg, CClockSyncDlg::IDC_YES));
+            EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsCloseOnly(); }));
+            EXPECT_TRUE(test::Click(&dlg, CClockSyncDlg::IDC_NO));
+        });
+        EXPECT_TRUE(SetsClockNear(NewFrames(), 1, T0));
+    }
+    settings::TimeServerTimeout.Write(0);
 }
 
 TEST_F(ClockSyncDlgTest, RefusalsSpeakOnlyWhenAskedAndAClockThatCannotBeReadClosesTheQuestion)

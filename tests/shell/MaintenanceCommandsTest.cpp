@@ -77,7 +77,8 @@ TEST_F(MaintenanceCommandsTest, ClosingDuringACheckEndsIt)
     QElapsedTimer timer;
     timer.start();
     m_pApp.reset();
-    EXPECT_LT(timer.elapsed(), 3000);
+    // Far below the 30 s a stalled feed is given, also on a busy machine.
+    EXPECT_LT(timer.elapsed(), 15000);
     EXPECT_TRUE(plat::script::MessageBoxes().isEmpty());
 }
 

@@ -546,7 +546,7 @@ void HttpSimServer::ServeConnection(int fd, std::uint64_t nTurn)
                 bOpen = SendAll(fd, response.strBody.data() + at, n);
             }
         }
-        if (bClose)
+        if (bClose || response.bCloseAfter)
             break;
     }
     {

@@ -46,6 +46,8 @@ struct HttpSimResponse
     // send each, with nPieceDelayMs between them.
     std::size_t nPieceSize = 0;
     int nPieceDelayMs = 0;
+    // The connection is closed right after the answer, without announcing it.
+    bool bCloseAfter = false;
 
     static HttpSimResponse Text(int nStatus, std::string body, std::string contentType = "text/html");
 };

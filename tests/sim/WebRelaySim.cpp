@@ -113,10 +113,20 @@ HttpSimResponse WebRelaySim::Serve(const HttpSimRequest& request)
     }
     case Fault::ServerError:
         return HttpSimResponse::Text(500, "<html><body>Internal error</body></html>");
+    case Fault::Trickle: {
+        HttpSimResponse r = ServePage(request);
+        r.nPieceSize = 1;
+        r.nPieceDelayMs = 300;
+        return r;
+    }
     case Fault::None:
         break;
     }
+    return ServePage(request);
+}
 
+HttpSimResponse WebRelaySim::ServePage(const HttpSimRequest& request)
+{
     const std::string path = request.Path();
     const std::string query = request.Query();
     if (path == "/state.xml") {

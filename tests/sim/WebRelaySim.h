@@ -23,7 +23,8 @@ public:
         std::string action = "turn relay off";
         std::string pulseDuration = "1.0";
     };
-    enum class Fault { None, Stall, Close, ServerError };
+    // Trickle: the pages come as they should, one byte every 300 ms.
+    enum class Fault { None, Stall, Close, ServerError, Trickle };
 
     WebRelaySim();
     std::uint16_t Port() const { return m_server.Port(); }
@@ -44,6 +45,7 @@ public:
 
 private:
     HttpSimResponse Serve(const HttpSimRequest& request);
+    HttpSimResponse ServePage(const HttpSimRequest& request);
     std::string Page(const std::string& root, const std::vector<std::string>& elements) const;
 
     mutable std::mutex m_mutex;

@@ -4,13 +4,17 @@
 // simulated serial controller (clock and relay states by polling).
 #include "SerialViewTestSupport.h"
 
+#include "comm/CProxy.h"
 #include "comm/ControllerMessages.h"
 #include "comm/KazRecords.h"
 #include "comm/SCommandRequest.h"
+#include "comm/WebRelayValues.h"
 #include "model/CJovDocHost.h"
 #include "model/SControllerRelayData.h"
 #include "model/TimeTexts.h"
 #include "platform/BalloonTip.h"
+#include "platform/Message.h"
+#include "platform/MessageTarget.h"
 #include "platform/Time.h"
 #include "shell/CMonitorBarRelay.h"
 #include "sim/KazDevices.h"
@@ -46,6 +50,18 @@ protected:
         });
     }
     Elements::SWebRelayStatus& WebStatus(uint32_t dwID) { return Doc()->GetWebRelayData(dwID)->status; }
+    // The relay in the project, online and read once, polled only when a
+    // test fires the timer. Its id, 0 when the first read did not come.
+    uint32_t ReadOnce(sim::WebRelaySim& relay)
+    {
+        relay.SetValue("vin", "5.0");
+        const uint32_t dwID = AddWebRelay(relay);
+        Frame()->SetWorkOffline(false);
+        if (!test::PumpUntil([&] { return (WebStatus(dwID).nValidMask & 0x1000) != 0; }, 10000))
+            return 0;
+        Bar().SetPolling(true, 3600);
+        return dwID;
+    }
 
     // The simulated controller with a relay module, on COM kCom, and the
     // project's controller for it with the module: a row of the table, and
@@ -152,6 +168,84 @@ TEST_F(RelayTableTest, AWebRelaysStatesShowByNameAndGoInvalidWhenItIsLost)
     ASSERT_TRUE(Bar().FireTimer(CMonitorBar::TIMER_POLL));
     ASSERT_TRUE(test::PumpUntil([&] { return Cell(dwID, IDS_COL_RELAY_RELAY1) == u"Idle"; }, 10000));
     EXPECT_EQ(Image(dwID), CMonitorBarListCtrl::IMAGE_GREEN);
+}
+
+// Polls that come while a relay is still sending its last page are not
+// queued behind it, to go out in a burst once it is given up: the relay is
+// asked once per page it actually sends.
+TEST_F(RelayTableTest, ASlowRelayGetsNoReadsQueuedBehindTheOneOnItsWay)
+{
+    sim::WebRelaySim relay;
+    const uint32_t dwID = ReadOnce(relay);
+    ASSERT_NE(dwID, 0u);
+    settings::DocumentDeadline.Write(1000);
+    const auto stateReads = [&] {
+        const auto lines = relay.Server().RequestLines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& s) { return s.rfind("GET /state.xml", 0) == 0; });
+    };
+    // The relay's line runs one request after another: once a command sent
+    // after the polls is answered, every poll before it has gone out.
+    struct Marker : plat::MessageTarget
+    {
+        bool bAnswered = false;
+        plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override
+        {
+            if (msg != CMD_WEBRELAY_DIAG)
+                return MessageTarget::WindowProc(msg, wParam, lParam);
+            plat::TakePayload<SCommandRequest>(wParam);
+            bAnswered = true;
+            return 0;
+        }
+    };
+    const auto drain = [&] {
+        Marker marker;
+        std::unique_ptr<SPovYilValue> pDiag = std::make_unique<SWebRelayDiagnostics>();
+        EXPECT_NE(CProxy::Get().SendCommand(CMD_WEBRELAY_DIAG, dwID, marker.GetSafeHwnd(), pDiag), 0);
+        EXPECT_TRUE(test::PumpUntil([&] { return marker.bAnswered; }, 30000));
+        test::PumpFor(20);
+    };
+
+    relay.Server().ClearRequests();
+    relay.SetFault(sim::WebRelaySim::Fault::Trickle);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(Bar().FireTimer(CMonitorBar::TIMER_POLL));
+    drain();
+    EXPECT_EQ(stateReads(), 1);
+
+    // Once the slow page is given up, the next poll asks again.
+    relay.SetFault(sim::WebRelaySim::Fault::None);
+    relay.SetValue("relay1state", "0");
+    ASSERT_TRUE(Bar().FireTimer(CMonitorBar::TIMER_POLL));
+    ASSERT_TRUE(test::PumpUntil([&] { return Cell(dwID, IDS_COL_RELAY_RELAY1) == u"Idle"; }, 20000));
+    drain();
+    EXPECT_EQ(stateReads(), 2);
+    settings::DocumentDeadline.Remove();
+}
+
+// The relay's clock shows only when the relay told a time it can have.
+TEST_F(RelayTableTest, ARelayTimeOfNothingOrBeyondTheCountShowsNoClock)
+{
+    sim::WebRelaySim relay;
+    const uint32_t dwID = ReadOnce(relay);
+    ASSERT_NE(dwID, 0u);
+    const struct
+    {
+        const char* pszTime;
+        bool bShown;
+    } cases[] = {
+        {"1700000000", true}, {"0", false}, {"99999999999", false}, {"-5", false}, {"", false}, {"1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszTime);
+        relay.SetValue("time", c.pszTime);
+        WebStatus(dwID).tLastQuery = 0;
+        WebStatus(dwID).nValidMask &= ~0x1000;
+        ASSERT_TRUE(Bar().FireTimer(CMonitorBar::TIMER_POLL));
+        ASSERT_TRUE(test::PumpUntil([&] { return (WebStatus(dwID).nValidMask & 0x1000) != 0; }, 10000));
+        EXPECT_EQ(!Cell(dwID, IDS_COL_RELAY_SYSTEM_CLOCK).isEmpty(), c.bShown);
+        EXPECT_EQ(Cell(dwID, IDS_COL_RELAY_RELAY1), u"Firing"); // the rest of the page still counts
+    }
 }
 
 TEST_F(RelayTableTest, ARelayModuleIsPolledForItsClockAndRelays)

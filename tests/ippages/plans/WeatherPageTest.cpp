@@ -63,8 +63,14 @@ protected:
                 }
                 return response;
             }
-            if (r.Path() == "/forecast/cloudy.png")
-                return sim::HttpSimResponse::Text(200, Png(32, Qt::gray), "image/png");
+            if (r.Path() == "/forecast/cloudy.png") {
+                sim::HttpSimResponse response = sim::HttpSimResponse::Text(200, Png(32, Qt::gray), "image/png");
+                if (m_bTrickleCloudy) {
+                    response.nPieceSize = 1;
+                    response.nPieceDelayMs = 300;
+                }
+                return response;
+            }
             if (r.Path() == "/forecast/sun.png")
                 return sim::HttpSimResponse::Text(200, m_sun, "image/png");
             return sim::HttpSimResponse::Text(404, "no such file");
@@ -75,6 +81,7 @@ protected:
     void TearDown() override
     {
         settings::WeatherHost.Write(QString());
+        settings::DocumentDeadline.Remove();
         ptest::PovYilPageFixture::TearDown();
     }
     std::string Conditions()
@@ -109,6 +116,7 @@ protected:
     std::string m_conditions;
     std::string m_sun;
     std::atomic<int> m_nSlowFirst{0};
+    std::atomic<bool> m_bTrickleCloudy{false};
     std::string m_slowBody;
     // Last, so its threads stop before what its handler reads goes.
     sim::HttpSimServer http;
@@ -233,6 +241,21 @@ TEST_F(WeatherPageTest, AnIconTooLargeIsNotTaken)
     Fetched(3);
     EXPECT_TRUE(ViewAs<Weather>()->Icon(2)->GetImage().isNull());
     EXPECT_FALSE(ViewAs<Weather>()->Icon(0)->GetImage().isNull());
+}
+
+// An icon that comes a byte at a time never stalls; the document deadline
+// gives it up, and the icons after it still come.
+TEST_F(WeatherPageTest, AnIconThatTricklesIsGivenUpAtTheDeadline)
+{
+    settings::DocumentDeadline.Write(1000);
+    m_bTrickleCloudy = true;
+    ASSERT_NE(ShowWeather(), nullptr);
+    Fetched(3);
+    Weather* pPage = ViewAs<Weather>();
+    EXPECT_TRUE(pPage->Icon(0)->GetImage().isNull());
+    EXPECT_TRUE(pPage->Icon(1)->GetImage().isNull());
+    EXPECT_EQ(pPage->Icon(2)->GetImage().pixelColor(1, 1), QColor(Qt::yellow));
+    EXPECT_EQ(Text(Weather::IDC_TEMP), u"41.5\u00B0F");
 }
 
 TEST_F(WeatherPageTest, WithoutAWeatherHostThePageSaysSo)
