@@ -33,6 +33,8 @@ public:
         IDC_TEMPERATURE_AREA = 2095, IDC_CURRENT_AREA = 2097, IDC_BUTTON_AREA = 2098,
         IDC_UPDATE_BAND = 2082, IDC_CURRENT_BAND = 2083,
         IDC_UPDATE = 2240, IDC_RESUME = 2241, IDC_VACATION = 2242, IDC_UNDO = 1307,
+        // Ours: says that the values shown are old while the thermostat does not answer.
+        IDC_NOT_CURRENT = 2830,
     };
 
     explicit CRightViewPOVYILStatus(QWidget* pParent = nullptr);
@@ -64,6 +66,9 @@ private:
     void ShowLedColours();
     void ShowRemoteArea();
     void ShowOutdoorHumidity();
+    // Marks the values shown as not current while the thermostat does not
+    // answer, and clears the mark once it does.
+    void ShowWhetherCurrent();
     void UpdateVacationCaption();
     // Keeps the deadband when the user (or a status) changed one setpoint.
     void OnSetpointChanged(int nID);
@@ -72,4 +77,6 @@ private:
     int m_nRefreshSeq = 0;
     // The event definition asked for by the program line, while on its way.
     int m_nEventReadSeq = 0;
+    // The time of the reading the fields show; 0 while they show none.
+    int64_t m_tShownReading = 0;
 };
