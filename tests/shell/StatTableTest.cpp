@@ -189,7 +189,7 @@ TEST_F(StatTableTest, APollShowsTheStatusAndAppendsTrendRecordsAfterOneSessionMa
     EXPECT_EQ(StatBar().GetListCtrl().GetItemImage(dwLobby), CMonitorBarListCtrl::IMAGE_RED);
 }
 
-TEST_F(StatTableTest, ARowWhoseControllerIsNotReadyIsPassedOverInTheSameTick)
+TEST_F(StatTableTest, ARowWhoseControllerIsNotReadyEndsTheTickWithOneWarning)
 {
     // Every thermostat in the table, whatever is selected.
     g_bFilterStatsOnHighlight = false;
@@ -204,12 +204,17 @@ TEST_F(StatTableTest, ARowWhoseControllerIsNotReadyIsPassedOverInTheSameTick)
     NewFrames();
     m_log.clear();
 
-    ASSERT_TRUE(StatBar().FireTimer(CMonitorBar::TIMER_POLL));
-    ASSERT_TRUE(WaitForFrame(">1RLT1"));
-    EXPECT_TRUE(Logged(plat::Format(u"CMonitorBarStat::OnTimer()  not polling %#x because target controller is not ready",
-                                    dwAardvark)));
-    EXPECT_EQ(StatBar().GetListCtrl().GetPolledID(), dwLobby);
-    EXPECT_EQ(NewFrames(), (std::vector<std::string>{">1RAS1", ">1RLT1"}));
+    // The same row on every tick, one warning each, and nothing polled.
+    const QString strWarning =
+        plat::Format(u"CMonitorBarStat::OnTimer()  not polling %#x because target controller is not ready", dwAardvark);
+    for (int nTick = 1; nTick <= 2; ++nTick) {
+        ASSERT_TRUE(StatBar().FireTimer(CMonitorBar::TIMER_POLL));
+        test::PumpFor(100);
+        EXPECT_EQ(m_log.count(strWarning), nTick);
+        EXPECT_EQ(m_log.filter(QStringLiteral("not polling")).size(), nTick);
+        EXPECT_TRUE(NewFrames().empty());
+        EXPECT_EQ(StatBar().GetListCtrl().GetPolledID(), 0u);
+    }
 
     // Nothing at all while a bulk task holds the lines.
     g_bBusy = true;
