@@ -93,6 +93,8 @@ int main(int argc, char** argv)
         pFrame->GetLeftView()->ExpandAll(pFrame->GetLeftView()->GetItemByID(dwID));
 
     QShortcut sendSchedules(QKeySequence(Qt::Key_F9), pFrame);
+    // Also without a window manager that makes the window active.
+    sendSchedules.setContext(Qt::ApplicationShortcut);
     QObject::connect(&sendSchedules, &QShortcut::activated,
                      [pFrame] { pFrame->OnCmdMsg(ID_TASKS_SEND_SCHEDULES); });
     std::printf("%s\n", device.PtyPath().c_str());
