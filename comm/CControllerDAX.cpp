@@ -192,16 +192,21 @@ int CControllerDAX::Cmd_RAS(SCommandRequest& req)
     int nFields = SplitComma(strValue, f);
     if (nFields < 10 || nFields > 11)
         return 0;
-    rec->nIndoorTemp = dax::ReadTemperature(f[0]);
-    rec->nOutdoorTemp = dax::ReadTemperature(f[1]);
+    dax::NumberReader numbers;
+    const int nIndoor = numbers.Temperature(f[0]);
+    const int nOutdoor = numbers.Temperature(f[1]);
+    numbers.Into(rec->nCoolSetpoint, f[6], dax::Number::Degrees)
+        .Into(rec->nHeatSetpoint, f[7], dax::Number::Degrees)
+        .Into(rec->nStage, f[9], dax::Number::Plain);
+    if (!numbers.Store())
+        return 0;
+    rec->nIndoorTemp = nIndoor;
+    rec->nOutdoorTemp = nOutdoor;
     rec->nMode = TextToMode(f[2]);
     rec->nFan = TextToFanMode(f[3]);
     rec->bOverride = dax::IsWord(f[4], u"YES");
     rec->bRecovery = dax::IsWord(f[5], u"YES");
-    rec->nCoolSetpoint = dax::ReadNumber(f[6]);
-    rec->nHeatSetpoint = dax::ReadNumber(f[7]);
     rec->nChangeover = TextToChangeover(f[8]);
-    rec->nStage = dax::ReadNumber(f[9]);
     if (nFields == 11)
         rec->strEvent = f[10];
     rec->tTime = plat::Now();

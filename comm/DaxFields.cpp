@@ -1,20 +1,141 @@
 #include "comm/DaxFields.h"
 
-#include "model/LoginDigest.h"
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <initializer_list>
+
 #include "platform/Format.h"
 #include "platform/Time.h"
-#include "platform/Wtoi.h"
 
 namespace dax {
 
-int ReadNumber(QStringView field)
+namespace {
+
+struct NumberRange
 {
-    return plat::_wtoi(field);
+    Number kind;
+    int nMin;
+    int nMax;
+};
+
+// What a thermostat can mean by each kind of number. Wide where its own
+// limits are not known: only what no thermostat can mean is refused.
+constexpr NumberRange kNumberRanges[] = {
+    {Number::Plain, INT_MIN, INT_MAX},
+    {Number::Count, 0, INT_MAX},
+    // Neither scale has a four-digit temperature a thermostat could report.
+    {Number::Degrees, -999, 999},
+    {Number::Percent, 0, 100},
+    {Number::Port, 0, 65535},
+    {Number::MinutesPerHour, 0, 60},
+    // The longest override and the longest special event.
+    {Number::DayMinutes, 0, 24 * 60},
+    {Number::HourOfDay, 0, 23},
+    {Number::MinuteOfHour, 0, 59},
+    {Number::CloudInterval, 0, 65535},
+    {Number::CloudTimeout, 0, 255},
+    {Number::PulseSeconds, 0, 60},
+};
+
+const NumberRange& RangeOf(Number kind)
+{
+    for (const NumberRange& r : kNumberRanges)
+        if (r.kind == kind)
+            return r;
+    return kNumberRanges[0];
 }
 
-int ReadTemperature(QStringView field)
+bool InRange(long long value, Number kind)
 {
-    return IsWord(field, u"NA") ? NO_VALUE : ReadNumber(field);
+    const NumberRange& r = RangeOf(kind);
+    return value >= r.nMin && value <= r.nMax;
+}
+
+// A number past this is beyond 32 bits either way; digits stop adding there.
+constexpr long long kBeyond = static_cast<long long>(INT_MAX) + 2;
+
+// One "%d" of the C scanner from i: blanks, a sign, at least one digit (with
+// bRequireDigits; otherwise none read gives 0, as the runtime's conversion).
+bool ScanInt(QStringView s, qsizetype& i, long long& value, bool bRequireDigits = true)
+{
+    while (i < s.size() && (s[i] == u' ' || (s[i] >= u'\t' && s[i] <= u'\r')))
+        ++i;
+    bool bNegative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        bNegative = s[i++] == u'-';
+    const qsizetype digits = i;
+    long long n = 0;
+    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i)
+        n = std::min(n * 10 + (s[i].unicode() - u'0'), kBeyond);
+    if (i == digits && bRequireDigits)
+        return false;
+    value = bNegative ? -n : n;
+    return true;
+}
+
+} // namespace
+
+bool ReadNumber(QStringView field, Number kind, int& nValue)
+{
+    qsizetype i = 0;
+    long long value = 0;
+    ScanInt(field, i, value, false);
+    if (!InRange(value, kind))
+        return false;
+    nValue = static_cast<int>(value);
+    return true;
+}
+
+bool ReadTemperature(QStringView field, int& nValue)
+{
+    if (IsWord(field, u"NA")) {
+        nValue = NO_VALUE;
+        return true;
+    }
+    return ReadNumber(field, Number::Degrees, nValue);
+}
+
+bool ReadDecimal(QStringView field, Number kind, double& dValue)
+{
+    const double value = ReadDecimal(field);
+    const NumberRange& r = RangeOf(kind);
+    if (!std::isfinite(value) || value < r.nMin || value > r.nMax)
+        return false;
+    dValue = value;
+    return true;
+}
+
+int NumberReader::operator()(QStringView field, Number kind)
+{
+    int nValue = 0;
+    if (!ReadNumber(field, kind, nValue))
+        m_bOk = false;
+    return nValue;
+}
+
+int NumberReader::Temperature(QStringView field)
+{
+    int nValue = 0;
+    if (!ReadTemperature(field, nValue))
+        m_bOk = false;
+    return nValue;
+}
+
+NumberReader& NumberReader::Into(int& nTarget, QStringView field, Number kind)
+{
+    m_stores.push_back({&nTarget, (*this)(field, kind)});
+    return *this;
+}
+
+bool NumberReader::Store()
+{
+    if (!m_bOk)
+        return false;
+    for (const auto& [pTarget, nValue] : m_stores)
+        *pTarget = nValue;
+    m_stores.clear();
+    return true;
 }
 
 bool IsWord(QStringView field, QStringView word)
@@ -55,67 +176,52 @@ QString WithComma(const QString& strLetter)
 
 namespace {
 
-// One "%d" of the C scanner: blanks, a sign, at least one digit.
-bool ScanInt(QStringView s, qsizetype& i, int& value)
+// Numbers separated by colons, as the C scanner's "%d:%d..." reads them, one
+// per kind; Refused when they are all there but one is not of its kind.
+Colons ScanColons(QStringView field, std::initializer_list<Number> kinds, long long* values)
 {
-    while (i < s.size() && s[i].isSpace())
-        ++i;
-    qsizetype start = i;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
-        ++i;
-    qsizetype digits = i;
-    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9')
-        ++i;
-    if (i == digits)
-        return false;
-    value = plat::_wtoi(s.mid(start, i - start));
-    return true;
+    qsizetype i = 0;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        if (k > 0) {
+            if (i >= field.size() || field[i] != u':')
+                return Colons::None;
+            ++i;
+        }
+        if (!ScanInt(field, i, values[k]))
+            return Colons::None;
+    }
+    size_t k = 0;
+    for (Number kind : kinds)
+        if (!InRange(values[k++], kind))
+            return Colons::Refused;
+    return Colons::Read;
 }
 
 } // namespace
 
-bool ReadHoursMinutes(QStringView field, int& nHours, int& nMinutes)
+Colons ReadDuration(QStringView field, Number kind, int& nMinutes)
 {
-    qsizetype i = 0;
-    int h = 0;
-    int m = 0;
-    if (!ScanInt(field, i, h) || i >= field.size() || field[i] != u':')
-        return false;
-    ++i;
-    if (!ScanInt(field, i, m))
-        return false;
-    nHours = h;
-    nMinutes = m;
-    return true;
+    long long v[2] = {};
+    const Colons read = ScanColons(field, {Number::Count, Number::Count}, v);
+    if (read != Colons::Read)
+        return read;
+    const long long minutes = v[0] * 60 + v[1];
+    if (!InRange(minutes, kind))
+        return Colons::Refused;
+    nMinutes = static_cast<int>(minutes);
+    return Colons::Read;
 }
 
-bool ReadDaysHoursMinutes(QStringView field, int& nDays, int& nHours, int& nMinutes)
+Colons ReadDaysHoursMinutes(QStringView field, int& nDays, int& nHours, int& nMinutes)
 {
-    qsizetype i = 0;
-    int v[3] = {};
-    for (int k = 0; k < 3; ++k) {
-        if (k > 0) {
-            if (i >= field.size() || field[i] != u':')
-                return false;
-            ++i;
-        }
-        if (!ScanInt(field, i, v[k]))
-            return false;
-    }
-    nDays = v[0];
-    nHours = v[1];
-    nMinutes = v[2];
-    return true;
-}
-
-bool ReadDuration(QStringView field, int& nMinutes)
-{
-    int h = 0;
-    int m = 0;
-    if (!ReadHoursMinutes(field, h, m))
-        return false;
-    nMinutes = h * 60 + m;
-    return true;
+    long long v[3] = {};
+    const Colons read = ScanColons(field, {Number::Count, Number::HourOfDay, Number::MinuteOfHour}, v);
+    if (read != Colons::Read)
+        return read;
+    nDays = static_cast<int>(v[0]);
+    nHours = static_cast<int>(v[1]);
+    nMinutes = static_cast<int>(v[2]);
+    return Colons::Read;
 }
 
 QString DurationText(int nMinutes)
@@ -252,7 +358,9 @@ QString TimeOfDayText(const plat::COleDateTime& dt)
 
 QString CleanText(const QString& strText)
 {
-    return CleanLoginText(strText);
+    QString strClean = strText;
+    strClean.remove(QLatin1Char(','));
+    return strClean.trimmed();
 }
 
 QString OnOff(bool bOn)
@@ -296,7 +404,8 @@ double ReadDecimal(QStringView field)
     }
     bool ok = false;
     double value = field.mid(start, end - start).toString().toDouble(&ok);
-    return ok ? value : 0.0;
+    // Too large a number is an infinity, as the runtime's is; one too small 0.
+    return ok || std::isinf(value) ? value : 0.0;
 }
 
 bool ModuleClockText(const plat::COleDateTime& dt, QString& strText)

@@ -23,10 +23,11 @@ QString Mnemonic(const char16_t* prefix, const AlertSubject& s, const char16_t* 
 }
 
 // A value of hours and minutes, 0 unless both are there.
-int ReadMinutes(QStringView field)
+int ReadMinutes(NumberReader& number, QStringView field)
 {
     int nMinutes = 0;
-    ReadDuration(field, nMinutes);
+    if (ReadDuration(field, Number::Count, nMinutes) == Colons::Refused)
+        number.Refuse();
     return nMinutes;
 }
 
@@ -40,13 +41,25 @@ int ReadSettings(CommandLine& line, const AlertSubject& s, Rec& rec)
 {
     return ReadFields(line, Frame(u"%s%d", Mnemonic(u"RA", s, u""), rec.nModule), NoEcho::Passes, 6,
                       [&](const QStringList& f) {
+        // Thresholds of the plain subjects are in the thermostat's own units;
+        // the others are temperatures or humidity.
+        NumberReader number;
+        int nThreshold = 0;
+        if constexpr (std::is_same_v<Rec, SPovYilAlertSettings>)
+            nThreshold = s.variant == AlertVariant::RunTime ? ReadMinutes(number, f[1])
+                         : IsPlainRepeat(s)                 ? number(f[1], Number::Plain)
+                                                            : number(f[1], Number::Degrees);
+        const int nRepeat = IsPlainRepeat(s) ? number(f[5], Number::Plain) : ReadMinutes(number, f[5]);
+        if (!number.Ok())
+            return 0;
         rec.nRecipient = TextToAccessLevel(f[0]);
         if constexpr (std::is_same_v<Rec, SPovYilAlertSettings>)
-            rec.nThreshold = s.variant == AlertVariant::RunTime ? ReadMinutes(f[1]) : ReadNumber(f[1]);
+            rec.nThreshold = nThreshold;
         rec.bEmail = IsWord(f[2], u"YES");
         rec.bTextMessage = IsWord(f[3], u"YES");
         rec.bRepeat = IsWord(f[4], u"YES");
-        rec.nRepeatInterval = IsPlainRepeat(s) ? ReadNumber(f[5]) : ReadMinutes(f[5]);
+        rec.nRepeatInterval = nRepeat;
+        return 1;
     });
 }
 
@@ -81,16 +94,17 @@ int Reset(CommandLine& line, const AlertSubject& s, SPovYilText& rec)
 int ReadDelay(CommandLine& line, const AlertSubject& s, SPovYilInt& rec)
 {
     return ReadValue(line, Frame(u"%s%d", Mnemonic(u"RA", s, u"D"), rec.nModule), NoEcho::Passes,
-                     [&](const QString& v) { rec.nValue = ReadNumber(v); });
+                     [&](const QString& v) { return ReadNumber(v, Number::Count, rec.nValue) ? 1 : 0; });
 }
 
 // The thermostat echoes the delay it took; that is what the record keeps.
+// An echo that is no delay fails the write: what was taken is not known.
 int WriteDelay(CommandLine& line, const AlertSubject& s, SPovYilInt& rec)
 {
     int nResult = Send(line, Frame(u"%s%dD%d", Mnemonic(u"WA", s, u"D"), rec.nModule, rec.nValue));
     QString strValue;
-    if (nResult == 1 && line.ParseResponse(strValue))
-        rec.nValue = ReadNumber(strValue);
+    if (nResult == 1 && line.ParseResponse(strValue) && !ReadNumber(strValue, Number::Count, rec.nValue))
+        return 0;
     return nResult;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <cstdint>
 #include <type_traits>
 
 #include "comm/DaxFields.h"
@@ -58,19 +59,41 @@ int ReadEchoed(CommandLine& line, const QString& strLine, QString& strValue);
 // and nMax.
 int ReadEchoedFields(CommandLine& line, const QString& strLine, int nMin, int nMax, QStringList& fields);
 
-// A read made of several lines delivers all of its values or none: read(copy)
-// fills a copy of the record and returns the first failing line's result, and
-// only a read whose every line succeeded reaches the record. A page that
-// filed half a read would show, and copy to other thermostats, zeros and
-// empty names for the lines that failed.
-template <class Rec, class F>
-int ReadEveryLine(Rec& rec, F read)
+// A command of several lines: every line is sent, whatever the others gave.
+// line(n) runs line n and gives its result, 1 when the line did its part (a
+// read stores its own fields then, and only then). The command's result is
+// the first failing line's, 1 when none failed, so a caller never takes a
+// partial read or write for a whole one; nFailed gets bit n for each line n
+// that failed.
+template <class F>
+int EveryLine(int nLines, F line, uint32_t& nFailed)
 {
-    Rec copy = rec;
-    const int nResult = read(copy);
-    if (nResult == 1)
-        rec = copy;
+    int nResult = 1;
+    nFailed = 0;
+    for (int n = 0; n < nLines; ++n) {
+        const int nLine = line(n);
+        if (nLine == 1)
+            continue;
+        nFailed |= 1u << n;
+        if (nResult == 1)
+            nResult = nLine;
+    }
     return nResult;
+}
+
+// A read of several lines: the record marks the lines that gave nothing, so
+// the reply can still be filed line by line.
+template <class Rec, class F>
+int ReadEveryLine(Rec& rec, F line)
+{
+    return EveryLine(Rec::LINES, line, rec.nUnreadLines);
+}
+
+template <class F>
+int WriteEveryLine(int nLines, F line)
+{
+    uint32_t nFailed = 0;
+    return EveryLine(nLines, line, nFailed);
 }
 
 // What a read makes of a reply that does not repeat its line.

@@ -27,15 +27,15 @@ int WTS(CommandLine& line, SPovYilInt& rec)
     return *word && IsWord(line.Reply(), word) ? 1 : 0;
 }
 
-int ReadNumberValue(CommandLine& line, const char16_t* mnemonic, SPovYilInt& rec)
+int ReadNumberValue(CommandLine& line, const char16_t* mnemonic, Number kind, SPovYilInt& rec)
 {
     return ReadValue(line, ReadFrame(mnemonic, rec.nModule), NoEcho::Passes,
-                     [&](const QString& v) { rec.nValue = ReadNumber(v); });
+                     [&](const QString& v) { return ReadNumber(v, kind, rec.nValue) ? 1 : 0; });
 }
 
 int RRT(CommandLine& line, SPovYilInt& rec)
 {
-    return ReadNumberValue(line, u"RRT", rec);
+    return ReadNumberValue(line, u"RRT", Number::MinutesPerHour, rec);
 }
 
 int WRT(CommandLine& line, SPovYilInt& rec)
@@ -45,7 +45,7 @@ int WRT(CommandLine& line, SPovYilInt& rec)
 
 int ROP(CommandLine& line, SPovYilInt& rec)
 {
-    return ReadNumberValue(line, u"ROP", rec);
+    return ReadNumberValue(line, u"ROP", Number::DayMinutes, rec);
 }
 
 int WOP(CommandLine& line, SPovYilInt& rec)
@@ -64,38 +64,29 @@ int WOU(CommandLine& line, SPovYilFlag& rec)
     return Send(line, WriteFrame(u"WOU", rec.nModule, OnOff(rec.bFlag)));
 }
 
-// Every line must succeed: the first that fails ends the command with its
-// result. A write stops there too, so a refused limit is not followed by the
-// others as if it had been taken.
-int ReadEachNumber(CommandLine& line, int nModule, std::initializer_list<std::pair<const char16_t*, int32_t*>> lines)
+// A line per number; one that fails keeps its number as it was.
+int ReadEachNumber(CommandLine& line, int nModule, const char16_t* mnemonic, int32_t& nValue)
 {
-    for (const auto& [mnemonic, pValue] : lines) {
-        QString strValue;
-        const int nResult = ReadEchoed(line, ReadFrame(mnemonic, nModule), strValue);
-        if (nResult != 1)
-            return nResult;
-        *pValue = ReadNumber(strValue);
-    }
-    return 1;
+    QString strValue;
+    const int nResult = ReadEchoed(line, ReadFrame(mnemonic, nModule), strValue);
+    if (nResult != 1)
+        return nResult;
+    return ReadNumber(strValue, Number::Degrees, nValue) ? 1 : 0;
 }
 
 int WriteEachNumber(CommandLine& line, int nModule, std::initializer_list<std::pair<const char16_t*, int32_t>> lines)
 {
-    for (const auto& [mnemonic, nValue] : lines) {
-        const int nResult = Send(line, Frame(u"%s%dD%d", mnemonic, nModule, nValue));
-        if (nResult != 1)
-            return nResult;
-    }
-    return 1;
+    return WriteEveryLine(int(lines.size()), [&](int n) {
+        const auto& [mnemonic, nValue] = lines.begin()[n];
+        return Send(line, Frame(u"%s%dD%d", mnemonic, nModule, nValue));
+    });
 }
 
 int RCL(CommandLine& line, SPovYilSetpointRanges& rec)
 {
-    return ReadEveryLine(rec, [&](SPovYilSetpointRanges& r) {
-        return ReadEachNumber(line, r.nModule,
-                              {{u"RCL", &r.nCoolLow}, {u"RCH", &r.nCoolHigh}, {u"RHL", &r.nHeatLow},
-                               {u"RHH", &r.nHeatHigh}});
-    });
+    const char16_t* mnemonics[] = {u"RCL", u"RCH", u"RHL", u"RHH"};
+    int32_t* limits[] = {&rec.nCoolLow, &rec.nCoolHigh, &rec.nHeatLow, &rec.nHeatHigh};
+    return ReadEveryLine(rec, [&](int n) { return ReadEachNumber(line, rec.nModule, mnemonics[n], *limits[n]); });
 }
 
 int WCL(CommandLine& line, SPovYilSetpointRanges& rec)
@@ -107,12 +98,12 @@ int WCL(CommandLine& line, SPovYilSetpointRanges& rec)
 
 int RBL(CommandLine& line, SPovYilBalancePoints& rec)
 {
-    return ReadEveryLine(rec, [&](SPovYilBalancePoints& r) {
-        const int nResult =
-            ReadEachNumber(line, r.nModule, {{u"RBL", &r.nLowBalance}, {u"RBH", &r.nHighBalance}});
-        if (nResult != 1)
-            return nResult;
-        return ReadEchoed(line, ReadFrame(u"RBS", r.nModule), r.strThirdBalance);
+    return ReadEveryLine(rec, [&](int n) {
+        switch (n) {
+        case 0: return ReadEachNumber(line, rec.nModule, u"RBL", rec.nLowBalance);
+        case 1: return ReadEachNumber(line, rec.nModule, u"RBH", rec.nHighBalance);
+        default: return ReadEchoed(line, ReadFrame(u"RBS", rec.nModule), rec.strThirdBalance);
+        }
     });
 }
 
@@ -124,8 +115,15 @@ int WBL(CommandLine& line, SPovYilBalancePoints& rec)
 int RDC(CommandLine& line, SPovYilDipSwitches& rec)
 {
     return ReadFields(line, ReadFrame(u"RDC", rec.nModule), NoEcho::Passes, 8, [&](const QStringList& f) {
+        NumberReader number;
+        int nSwitches[8] = {};
         for (int i = 0; i < 8; ++i)
-            rec.bSwitches[i] = ReadNumber(f[i]) != 0;
+            nSwitches[i] = number(f[i], Number::Plain);
+        if (!number.Ok())
+            return 0;
+        for (int i = 0; i < 8; ++i)
+            rec.bSwitches[i] = nSwitches[i] != 0;
+        return 1;
     });
 }
 

@@ -11,44 +11,57 @@ namespace {
 // so whatever comes back, if anything, does not matter.
 constexpr int kRebootTimeoutMs = 100;
 
-void StorePorts(const QStringList& f, uint16_t& wHttpPort, uint16_t& wApiPort)
+// The ports of the first two fields; false, nothing stored, unless both are ports.
+bool StorePorts(const QStringList& f, uint16_t& wHttpPort, uint16_t& wApiPort)
 {
-    wHttpPort = uint16_t(ReadNumber(f[0]));
-    wApiPort = uint16_t(ReadNumber(f[1]));
+    NumberReader number;
+    const int nHttp = number(f[0], Number::Port);
+    const int nApi = number(f[1], Number::Port);
+    if (!number.Ok())
+        return false;
+    wHttpPort = uint16_t(nHttp);
+    wApiPort = uint16_t(nApi);
+    return true;
 }
 
 int RMNS_PORTS(CommandLine& line, SPovYilNetworkPorts& rec)
 {
-    return ReadFields(line, ReadFrame(u"RMNS", rec.nModule), NoEcho::Passes, 2, 3,
-                      [&](const QStringList& f) { StorePorts(f, rec.wHttpPort, rec.wApiPort); });
+    return ReadFields(line, ReadFrame(u"RMNS", rec.nModule), NoEcho::Passes, 2, 3, [&](const QStringList& f) {
+        return StorePorts(f, rec.wHttpPort, rec.wApiPort) ? 1 : 0;
+    });
 }
 
-// Four lines, each of which must succeed; a malformed port or address line
-// fails the read as well.
+// Four lines, all sent; each that fails, or whose fields do not fit, keeps
+// its values as they were.
 int RMNS(CommandLine& line, SPovYilNetworkSettings& rec)
 {
-    return ReadEveryLine(rec, [&](SPovYilNetworkSettings& r) {
+    return ReadEveryLine(rec, [&](int n) {
         QStringList f;
-        int nResult = ReadEchoedFields(line, ReadFrame(u"RMNS", r.nModule), 2, 3, f);
-        if (nResult != 1)
+        switch (n) {
+        case SPovYilNetworkSettings::LINE_PORTS: {
+            const int nResult = ReadEchoedFields(line, ReadFrame(u"RMNS", rec.nModule), 2, 3, f);
+            return nResult != 1 ? nResult : StorePorts(f, rec.wHttpPort, rec.wApiPort) ? 1 : 0;
+        }
+        case SPovYilNetworkSettings::LINE_ADDRESSES: {
+            const int nResult = ReadEchoedFields(line, ReadFrame(u"RMRS", rec.nModule), 5, 5, f);
+            if (nResult == 1) {
+                rec.strIpAddress = f[0];
+                rec.strGateway = f[1];
+                rec.strSubnetMask = f[2];
+                rec.strDns1 = f[3];
+                rec.strDns2 = f[4];
+            }
             return nResult;
-        StorePorts(f, r.wHttpPort, r.wApiPort);
-
-        nResult = ReadEchoedFields(line, ReadFrame(u"RMRS", r.nModule), 5, 5, f);
-        if (nResult != 1)
+        }
+        case SPovYilNetworkSettings::LINE_DHCP: {
+            QString strValue;
+            const int nResult = ReadEchoed(line, ReadFrame(u"RMND", rec.nModule), strValue);
+            if (nResult == 1)
+                rec.bDhcp = IsWord(strValue, u"ON");
             return nResult;
-        r.strIpAddress = f[0];
-        r.strGateway = f[1];
-        r.strSubnetMask = f[2];
-        r.strDns1 = f[3];
-        r.strDns2 = f[4];
-
-        QString strValue;
-        nResult = ReadEchoed(line, ReadFrame(u"RMND", r.nModule), strValue);
-        if (nResult != 1)
-            return nResult;
-        r.bDhcp = IsWord(strValue, u"ON");
-        return ReadEchoed(line, ReadFrame(u"RMMI", r.nModule), r.strMac);
+        }
+        default: return ReadEchoed(line, ReadFrame(u"RMMI", rec.nModule), rec.strMac);
+        }
     });
 }
 
@@ -90,11 +103,13 @@ int WMWS(CommandLine& line, SPovYilWifiSettings& rec)
 int RMES(CommandLine& line, SPovYilSmtp& rec)
 {
     return ReadFields(line, ReadFrame(u"RMES", rec.nModule), NoEcho::Passes, 5, [&](const QStringList& f) {
+        if (!ReadNumber(f[3], Number::Port, rec.nPort))
+            return 0;
         rec.strUser = f[0];
         rec.strPassword = f[1];
         rec.strServer = f[2];
-        rec.nPort = ReadNumber(f[3]);
         rec.bSsl = IsWord(f[4], u"ON");
+        return 1;
     });
 }
 
@@ -183,8 +198,8 @@ int WMTE(CommandLine& line, SPovYilCloudLogin& rec)
     if (rec.bHashed)
         return CheckOk(line, Frame(u"WMTES%dD%s,%S", rec.nModule, LoginDigestUser(rec.strUser),
                                           LoginDigest(rec.strUser, rec.strPassword)));
-    return CheckOk(line, Frame(u"WMTE%dD%s,%s", rec.nModule, CleanText(rec.strUser),
-                                      CleanText(rec.strPassword)));
+    return CheckOk(line, Frame(u"WMTE%dD%s,%s", rec.nModule, CleanLoginText(rec.strUser),
+                                      CleanLoginText(rec.strPassword)));
 }
 
 int WMTR(CommandLine& line, SPovYilText& rec)
@@ -195,8 +210,10 @@ int WMTR(CommandLine& line, SPovYilText& rec)
 int RCCS(CommandLine& line, SPovYilCloudServer& rec)
 {
     return ReadFields(line, ReadFrame(u"RCCS", rec.nModule), NoEcho::Passes, 2, [&](const QStringList& f) {
+        if (!ReadNumber(f[1], Number::Port, rec.nPort))
+            return 0;
         rec.strServer = f[0];
-        rec.nPort = ReadNumber(f[1]);
+        return 1;
     });
 }
 
@@ -208,8 +225,9 @@ int WCCS(CommandLine& line, SPovYilCloudServer& rec)
 int RCCT(CommandLine& line, SPovYilCloudTiming& rec)
 {
     return ReadFields(line, ReadFrame(u"RCCT", rec.nModule), NoEcho::Passes, 2, [&](const QStringList& f) {
-        rec.nInterval = ReadNumber(f[0]);
-        rec.nTimeout = ReadNumber(f[1]);
+        NumberReader numbers;
+        numbers.Into(rec.nInterval, f[0], Number::CloudInterval).Into(rec.nTimeout, f[1], Number::CloudTimeout);
+        return numbers.Store() ? 1 : 0;
     });
 }
 

@@ -27,17 +27,35 @@ QString PlanLetters(int nMode, int nFan)
     return WithComma(PlanModeLetter(nMode)) + WithComma(FanLetter(nFan));
 }
 
+// Mode word, fan word, cool and heat setpoints, as events and the vacation
+// keep them; 0, nothing stored, when a setpoint is no temperature.
+template <class Rec>
+int StoreModeSettings(const QStringList& f, Rec& rec)
+{
+    NumberReader numbers;
+    numbers.Into(rec.nCoolSetpoint, f[2], Number::Degrees).Into(rec.nHeatSetpoint, f[3], Number::Degrees);
+    if (!numbers.Store())
+        return 0;
+    rec.nMode = TextToMode(f[0]);
+    rec.nFan = TextToFanMode(f[1]);
+    return 1;
+}
+
 int RSCH(CommandLine& line, SPovYilSchedulePeriod& rec)
 {
     return ReadFields(line, Frame(u"R%d%s%d", rec.nPeriod, rec.strDay, rec.nModule), NoEcho::Fails, 7,
                       [&](const QStringList& f) {
+                          NumberReader numbers;
+                          numbers.Into(rec.nCoolSetpoint, f[5], Number::Degrees)
+                              .Into(rec.nHeatSetpoint, f[6], Number::Degrees);
+                          if (!numbers.Store())
+                              return 0;
                           rec.nMode = TextToMode(f[0]);
                           rec.nFan = TextToFanMode(f[1]);
                           rec.bOccupied = IsWord(f[2], u"OCC");
                           rec.bEnabled = IsWord(f[3], u"ACT");
                           rec.dtStart = TimeOfDayOrInvalid(f[4]);
-                          rec.nCoolSetpoint = ReadNumber(f[5]);
-                          rec.nHeatSetpoint = ReadNumber(f[6]);
+                          return 1;
                       });
 }
 
@@ -53,10 +71,14 @@ int RR(CommandLine& line, SPovYilRelayEvent& rec)
 {
     return ReadFields(line, Frame(u"RR%d%s%d", rec.nEvent, rec.strDay, rec.nModule), NoEcho::Fails, 4,
                       [&](const QStringList& f) {
+                          double dPulse = 0;
+                          if (!ReadDecimal(f[3], Number::PulseSeconds, dPulse))
+                              return 0;
                           rec.bEnabled = IsWord(f[0], u"ACT");
                           rec.dtTime = TimeOfDayOrInvalid(f[1]);
                           rec.strAction = f[2];
-                          rec.fPulse = float(ReadDecimal(f[3]));
+                          rec.fPulse = float(dPulse);
+                          return 1;
                       });
 }
 
@@ -86,12 +108,7 @@ int RMCA_E(CommandLine& line, CalendarEvent& rec)
 int ReadEventSettings(CommandLine& line, const char16_t* mnemonic, SPovYilEventSettings& rec)
 {
     return ReadFields(line, Frame(u"%s%02dP%d", mnemonic, rec.nEvent, rec.nModule), NoEcho::Fails, 4,
-                      [&](const QStringList& f) {
-                          rec.nMode = TextToMode(f[0]);
-                          rec.nFan = TextToFanMode(f[1]);
-                          rec.nCoolSetpoint = ReadNumber(f[2]);
-                          rec.nHeatSetpoint = ReadNumber(f[3]);
-                      });
+                      [&](const QStringList& f) { return StoreModeSettings(f, rec); });
 }
 
 int ReadEventStatus(CommandLine& line, const char16_t* mnemonic, SPovYilEventStatus& rec)
@@ -126,13 +143,17 @@ int RMSP_E(CommandLine& line, SpecialEvent& rec)
 {
     return ReadFields(line, Frame(u"RMSP%02dE%d", rec.nEvent, rec.nModule), NoEcho::Fails, 4,
                       [&](const QStringList& f) {
+                          int nDuration = kDefaultEventMinutes;
+                          const Colons duration = ReadDuration(f[3], Number::DayMinutes, nDuration);
+                          if (duration == Colons::Refused)
+                              return 0;
                           rec.strName = f[0];
                           rec.bPresent = 1;
                           if (!ReadDeviceDateTime(f[1], f[2], rec.dtStart))
                               rec.dtStart = ReplacementTime(0, 1, true);
-                          rec.bDurationValid = ReadDuration(f[3], rec.nDuration);
-                          if (!rec.bDurationValid)
-                              rec.nDuration = kDefaultEventMinutes;
+                          rec.bDurationValid = duration == Colons::Read;
+                          rec.nDuration = nDuration;
+                          return 1;
                       });
 }
 
@@ -182,12 +203,8 @@ int WMSP_S(CommandLine& line, SPovYilEventStatus& rec)
 
 int RMVP(CommandLine& line, SPovYilVacationSettings& rec)
 {
-    return ReadFields(line, ReadFrame(u"RMVP", rec.nModule), NoEcho::Fails, 4, [&](const QStringList& f) {
-        rec.nMode = TextToMode(f[0]);
-        rec.nFan = TextToFanMode(f[1]);
-        rec.nCoolSetpoint = ReadNumber(f[2]);
-        rec.nHeatSetpoint = ReadNumber(f[3]);
-    });
+    return ReadFields(line, ReadFrame(u"RMVP", rec.nModule), NoEcho::Fails, 4,
+                      [&](const QStringList& f) { return StoreModeSettings(f, rec); });
 }
 
 int WMVP(CommandLine& line, SPovYilVacationSettings& rec)
@@ -222,12 +239,17 @@ int WMVE(CommandLine& line, SPovYilVacationEvent& rec)
     return Send(line, WriteFrame(u"WMVE", rec.nModule, StartText(rec.dtStart) + DeviceDateTimeText(rec.dtEnd)));
 }
 
-// Days, hours and minutes left; any other form means no vacation runs.
+// Days, hours and minutes left; any other form means no vacation runs, a
+// time no vacation can have left fails the read.
 int RVS(CommandLine& line, SPovYilVacationStatus& rec)
 {
     return ReadValue(line, ReadFrame(u"RVS", rec.nModule), NoEcho::Fails, [&](const QString& v) {
-        if (!ReadDaysHoursMinutes(v, rec.nDays, rec.nHours, rec.nMinutes))
-            rec.nDays = rec.nHours = rec.nMinutes = 0;
+        switch (ReadDaysHoursMinutes(v, rec.nDays, rec.nHours, rec.nMinutes)) {
+        case Colons::Refused: return 0;
+        case Colons::None: rec.nDays = rec.nHours = rec.nMinutes = 0; break;
+        case Colons::Read: break;
+        }
+        return 1;
     });
 }
 

@@ -1,44 +1,34 @@
 // Peripheral inputs and outputs: remote sensor names and readings, the source
 // of the humidity reading, the auxiliary relay, and the damper,
 // dehumidification and humidification set-ups.
-#include <utility>
-
 #include "comm/PovYilCommandSteps.h"
 
 namespace dax {
 namespace {
 
-// The six sensors, in the order their lines are sent.
+// The six sensors' lines, in the order they are sent (the record's line order).
 struct SensorLine
 {
     const char16_t* read;
     const char16_t* write;
-    QString SPovYilRemoteNames::*name;
 };
-const SensorLine kSensorLines[] = {
-    {u"RRIN", u"WRIN", &SPovYilRemoteNames::strIndoor}, {u"RRON", u"WRON", &SPovYilRemoteNames::strOutdoor},
-    {u"RRHN", u"WRHN", &SPovYilRemoteNames::strHumidity}, {u"RRSN", u"WRSN", &SPovYilRemoteNames::strAux1},
-    {u"RRRN", u"WRRN", &SPovYilRemoteNames::strAux2},     {u"RRXN", u"WRXN", &SPovYilRemoteNames::strAux3},
+const SensorLine kSensorLines[SPovYilRemoteNames::LINES] = {
+    {u"RRIN", u"WRIN"}, {u"RRON", u"WRON"}, {u"RRHN", u"WRHN"},
+    {u"RRSN", u"WRSN"}, {u"RRRN", u"WRRN"}, {u"RRXN", u"WRXN"},
 };
 
-// All six names or none.
+// Every name is asked; one whose line fails stays as it was.
 int RRIN(CommandLine& line, SPovYilRemoteNames& rec)
 {
-    return ReadEveryLine(rec, [&](SPovYilRemoteNames& r) {
-        for (const SensorLine& s : kSensorLines) {
-            const int nResult = ReadEchoed(line, ReadFrame(s.read, r.nModule), r.*s.name);
-            if (nResult != 1)
-                return nResult;
-        }
-        return 1;
-    });
+    return ReadEveryLine(
+        rec, [&](int n) { return ReadEchoed(line, ReadFrame(kSensorLines[n].read, rec.nModule), rec.Name(n)); });
 }
 
 // Stops at the first name refused; the names before it are already written.
 int WRIN(CommandLine& line, SPovYilRemoteNames& rec)
 {
-    for (const SensorLine& s : kSensorLines) {
-        int nResult = CheckOk(line, WriteFrame(s.write, rec.nModule, rec.*s.name));
+    for (int n = 0; n < SPovYilRemoteNames::LINES; ++n) {
+        int nResult = CheckOk(line, WriteFrame(kSensorLines[n].write, rec.nModule, rec.Name(n)));
         if (nResult != 1)
             return nResult;
     }
@@ -86,11 +76,19 @@ int WMRLS(CommandLine& line, SPovYilFlag& rec)
 int RMDS(CommandLine& line, SPovYilDamperSetup& rec)
 {
     return ReadFields(line, ReadFrame(u"RMDS", rec.nModule), NoEcho::Passes, 5, [&](const QStringList& f) {
-        rec.nMode = IsWord(f[0], u"OCC") ? 0 : ReadNumber(f[0]);
-        rec.nOutdoorTempMax = ReadNumber(f[1]);
-        rec.nOutdoorTempMin = ReadNumber(f[2]);
-        rec.nOutdoorHumidityMax = ReadNumber(f[3]);
-        rec.nOutdoorHumidityMin = ReadNumber(f[4]);
+        const bool bOccupied = IsWord(f[0], u"OCC");
+        NumberReader numbers;
+        if (!bOccupied)
+            numbers.Into(rec.nMode, f[0], Number::MinutesPerHour);
+        numbers.Into(rec.nOutdoorTempMax, f[1], Number::Degrees)
+            .Into(rec.nOutdoorTempMin, f[2], Number::Degrees)
+            .Into(rec.nOutdoorHumidityMax, f[3], Number::Percent)
+            .Into(rec.nOutdoorHumidityMin, f[4], Number::Percent);
+        if (!numbers.Store())
+            return 0;
+        if (bOccupied)
+            rec.nMode = 0;
+        return 1;
     });
 }
 
@@ -107,9 +105,12 @@ int ReadHumidity(CommandLine& line, const char16_t* mnemonic, const char16_t* in
                  SPovYilHumidityControl& rec)
 {
     return ReadFields(line, ReadFrame(mnemonic, rec.nModule), NoEcho::Passes, 3, [&](const QStringList& f) {
+        NumberReader numbers;
+        numbers.Into(rec.nSetpoint, f[1], Number::Percent).Into(rec.nVariance, f[2], Number::Percent);
+        if (!numbers.Store())
+            return 0;
         rec.bIndependent = IsWord(f[0], independent);
-        rec.nSetpoint = ReadNumber(f[1]);
-        rec.nVariance = ReadNumber(f[2]);
+        return 1;
     });
 }
 

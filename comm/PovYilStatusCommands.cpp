@@ -2,7 +2,6 @@
 // schedule position, humidity, name, LEDs and the plain on/off pair. The
 // status and version reads are the controller's own.
 #include <initializer_list>
-#include <utility>
 
 #include "comm/PovYilCommandSteps.h"
 #include "model/PovYilCodes.h"
@@ -51,14 +50,17 @@ int RCS(CommandLine& line, SPovYilTextDigit& rec)
 {
     return ReadValue(line, ReadFrame(u"RCS", rec.nModule), NoEcho::Fails, [&](const QString& v) {
         rec.strText = v.left(v.isEmpty() ? 0 : v.size() - 1);
-        rec.nDigit = ReadNumber(QStringView(v).right(v.isEmpty() ? 0 : 1));
+        // One character: always a number of one digit or none.
+        int nDigit = 0;
+        ReadNumber(QStringView(v).right(v.isEmpty() ? 0 : 1), Number::Plain, nDigit);
+        rec.nDigit = nDigit;
     });
 }
 
 int RMOH(CommandLine& line, SPovYilInt& rec)
 {
     return ReadValue(line, ReadFrame(u"RMOH", rec.nModule), NoEcho::Passes,
-                     [&](const QString& v) { rec.nValue = ReadNumber(v); });
+                     [&](const QString& v) { return ReadNumber(v, Number::Percent, rec.nValue) ? 1 : 0; });
 }
 
 int RNS(CommandLine& line, SPovYilFlag& rec)
@@ -72,12 +74,14 @@ int WNS(CommandLine& line, SPovYilFlag& rec)
     return Send(line, Frame(u"WNS%dD%d", rec.nModule, rec.bFlag ? 1 : 0));
 }
 
-// Override time left; anything but "h:m" is no time left.
+// Override time left; anything but "h:m" is no time left, a time no
+// override can have fails the read.
 int ROR(CommandLine& line, SPovYilInt& rec)
 {
     rec.nValue = 0;
-    return ReadValue(line, ReadFrame(u"ROR", rec.nModule), NoEcho::Fails,
-                     [&](const QString& v) { ReadDuration(v, rec.nValue); });
+    return ReadValue(line, ReadFrame(u"ROR", rec.nModule), NoEcho::Fails, [&](const QString& v) {
+        return ReadDuration(v, Number::DayMinutes, rec.nValue) == Colons::Refused ? 0 : 1;
+    });
 }
 
 int WOR(CommandLine& line, SPovYilInt& rec)
@@ -86,39 +90,34 @@ int WOR(CommandLine& line, SPovYilInt& rec)
                                    unsigned(rec.nValue % 60)));
 }
 
-// All three LEDs or none.
+// Every LED is asked; one whose line fails keeps the state it had.
 int RLR(CommandLine& line, SPovYilLedStates& rec)
 {
-    return ReadEveryLine(rec, [&](SPovYilLedStates& r) {
-        const std::pair<const char16_t*, uint8_t*> leds[] = {
-            {u"RLR", &r.bRed}, {u"RLY", &r.bYellow}, {u"RLG", &r.bGreen}};
-        for (const auto& [mnemonic, pOn] : leds) {
-            QString strValue;
-            const int nResult = ReadEchoed(line, ReadFrame(mnemonic, r.nModule), strValue);
-            if (nResult != 1)
-                return nResult;
-            *pOn = IsWord(strValue, u"ON") ? 1 : 0;
-        }
-        return 1;
+    const char16_t* mnemonics[] = {u"RLR", u"RLY", u"RLG"};
+    uint8_t* leds[] = {&rec.bRed, &rec.bYellow, &rec.bGreen};
+    return ReadEveryLine(rec, [&](int n) {
+        QString strValue;
+        const int nResult = ReadEchoed(line, ReadFrame(mnemonics[n], rec.nModule), strValue);
+        if (nResult == 1)
+            *leds[n] = IsWord(strValue, u"ON") ? 1 : 0;
+        return nResult;
     });
 }
 
-// Both pairs of names or none; a malformed pair fails the read.
+// The green pair, then the yellow one; a pair that fails or does not have
+// two fields keeps its names.
 int RMTG(CommandLine& line, SPovYilLedNames& rec)
 {
-    return ReadEveryLine(rec, [&](SPovYilLedNames& r) {
+    const char16_t* mnemonics[] = {u"RMTG", u"RMTY"};
+    QString* names[][2] = {{&rec.strGreen1, &rec.strGreen2}, {&rec.strYellow1, &rec.strYellow2}};
+    return ReadEveryLine(rec, [&](int n) {
         QStringList f;
-        int nResult = ReadEchoedFields(line, ReadFrame(u"RMTG", r.nModule), 2, 2, f);
-        if (nResult != 1)
-            return nResult;
-        r.strGreen1 = f[0];
-        r.strGreen2 = f[1];
-        nResult = ReadEchoedFields(line, ReadFrame(u"RMTY", r.nModule), 2, 2, f);
-        if (nResult != 1)
-            return nResult;
-        r.strYellow1 = f[0];
-        r.strYellow2 = f[1];
-        return 1;
+        const int nResult = ReadEchoedFields(line, ReadFrame(mnemonics[n], rec.nModule), 2, 2, f);
+        if (nResult == 1) {
+            *names[n][0] = f[0];
+            *names[n][1] = f[1];
+        }
+        return nResult;
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include "model/CJovDoc.h"
 #include "platform/FileDialog.h"
+#include "platform/Format.h"
+#include "platform/MessageBox.h"
 #include "platform/CJovSettings.h"
 #include "platform/UiLayout.h"
 
@@ -61,7 +63,10 @@ CFirmwareUpdateDlg::CFirmwareUpdateDlg(QWidget* pParent)
         .OnClicked(IDC_REFRESH, [this] { m_pRun->Refresh(); })
         .OnClicked(IDC_UPDATE, [this] { m_pRun->Update(); })
         .OnUpdateUI({IDC_REFRESH, IDC_UPDATE},
-                    [this](plat::CCmdUI& ui) { ui.Enable(m_pRun->IsSessionOpen() && m_pRun->AreButtonsEnabled()); });
+                    [this](plat::CCmdUI& ui) { ui.Enable(m_pRun->IsSessionOpen() && m_pRun->AreButtonsEnabled()); })
+        // A run sends the files it was confirmed with and appends to one result file.
+        .OnUpdateUI({IDC_IMG_BROWSE, IDC_BIN_BROWSE, IDC_RESULT_BROWSE},
+                    [this](plat::CCmdUI& ui) { ui.Enable(m_pRun->AreButtonsEnabled()); });
 
 }
 
@@ -94,6 +99,16 @@ bool CFirmwareUpdateDlg::OnInitDialog()
 
 void CFirmwareUpdateDlg::OnCancel()
 {
+    // Stopping part way through a file leaves the thermostat with part of it.
+    if (m_pRun->IsUploading()) {
+        const QString strQuestion = plat::Format(u"A file is being sent to thermostat %s. Closing now stops the "
+                                                 u"upload part way.\n\nCancel the update and close?",
+                                                 m_pRun->CurrentName());
+        if (plat::MessageBox(this, strQuestion, QStringLiteral("Firmware Update"),
+                             plat::MB_YESNO | plat::MB_ICONWARNING | plat::MB_DEFBUTTON2) != plat::IDYES)
+            return;
+    }
+    m_pRun->Cancel();
     settings::FirmwareImgFile.Write(m_pRun->GetImgFile());
     settings::FirmwareBinFile.Write(m_pRun->GetBinFile());
     settings::FirmwareResultFile.Write(m_pRun->GetResultFile());
@@ -111,6 +126,8 @@ void CFirmwareUpdateDlg::ShowFiles()
 
 QString CFirmwareUpdateDlg::AskFile(const QString& strFilter, const QString& strCurrent, bool bSave)
 {
+    if (!m_pRun->AreButtonsEnabled())
+        return QString();
     plat::FileDialogParams params;
     params.pParent = this;
     params.bSave = bSave;

@@ -50,7 +50,7 @@ private:
     void OnRunStateChanged() override;
     QWidget* GetMessageParent() override { return this; }
 
-    // The path chosen in a file dialog; empty when cancelled.
+    // The path chosen in a file dialog; empty when cancelled, and while a run goes.
     QString AskFile(const QString& strFilter, const QString& strCurrent, bool bSave);
     void BrowseImg();
     void BrowseBin();

@@ -47,6 +47,12 @@ QString AddressText(const Elements::SPovYilData& stat)
     return QHostAddress(ntohl(stat.addr.sin_addr.s_addr)).toString();
 }
 
+// Why a step is left out for a thermostat of another major version.
+QString MajorMismatch(const QString& strThermostat, const QString& strFile)
+{
+    return Format(u"major version %s does not match %s", strThermostat.left(2), strFile.left(2));
+}
+
 // The thermostat was never reached: nothing was sent to it.
 bool IsConnectionFailure(HRESULT hr)
 {
@@ -155,7 +161,8 @@ void CFirmwareUpdateRun::ResetRun()
     m_nRetries = 0;
     m_ePhase = PHASE_VERSIONS;
     m_eAwait = EAwait::None;
-    m_bImageGood = false;
+    m_bImgUpdated = false;
+    m_strImgMismatch.clear();
     m_nImgSize = 0;
     m_nBinSize = 0;
     m_nProgressPos = 0;
@@ -294,6 +301,17 @@ void CFirmwareUpdateRun::Update()
     NextThermostat();
 }
 
+void CFirmwareUpdateRun::Cancel()
+{
+    CloseRequests();
+    if (m_dwCurrent) {
+        AddLog(QStringLiteral("Update cancelled"));
+        WriteResult(QStringLiteral("update cancelled"));
+    }
+    if (!m_bButtonsEnabled || m_dwCurrent)
+        ResetRun();
+}
+
 void CFirmwareUpdateRun::NextThermostat()
 {
     KillTimer(TIMER_FW_RETRY);
@@ -314,18 +332,19 @@ void CFirmwareUpdateRun::ImgStep()
 {
     m_ePhase = PHASE_IMG_CHECK;
     m_nRetries = 3;
-    m_bImageGood = false;
+    m_bImgUpdated = false;
+    m_strImgMismatch.clear();
     const QString strFw = m_rows.Text(m_dwCurrent, CFirmwareGridModel::COL_FWVERSION);
     if (!strFw.isEmpty() && strFw.left(2) != m_strImgVersion.left(2)) {
         AddLog(Format(u"Skipping img because major version %s does not match %s in selected img file", strFw.left(2),
                       m_strImgVersion.left(2)));
+        m_strImgMismatch = MajorMismatch(strFw, m_strImgVersion);
         AdvanceProgress(m_nImgSize);
         BinStep();
         return;
     }
     if (m_strImgVersion == strFw) {
         AddLog(Format(u"Skipping img file because it already has version %s", m_strImgVersion));
-        m_bImageGood = true;
         AdvanceProgress(m_nImgSize);
         BinStep();
         return;
@@ -346,13 +365,13 @@ void CFirmwareUpdateRun::BinStep()
         AddLog(Format(u"Skipping bin because major version %s does not match %s in selected bin file",
                       strHtml.left(2), m_strBinVersion.left(2)));
         AdvanceProgress(m_nBinSize);
-        BinSkipped();
+        BinSkipped(MajorMismatch(strHtml, m_strBinVersion));
         return;
     }
     if (m_strBinVersion == strHtml) {
         AddLog(Format(u"Skipping bin file because it already has version %s", m_strBinVersion));
         AdvanceProgress(m_nBinSize);
-        BinSkipped();
+        BinSkipped(QString());
         return;
     }
     AddLog(QStringLiteral("Uploading BIN file"));
@@ -362,12 +381,14 @@ void CFirmwareUpdateRun::BinStep()
         ConnectionFailed(strError);
 }
 
-void CFirmwareUpdateRun::BinSkipped()
+void CFirmwareUpdateRun::BinSkipped(const QString& strMismatch)
 {
-    // With its image in place the thermostat is done; one whose image step was
-    // skipped for another major version had nothing done and gets no result.
-    if (m_bImageGood)
-        WriteResult(QStringLiteral("success"));
+    // Only a thermostat whose image went in during this run has a result: the
+    // versions of the others are those of an earlier read, and nothing was
+    // done to them.
+    if (m_bImgUpdated)
+        WriteResult(strMismatch.isEmpty() ? QStringLiteral("success")
+                                          : QStringLiteral("img file updated; bin file skipped: ") + strMismatch);
     NextThermostat();
 }
 
@@ -429,7 +450,7 @@ LRESULT CFirmwareUpdateRun::OnVersions(WPARAM wParam)
         } else if (m_strImgVersion == p->strFwVersion) {
             AddLog(Format(u"Comparing img file version %s to thermostat fwversion %s: GOOD", m_strImgVersion,
                           p->strFwVersion));
-            m_bImageGood = true;
+            m_bImgUpdated = true;
             BinStep();
         } else {
             AddLog(Format(u"Comparing img file version %s to thermostat fwversion %s: FAIL", m_strImgVersion,
@@ -445,7 +466,9 @@ LRESULT CFirmwareUpdateRun::OnVersions(WPARAM wParam)
         } else if (m_strBinVersion == p->strHtmlVersion) {
             AddLog(Format(u"Comparing bin file version %s to thermostat htmlversion %s: GOOD", m_strBinVersion,
                           p->strHtmlVersion));
-            WriteResult(QStringLiteral("success"));
+            WriteResult(m_strImgMismatch.isEmpty()
+                            ? QStringLiteral("success")
+                            : QStringLiteral("bin file updated; img file skipped: ") + m_strImgMismatch);
             NextThermostat();
         } else {
             AddLog(Format(u"Comparing bin file version %s to thermostat htmlversion %s: FAIL", m_strBinVersion,
@@ -466,7 +489,10 @@ bool CFirmwareUpdateRun::UploadSucceeded(WPARAM wParam, EAwait eAwait, const cha
         return false;
     m_eAwait = EAwait::None;
     if (!p->strError.isEmpty()) {
-        AddLog(Format(u"Received %s upload response: ERROR: %s", pszKind, p->strError));
+        if (p->hrResult == CFirmwareUploader::kFileChanged)
+            AddLog(Format(u"Stopped the %s upload: the file changed size while it was being sent", pszKind));
+        else
+            AddLog(Format(u"Received %s upload response: ERROR: %s", pszKind, p->strError));
         WriteResult(IsConnectionFailure(p->hrResult) ? QStringLiteral("FAILED") : strFailed);
         NextThermostat();
         return false;

@@ -62,12 +62,20 @@ public:
     // their number.
     void Update();
 
+    // Stops what runs; a thermostat in the middle of its update gets the
+    // result "update cancelled".
+    void Cancel();
+
     bool AreButtonsEnabled() const { return m_bButtonsEnabled; }
+    // A file is being written to a thermostat, or its answer is awaited.
+    bool IsUploading() const { return m_eAwait == EAwait::Img || m_eAwait == EAwait::Bin; }
     qint64 GetProgressPos() const { return m_nProgressPos; }
     qint64 GetProgressMax() const { return m_nProgressMax; }
     const QStringList& GetLog() const { return m_log; }
     EPhase GetPhase() const { return m_ePhase; }
     std::uint32_t GetCurrent() const { return m_dwCurrent; }
+    // The name of the thermostat being updated, "UNKNOWN" once it is gone.
+    QString CurrentName() const;
 
 protected:
     const plat::MessageMap* GetMessageMap() const override;
@@ -98,13 +106,14 @@ private:
     void NextThermostat();
     void ImgStep();
     void BinStep();
-    void BinSkipped();
+    // The BIN step left out; strMismatch says why when the thermostat's
+    // major version is another one, empty when it has the file's version.
+    void BinSkipped(const QString& strMismatch);
     void RetryLater(int nMilliseconds);
     // A request for the current thermostat could not be started.
     void ConnectionFailed(const QString& strError);
     void WriteResult(const QString& strResult);
     bool AppendResultLine(const QStringList& fields);
-    QString CurrentName() const;
 
     CFirmwareGridModel& m_rows;
     IHost& m_host;
@@ -127,8 +136,10 @@ private:
     int m_nRetries = 0;
     EPhase m_ePhase = PHASE_VERSIONS;
     EAwait m_eAwait = EAwait::None;
-    // The thermostat's image was verified after the upload or already current.
-    bool m_bImageGood = false;
+    // The thermostat's image went in during this run and was verified.
+    bool m_bImgUpdated = false;
+    // Why the IMG step was left out for another major version; empty otherwise.
+    QString m_strImgMismatch;
     qint64 m_nImgSize = 0;
     qint64 m_nBinSize = 0;
     qint64 m_nProgressPos = 0;

@@ -7,8 +7,10 @@
 #include "platform/XmlNesting.h"
 
 #include <QFile>
+#include <sys/stat.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace plat;
@@ -171,8 +173,13 @@ HRESULT CFirmwareUploader::WriteNextChunk()
         m_bOpeningSent = true;
         return WriteData(m_opening.constData(), std::uint32_t(m_opening.size()));
     }
+    // The length went out with the headers: never more than the size taken
+    // at the start, and a file that grows or shrinks meanwhile is not sent.
     if (m_nBytesSent < m_nUploadFileSize) {
-        const qint64 nRead = m_pUploadFile->read(reinterpret_cast<char*>(m_uploadBuffer.data()), kChunkSize);
+        if (UploadFileChanged())
+            return kFileChanged;
+        const qint64 nWanted = qint64(std::min<std::uint64_t>(kChunkSize, m_nUploadFileSize - m_nBytesSent));
+        const qint64 nRead = m_pUploadFile->read(reinterpret_cast<char*>(m_uploadBuffer.data()), nWanted);
         if (nRead <= 0)
             return HRESULT_FROM_WIN32(kErrorReadFault);
         m_nBytesSent += std::uint64_t(nRead);
@@ -181,10 +188,19 @@ HRESULT CFirmwareUploader::WriteNextChunk()
     // The closing line follows the file's last byte directly. The file stays
     // open: a challenge after the body asks for all of it again.
     if (!m_bClosingSent) {
+        if (UploadFileChanged())
+            return kFileChanged;
         m_bClosingSent = true;
         return WriteData(m_closing.constData(), std::uint32_t(m_closing.size()));
     }
     return S_FALSE;
+}
+
+bool CFirmwareUploader::UploadFileChanged() const
+{
+    // The open file itself, not whatever its path names now.
+    struct stat st{};
+    return ::fstat(m_pUploadFile->handle(), &st) != 0 || std::uint64_t(st.st_size) != m_nUploadFileSize;
 }
 
 void CGetFirmwareVersion::OnTransferResult(const QString& strError)

@@ -44,6 +44,9 @@ class CFirmwareUploader : public CAsyncWinHttpDownloader
 public:
     // The file goes out in writes of at most this many bytes.
     static constexpr std::uint32_t kChunkSize = 400;
+    // The result of an upload whose file changed size while it was sent: the
+    // body would no longer be the file, nor the length announced.
+    static constexpr plat::HRESULT kFileChanged = plat::HRESULT_FROM_WIN32(1006);
 
     explicit CFirmwareUploader(plat::HWND hOwner);
     ~CFirmwareUploader() override;
@@ -81,6 +84,9 @@ protected:
     plat::HRESULT m_hrLastResult = 0;
 
 private:
+    // Under the lock: the open upload file is no longer the size it had when opened.
+    bool UploadFileChanged() const;
+
     QByteArray m_opening;
     QByteArray m_closing;
     bool m_bOpeningSent = false;

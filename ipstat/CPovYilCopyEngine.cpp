@@ -70,6 +70,23 @@ const uint32_t kThermostatPages[] = {ET_POVYIL_SCHEDULE,     ET_POVYIL_EVENT,   
                                      ET_POVYIL_ALERTS,       ET_POVYIL_ALERT_DELAYS, ET_POVYIL_EMAIL,
                                      ET_POVYIL_DATE_TIME,    ET_POVYIL_REMOTE,    ET_POVYIL_RELAY};
 
+// Pages whose settings are temperatures in the thermostat's own scale. The
+// relay page holds some only while its function is the damper's (its outdoor
+// limits); the engine decides that from the function read.
+bool HoldsTemperatures(uint32_t dwType)
+{
+    switch (dwType) {
+    case ET_POVYIL_SCHEDULE:
+    case ET_POVYIL_VACATION:
+    case ET_POVYIL_EVENT:
+    case ET_POVYIL_CONFIG_BASIC:
+    case ET_POVYIL_ALERTS:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IsCopyablePage(uint32_t dwType)
 {
     return dwType == ET_POVYIL_VACATION
@@ -188,15 +205,21 @@ void CPovYilCopyEngine::CopyPage(uint32_t dwType, uint32_t dwSourcePage, const s
 
     // Setpoints and thresholds are plain numbers in the thermostat's own
     // scale: they would mean other temperatures on a thermostat of the other.
-    std::vector<uint32_t> writable, skipped;
+    // Pages without a temperature go to every target.
+    std::vector<uint32_t> sameScale, otherScale;
     const int nSourceScale = ScaleOf(*pSource);
     for (uint32_t dwPage : pages) {
         const SPovYilData* pTarget = OwnerOf(dwPage);
         const int nScale = pTarget ? ScaleOf(*pTarget) : 0;
-        (nSourceScale && nScale && nScale != nSourceScale ? skipped : writable).push_back(dwPage);
+        (nSourceScale && nScale && nScale != nSourceScale ? otherScale : sameScale).push_back(dwPage);
     }
-    const OperationPtr pOp = NewOperation(dwType, dwSourcePage, writable);
-    pOp->scaleSkipped = skipped;
+    const bool bTemperatures = HoldsTemperatures(dwType);
+    const OperationPtr pOp = NewOperation(dwType, dwSourcePage, bTemperatures ? sameScale : pages);
+    if (bTemperatures)
+        pOp->scaleSkipped = otherScale;
+    else if (dwType == ET_POVYIL_RELAY)
+        pOp->otherScale = otherScale; // decided by the function the source runs
+    const std::vector<uint32_t>& writable = pOp->targets;
     if (writable.empty()) {
         m_finished[pOp->nGroup] = pOp; // nothing to send; the results report the skipped
         return;
@@ -325,6 +348,22 @@ void CPovYilCopyEngine::ReadRelaySchedule(const OperationPtr& pOp)
         m_pHost->AddProgressRange((int(pOp->targets.size()) + 1) * nSent);
 }
 
+// The damper's set-up holds outdoor temperature limits: a thermostat of the
+// other scale keeps its relay page as it is, function included.
+void CPovYilCopyEngine::LeaveOutOtherScaleForDamper(const OperationPtr& pOp)
+{
+    const SPovYilRelayData* pRelay = Doc()->GetPovYilRelayData(pOp->dwSource);
+    if (pOp->otherScale.empty() || !pRelay || !pRelay->pFunction
+        || pRelay->pFunction->strText.compare(u"DAMPER", Qt::CaseInsensitive) != 0)
+        return;
+    for (uint32_t dwTarget : pOp->otherScale) {
+        std::erase(pOp->targets, dwTarget);
+        pOp->scaleSkipped.push_back(dwTarget);
+        Step(1); // its function write
+    }
+    pOp->otherScale.clear();
+}
+
 void CPovYilCopyEngine::ReadRelayFollowUp(const OperationPtr& pOp)
 {
     const SPovYilRelayData* pRelay = Doc()->GetPovYilRelayData(pOp->dwSource);
@@ -420,8 +459,10 @@ void CPovYilCopyEngine::OnSourceReply(const OperationPtr& pOp, const SCommandRes
     if (!bOk)
         return;
     if (const SPovYilCopyRule* pRule = FindPovYilCopyRule(result.nCmd)) {
-        WriteRule(pOp, *pRule);
         if (pRule->nRead == CMD_RMRF)
+            LeaveOutOtherScaleForDamper(pOp);
+        WriteRule(pOp, *pRule);
+        if (pRule->nRead == CMD_RMRF && !pOp->targets.empty())
             ReadRelayFollowUp(pOp);
     }
 }
@@ -461,7 +502,7 @@ bool CPovYilCopyEngine::CheckScheduleSetpoints(uint32_t dwSourcePage, uint32_t d
     const SPovYilConfigBasicData* pConfig =
         pDoc->GetPovYilConfigBasicData(pDoc->GetChild(pDoc->GetParentID(dwTargetPage), ET_POVYIL_CONFIG_BASIC));
     const SPovYilScheduleData* pSource = pDoc->GetPovYilScheduleData(dwSourcePage);
-    if (!pConfig || !pConfig->pSetpointRanges || !pSource)
+    if (!pConfig || !pConfig->pSetpointRanges || !pConfig->pSetpointRanges->IsComplete() || !pSource)
         return true;
     const SPovYilSetpointRanges& limits = *pConfig->pSetpointRanges;
     const SPovYilScheduleData* pTarget = pDoc->GetPovYilScheduleData(dwTargetPage);

@@ -34,6 +34,8 @@ struct CopyOperation
     uint32_t dwSource = 0;            // the source page
     std::vector<uint32_t> targets;    // target pages written to, in the order given
     std::vector<uint32_t> scaleSkipped; // target pages left out: another temperature scale
+    std::vector<uint32_t> otherScale;   // targets of another scale still in: left out should
+                                        // the copy turn out to carry temperatures
     bool bFailed = false;             // a source read failed or could not be sent
     std::map<uint32_t, bool> results; // target page -> its writes succeeded
     int nReadsDone = 0;               // source reads answered with success
@@ -141,6 +143,7 @@ private:
     void WriteEvent(const OperationPtr& pOp, const SCommandResult& result, int nIndex);
     void WriteRelayEvent(const OperationPtr& pOp, const PeriodRead& read);
     void ReadRelayFollowUp(const OperationPtr& pOp);
+    void LeaveOutOtherScaleForDamper(const OperationPtr& pOp);
 
     void UpdateStatusText();
     void UpdateBusy();

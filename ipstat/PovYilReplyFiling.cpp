@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "comm/PovYilCommand.h"
 #include "model/CJovDoc.h"
@@ -98,16 +99,29 @@ template <class F> Days(F) -> Days<F>;
 template <class F> Events(F) -> Events<F>;
 template <class F> Special(F) -> Special<F>;
 
-template <class Rec, class El, class F>
+template <class Rec, class El, PovYilForm Form, class F>
 void File(DWORD dwID, int nResult, std::unique_ptr<Rec> p, Slot<F> slot)
 {
-    if (nResult != 1 || !p)
+    El* e = p ? Lookup<El>(dwID) : nullptr;
+    if (!e)
         return;
-    if (El* e = Lookup<El>(dwID))
+    if (nResult == 1) {
         slot.f(*e) = std::move(p); // the slot frees what it held
+        return;
+    }
+    // A read of several lines that got some of them still files those.
+    if constexpr (std::is_base_of_v<SPovYilLinesValue, Rec> && Form != PovYilForm::Write) {
+        if (!p->IsPartial())
+            return;
+        std::unique_ptr<Rec>& held = slot.f(*e);
+        if (held)
+            TakeReadLines(*held, *p);
+        else
+            held = std::move(p);
+    }
 }
 
-template <class Rec, class El, class F>
+template <class Rec, class El, PovYilForm, class F>
 void File(DWORD dwID, int nResult, std::unique_ptr<Rec> p, Field<F> field)
 {
     if (nResult != 1 || !p)
@@ -116,7 +130,7 @@ void File(DWORD dwID, int nResult, std::unique_ptr<Rec> p, Field<F> field)
         field.f(*e, *p);
 }
 
-template <class Rec, class El, class F>
+template <class Rec, class El, PovYilForm, class F>
 void File(DWORD dwID, int nResult, std::unique_ptr<Rec> p, Days<F> days)
 {
     if (nResult != 1 || !p)
@@ -125,7 +139,7 @@ void File(DWORD dwID, int nResult, std::unique_ptr<Rec> p, Days<F> days)
         days.f(*e, std::move(p));
 }
 
-template <class Rec, class El, class F>
+template <class Rec, class El, PovYilForm, class F>
 void File(DWORD dwID, int nResult, std::unique_ptr<Rec> p, Events<F> events)
 {
     if (nResult != 1 || !p)
@@ -134,13 +148,13 @@ void File(DWORD dwID, int nResult, std::unique_ptr<Rec> p, Events<F> events)
         events.f(*e, *p); // copied: the arrays keep values
 }
 
-template <class Rec, class El, class F>
+template <class Rec, class El, PovYilForm, class F>
 void File(DWORD dwID, int nResult, std::unique_ptr<Rec> p, Special<F> special)
 {
     special.f(dwID, nResult, std::move(p));
 }
 
-template <class Rec, class El>
+template <class Rec, class El, PovYilForm>
 void File(DWORD, int, std::unique_ptr<Rec>, Free)
 {
 }
@@ -255,13 +269,22 @@ bool FilePovYilReply(int nCmd, DWORD dwID, int nResult, std::unique_ptr<SPovYilV
     switch (nCmd) {
 #define POVYIL_COMMAND(id, name, wire, form, record, element, filing, method)           \
     case id:                                                                             \
-        File<record, el::element>(dwID, nResult, Take<record>(std::move(pData)), filing); \
+        File<record, el::element, PovYilForm::form>(dwID, nResult, Take<record>(std::move(pData)), filing); \
         return true;
 #include "comm/PovYilCommands.inc"
 #undef POVYIL_COMMAND
     default:
         return false;
     }
+}
+
+uint32_t PovYilPartialRead(int nCmd, int nResult, const SPovYilValue* pData)
+{
+    const PovYilCommandInfo* pInfo = FindPovYilCommand(nCmd);
+    const auto* pLines = dynamic_cast<const SPovYilLinesValue*>(pData);
+    if (nResult == 1 || !pInfo || pInfo->form == PovYilForm::Write || !pLines || !pLines->IsPartial())
+        return 0;
+    return pLines->nUnreadLines;
 }
 
 #undef FILE_RECORD

@@ -12,7 +12,10 @@ void Sha256Hash(const unsigned char* pInput, std::size_t nInput, unsigned char* 
 QByteArray Base64Encode(const unsigned char* pData, std::size_t nLength);
 QByteArray Base64Encode(const QByteArray& data);
 
-// A login credential as the thermostat takes it: blanks at both ends and every comma removed.
+// A login credential as the thermostat takes it: white space trimmed from both
+// ends, then every comma removed, so blanks before a comma at an end stay
+// ("pass ," gives "pass "). The thermostat checks the digest of the text
+// cleaned this way; cleaning otherwise would lock existing logins out.
 QString CleanLoginText(const QString& strText);
 // The user name (or registration e-mail) that goes next to the digest: cleaned and lower case.
 QString LoginDigestUser(const QString& strUser);

@@ -4,8 +4,13 @@
 
 #include "model/PovYilValue.h"
 
-struct SPovYilNetworkSettings : SPovYilValue
+// Lines: the ports, the addresses, DHCP, the MAC address.
+struct SPovYilNetworkSettings : SPovYilLinesValue
 {
+    static constexpr int LINES = 4;
+    int LineCount() const override { return LINES; }
+    enum : int { LINE_PORTS, LINE_ADDRESSES, LINE_DHCP, LINE_MAC };
+
     QString strMac;
     uint16_t wHttpPort = 0;
     uint16_t wApiPort = 0;
@@ -15,6 +20,25 @@ struct SPovYilNetworkSettings : SPovYilValue
     QString strSubnetMask;
     QString strDns1;
     QString strDns2;
+
+    void CopyLine(int nLine, const SPovYilNetworkSettings& from)
+    {
+        switch (nLine) {
+        case LINE_PORTS:
+            wHttpPort = from.wHttpPort;
+            wApiPort = from.wApiPort;
+            break;
+        case LINE_ADDRESSES:
+            strIpAddress = from.strIpAddress;
+            strGateway = from.strGateway;
+            strSubnetMask = from.strSubnetMask;
+            strDns1 = from.strDns1;
+            strDns2 = from.strDns2;
+            break;
+        case LINE_DHCP: bDhcp = from.bDhcp; break;
+        default: strMac = from.strMac; break;
+        }
+    }
 };
 
 struct SPovYilWifiSettings : SPovYilValue

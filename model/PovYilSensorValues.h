@@ -6,14 +6,28 @@
 
 #include "model/PovYilValue.h"
 
-struct SPovYilRemoteNames : SPovYilValue
+// One line per sensor, in this order.
+struct SPovYilRemoteNames : SPovYilLinesValue
 {
+    static constexpr int LINES = 6;
+    int LineCount() const override { return LINES; }
+
     QString strIndoor;
     QString strOutdoor;
     QString strHumidity;
     QString strAux1;
     QString strAux2;
     QString strAux3;
+
+    // The name of line n.
+    QString& Name(int nLine)
+    {
+        QString* names[] = {&strIndoor, &strOutdoor, &strHumidity, &strAux1, &strAux2, &strAux3};
+        return *names[nLine];
+    }
+    const QString& Name(int nLine) const { return const_cast<SPovYilRemoteNames*>(this)->Name(nLine); }
+
+    void CopyLine(int nLine, const SPovYilRemoteNames& from) { Name(nLine) = from.Name(nLine); }
 };
 
 struct SPovYilRemoteReadings : SPovYilValue

@@ -48,27 +48,67 @@ struct SPovYilLogin : SPovYilValue
     uint8_t bHashed = 0;
 };
 
-struct SPovYilLedNames : SPovYilValue
+// Lines: the green texts, then the yellow ones.
+struct SPovYilLedNames : SPovYilLinesValue
 {
+    static constexpr int LINES = 2;
+    int LineCount() const override { return LINES; }
+
     QString strGreen1;
     QString strYellow1;
     QString strGreen2;
     QString strYellow2;
+
+    void CopyLine(int nLine, const SPovYilLedNames& from)
+    {
+        if (nLine == 0) {
+            strGreen1 = from.strGreen1;
+            strGreen2 = from.strGreen2;
+        } else {
+            strYellow1 = from.strYellow1;
+            strYellow2 = from.strYellow2;
+        }
+    }
 };
 
-struct SPovYilSetpointRanges : SPovYilValue
+// One line per limit, in this order.
+struct SPovYilSetpointRanges : SPovYilLinesValue
 {
+    static constexpr int LINES = 4;
+    int LineCount() const override { return LINES; }
+
     int32_t nCoolLow = 0;
     int32_t nCoolHigh = 0;
     int32_t nHeatLow = 0;
     int32_t nHeatHigh = 0;
+
+    void CopyLine(int nLine, const SPovYilSetpointRanges& from)
+    {
+        int32_t SPovYilSetpointRanges::*const limits[] = {
+            &SPovYilSetpointRanges::nCoolLow, &SPovYilSetpointRanges::nCoolHigh, &SPovYilSetpointRanges::nHeatLow,
+            &SPovYilSetpointRanges::nHeatHigh};
+        this->*limits[nLine] = from.*limits[nLine];
+    }
 };
 
-struct SPovYilBalancePoints : SPovYilValue
+// One line per value, in this order.
+struct SPovYilBalancePoints : SPovYilLinesValue
 {
+    static constexpr int LINES = 3;
+    int LineCount() const override { return LINES; }
+
     int32_t nLowBalance = 0;     // compressor lockout
     int32_t nHighBalance = 0;    // auxiliary heat lockout
     QString strThirdBalance;     // read only
+
+    void CopyLine(int nLine, const SPovYilBalancePoints& from)
+    {
+        switch (nLine) {
+        case 0: nLowBalance = from.nLowBalance; break;
+        case 1: nHighBalance = from.nHighBalance; break;
+        default: strThirdBalance = from.strThirdBalance; break;
+        }
+    }
 };
 
 struct SPovYilSiteInfo : SPovYilValue

@@ -21,6 +21,36 @@ struct SPovYilValue
     int32_t nModule = 1;
 };
 
+// A record read line by line, each line filling fields of its own. Bit n of
+// nUnreadLines marks line n as holding no value the thermostat gave: a read
+// sets it for each line that failed; filed over an earlier record (see
+// TakeReadLines) a bit stays only while its line was never read.
+struct SPovYilLinesValue : SPovYilValue
+{
+    uint32_t nUnreadLines = 0;
+
+    virtual int LineCount() const = 0;
+    bool IsComplete() const { return nUnreadLines == 0; }
+    bool IsLineRead(int nLine) const { return (nUnreadLines & (1u << nLine)) == 0; }
+    // Some of the lines were read, not all.
+    bool IsPartial() const
+    {
+        const uint32_t nAll = (1u << LineCount()) - 1;
+        return nUnreadLines != 0 && (nUnreadLines & nAll) != nAll;
+    }
+};
+
+// A read of several lines filed over the record it follows: the lines it read
+// replace their fields, the others keep what they held.
+template <class Rec>
+void TakeReadLines(Rec& to, const Rec& from)
+{
+    for (int i = 0; i < Rec::LINES; ++i)
+        if (from.IsLineRead(i))
+            to.CopyLine(i, from);
+    to.nUnreadLines &= from.nUnreadLines;
+}
+
 struct SPovYilInt : SPovYilValue
 {
     int32_t nValue = 0;
@@ -56,11 +86,23 @@ struct SPovYilNetworkPorts : SPovYilValue
     uint16_t wApiPort = 0;
 };
 
-struct SPovYilLedStates : SPovYilValue
+// Lines: red, yellow, green.
+struct SPovYilLedStates : SPovYilLinesValue
 {
+    static constexpr int LINES = 3;
+    enum : int { LINE_RED, LINE_YELLOW, LINE_GREEN };
+    int LineCount() const override { return LINES; }
+
     uint8_t bRed = 0;
     uint8_t bYellow = 0;
     uint8_t bGreen = 0;
+
+    void CopyLine(int nLine, const SPovYilLedStates& from)
+    {
+        uint8_t SPovYilLedStates::*const leds[] = {&SPovYilLedStates::bRed, &SPovYilLedStates::bYellow,
+                                                   &SPovYilLedStates::bGreen};
+        this->*leds[nLine] = from.*leds[nLine];
+    }
 };
 
 struct SPovYilVacationStatus : SPovYilValue

@@ -33,6 +33,7 @@
 #include "shell/CMultiViewSplitterWnd.h"
 #include "shell/CShellDocHost.h"
 #include "shell/CTraceConsoleLog.h"
+#include "shell/HelpPages.h"
 #include "shell/RightViewTable.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/ShellMessages.h"
@@ -668,8 +669,7 @@ void CMainFrame::OnTasksFirmwareUpdate()
 void CMainFrame::OpenHelpPage(const QString& strTopic)
 {
     // Nothing is said when the page cannot be opened.
-    plat::OpenLocalFile(plat::Format(u"%s/PC-HelpPages/help-%s-tab.html", QCoreApplication::applicationDirPath(),
-                                     strTopic));
+    plat::OpenLocalFile(FindHelpPage(QCoreApplication::applicationDirPath(), strTopic));
 }
 
 void CMainFrame::UpdateShortcutBar()

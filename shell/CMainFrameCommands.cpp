@@ -28,6 +28,7 @@
 #include "platform/CmdUI.h"
 #include "platform/MessageBox.h"
 #include "res/CommandIds.h"
+#include "res/MainMenu.h"
 #include "shell/CJovDialogBar.h"
 #include "shell/CJovStatusBar.h"
 #include "shell/CLeftView.h"
@@ -42,9 +43,6 @@ namespace {
 // Values of the temperature-scale write.
 constexpr int32_t kScaleCelsius = 1;
 constexpr int32_t kScaleFahrenheit = 2;
-
-// The commands technical-support access adds to the Setup menu, in order.
-constexpr unsigned kTechSupportCommands[] = {ID_TASKS_FIRMWARE_UPDATE, ID_SETUP_RETRY_INTERVALS, ID_SETUP_CLOUD_CONNECT};
 
 } // namespace
 
@@ -98,16 +96,15 @@ const CMainFrame::SFrameCommand* CMainFrame::FindFrameCommand(unsigned nID)
         {ID_SETUP_CLOCK_SOURCE_NTP, &F::OnSetupClockSourceNtp, &F::OnUpdateSetupClockSource},
         {ID_EDIT_ALLOW_CHANGES, &F::OnEditAllowChanges, &F::OnUpdateEditAllowChanges},
         {ID_HELP_TECH_SUPPORT, &F::OnHelpTechSupport, nullptr},
-        {ID_HELP_TOPIC_FILE, nullptr, nullptr, u"file"},
-        {ID_HELP_TOPIC_VIEW, nullptr, nullptr, u"view"},
-        {ID_HELP_TOPIC_PROJECT, nullptr, nullptr, u"project"},
-        {ID_HELP_TOPIC_TASKS, nullptr, nullptr, u"tasks"},
-        {ID_HELP_TOPIC_SETUP, nullptr, nullptr, u"setup"},
-        {ID_HELP_TOPIC_SHORTCUTS, nullptr, nullptr, u"shortcuts"},
+        {ID_HELP_TOPIC_FILE, nullptr, nullptr, res::HelpTopic(ID_HELP_TOPIC_FILE)},
+        {ID_HELP_TOPIC_VIEW, nullptr, nullptr, res::HelpTopic(ID_HELP_TOPIC_VIEW)},
+        {ID_HELP_TOPIC_PROJECT, nullptr, nullptr, res::HelpTopic(ID_HELP_TOPIC_PROJECT)},
+        {ID_HELP_TOPIC_TASKS, nullptr, nullptr, res::HelpTopic(ID_HELP_TOPIC_TASKS)},
+        {ID_HELP_TOPIC_SETUP, nullptr, nullptr, res::HelpTopic(ID_HELP_TOPIC_SETUP)},
+        {ID_HELP_TOPIC_SHORTCUTS, nullptr, nullptr, res::HelpTopic(ID_HELP_TOPIC_SHORTCUTS)},
         {ID_HELP_TOPIC_PAGES, &F::OnHelpTopicPages, nullptr},
         {ID_HELP_FINDER, &F::OnNothing, nullptr},
-        // F1: the first of the help topics.
-        {ID_HELP, nullptr, nullptr, u"file"},
+        {ID_HELP, nullptr, nullptr, res::HelpTopic(ID_HELP)},
         {ID_CONTEXT_HELP, &F::OnContextHelp, nullptr},
     };
     for (const SFrameCommand& command : kCommands)
@@ -532,11 +529,10 @@ void CMainFrame::OnHelpTechSupport()
         return;
     m_bTechSupport = true;
     const QList<QAction*> menus = menuBar() ? menuBar()->actions() : QList<QAction*>();
-    constexpr int kSetupMenu = 5;
-    if (menus.size() <= kSetupMenu || !menus[kSetupMenu]->menu())
+    if (menus.size() <= int(res::kTechSupportMenu) || !menus[res::kTechSupportMenu]->menu())
         return;
-    for (unsigned nID : kTechSupportCommands)
-        AddCommandEntry(menus[kSetupMenu]->menu(), nID);
+    for (unsigned nID : res::kTechSupportCommands)
+        AddCommandEntry(menus[res::kTechSupportMenu]->menu(), nID);
 }
 
 void CMainFrame::OnContextHelp()

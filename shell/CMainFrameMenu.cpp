@@ -7,6 +7,7 @@
 #include "platform/StringTable.h"
 #include "res/Bitmaps.h"
 #include "res/CommandIds.h"
+#include "res/MainMenu.h"
 #include "shell/CJovApp.h"
 
 #include <QAction>
@@ -14,54 +15,6 @@
 #include <QMenuBar>
 
 namespace {
-
-// A menu's layout: command ids (their texts and keys come from the command
-// table), separators and submenus.
-struct SMenuEntry
-{
-    unsigned nID;                       // kSeparator, kSubmenu or a command id
-    const char16_t* pszSubmenu = nullptr; // kSubmenu: its title; it holds the entries up to kEnd
-};
-
-constexpr unsigned kSeparator = 0;
-constexpr unsigned kSubmenu = 0xFFFFFFFE;
-constexpr unsigned kEnd = 0xFFFFFFFF;
-
-const SMenuEntry kFileMenu[] = {
-    {ID_FILE_NEW}, {ID_FILE_OPEN}, {ID_FILE_IMPORT_CSV}, {ID_FILE_SAVE}, {ID_FILE_SAVE_AS},
-    {ID_FILE_CLOSE_PROJECT}, {kSeparator}, {ID_FILE_MRU_FILE1}, {kSeparator}, {ID_FILE_WORK_OFFLINE},
-    {kSeparator}, {ID_APP_EXIT},
-};
-
-const SMenuEntry kEditMenu[] = {
-    {ID_EDIT_UNDO}, {kSeparator}, {ID_EDIT_CUT}, {ID_EDIT_COPY}, {ID_EDIT_PASTE},
-};
-
-const SMenuEntry kViewMenu[] = {
-    {ID_VIEW_POVYIL_TABLE}, {ID_VIEW_RELAY_TABLE}, {kSeparator},
-    {ID_VIEW_STATUS_BAR},   {ID_VIEW_SHORTCUT_BAR}, {ID_WINDOW_SPLIT},
-};
-
-const SMenuEntry kProjectMenu[] = {
-    {ID_PROJECT_NEW_LOCATION}, {ID_PROJECT_NEW_POVYIL}, {ID_PROJECT_NEW_RELAY},
-};
-
-const SMenuEntry kTasksMenu[] = {
-    {ID_TASKS_SET_POVYIL_CLOCKS}, {ID_TASKS_SET_RELAY_CLOCK}, {ID_TASKS_SET_DEMAND_RESPONSE}, {ID_TASKS_SET_POVYIL_VACATION},
-    {ID_TASKS_COPY_THERMOSTATS},  {ID_TASKS_IMPORT_LOCATION}, {ID_TASKS_REFRESH_ADDRESSES},
-};
-
-const SMenuEntry kSetupMenu[] = {
-    {ID_SETUP_POLLING_INTERVALS}, {kSubmenu, u"&Temperature Scale"}, {ID_SETUP_SCALE_FAHRENHEIT},
-    {ID_SETUP_SCALE_CELSIUS},     {kEnd},
-};
-
-const SMenuEntry kHelpMenu[] = {
-    {kSubmenu, u"&Help Topics"}, {ID_HELP_TOPIC_FILE},   {ID_HELP_TOPIC_VIEW},      {ID_HELP_TOPIC_PROJECT},
-    {ID_HELP_TOPIC_TASKS},       {ID_HELP_TOPIC_SETUP},  {ID_HELP_TOPIC_SHORTCUTS}, {ID_HELP_TOPIC_PAGES},
-    {kEnd},                      {kSeparator},           {ID_HELP_CHECK_UPDATES},   {ID_HELP_HOME_PAGE},
-    {ID_APP_ABOUT},
-};
 
 QList<QKeySequence> Keys(const char* pszKeys)
 {
@@ -145,15 +98,18 @@ QAction* CMainFrame::AddCommandEntry(QMenu* pMenu, unsigned nID)
 QMenuBar* CMainFrame::BuildOwnerDrawMenu()
 {
     auto* pMenuBar = new QMenuBar(this);
-    auto addMenu = [&](const char16_t* pszTitle, const SMenuEntry* pBegin, const SMenuEntry* pEnd) {
-        QMenu* pMenu = pMenuBar->addMenu(QString::fromUtf16(pszTitle));
+    QMenu* pFile = nullptr;
+    for (const res::SMenu& menu : res::kMainMenu) {
+        QMenu* pMenu = pMenuBar->addMenu(QString::fromUtf16(menu.pszTitle));
+        if (!pFile)
+            pFile = pMenu; // the first menu
         QMenu* pTarget = pMenu;
-        for (const SMenuEntry* p = pBegin; p != pEnd; ++p) {
-            if (p->nID == kSeparator)
+        for (const res::SMenuEntry* p = menu.pBegin; p != menu.pEnd; ++p) {
+            if (p->nID == res::kSeparator)
                 pTarget->addSeparator();
-            else if (p->nID == kSubmenu)
+            else if (p->nID == res::kSubmenu)
                 pTarget = pMenu->addMenu(QString::fromUtf16(p->pszSubmenu));
-            else if (p->nID == kEnd)
+            else if (p->nID == res::kEnd)
                 pTarget = pMenu;
             else
                 AddCommandEntry(pTarget, p->nID);
@@ -163,15 +119,7 @@ QMenuBar* CMainFrame::BuildOwnerDrawMenu()
         connect(pMenu, &QMenu::aboutToShow, this, [update, pMenu] { update(pMenu); });
         for (QMenu* pSub : pMenu->findChildren<QMenu*>())
             connect(pSub, &QMenu::aboutToShow, this, [update, pSub] { update(pSub); });
-        return pMenu;
-    };
-    QMenu* pFile = addMenu(u"&File", std::begin(kFileMenu), std::end(kFileMenu));
-    addMenu(u"&Edit", std::begin(kEditMenu), std::end(kEditMenu));
-    addMenu(u"&View", std::begin(kViewMenu), std::end(kViewMenu));
-    addMenu(u"&Project", std::begin(kProjectMenu), std::end(kProjectMenu));
-    addMenu(u"&Tasks", std::begin(kTasksMenu), std::end(kTasksMenu));
-    addMenu(u"&Setup", std::begin(kSetupMenu), std::end(kSetupMenu));
-    addMenu(u"&Help", std::begin(kHelpMenu), std::end(kHelpMenu));
+    }
 
     // The recent-file list replaces its placeholder entry while the menu shows.
     connect(pFile, &QMenu::aboutToShow, this, [this, pFile] {

@@ -84,6 +84,8 @@ QString LedText(const CMonitorBarPovYil& bar, const SPovYilData& stat, bool bGre
     const QString& strSecond = bGreen ? pNames->strGreen2 : pNames->strYellow2;
     if (strSecond.compare(u"OFF", Qt::CaseInsensitive) != 0)
         return {};
+    if (!stat.pLedStates->IsLineRead(bGreen ? SPovYilLedStates::LINE_GREEN : SPovYilLedStates::LINE_YELLOW))
+        return {};
     const uint8_t bOn = bGreen ? stat.pLedStates->bGreen : stat.pLedStates->bYellow;
     return bOn ? QStringLiteral("On") : QStringLiteral("Off");
 }

@@ -102,7 +102,8 @@ QString Header(const Pages& pages, const SPovYilData& stat)
 QString LedState(const SPovYilData& stat, const SPovYilLedNames& names, bool bGreen)
 {
     const QString& strSecond = bGreen ? names.strGreen2 : names.strYellow2;
-    if (strSecond.compare(u"OFF", Qt::CaseInsensitive) != 0)
+    if (strSecond.compare(u"OFF", Qt::CaseInsensitive) != 0
+        || !stat.pLedStates->IsLineRead(bGreen ? SPovYilLedStates::LINE_GREEN : SPovYilLedStates::LINE_YELLOW))
         return {};
     return (bGreen ? stat.pLedStates->bGreen : stat.pLedStates->bYellow) ? u"On"_qs : u"Off"_qs;
 }

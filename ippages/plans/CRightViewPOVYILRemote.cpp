@@ -91,22 +91,28 @@ void CRightViewPOVYILRemote::StartRefresh()
 void CRightViewPOVYILRemote::OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult)
 {
     if (pResult && dwElementID == dwID && dwID != 0) {
-        if (pResult->nCmd == CMD_RRIN && pResult->nResult == 1)
-            ShowNames();
-        else if (pResult->nCmd == CMD_WRIN && pResult->nResult != 1)
+        if (pResult->nCmd == CMD_RRIN) {
+            if (pResult->nResult == 1 || pResult->nUnreadLines)
+                ShowNames(pResult->nUnreadLines);
+            ShowUnreadParts(*pResult, {u"Sensor 1 name", u"Sensor 2 name", u"Sensor 3 name", u"Sensor 4 name",
+                                            u"Sensor 5 name", u"Sensor 6 name"});
+        } else if (pResult->nCmd == CMD_WRIN && pResult->nResult != 1)
             plat::AfxMessageBox(QStringLiteral("Unable to write remote sensor names."));
     }
     CRightViewPOVYIL::OnCommandComplete(dwElementID, pResult);
 }
 
-void CRightViewPOVYILRemote::ShowNames()
+void CRightViewPOVYILRemote::ShowNames(uint32_t nSkip)
 {
     CJovDoc* pDoc = CJovDoc::GetDoc();
     const Elements::SPovYilRemoteData* pRemote = pDoc ? pDoc->GetPovYilRemoteData(dwID) : nullptr;
     if (!pRemote || !pRemote->pNames)
         return;
+    // The rows are in the order of the lines that read them.
+    int nLine = 0;
     for (const SSensorRow& s : kSensors)
-        SetDlgItemText(s.idName, pRemote->pNames.get()->*s.pName);
+        if (ShowsLine(*pRemote->pNames, nSkip, nLine++))
+            SetDlgItemText(s.idName, pRemote->pNames.get()->*s.pName);
 }
 
 void CRightViewPOVYILRemote::OnUpdate()

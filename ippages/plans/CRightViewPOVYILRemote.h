@@ -29,5 +29,6 @@ public:
     void OnUpdate();
 
 private:
-    void ShowNames();
+    // The names read, but for the lines in nSkip.
+    void ShowNames(uint32_t nSkip = 0);
 };

@@ -55,7 +55,7 @@ QTime SnapTimeToTen(const QTime& time)
 
 bool WithinSetpointLimits(const SPovYilSetpointRanges* pRanges, std::span<const int> cools, std::span<const int> heats)
 {
-    if (!pRanges)
+    if (!pRanges || !pRanges->IsComplete())
         return false;
     const auto within = [](int n, int nLow, int nHigh) { return n >= nLow && n <= nHigh; };
     return std::all_of(cools.begin(), cools.end(), [&](int n) { return within(n, pRanges->nCoolLow, pRanges->nCoolHigh); })

@@ -89,7 +89,8 @@ void CRightViewPOVYIL::BuildPage(const plat::ui::Node& content)
     // The stretches on either side centre the band and the content under it
     // in a wide view; a view narrower than the band scrolls, so the band's
     // left edge never goes below 0.
-    BuildForm(Row{Stretch(), Column{plat::ui::Box(IDC_HEADER_BAND, QString(), header).Width(BAND_WIDTH), content, Stretch()},
+    const Node band = Column{header, Label(IDC_UNREAD, QString()).Align(Qt::AlignRight).Hidden()};
+    BuildForm(Row{Stretch(), Column{plat::ui::Box(IDC_HEADER_BAND, QString(), band).Width(BAND_WIDTH), content, Stretch()},
                   Stretch()});
     // The header band marks the place only; it has no frame of its own.
     if (auto* pBand = qobject_cast<QGroupBox*>(GetDlgItem(IDC_HEADER_BAND)))
@@ -106,6 +107,7 @@ void CRightViewPOVYIL::BuildPage(const plat::ui::Node& content)
         pal.setColor(QPalette::WindowText, PovYilPalette::Title);
         pTitle->setPalette(pal);
     }
+    SetLabelColors(IDC_UNREAD, PovYilPalette::Unread, QColor());
     Controls()
         .OnClicked(IDC_HELP, [this] { OnHelp(); })
         .OnUpdateUI(IDC_HELP, [this](plat::CCmdUI& ui) {
@@ -199,8 +201,46 @@ bool CRightViewPOVYIL::AcceptDeviceText(int nID, bool bCommaSeparated)
     return false;
 }
 
+void CRightViewPOVYIL::ShowUnreadParts(const SCommandResult& result, std::initializer_list<const char16_t*> parts)
+{
+    ForgetUnreadOfOtherElement();
+    if (result.nResult == 1) {
+        m_unread.erase(result.nCmd);
+    } else if (result.nUnreadLines != 0) {
+        QStringList& unread = m_unread[result.nCmd];
+        unread.clear();
+        int nLine = 0;
+        for (const char16_t* pszPart : parts) {
+            if (pszPart && (result.nUnreadLines & (1u << nLine)))
+                unread << QString::fromUtf16(pszPart);
+            ++nLine;
+        }
+    }
+    ShowUnreadNote();
+}
+
+void CRightViewPOVYIL::ForgetUnreadOfOtherElement()
+{
+    if (m_dwUnreadID == dwID)
+        return;
+    m_unread.clear();
+    m_dwUnreadID = dwID;
+    ShowUnreadNote();
+}
+
+void CRightViewPOVYIL::ShowUnreadNote()
+{
+    QStringList all;
+    for (const auto& [nCmd, unread] : m_unread)
+        all << unread;
+    SetDlgItemText(IDC_UNREAD, all.isEmpty() ? QString() : QStringLiteral("Unable to read: %1").arg(all.join(u", ")));
+    if (QWidget* pNote = GetDlgItem(IDC_UNREAD))
+        pNote->setVisible(!all.isEmpty());
+}
+
 void CRightViewPOVYIL::UpdateView(bool bFull)
 {
+    ForgetUnreadOfOtherElement();
     const Elements::SPovYilData* pStat = GetThermostat();
     if (!pStat)
         return;
@@ -272,7 +312,8 @@ int CRightViewPOVYIL::GetTimeDisplayMode() const
 SPovYilSetpointRanges CRightViewPOVYIL::GetSetpointRanges() const
 {
     const Elements::SPovYilConfigBasicData* pBasic = GetConfigBasicData();
-    if (pBasic && pBasic->pSetpointRanges)
+    // Limits only partly read are no limits to keep to yet.
+    if (pBasic && pBasic->pSetpointRanges && pBasic->pSetpointRanges->IsComplete())
         return *pBasic->pSetpointRanges;
     return SPovYilSetpointRanges{};
 }

@@ -7,6 +7,9 @@
 // with the thermostat reporting valid data.
 #include <QColor>
 #include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <map>
 
 class QWidget;
 
@@ -33,6 +36,7 @@ inline const QColor White(255, 255, 255);
 inline const QColor Grey(211, 211, 211);
 inline const QColor Title(77, 80, 166);
 inline const QColor Frame(82, 212, 139);
+inline const QColor Unread(176, 0, 0);
 } // namespace PovYilPalette
 
 // The look of the pages' parts, also for forms inside a page (panels, tab
@@ -43,11 +47,18 @@ void SetBandFrame(QWidget* pBand, const QColor& color, int nWidth);
 void SetLabelColors(QWidget* pLabel, const QColor& text, const QColor& background);
 } // namespace PovYilLook
 
+// A page shows line n of a record read line by line when it was read and is
+// not among the lines the reply at hand missed (nSkip, bit n for line n).
+inline bool ShowsLine(const SPovYilLinesValue& rec, uint32_t nSkip, int nLine)
+{
+    return rec.IsLineRead(nLine) && !(nSkip & (1u << nLine));
+}
+
 class CRightViewPOVYIL : public CRightView
 {
 public:
     // Controls every page has.
-    enum : int { IDC_HEADER_BAND = 2143, IDC_TITLE = 2144, IDC_BANNER = 2142, IDC_HELP = 2099 };
+    enum : int { IDC_HEADER_BAND = 2143, IDC_TITLE = 2144, IDC_BANNER = 2142, IDC_HELP = 2099, IDC_UNREAD = 2140 };
     // The width of the title band; each page's content is centred under it.
     static constexpr int BAND_WIDTH = 760;
 
@@ -115,4 +126,18 @@ protected:
     bool AcceptDeviceText(int nID, bool bCommaSeparated);
     // Opens the help window of the page.
     virtual void OnHelp();
+    // A read of several lines came back: says under the title which parts of
+    // the page the thermostat did not give, one caption per line of the
+    // command (null for a line the page does not show). A whole read of the
+    // command takes its parts off again; a read that got nothing changes
+    // nothing, as it changes nothing else.
+    void ShowUnreadParts(const SCommandResult& result, std::initializer_list<const char16_t*> parts);
+
+private:
+    void ForgetUnreadOfOtherElement();
+    void ShowUnreadNote();
+
+    // The parts not read, by command, for the element they were read for.
+    std::map<int, QStringList> m_unread;
+    uint32_t m_dwUnreadID = 0;
 };

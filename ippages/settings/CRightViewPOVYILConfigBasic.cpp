@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <algorithm>
+#include <utility>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -311,12 +312,27 @@ void CRightViewPOVYILConfigBasic::OnCommandComplete(uint32_t dwElementID, const 
     if (bOwn) {
         switch (pResult->nCmd) {
         case CMD_RMTN: if (bOk) ShowName(); break;
-        case CMD_RMTG: if (bOk) ShowLeds(); break;
+        case CMD_RMTG:
+            if (bOk || pResult->nUnreadLines)
+                ShowLeds(pResult->nUnreadLines);
+            ShowUnreadParts(*pResult, {u"Green LED", u"Yellow LED"});
+            break;
         case CMD_RRT: if (bOk) ShowRecirc(); break;
         case CMD_ROP: if (bOk) ShowOverride(); break;
         case CMD_ROU: if (bOk) ShowHoldOverride(); break;
-        case CMD_RCL: if (bOk) ShowSetpointRanges(); break;
-        case CMD_RBL: if (bOk && HasBalancePoints()) ShowBalancePoints(); break;
+        case CMD_RCL:
+            if (bOk || pResult->nUnreadLines)
+                ShowSetpointRanges(pResult->nUnreadLines);
+            if (HasSetpointLimits())
+                ShowUnreadParts(*pResult, {u"Cooling Min", u"Cooling Max", u"Heating Min", u"Heating Max"});
+            break;
+        case CMD_RBL:
+            if (!HasBalancePoints())
+                break;
+            if (bOk || pResult->nUnreadLines)
+                ShowBalancePoints(pResult->nUnreadLines);
+            ShowUnreadParts(*pResult, {u"Low BP", u"High BP", nullptr});
+            break;
         case CMD_RMTST: if (bOk) ShowSite(); break;
         case CMD_RMTE: if (bOk) ShowCloudLogin(); break;
         case CMD_RTS:
@@ -401,17 +417,23 @@ void CRightViewPOVYILConfigBasic::ShowName()
     SetDlgItemText(IDC_NAME, pStat->strName.contains(u" : ") ? QString() : pStat->strName);
 }
 
-void CRightViewPOVYILConfigBasic::ShowLeds()
+void CRightViewPOVYILConfigBasic::ShowLeds(uint32_t nSkip)
 {
     const Elements::SPovYilConfigBasicData* pBasic = GetConfigBasicData();
     const Elements::SPovYilData* pStat = GetThermostat();
     if (!pBasic || !pBasic->pLedNames || !pStat)
         return;
     const SPovYilLedNames& leds = *pBasic->pLedNames;
-    SetDlgItemText(IDC_LED_GREEN_NAME, leds.strGreen1);
-    SetDlgItemText(IDC_LED_YELLOW_NAME, leds.strYellow1);
-    SelectBeginning(GetDlgItem(IDC_LED_GREEN_FUNCTION), rules::ShownLedFunction(leds.strGreen2, pStat->nModelCode, false));
-    SelectBeginning(GetDlgItem(IDC_LED_YELLOW_FUNCTION), rules::ShownLedFunction(leds.strYellow2, pStat->nModelCode, true));
+    if (ShowsLine(leds, nSkip, 0)) {
+        SetDlgItemText(IDC_LED_GREEN_NAME, leds.strGreen1);
+        SelectBeginning(GetDlgItem(IDC_LED_GREEN_FUNCTION),
+                        rules::ShownLedFunction(leds.strGreen2, pStat->nModelCode, false));
+    }
+    if (ShowsLine(leds, nSkip, 1)) {
+        SetDlgItemText(IDC_LED_YELLOW_NAME, leds.strYellow1);
+        SelectBeginning(GetDlgItem(IDC_LED_YELLOW_FUNCTION),
+                        rules::ShownLedFunction(leds.strYellow2, pStat->nModelCode, true));
+    }
 }
 
 void CRightViewPOVYILConfigBasic::ShowRecirc()
@@ -451,25 +473,29 @@ void CRightViewPOVYILConfigBasic::ShowScale()
     CheckRadioButton(IDC_DEG_F, IDC_DEG_C, nScale == 2 ? IDC_DEG_F : IDC_DEG_C);
 }
 
-void CRightViewPOVYILConfigBasic::ShowSetpointRanges()
+void CRightViewPOVYILConfigBasic::ShowSetpointRanges(uint32_t nSkip)
 {
     const Elements::SPovYilConfigBasicData* pBasic = GetConfigBasicData();
     if (!HasSetpointLimits() || !pBasic || !pBasic->pSetpointRanges)
         return;
     const SPovYilSetpointRanges& r = *pBasic->pSetpointRanges;
-    SetDlgItemInt(IDC_COOL_MIN, r.nCoolLow);
-    SetDlgItemInt(IDC_COOL_MAX, r.nCoolHigh);
-    SetDlgItemInt(IDC_HEAT_MIN, r.nHeatLow);
-    SetDlgItemInt(IDC_HEAT_MAX, r.nHeatHigh);
+    const std::pair<int, int32_t> limits[] = {
+        {IDC_COOL_MIN, r.nCoolLow}, {IDC_COOL_MAX, r.nCoolHigh}, {IDC_HEAT_MIN, r.nHeatLow}, {IDC_HEAT_MAX, r.nHeatHigh}};
+    for (int n = 0; n < SPovYilSetpointRanges::LINES; ++n)
+        if (ShowsLine(r, nSkip, n))
+            SetDlgItemInt(limits[n].first, limits[n].second);
 }
 
-void CRightViewPOVYILConfigBasic::ShowBalancePoints()
+void CRightViewPOVYILConfigBasic::ShowBalancePoints(uint32_t nSkip)
 {
     const Elements::SPovYilConfigBasicData* pBasic = GetConfigBasicData();
     if (!HasBalancePoints() || !pBasic || !pBasic->pBalancePoints)
         return;
-    SetDlgItemInt(IDC_LOW_BALANCE, pBasic->pBalancePoints->nLowBalance);
-    SetDlgItemInt(IDC_HIGH_BALANCE, pBasic->pBalancePoints->nHighBalance);
+    const SPovYilBalancePoints& points = *pBasic->pBalancePoints;
+    if (ShowsLine(points, nSkip, 0))
+        SetDlgItemInt(IDC_LOW_BALANCE, points.nLowBalance);
+    if (ShowsLine(points, nSkip, 1))
+        SetDlgItemInt(IDC_HIGH_BALANCE, points.nHighBalance);
 }
 
 void CRightViewPOVYILConfigBasic::ShowSite()

@@ -75,13 +75,14 @@ protected:
 
 private:
     void ShowName();
-    void ShowLeds();
+    // Of the values read line by line, all but the lines in nSkip.
+    void ShowLeds(uint32_t nSkip = 0);
     void ShowRecirc();
     void ShowOverride();
     void ShowHoldOverride();
     void ShowScale();
-    void ShowSetpointRanges();
-    void ShowBalancePoints();
+    void ShowSetpointRanges(uint32_t nSkip = 0);
+    void ShowBalancePoints(uint32_t nSkip = 0);
     void ShowSite();
     void ShowCloudLogin();
     // The ranges of the limit and balance up-downs for the page record's scale.

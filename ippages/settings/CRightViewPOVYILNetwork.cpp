@@ -189,7 +189,11 @@ void CRightViewPOVYILNetwork::OnCommandComplete(uint32_t dwElementID, const SCom
     if (pResult && dwElementID == dwID && dwID != 0) {
         const bool bOk = pResult->nResult == 1;
         switch (pResult->nCmd) {
-        case CMD_RMNS: if (bOk) ShowNetwork(); break;
+        case CMD_RMNS:
+            if (bOk || pResult->nUnreadLines)
+                ShowNetwork(pResult->nUnreadLines);
+            ShowUnreadParts(*pResult, {u"Ports", u"IP Addresses", u"DHCP", u"MAC Address"});
+            break;
         case CMD_RMWS: if (bOk && HasWifi()) ShowWifi(); break;
         case CMD_WMNS:
             if (m_writes.Answered(pResult->nSeq)) {
@@ -211,22 +215,28 @@ void CRightViewPOVYILNetwork::OnCommandComplete(uint32_t dwElementID, const SCom
     CRightViewPOVYIL::OnCommandComplete(dwElementID, pResult);
 }
 
-void CRightViewPOVYILNetwork::ShowNetwork()
+void CRightViewPOVYILNetwork::ShowNetwork(uint32_t nSkip)
 {
+    using Net = SPovYilNetworkSettings;
     CJovDoc* pDoc = CJovDoc::GetDoc();
     const Elements::SPovYilNetworkData* pPage = pDoc ? pDoc->GetPovYilNetworkData(dwID) : nullptr;
     if (!pPage || !pPage->pNetwork)
         return;
-    const SPovYilNetworkSettings& net = *pPage->pNetwork;
+    const Net& net = *pPage->pNetwork;
+    const auto show = [&](int nLine) { return ShowsLine(net, nSkip, nLine); };
     // A write keeps no MAC of its own: the one read stays on show.
-    if (!net.strMac.isEmpty())
+    if (show(Net::LINE_MAC) && !net.strMac.isEmpty())
         SetDlgItemText(IDC_MAC, net.strMac);
-    SetDlgItemInt(IDC_HTTP_PORT, net.wHttpPort);
-    SetDlgItemInt(IDC_API_PORT, net.wApiPort);
-    CheckDlgButton(IDC_DHCP, net.bDhcp ? plat::BST_CHECKED : plat::BST_UNCHECKED);
+    if (show(Net::LINE_PORTS)) {
+        SetDlgItemInt(IDC_HTTP_PORT, net.wHttpPort);
+        SetDlgItemInt(IDC_API_PORT, net.wApiPort);
+    }
+    if (show(Net::LINE_DHCP))
+        CheckDlgButton(IDC_DHCP, net.bDhcp ? plat::BST_CHECKED : plat::BST_UNCHECKED);
     const QString* texts[] = {&net.strIpAddress, &net.strGateway, &net.strSubnetMask, &net.strDns1, &net.strDns2};
-    for (std::size_t i = 0; i < std::size(kAddressRows); ++i)
-        Address(this, kAddressRows[i].idControl)->SetFields(texts[i]->split(u'.'));
+    if (show(Net::LINE_ADDRESSES))
+        for (std::size_t i = 0; i < std::size(kAddressRows); ++i)
+            Address(this, kAddressRows[i].idControl)->SetFields(texts[i]->split(u'.'));
     ShowDhcpBand();
     UpdateDialogControls();
 }

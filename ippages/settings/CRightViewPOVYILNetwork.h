@@ -40,7 +40,8 @@ protected:
     CRightViewPOVYILNetwork(unsigned nIDTemplate, QWidget* pParent);
 
 private:
-    void ShowNetwork();
+    // The settings read, but for the lines in nSkip (and any never read).
+    void ShowNetwork(uint32_t nSkip = 0);
     void ShowWifi();
     void ShowDhcpBand();
     // The thermostat takes the settings written: the program's record and

@@ -284,6 +284,8 @@ void CRightViewPOVYILStatus::OnDataValid(uint32_t)
 
 void CRightViewPOVYILStatus::OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult)
 {
+    if (pResult && dwID != 0 && !g_bWorkOffline)
+        ShowLinesRead(dwElementID, *pResult);
     if (pResult && pResult->nResult == 1 && dwID != 0 && !g_bWorkOffline) {
         const bool bOwn = dwElementID == dwID;
         CPovYilAgent* pAgent = GetAgent();
@@ -435,26 +437,64 @@ void CRightViewPOVYILStatus::ShowProgramRow()
     }
 }
 
-void CRightViewPOVYILStatus::ShowLedNames()
+void CRightViewPOVYILStatus::ShowLinesRead(uint32_t dwElementID, const SCommandResult& result)
+{
+    const uint32_t nSkip = result.nUnreadLines;
+    switch (result.nCmd) {
+    case CMD_RLR:
+        if (dwElementID != dwID)
+            return;
+        if (nSkip)
+            ShowLedColours(nSkip);
+        ShowUnreadParts(result, {u"Red LED", u"Yellow LED", u"Green LED"});
+        break;
+    case CMD_RMTG:
+        if (dwElementID != Page(ET_POVYIL_CONFIG_BASIC))
+            return;
+        if (nSkip)
+            ShowLedNames(nSkip);
+        ShowUnreadParts(result, {u"Green LED name", u"Yellow LED name"});
+        break;
+    case CMD_RRIN:
+        if (dwElementID == Page(ET_POVYIL_REMOTE))
+            ShowUnreadParts(result, {u"Sensor 1 name", u"Sensor 2 name", u"Sensor 3 name", u"Sensor 4 name",
+                                     u"Sensor 5 name", u"Sensor 6 name"});
+        break;
+    default: break;
+    }
+}
+
+void CRightViewPOVYILStatus::ShowLedNames(uint32_t nSkip)
 {
     const Elements::SPovYilConfigBasicData* pBasic = GetConfigBasicData();
     if (!pBasic || !pBasic->pLedNames)
         return;
-    SetDlgItemText(IDC_LED_GREEN_NAME, pBasic->pLedNames->strGreen1);
+    const SPovYilLedNames& names = *pBasic->pLedNames;
+    if (ShowsLine(names, nSkip, 0))
+        SetDlgItemText(IDC_LED_GREEN_NAME, names.strGreen1);
     // The red lamp always stands for emergency heat.
     SetDlgItemText(IDC_LED_RED_NAME, QStringLiteral("EHeat"));
-    SetDlgItemText(IDC_LED_YELLOW_NAME, pBasic->pLedNames->strYellow1);
+    if (ShowsLine(names, nSkip, 1))
+        SetDlgItemText(IDC_LED_YELLOW_NAME, names.strYellow1);
 }
 
-void CRightViewPOVYILStatus::ShowLedColours()
+void CRightViewPOVYILStatus::ShowLedColours(uint32_t nSkip)
 {
     const Elements::SPovYilData* pStat = GetThermostat();
     if (!pStat || !pStat->pLedStates)
         return;
     const SPovYilLedStates& leds = *pStat->pLedStates;
-    static_cast<CLEDArt*>(GetDlgItem(IDC_LED_GREEN))->SetColor(leds.bGreen ? QColor(32, 226, 32) : QColor(Qt::white));
-    static_cast<CLEDArt*>(GetDlgItem(IDC_LED_RED))->SetColor(leds.bRed ? QColor(226, 32, 32) : QColor(Qt::white));
-    static_cast<CLEDArt*>(GetDlgItem(IDC_LED_YELLOW))->SetColor(leds.bYellow ? QColor(240, 240, 0) : QColor(Qt::white));
+    const struct
+    {
+        int nID;
+        uint8_t bOn;
+        QColor on;
+    } lamps[] = {{IDC_LED_RED, leds.bRed, QColor(226, 32, 32)},
+                 {IDC_LED_YELLOW, leds.bYellow, QColor(240, 240, 0)},
+                 {IDC_LED_GREEN, leds.bGreen, QColor(32, 226, 32)}};
+    for (int n = 0; n < SPovYilLedStates::LINES; ++n)
+        if (ShowsLine(leds, nSkip, n))
+            static_cast<CLEDArt*>(GetDlgItem(lamps[n].nID))->SetColor(lamps[n].bOn ? lamps[n].on : QColor(Qt::white));
 }
 
 void CRightViewPOVYILStatus::ShowRemoteArea()

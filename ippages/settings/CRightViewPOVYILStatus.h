@@ -62,8 +62,12 @@ private:
     // while the user has not chosen a mode and fan yet.
     void ShowStatus(bool bForce);
     void ShowProgramRow();
-    void ShowLedNames();
-    void ShowLedColours();
+    // Of the values read line by line, all but the lines in nSkip.
+    void ShowLedNames(uint32_t nSkip = 0);
+    void ShowLedColours(uint32_t nSkip = 0);
+    // The reads of several lines the page shows: a part read is shown, and
+    // what was not read is named.
+    void ShowLinesRead(uint32_t dwElementID, const SCommandResult& result);
     void ShowRemoteArea();
     void ShowOutdoorHumidity();
     // Marks the values shown as not current while the thermostat does not

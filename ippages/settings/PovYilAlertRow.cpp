@@ -407,15 +407,14 @@ std::optional<QString> BorrowedCaption(const CRightViewPOVYIL& page, AlertCaptio
     if (caption == AlertCaption::RemoteName) {
         const Elements::SPovYilRemoteData* pRemote =
             pDoc->GetPovYilRemoteData(pDoc->GetChild(page.GetThermostatId(), ET_POVYIL_REMOTE));
-        if (!pRemote || !pRemote->pNames || nName < 4 || nName > 6)
+        // Auxiliary sensors 1 to 3 are the names' lines 3 to 5.
+        if (!pRemote || !pRemote->pNames || nName < 4 || nName > 6 || !pRemote->pNames->IsLineRead(nName - 1))
             return std::nullopt;
-        const SPovYilRemoteNames& names = *pRemote->pNames;
-        const QString* pNames[] = {&names.strAux1, &names.strAux2, &names.strAux3};
-        return QString::fromUtf16(pszPrefix) + *pNames[nName - 4];
+        return QString::fromUtf16(pszPrefix) + pRemote->pNames->Name(nName - 1);
     }
     if (caption == AlertCaption::LedName) {
         const Elements::SPovYilConfigBasicData* pBasic = page.GetConfigBasicData();
-        if (!pBasic || !pBasic->pLedNames)
+        if (!pBasic || !pBasic->pLedNames || !pBasic->pLedNames->IsLineRead(nName == 1 ? 0 : 1))
             return std::nullopt;
         return (nName == 1 ? pBasic->pLedNames->strGreen1 : pBasic->pLedNames->strYellow1) + QStringLiteral(" LED Input");
     }

@@ -1,17 +1,75 @@
 // The field encodings shared by every IP-thermostat command.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "comm/DaxFields.h"
 #include "common/QtPrinters.h"
 #include "platform/Time.h"
 
-TEST(DaxFields, NumbersTemperaturesAndWords)
+// Each kind of number takes what a thermostat can mean by it, read by the C
+// runtime's rule; anything else (beyond 32 bits, out of the kind's range) is
+// refused and leaves the value as it was.
+TEST(DaxFields, NumbersOfEachKind)
 {
-    EXPECT_EQ(dax::ReadNumber(u" 68"), 68);
-    EXPECT_EQ(dax::ReadNumber(u"x"), 0);
-    EXPECT_EQ(dax::ReadTemperature(u"NA"), dax::NO_VALUE);
-    EXPECT_EQ(dax::ReadTemperature(u"na"), dax::NO_VALUE);
-    EXPECT_EQ(dax::ReadTemperature(u"-54"), -54);
+    using dax::Number;
+    struct Case
+    {
+        const char16_t* text;
+        Number kind;
+        bool ok;
+        int value;
+    } cases[] = {
+        {u" 68", Number::Degrees, true, 68},          {u"x", Number::Degrees, true, 0},
+        {u"-54F", Number::Degrees, true, -54},        {u"999", Number::Degrees, true, 999},
+        {u"-1000", Number::Degrees, false, -1},       {u"2147483647", Number::Plain, true, 2147483647},
+        {u"-2147483648", Number::Plain, true, INT_MIN}, {u"2147483648", Number::Plain, false, -1},
+        {u"-2147483649", Number::Plain, false, -1},   {u"99999999999999999999", Number::Plain, false, -1},
+        {u"100", Number::Percent, true, 100},         {u"101", Number::Percent, false, -1},
+        {u"-1", Number::Percent, false, -1},          {u"-1", Number::Count, false, -1},
+        {u"65535", Number::Port, true, 65535},        {u"65536", Number::Port, false, -1},
+        {u"60", Number::MinutesPerHour, true, 60},    {u"61", Number::MinutesPerHour, false, -1},
+        {u"1440", Number::DayMinutes, true, 1440},    {u"1441", Number::DayMinutes, false, -1},
+        {u"65536", Number::CloudInterval, false, -1}, {u"255", Number::CloudTimeout, true, 255},
+        {u"256", Number::CloudTimeout, false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        int value = -1;
+        EXPECT_EQ(dax::ReadNumber(c.text, c.kind, value), c.ok);
+        EXPECT_EQ(value, c.value);
+    }
+    int value = 0;
+    EXPECT_TRUE(dax::ReadTemperature(u"na", value));
+    EXPECT_EQ(value, dax::NO_VALUE);
+    EXPECT_FALSE(dax::ReadTemperature(u"12345", value));
+    EXPECT_EQ(value, dax::NO_VALUE);
+
+    // Several numbers of one reply: one refused refuses them all.
+    int cool = 1;
+    int heat = 2;
+    dax::NumberReader numbers;
+    numbers.Into(cool, u"72", Number::Degrees).Into(heat, u"4000", Number::Degrees);
+    EXPECT_EQ(numbers(u"70", Number::Degrees), 70);
+    EXPECT_FALSE(numbers.Store());
+    EXPECT_EQ(cool, 1);
+    EXPECT_EQ(heat, 2);
+    dax::NumberReader good;
+    good.Into(cool, u"72", Number::Degrees).Into(heat, u"68", Number::Degrees);
+    EXPECT_TRUE(good.Store());
+    EXPECT_EQ(cool, 72);
+    EXPECT_EQ(heat, 68);
+
+    double pulse = -1;
+    EXPECT_TRUE(dax::ReadDecimal(u"2.5", Number::PulseSeconds, pulse));
+    EXPECT_DOUBLE_EQ(pulse, 2.5);
+    EXPECT_FALSE(dax::ReadDecimal(u"-0.5", Number::PulseSeconds, pulse));
+    EXPECT_FALSE(dax::ReadDecimal(u"1e999", Number::PulseSeconds, pulse));
+    EXPECT_DOUBLE_EQ(pulse, 2.5);
+}
+
+TEST(DaxFields, Words)
+{
     EXPECT_TRUE(dax::IsWord(u"yes", u"YES"));
     EXPECT_FALSE(dax::IsWord(u"YES ", u"YES"));
     EXPECT_FALSE(dax::IsWord(u"Y", u"YES"));
@@ -33,30 +91,54 @@ TEST(DaxFields, ModeAndFanLetters)
 
 TEST(DaxFields, Durations)
 {
+    using dax::Colons;
+    using dax::Number;
     struct Case
     {
         const char16_t* text;
-        bool ok;
+        Number kind;
+        Colons read;
         int minutes;
     } cases[] = {
-        {u"1:30", true, 90}, {u"01:30", true, 90}, {u"2:00", true, 120}, {u" 0: 5", true, 5},
-        {u"5", false, -1},   {u"1 :30", false, -1}, {u":30", false, -1}, {u"1:", false, -1},
-        {u"", false, -1},    {u"1:30:10", true, 90},
+        {u"1:30", Number::Count, Colons::Read, 90},
+        {u"01:30", Number::Count, Colons::Read, 90},
+        {u"2:00", Number::Count, Colons::Read, 120},
+        {u" 0: 5", Number::Count, Colons::Read, 5},
+        {u"5", Number::Count, Colons::None, -1},
+        {u"-5", Number::Count, Colons::None, -1},
+        {u"1 :30", Number::Count, Colons::None, -1},
+        {u":30", Number::Count, Colons::None, -1},
+        {u"1:", Number::Count, Colons::None, -1},
+        {u"", Number::Count, Colons::None, -1},
+        {u"1:30:10", Number::Count, Colons::Read, 90},
+        // Hours beyond 32 bits once made minutes of them.
+        {u"35791395:00", Number::Count, Colons::Refused, -1},
+        {u"35791394:07", Number::Count, Colons::Read, 2147483647},
+        {u"99999999:00", Number::DayMinutes, Colons::Refused, -1},
+        {u"99999999999:00", Number::Count, Colons::Refused, -1},
+        {u"-1:30", Number::Count, Colons::Refused, -1},
+        {u"1:-30", Number::Count, Colons::Refused, -1},
+        {u"24:00", Number::DayMinutes, Colons::Read, 1440},
+        {u"23:61", Number::DayMinutes, Colons::Refused, -1},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
         int minutes = -1;
-        EXPECT_EQ(dax::ReadDuration(c.text, minutes), c.ok) << QString::fromUtf16(c.text).toStdString();
-        EXPECT_EQ(minutes, c.minutes) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(dax::ReadDuration(c.text, c.kind, minutes), c.read);
+        EXPECT_EQ(minutes, c.minutes);
     }
     EXPECT_EQ(dax::DurationText(90), u"1:30");
     EXPECT_EQ(dax::DurationText(5), u"0:05");
     EXPECT_EQ(dax::DurationText(600), u"10:00");
 }
 
+// Commas go first, so no blank that stood before one is left at an end.
 TEST(DaxFields, CleanText)
 {
     EXPECT_EQ(dax::CleanText(u"  Main St, Suite 4 "_qs), u"Main St Suite 4");
     EXPECT_EQ(dax::CleanText(u",,"_qs), u"");
+    EXPECT_EQ(dax::CleanText(u"a ,"_qs), u"a");
+    EXPECT_EQ(dax::CleanText(u", me@example.com ,"_qs), u"me@example.com");
 }
 
 namespace {
@@ -140,19 +222,23 @@ TEST(DaxFields, DecimalsByTheRuntimeRule)
 
 TEST(DaxFields, ColonNumbers)
 {
+    using dax::Colons;
     struct Case
     {
         const char16_t* text;
-        bool ok;
+        Colons read;
         int days, hours, minutes;
     } cases[] = {
-        {u"2:3:15", true, 2, 3, 15}, {u"0:0:0", true, 0, 0, 0}, {u" 1: 2: 3", true, 1, 2, 3},
-        {u"2:3", false, -1, -1, -1}, {u"2:3:", false, -1, -1, -1}, {u"a:b:c", false, -1, -1, -1},
-        {u"", false, -1, -1, -1},
+        {u"2:3:15", Colons::Read, 2, 3, 15},     {u"0:0:0", Colons::Read, 0, 0, 0},
+        {u" 1: 2: 3", Colons::Read, 1, 2, 3},    {u"2:3", Colons::None, -1, -1, -1},
+        {u"2:3:", Colons::None, -1, -1, -1},     {u"a:b:c", Colons::None, -1, -1, -1},
+        {u"", Colons::None, -1, -1, -1},         {u"1:24:0", Colons::Refused, -1, -1, -1},
+        {u"1:2:60", Colons::Refused, -1, -1, -1}, {u"-1:2:3", Colons::Refused, -1, -1, -1},
+        {u"99999999999:0:0", Colons::Refused, -1, -1, -1},
     };
     for (const auto& c : cases) {
         int d = -1, h = -1, m = -1;
-        EXPECT_EQ(dax::ReadDaysHoursMinutes(c.text, d, h, m), c.ok) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(dax::ReadDaysHoursMinutes(c.text, d, h, m), c.read) << QString::fromUtf16(c.text).toStdString();
         EXPECT_EQ(d, c.days);
         EXPECT_EQ(h, c.hours);
         EXPECT_EQ(m, c.minutes);

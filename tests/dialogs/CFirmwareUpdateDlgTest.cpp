@@ -15,13 +15,17 @@
 #include "platform/UiScript.h"
 #include "sim/FirmwareThermostat.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace plat;
 using Dlg = CFirmwareUpdateDlg;
@@ -185,7 +189,8 @@ TEST_F(FirmwareUpdateDlgTest, RefreshThenUpdate)
         return pUpdate->isEnabled();
     }));
     EXPECT_EQ(dlg.Rows().Text(10, CFirmwareGridModel::COL_RESULT), QStringLiteral("success"));
-    EXPECT_EQ(dlg.Rows().Text(11, CFirmwareGridModel::COL_RESULT), QStringLiteral("success"));
+    // Hall already had both files: nothing was done to it.
+    EXPECT_EQ(dlg.Rows().Text(11, CFirmwareGridModel::COL_RESULT), QString());
     EXPECT_GT(nPeak, 0);
     EXPECT_EQ(pProgress->value(), 0);
     EXPECT_TRUE(pLog->item(pLog->count() - 1)->text().endsWith(u"\t\tFinished updating firmware"));
@@ -194,8 +199,101 @@ TEST_F(FirmwareUpdateDlgTest, RefreshThenUpdate)
     QFile result(dlg.GetDlgItemText(Dlg::IDC_RESULT_FILE));
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
     EXPECT_EQ(result.readAll(), QByteArray("\r\nName,Location,fwversion,htmlversion,stackversion,wifiversion,result\r\n"
-                                           "Lobby,Office,v2.05,v3.10,s1.00,w1.00,success\r\n"
-                                           "Hall,Office,v2.05,v3.10,s9,w9,success\r\n"));
+                                           "Lobby,Office,v2.05,v3.10,s1.00,w1.00,success\r\n"));
+}
+
+// While a file is being written to a thermostat, Close, Escape and the close
+// box ask first; a cancelled update leaves a result line saying so. The file
+// buttons rest while the run goes.
+TEST_F(FirmwareUpdateDlgTest, ClosingDuringAnUploadAsksAndRecordsTheCancel)
+{
+    settings::FirmwareBinFile.Write(m_strBin);
+    // Larger than what the sockets between them can hold, so the thermostat
+    // that stops reading early in the body keeps the upload in the middle of it.
+    const QString strBig = m_dir.filePath(QStringLiteral("big v2.05.img"));
+    {
+        QFile big(strBig);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write(QByteArray(8 << 20, 'i'));
+    }
+    m_lobby.Server().SetReceiveBufferSize(4096);
+    const struct
+    {
+        const char* how;
+        std::function<void(Dlg&)> close;
+        int nAnswer;
+        QString strImg;
+    } cases[] = {
+        {"Close, kept going", [](Dlg& d) { test::Click(&d, IDCANCEL); }, IDNO, m_strImg},
+        {"Close", [](Dlg& d) { test::Click(&d, IDCANCEL); }, IDYES, strBig},
+        {"Escape",
+         [](Dlg& d) {
+             QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QCoreApplication::sendEvent(&d, &esc);
+         },
+         IDYES, strBig},
+        {"close box", [](Dlg& d) { d.close(); }, IDYES, strBig},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        script::Reset();
+        settings::FirmwareImgFile.Write(c.strImg);
+        const QString strResult = m_dir.filePath(QStringLiteral("Site A fwupdate.csv"));
+        QFile::remove(strResult);
+        m_lobby.SetVersions({"v2.01", "v3.02", "s1.00", "w1.00"});
+        m_lobby.Server().ClearRequests();
+        m_lobby.Server().HoldBodyAfter(100);
+        const std::size_t nUploads = m_lobby.Uploads().size();
+        const int nReboots = m_lobby.Reboots();
+        Dlg dlg;
+        dlg.show();
+        dlg.Rows().SetChecked(dlg.Rows().RowOf(10), true);
+        script::PushMessageBoxAnswer(IDYES);
+        ASSERT_TRUE(test::Click(&dlg, Dlg::IDC_UPDATE));
+        ASSERT_TRUE(m_lobby.Server().WaitForBodyHeld(10000));
+        test::PumpFor(20);
+        ASSERT_TRUE(dlg.Run().IsUploading());
+        for (int nID : {Dlg::IDC_IMG_BROWSE, Dlg::IDC_BIN_BROWSE, Dlg::IDC_RESULT_BROWSE})
+            EXPECT_FALSE(dlg.GetDlgItem(nID)->isEnabled()) << nID;
+
+        script::PushMessageBoxAnswer(c.nAnswer);
+        c.close(dlg);
+        ASSERT_EQ(script::MessageBoxes().size(), 2);
+        EXPECT_EQ(script::MessageBoxes()[1].strText,
+                  QStringLiteral("A file is being sent to thermostat Lobby. Closing now stops the upload part "
+                                 "way.\n\nCancel the update and close?"));
+        EXPECT_EQ(script::MessageBoxes()[1].nType & MB_TYPEMASK, MB_YESNO);
+        m_lobby.Server().ReleaseBody();
+        QFile result(strResult);
+        if (c.nAnswer == IDNO) {
+            EXPECT_TRUE(dlg.isVisible());
+            ASSERT_TRUE(test::PumpUntil([&] { return dlg.Run().AreButtonsEnabled(); }));
+            EXPECT_EQ(dlg.Rows().Text(10, CFirmwareGridModel::COL_RESULT), QStringLiteral("success"));
+            for (int nID : {Dlg::IDC_IMG_BROWSE, Dlg::IDC_BIN_BROWSE, Dlg::IDC_RESULT_BROWSE})
+                EXPECT_TRUE(dlg.GetDlgItem(nID)->isEnabled()) << nID;
+            continue;
+        }
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), IDCANCEL);
+        EXPECT_EQ(dlg.Rows().Text(10, CFirmwareGridModel::COL_RESULT), QStringLiteral("update cancelled"));
+        ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+        EXPECT_EQ(result.readAll(), QByteArray("\r\nName,Location,fwversion,htmlversion,stackversion,wifiversion,"
+                                               "result\r\nLobby,Office,,,,,update cancelled\r\n"));
+        test::PumpFor(50);
+        EXPECT_EQ(m_lobby.Uploads().size(), nUploads);
+        EXPECT_EQ(m_lobby.Reboots(), nReboots);
+        EXPECT_EQ(settings::FirmwareBinFile.Read(), m_strBin);
+    }
+}
+
+// Closing while nothing is being written asks nothing.
+TEST_F(FirmwareUpdateDlgTest, ClosingWhileIdleAsksNothing)
+{
+    Dlg dlg;
+    dlg.show();
+    EXPECT_TRUE(test::Click(&dlg, IDCANCEL));
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(script::MessageBoxes().isEmpty());
 }
 
 } // namespace

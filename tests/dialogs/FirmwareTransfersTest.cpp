@@ -147,6 +147,74 @@ TEST_F(FirmwareTransfersTest, ImgUploadGoesOutByteForByteInFiveWrites)
     EXPECT_EQ(std::accumulate(m_owner.progress.begin(), m_owner.progress.end(), std::size_t(0)), r.strBody.size());
 }
 
+// An upload whose file someone changes on the disk once a given write is done.
+class ChangingUpload final : public CFirmwareFileUpload
+{
+public:
+    ChangingUpload(HWND hOwner, QString strPath, int nAfterWrite, qint64 nNewSize)
+        : CFirmwareFileUpload(hOwner, WMU_FW_IMG_DONE)
+        , m_strPath(std::move(strPath))
+        , m_nAfterWrite(nAfterWrite)
+        , m_nNewSize(nNewSize)
+    {
+    }
+    // On the HTTP thread, before the next piece is read.
+    void OnBytesSent(std::uint32_t dwBytes) override
+    {
+        CFirmwareFileUpload::OnBytesSent(dwBytes);
+        if (++m_nWrites == m_nAfterWrite) {
+            QFile f(m_strPath);
+            if (f.open(QIODevice::ReadWrite))
+                f.resize(m_nNewSize);
+        }
+    }
+
+private:
+    const QString m_strPath;
+    const int m_nAfterWrite;
+    const qint64 m_nNewSize;
+    int m_nWrites = 0;
+};
+
+// The length goes out before the body, so the body may never be longer or
+// shorter: a file that changes size on the way fails its upload, and no write
+// goes past the size taken at the start.
+TEST_F(FirmwareTransfersTest, FileThatChangesSizeDuringTheUploadFailsIt)
+{
+    const struct
+    {
+        const char* what;
+        int nAfterWrite; // 1 is the opening block, then pieces of 400, 400 and 200
+        qint64 nNewSize;
+    } cases[] = {
+        {"grows after the first piece", 2, 1048},
+        {"grows before the last piece", 3, 1048},
+        {"grows after the last piece", 4, 1048},
+        {"shrinks after the first piece", 2, 900},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpSimServer server([](const HttpSimRequest&) { return HttpSimResponse::Text(200, "done"); });
+        const QString path = WriteFile(QStringLiteral("unit v2.05.img"), Pattern(1000));
+        ChangingUpload img(m_owner.GetSafeHwnd(), path, c.nAfterWrite, c.nNewSize);
+        m_owner.transfers.clear();
+        m_owner.progress.clear();
+        Run(img, server.Port(), QStringLiteral("/update.htm"), QStringLiteral("POST"), QString(), QString(), path);
+
+        ASSERT_EQ(m_owner.transfers.size(), 1u);
+        EXPECT_EQ(m_owner.transfers[0].hrResult, CFirmwareUploader::kFileChanged);
+        EXPECT_FALSE(m_owner.transfers[0].strError.isEmpty());
+        // Nothing the thermostat could take for a whole upload.
+        EXPECT_TRUE(server.Requests().empty());
+        ASSERT_GE(m_owner.progress.size(), 2u);
+        const std::size_t nFileBytes =
+            std::accumulate(m_owner.progress.begin() + 1, m_owner.progress.end(), std::size_t(0));
+        EXPECT_LE(nFileBytes, 1000u);
+        for (std::size_t i = 1; i < m_owner.progress.size(); ++i)
+            EXPECT_LE(m_owner.progress[i], CFirmwareUploader::kChunkSize);
+    }
+}
+
 TEST_F(FirmwareTransfersTest, BinUploadOfAnEmptyFileWithAnAwkwardName)
 {
     HttpSimServer server([](const HttpSimRequest&) { return HttpSimResponse::Text(200, ""); });

@@ -217,13 +217,42 @@ TEST_F(FirmwareUpdateRunTest, ScenarioTable)
          .requests = {"POST /loadbin", "GET /version.xml"},
          .result = "success",
          .log = {"Skipping img file because it already has version v2.05", "Uploading BIN file"}},
-        {.name = "both current: nothing sent, still a success",
+        // Versions read before the run: nothing was done, nothing is claimed.
+        {.name = "both current: nothing sent, no result",
          .bRefresh = true,
          .start = {"v2.05", "v3.10", "s1", "w1"},
          .requests = {},
-         .result = "success",
+         .result = "",
          .log = {"Skipping img file because it already has version v2.05",
                  "Skipping bin file because it already has version v3.10"}},
+        {.name = "image current, bin of another major version: nothing done, no result",
+         .bRefresh = true,
+         .start = {"v2.05", "v1.00", "s1", "w1"},
+         .requests = {},
+         .result = "",
+         .log = {"Skipping img file because it already has version v2.05",
+                 "Skipping bin because major version v1 does not match v3 in selected bin file"}},
+        {.name = "image goes in, bin of another major version is left out",
+         .bRefresh = false,
+         .start = {"v2.01", "v1.00", "s1", "w1"},
+         .requests = {"POST /update.htm", "GET /reboot.cgi", "GET /version.xml"},
+         .result = "img file updated; bin file skipped: major version v1 does not match v3",
+         .log = {"Comparing img file version v2.05 to thermostat fwversion v2.05: GOOD",
+                 "Skipping bin because major version v1 does not match v3 in selected bin file"}},
+        {.name = "image goes in, bin already current",
+         .bRefresh = false,
+         .start = {"v2.01", "v3.10", "s1", "w1"},
+         .requests = {"POST /update.htm", "GET /reboot.cgi", "GET /version.xml"},
+         .result = "success",
+         .log = {"Comparing img file version v2.05 to thermostat fwversion v2.05: GOOD",
+                 "Skipping bin file because it already has version v3.10"}},
+        {.name = "image of another major version is left out, bin goes in",
+         .bRefresh = true,
+         .start = {"v1.50", "v3.02", "s1", "w1"},
+         .requests = {"POST /loadbin", "GET /version.xml"},
+         .result = "bin file updated; img file skipped: major version v1 does not match v2",
+         .log = {"Skipping img because major version v1 does not match v2 in selected img file",
+                 "Comparing bin file version v3.10 to thermostat htmlversion v3.10: GOOD"}},
         {.name = "other major versions: nothing done, no result",
          .bRefresh = true,
          .start = {"v1.50", "v1.00", "s1", "w1"},
@@ -367,18 +396,20 @@ TEST_F(FirmwareUpdateRunTest, RunGoesOnPastFailuresAndAppendsQuotedLines)
     EXPECT_EQ(good.Uploads().at(1).strFileName, "web v3.10.bin");
     EXPECT_EQ(good.Reboots(), 1);
 
-    // A second run over the thermostat that is up to date now.
+    // A second run over the thermostat that is up to date now, on the
+    // versions the first run read: it is not touched, and nothing is claimed.
     m_rows.SetAllChecked(false);
     m_rows.SetChecked(m_rows.RowOf(dwGood), true);
-    RefreshAndWait();
+    good.Server().ClearRequests();
     UpdateAndWait();
+    EXPECT_TRUE(good.Server().Requests().empty());
+    EXPECT_EQ(m_rows.Text(dwGood, CFirmwareGridModel::COL_RESULT), QString());
 
     const QByteArray kHeader = "\r\nName,Location,fwversion,htmlversion,stackversion,wifiversion,result\r\n";
     const QByteArray kLocationField = "\"Main, \"\"North\"\" wing\"";
     EXPECT_EQ(ResultFile(), kHeader + "NoPort," + kLocationField + ",,,,,FAILED\r\n" + "Lobby," + kLocationField +
                                 ",v2.05,v3.10,s1.00,w1.00,success\r\n" + "Gone," + kLocationField +
-                                ",,,,,FAILED\r\n" + kHeader + "Lobby," + kLocationField +
-                                ",v2.05,v3.10,s1.00,w1.00,success\r\n");
+                                ",,,,,FAILED\r\n" + kHeader);
 
     // Neither the password nor the credentials header reach a log.
     const QString kBasic = QString::fromLatin1(QByteArray("admin:" + kPassword.toLatin1()).toBase64());
@@ -463,6 +494,41 @@ TEST_F(FirmwareUpdateRunTest, RunsThatDoNotStart)
         test::PumpFor(30);
     }
     EXPECT_TRUE(stat.Server().Requests().empty());
+}
+
+// An image someone rewrites while it is being sent: the thermostat is not
+// given a file that is neither the old nor the new one, nor rebooted into it.
+TEST_F(FirmwareUpdateRunTest, ImageThatGrowsDuringItsUploadFailsIt)
+{
+    FirmwareThermostat stat;
+    stat.SetImgInstalls("v2.05");
+    // The thermostat stops reading early in the body, so the upload waits with
+    // most of the file not yet read.
+    stat.Server().SetReceiveBufferSize(4096);
+    stat.Server().HoldBodyAfter(1000);
+    m_strImg = WriteFile(QStringLiteral("big v2.05.img"), 8 << 20);
+    const std::uint32_t dwID = AddStat(QStringLiteral("A"), stat.Port());
+    Open();
+    CheckAll();
+    script::PushMessageBoxAnswer(IDYES);
+    m_pRun->Update();
+    ASSERT_TRUE(stat.Server().WaitForBodyHeld(10000));
+    EXPECT_TRUE(m_pRun->IsUploading());
+    {
+        QFile f(m_strImg);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(48, 'y'));
+    }
+    stat.Server().ReleaseBody();
+    ASSERT_TRUE(WaitIdle());
+
+    EXPECT_EQ(m_rows.Text(dwID, CFirmwareGridModel::COL_RESULT), QStringLiteral("img file update failed"));
+    EXPECT_TRUE(LogTexts().contains(QStringLiteral("Stopped the IMG upload: the file changed size while it was being sent")))
+        << LogTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(stat.Uploads().empty());
+    EXPECT_EQ(stat.Reboots(), 0);
+    EXPECT_TRUE(ResultFile().endsWith("A,\"Main, \"\"North\"\" wing\",,,,,img file update failed\r\n"))
+        << ResultFile().toStdString();
 }
 
 // The waits between the steps are the settings', so a run never finishes

@@ -426,6 +426,31 @@ TEST_F(CopyEngineTest, BasicConfigCopiesTheSourceValuesAndLimitsTheCopiedBalance
     EXPECT_EQ(fleet.doc.GetPovYilConfigBasicData(Page(a, ET_POVYIL_CONFIG_BASIC))->pBalancePoints->nHighBalance, 118);
 }
 
+// A source read that got only some of its lines is no source: the lines it
+// got are on the source's page, but nothing of that read goes to a target.
+TEST_F(CopyEngineTest, ASourceReadMissingALineIsNotCopied)
+{
+    const uint32_t s = AddStat(u"Source"_qs, true);
+    const uint32_t a = AddStat(u"Annex"_qs, true);
+    Set(s, "cool.low", "62");
+    Set(s, "led.green1", "Pump");
+    Set(s, "recirc", "25");
+    Inject(s, "RCH");
+    Inject(s, "RMTY");
+
+    engine.CopyPages(Page(s, ET_POVYIL_CONFIG_BASIC), {a});
+    ASSERT_TRUE(WaitForResults());
+    EXPECT_EQ(ui.shown[0], QStringList{u"- Copy basic config to Annex"_qs});
+    for (const char* write : {"WCL", "WCH", "WHL", "WHH", "WMTG", "WMTY"})
+        EXPECT_EQ(Count(a, write), 0) << write;
+    EXPECT_EQ(Reg(a, "recirc"), "25");
+    const auto* pSource = fleet.doc.GetPovYilConfigBasicData(Page(s, ET_POVYIL_CONFIG_BASIC));
+    ASSERT_TRUE(pSource->pSetpointRanges && pSource->pLedNames);
+    EXPECT_EQ(pSource->pSetpointRanges->nCoolLow, 62);
+    EXPECT_EQ(pSource->pLedNames->strGreen1, u"Pump");
+    EXPECT_TRUE(ProgressComplete());
+}
+
 // ---------------------------------------------------------------- reply accounting
 
 TEST_F(CopyEngineTest, FailedSourceReadFailsEveryTargetAndRetryCopiesThePageAgain)
@@ -685,29 +710,94 @@ TEST_F(CopyEngineTest, RelayFunctionDecidesTheFollowUpRead)
 
 // ---------------------------------------------------------------- targets left out
 
-TEST_F(CopyEngineTest, TargetOfAnotherTemperatureScaleIsSkippedAndReported)
+// Setpoints and thresholds are numbers in the thermostat's own scale; pages
+// without a temperature go between thermostats of either scale.
+TEST_F(CopyEngineTest, TargetOfAnotherTemperatureScaleIsSkippedOnlyForTemperatures)
 {
     const uint32_t s = AddStat(u"Source"_qs, true);
     const uint32_t a = AddStat(u"Annex"_qs, true);
     const uint32_t b = AddStat(u"Basement"_qs, true);
-    const uint32_t c = AddStat(u"Cellar"_qs, true);
-    const std::pair<uint32_t, int> scales[] = {{s, 2}, {a, 1}, {b, 2}, {c, 0}};
+    const uint32_t cellar = AddStat(u"Cellar"_qs, true);
+    const std::pair<uint32_t, int> scales[] = {{s, 2}, {a, 1}, {b, 2}, {cellar, 0}};
     for (const auto& [dwStat, nScale] : scales)
         fleet.doc.GetPovYilConfigBasicData(Page(dwStat, ET_POVYIL_CONFIG_BASIC))->nScale = nScale;
-    engine.CopyPages(Page(s, ET_POVYIL_ALERTS), {a, b, c});
-    ASSERT_TRUE(WaitForResults());
-    EXPECT_EQ(ui.shown[0], (QStringList{u"- Copy alerts to Annex (temperature scale differs)"_qs,
-                                        u"+ Copy alerts to Basement"_qs, u"+ Copy alerts to Cellar"_qs}));
-    EXPECT_EQ(fleet.Sim(a).LineCount(), 0u);
-    EXPECT_EQ(Count(b, "WAHI1D"), 1);
+    const struct
+    {
+        uint32_t dwType;
+        const char* function; // of the source's relay, for the relay page
+        const char* write;    // a write each target that takes the page gets
+        bool bTemperatures;
+    } cases[] = {
+        {ET_POVYIL_SCHEDULE, "", "W", true},
+        {ET_POVYIL_VACATION, "", "WMVP1D", true},
+        {ET_POVYIL_CONFIG_BASIC, "", "WCL1D", true},
+        {ET_POVYIL_ALERTS, "", "WAHI1D", true},
+        {ET_POVYIL_RELAY, "Damper", "WMDS1D", true},
+        {ET_POVYIL_ALERT_DELAYS, "", "WAHID1D", false},
+        {ET_POVYIL_EMAIL, "", "WMES1D", false},
+        {ET_POVYIL_DATE_TIME, "", "WMTZ1D", false},
+        {ET_POVYIL_REMOTE, "", "WRIN1D", false},
+        {ET_POVYIL_RELAY, "HUM", "WMHS1D", false},
+        {ET_POVYIL_RELAY, "SCH", "WR", false},
+    };
+    for (const auto& k : cases) {
+        const QString strPage = CJovDoc::GetPageName(k.dwType);
+        SCOPED_TRACE(strPage.toStdString() + " " + k.function);
+        Set(s, "relay.function", k.function);
+        for (uint32_t dwStat : {s, a, b, cellar})
+            fleet.Sim(dwStat).ClearJournal();
+        ui.shown.clear();
+        engine.CopyPages(Page(s, k.dwType), {a, b, cellar});
+        ASSERT_TRUE(WaitForResults());
+        const QString strAnnex = k.bTemperatures ? u"- Copy %1 to Annex (temperature scale differs)"_qs.arg(strPage)
+                                                 : u"+ Copy %1 to Annex"_qs.arg(strPage);
+        EXPECT_EQ(ui.shown[0], (QStringList{strAnnex, u"+ Copy %1 to Basement"_qs.arg(strPage),
+                                            u"+ Copy %1 to Cellar"_qs.arg(strPage)}));
+        if (k.bTemperatures)
+            EXPECT_EQ(fleet.Sim(a).LineCount(), 0u);
+        else
+            EXPECT_GE(Count(a, k.write), 1);
+        EXPECT_GE(Count(b, k.write), 1);
+        EXPECT_GE(Count(cellar, k.write), 1);
+        EXPECT_TRUE(ProgressComplete());
+        EXPECT_FALSE(g_bBusy);
+    }
 
     // Every target of another scale: reported without a request.
     fleet.Sim(s).ClearJournal();
+    ui.shown.clear();
     engine.CopyPages(Page(s, ET_POVYIL_ALERTS), {a});
-    ASSERT_EQ(ui.shown.size(), 2u);
-    EXPECT_EQ(ui.shown[1], QStringList{u"- Copy alerts to Annex (temperature scale differs)"_qs});
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0], QStringList{u"- Copy alerts to Annex (temperature scale differs)"_qs});
     EXPECT_EQ(fleet.Sim(s).LineCount(), 0u);
     EXPECT_FALSE(g_bBusy);
+}
+
+// A whole thermostat to one of the other scale: what holds no temperature goes.
+TEST_F(CopyEngineTest, WholeThermostatOfAnotherScaleTakesThePagesWithoutTemperatures)
+{
+    const uint32_t s = AddStat(u"Source"_qs, true);
+    const uint32_t a = AddStat(u"Annex"_qs, true);
+    fleet.doc.GetPovYilConfigBasicData(Page(s, ET_POVYIL_CONFIG_BASIC))->nScale = 1;
+    fleet.doc.GetPovYilConfigBasicData(Page(a, ET_POVYIL_CONFIG_BASIC))->nScale = 2;
+    Set(s, "smtp.server", "mail.plant.example");
+    Set(s, "sch.cool@2WE", "24");
+    engine.CopyPages(s, {a});
+    ASSERT_TRUE(WaitForResults());
+    EXPECT_EQ(ui.shown[0], (QStringList{u"- Copy weekly schedule to Annex (temperature scale differs)"_qs,
+                                        u"- Copy vacation schedule to Annex (temperature scale differs)"_qs,
+                                        u"- Copy basic config to Annex (temperature scale differs)"_qs,
+                                        u"- Copy alerts to Annex (temperature scale differs)"_qs,
+                                        u"+ Copy alert delays to Annex"_qs, u"+ Copy email settings to Annex"_qs,
+                                        u"+ Copy date-time to Annex"_qs, u"+ Copy remote sensors to Annex"_qs,
+                                        u"+ Copy humidity to Annex"_qs}));
+    EXPECT_EQ(Reg(a, "smtp.server"), "mail.plant.example");
+    EXPECT_EQ(Reg(a, "sch.cool@2WE"), "76");
+    EXPECT_EQ(Count(a, "WMVP"), 0);
+    EXPECT_EQ(Count(a, "WAHI1D"), 0);
+    EXPECT_EQ(Count(a, "WAHID1D"), 1);
+    EXPECT_EQ(Count(a, "WTS"), 0);
+    EXPECT_TRUE(ProgressComplete());
 }
 
 TEST_F(CopyEngineTest, TextWithControlCharactersIsNotSent)
@@ -846,8 +936,8 @@ TEST_F(CopyEngineTest, ResultLinesAndTitle)
                                   u"- Copy email settings to Basement"_qs}));
 
     CopyOperations several{{4, op(s, ET_POVYIL_REMOTE, {a}, {{a, true}})},
-                           {5, op(t, ET_POVYIL_REMOTE, {b}, {}, false, {b})}};
+                           {5, op(t, ET_POVYIL_VACATION, {b}, {}, false, {b})}};
     EXPECT_EQ(CPovYilCopyEngine::ResultsTitle(several), u"Copy Thermostat Information from multiple sources");
     EXPECT_EQ(Lines(several), (QStringList{u"+ Copy remote sensors from Source to Annex"_qs,
-                                  u"- Copy remote sensors from Tower to Basement (temperature scale differs)"_qs}));
+                                  u"- Copy vacation schedule from Tower to Basement (temperature scale differs)"_qs}));
 }

@@ -1,7 +1,8 @@
 // Commands made of several lines, through the agent against the simulated
-// thermostat, with each of their lines failing in turn: the command fails
-// with that line's result, sends nothing after it, and the page keeps the
-// values it had.
+// thermostat, with each of their lines failing in turn. The reads and the
+// setpoint-limit and balance-point writes send every line whatever the others
+// gave, file each line that came back on its own and still fail; the other
+// composite writes stop at the failing line.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,32 +29,64 @@ struct Bench : test::Project
     test::PovYilLink link{kStat};
 
     // Sends with f and waits for the completion notice of that request.
-    int Run(const std::function<int(CPovYilAgent&, Bench&)>& f)
+    SCommandResult Complete(const std::function<int(CPovYilAgent&, Bench&)>& f)
     {
         const int nSeq = f(table.agent, *this);
+        SCommandResult result{0, 99, nSeq};
         if (nSeq == 0)
-            return 99;
-        int nResult = 99;
+            return result;
         test::PumpUntil([&] {
             for (const Notice& n : notices)
                 if (std::string(n.who) == "table" && n.result.nSeq == nSeq) {
-                    nResult = n.result.nResult;
+                    result = n.result;
                     return true;
                 }
             return false;
         });
-        return nResult;
+        return result;
+    }
+    int Run(const std::function<int(CPovYilAgent&, Bench&)>& f) { return Complete(f).nResult; }
+
+    template <class F>
+    auto With(F f)
+    {
+        return link.server.With(f);
+    }
+    // The mnemonics of the lines the thermostat received since the journal was cleared.
+    std::vector<std::string> Sent()
+    {
+        return With([](PovYilThermostat& t) {
+            std::vector<std::string> mnemonics;
+            for (const std::string& line : t.Journal()) {
+                const auto f = t.Recognise(line);
+                mnemonics.push_back(f.row ? f.row->mnemonic : line);
+            }
+            return mnemonics;
+        });
+    }
+    std::string Get(const std::string& reg)
+    {
+        return With([&](PovYilThermostat& t) { return t.Get(reg); });
+    }
+    void Set(const std::string& reg, const std::string& value)
+    {
+        With([&](PovYilThermostat& t) {
+            t.Set(reg, value);
+            return 0;
+        });
     }
 };
 
+using Sender = std::function<int(CPovYilAgent&, Bench&)>;
+
 // Senders addressed as the pages address them.
 template <int N, class El>
-std::function<int(CPovYilAgent&, Bench&)> Read(El* test::Project::*page)
+Sender Read(El* test::Project::*page)
 {
     return [page](CPovYilAgent& a, Bench& b) { return a.Read<N>((b.*page)->dwID); };
 }
 template <int N, class El, class F>
-std::function<int(CPovYilAgent&, Bench&)> Write(El* test::Project::*page, F fill)
+Sender Write(El* test::Project::*page, F fill)
 {
     return [page, fill](CPovYilAgent& a, Bench& b) {
         auto rec = std::make_unique<typename PovYilCommand<N>::Record>();
@@ -62,70 +95,112 @@ std::function<int(CPovYilAgent&, Bench&)> Write(El* test::Project::*page, F fill
     };
 }
 
-QString Text(const SPovYilSetpointRanges* p)
+// A filed record as one text per line of its read ("none" when nothing was filed).
+QStringList Lines(const SPovYilSetpointRanges* p)
 {
-    return p ? plat::Format(u"%d|%d|%d|%d", p->nCoolLow, p->nCoolHigh, p->nHeatLow, p->nHeatHigh) : u"none"_qs;
+    if (!p)
+        return {u"none"_qs};
+    return {QString::number(p->nCoolLow), QString::number(p->nCoolHigh), QString::number(p->nHeatLow),
+            QString::number(p->nHeatHigh)};
 }
-QString Text(const SPovYilBalancePoints* p)
+QStringList Lines(const SPovYilBalancePoints* p)
 {
-    return p ? plat::Format(u"%d|%d|%s", p->nLowBalance, p->nHighBalance, p->strThirdBalance) : u"none"_qs;
+    if (!p)
+        return {u"none"_qs};
+    return {QString::number(p->nLowBalance), QString::number(p->nHighBalance), p->strThirdBalance};
 }
-QString Text(const SPovYilLedStates* p)
+QStringList Lines(const SPovYilLedStates* p)
 {
-    return p ? plat::Format(u"%d|%d|%d", p->bRed, p->bYellow, p->bGreen) : u"none"_qs;
+    if (!p)
+        return {u"none"_qs};
+    return {QString::number(p->bRed), QString::number(p->bYellow), QString::number(p->bGreen)};
 }
-QString Text(const SPovYilLedNames* p)
+QStringList Lines(const SPovYilLedNames* p)
 {
-    return p ? QStringList{p->strGreen1, p->strGreen2, p->strYellow1, p->strYellow2}.join(u'|') : u"none"_qs;
+    if (!p)
+        return {u"none"_qs};
+    return {p->strGreen1 + u',' + p->strGreen2, p->strYellow1 + u',' + p->strYellow2};
 }
-QString Text(const SPovYilNetworkSettings* p)
+QStringList Lines(const SPovYilNetworkSettings* p)
 {
-    return p ? plat::Format(u"%u|%u|", p->wHttpPort, p->wApiPort)
-                   + QStringList{p->strIpAddress, p->strGateway, p->strSubnetMask, p->strDns1, p->strDns2,
-                                 p->bDhcp ? u"ON"_qs : u"OFF"_qs, p->strMac}
-                         .join(u'|')
-             : u"none"_qs;
+    if (!p)
+        return {u"none"_qs};
+    return {plat::Format(u"%u,%u", p->wHttpPort, p->wApiPort),
+            QStringList{p->strIpAddress, p->strGateway, p->strSubnetMask, p->strDns1, p->strDns2}.join(u','),
+            p->bDhcp ? u"ON"_qs : u"OFF"_qs, p->strMac};
 }
-QString Text(const SPovYilRemoteNames* p)
+QStringList Lines(const SPovYilRemoteNames* p)
 {
-    return p ? QStringList{p->strIndoor, p->strOutdoor, p->strHumidity, p->strAux1, p->strAux2, p->strAux3}.join(u'|')
-             : u"none"_qs;
+    if (!p)
+        return {u"none"_qs};
+    return {p->strIndoor, p->strOutdoor, p->strHumidity, p->strAux1, p->strAux2, p->strAux3};
 }
 
-struct MultiLine
+// One line of a command: its mnemonic and the thermostat's registers it reads
+// or writes, with the value they take before a read ("reg=value;...").
+struct Line
 {
-    const char* name;
-    std::vector<std::string> lines;                     // mnemonics, in the order sent
-    std::function<int(CPovYilAgent&, Bench&)> prime;    // fills the slot first
-    const char* regs;                                   // the thermostat's values then change
-    std::function<int(CPovYilAgent&, Bench&)> send;     // the command itself
-    std::function<QString(Bench&)> slot;                // where it files; null: nowhere
+    std::string mnemonic;
+    const char* regs;
 };
 
-void SetRegisters(Bench& b, const char* regs)
+std::vector<std::pair<std::string, std::string>> Registers(const char* regs)
 {
-    if (!regs)
-        return;
-    b.link.server.With([regs](PovYilThermostat& t) {
-        for (const QString& kv : QString::fromUtf8(regs).split(u';')) {
-            const qsizetype eq = kv.indexOf(u'=');
-            t.Set(kv.left(eq).toStdString(), kv.mid(eq + 1).toStdString());
-        }
-        return 0;
-    });
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const QString& kv : QString::fromUtf8(regs).split(u';')) {
+        const qsizetype eq = kv.indexOf(u'=');
+        out.push_back({kv.left(eq).toStdString(), kv.mid(eq + 1).toStdString()});
+    }
+    return out;
 }
+
+struct EveryLine
+{
+    const char* name;
+    std::vector<Line> lines;
+    Sender send;
+    // Reads: the record filed, a text per line. Writes: null.
+    std::function<QStringList(Bench&)> filed;
+};
 
 } // namespace
 
-TEST(PovYilPartialFailure, EachLineFailingInTurn)
+// Each line failing in turn (an error word on the first, a middle and the last
+// line, and a middle line answered without its echo): every line is sent, the
+// result is a failure, and a read files the lines that came back while the
+// failing line's values stay as they were; a write leaves the thermostat with
+// every line but the failing one.
+TEST(PovYilPartialFailure, EveryLineIsSentAndCountsOnItsOwn)
 {
     using B = Bench;
-    auto basicSlot = [](auto member) { return [member](B& b) { return Text((b.basic->*member).get()); }; };
-    const std::vector<MultiLine> commands = {
-        {"setpoint limits read", {"RCL", "RCH", "RHL", "RHH"}, Read<CMD_RCL>(&B::basic),
-         "cool.low=61;cool.high=89;heat.low=46;heat.high=84", Read<CMD_RCL>(&B::basic),
-         basicSlot(&Elements::SPovYilConfigBasicData::pSetpointRanges)},
-        {"setpoint limits write", {"WCL", "WCH", "WHL", "WHH"}, Read<CMD_RCL>(&B::basic), nullptr,
+    using Basic = Elements::SPovYilConfigBasicData;
+    auto basic = [](auto member) { return [member](B& b) { return Lines((b.basic->*member).get()); }; };
+    const std::vector<EveryLine> commands = {
+        {"setpoint limits read",
+         {{"RCL", "cool.low=61"}, {"RCH", "cool.high=89"}, {"RHL", "heat.low=46"}, {"RHH", "heat.high=84"}},
+         Read<CMD_RCL>(&B::basic), basic(&Basic::pSetpointRanges)},
+        {"balance points read", {{"RBL", "balance.low=31"}, {"RBH", "balance.high=46"}, {"RBS", "balance.third=7"}},
+         Read<CMD_RBL>(&B::basic), basic(&Basic::pBalancePoints)},
+        {"LED states read", {{"RLR", "led.red=ON"}, {"RLY", "led.yellow=ON"}, {"RLG", "led.green=OFF"}},
+         Read<CMD_RLR>(&B::th), [](B& b) { return Lines(b.th->pLedStates.get()); }},
+        {"LED names read", {{"RMTG", "led.green1=Air;led.green2=Door"}, {"RMTY", "led.yellow1=Coil;led.yellow2=Fan"}},
+         Read<CMD_RMTG>(&B::basic), basic(&Basic::pLedNames)},
+        {"remote sensor names read",
+         {{"RRIN", "remote.indoor=Hall"},
+          {"RRON", "remote.outdoor=Roof"},
+          {"RRHN", "remote.humidity=Duct"},
+          {"RRSN", "remote.aux1=A"},
+          {"RRRN", "remote.aux2=B"},
+          {"RRXN", "remote.aux3=C"}},
+         Read<CMD_RRIN>(&B::remote), [](B& b) { return Lines(b.remote->pNames.get()); }},
+        {"network settings read",
+         {{"RMNS", "port.http=8080;port.api=10005"},
+          {"RMRS", "net.ip=10.1.1.9;net.gateway=10.1.1.1;net.mask=255.255.0.0;net.dns1=10.1.1.2;net.dns2=10.1.1.3"},
+          {"RMND", "net.dhcp=ON"},
+          {"RMMI", "net.mac=00:11:22:33:44:55"}},
+         Read<CMD_RMNS>(&B::network), [](B& b) { return Lines(b.network->pNetwork.get()); }},
+        {"setpoint limits write",
+         {{"WCL", "cool.low=62"}, {"WCH", "cool.high=88"}, {"WHL", "heat.low=50"}, {"WHH", "heat.high=80"}},
          Write<CMD_WCL>(&B::basic,
                         [](SPovYilSetpointRanges& r) {
                             r.nCoolLow = 62;
@@ -133,23 +208,172 @@ TEST(PovYilPartialFailure, EachLineFailingInTurn)
                             r.nHeatLow = 50;
                             r.nHeatHigh = 80;
                         }),
-         basicSlot(&Elements::SPovYilConfigBasicData::pSetpointRanges)},
-        {"balance points read", {"RBL", "RBH", "RBS"}, Read<CMD_RBL>(&B::basic),
-         "balance.low=31;balance.high=46;balance.third=7", Read<CMD_RBL>(&B::basic),
-         basicSlot(&Elements::SPovYilConfigBasicData::pBalancePoints)},
-        {"balance points write", {"WBL", "WBH"}, Read<CMD_RBL>(&B::basic), nullptr,
+         nullptr},
+        {"balance points write", {{"WBL", "balance.low=25"}, {"WBH", "balance.high=40"}},
          Write<CMD_WBL>(&B::basic,
                         [](SPovYilBalancePoints& r) {
                             r.nLowBalance = 25;
                             r.nHighBalance = 40;
                         }),
-         basicSlot(&Elements::SPovYilConfigBasicData::pBalancePoints)},
-        {"LED states read", {"RLR", "RLY", "RLG"}, Read<CMD_RLR>(&B::th), "led.red=ON;led.yellow=ON;led.green=OFF",
-         Read<CMD_RLR>(&B::th), [](B& b) { return Text(b.th->pLedStates.get()); }},
-        {"LED names read", {"RMTG", "RMTY"}, Read<CMD_RMTG>(&B::basic),
-         "led.green1=Air;led.green2=Door;led.yellow1=Coil;led.yellow2=Fan", Read<CMD_RMTG>(&B::basic),
-         basicSlot(&Elements::SPovYilConfigBasicData::pLedNames)},
-        {"LED names write", {"WMTY", "WMTG"}, Read<CMD_RMTG>(&B::basic), nullptr,
+         nullptr},
+    };
+    struct Fault
+    {
+        const char* name;
+        int (*line)(int nLines);
+        PovYilFault fault;
+        int nTries; // how often the failing line goes out
+    };
+    const Fault faults[] = {
+        {"first line refused", [](int) { return 0; }, PovYilFault::MakeWord("ERROR"), 3},
+        {"middle line refused", [](int n) { return n / 2; }, PovYilFault::MakeWord("ERROR"), 3},
+        {"last line refused", [](int n) { return n - 1; }, PovYilFault::MakeWord("ERROR"), 3},
+        {"middle line without its echo", [](int n) { return n / 2; }, PovYilFault::MakeNoEcho(), 1},
+    };
+
+    Bench b;
+    ASSERT_TRUE(b.link.Connect());
+    for (const EveryLine& c : commands) {
+        SCOPED_TRACE(c.name);
+        const bool bWrite = !c.filed;
+        const int nLines = int(c.lines.size());
+        // The thermostat's values before (its own) and after (the table's).
+        std::vector<std::vector<std::pair<std::string, std::string>>> before, after;
+        for (const Line& l : c.lines) {
+            after.push_back(Registers(l.regs));
+            before.push_back(after.back());
+            for (auto& [reg, value] : before.back())
+                value = b.Get(reg);
+        }
+        auto setAll = [&](const auto& values) {
+            for (const auto& line : values)
+                for (const auto& [reg, value] : line)
+                    b.Set(reg, value);
+        };
+        QStringList filedBefore, filedAfter;
+        if (!bWrite) {
+            setAll(after);
+            ASSERT_EQ(b.Run(c.send), 1);
+            filedAfter = c.filed(b);
+            setAll(before);
+            ASSERT_EQ(b.Run(c.send), 1);
+            filedBefore = c.filed(b);
+            ASSERT_EQ(filedBefore.size(), nLines);
+            for (int i = 0; i < nLines; ++i)
+                ASSERT_NE(filedBefore[i], filedAfter[i]) << "line " << i << " changes nothing to see";
+        }
+
+        for (const Fault& f : faults) {
+            if (bWrite && f.fault.kind == PovYilFault::NoEcho)
+                continue; // writes do not look at their replies
+            const int nFailing = f.line(nLines);
+            SCOPED_TRACE(std::string(f.name) + ": " + c.lines[size_t(nFailing)].mnemonic);
+            b.With([](PovYilThermostat& t) {
+                t.ClearFaults();
+                return 0;
+            });
+            setAll(before);
+            if (!bWrite) {
+                ASSERT_EQ(b.Run(c.send), 1); // the page holds the thermostat's values
+                setAll(after);
+            }
+            b.With([&](PovYilThermostat& t) {
+                t.ClearJournal();
+                t.Inject(c.lines[size_t(nFailing)].mnemonic, f.fault, -1);
+                return 0;
+            });
+
+            const SCommandResult result = b.Complete(c.send);
+            EXPECT_EQ(result.nResult, 0);
+            std::vector<std::string> expected;
+            for (int i = 0; i < nLines; ++i)
+                expected.insert(expected.end(), i == nFailing ? f.nTries : 1, c.lines[size_t(i)].mnemonic);
+            EXPECT_EQ(b.Sent(), expected);
+            if (bWrite) {
+                EXPECT_EQ(result.nUnreadLines, 0u);
+                for (int i = 0; i < nLines; ++i)
+                    for (size_t k = 0; k < after[size_t(i)].size(); ++k)
+                        EXPECT_EQ(b.Get(after[size_t(i)][k].first),
+                                  (i == nFailing ? before : after)[size_t(i)][k].second)
+                            << "line " << i;
+            } else {
+                EXPECT_EQ(result.nUnreadLines, 1u << nFailing);
+                QStringList expectedFiled = filedAfter;
+                expectedFiled[nFailing] = filedBefore[nFailing];
+                EXPECT_EQ(c.filed(b), expectedFiled);
+            }
+        }
+        b.With([](PovYilThermostat& t) {
+            t.ClearFaults();
+            return 0;
+        });
+        setAll(before);
+    }
+}
+
+// A read that fails on a page that holds nothing yet files the lines it got
+// and marks the others as never read: their fields hold no value to show,
+// copy or check against.
+TEST(PovYilPartialFailure, AFirstReadFilesWhatItGot)
+{
+    Bench b;
+    ASSERT_TRUE(b.link.Connect());
+    b.With([](PovYilThermostat& t) {
+        t.Inject("RMMI", PovYilFault::MakeWord("ERROR"), -1);
+        t.Inject("RCH", PovYilFault::MakeSilence(), -1);
+        return 0;
+    });
+    EXPECT_EQ(b.Run(Read<CMD_RMNS>(&test::Project::network)), 0);
+    ASSERT_TRUE(b.network->pNetwork);
+    const SPovYilNetworkSettings& net = *b.network->pNetwork;
+    EXPECT_EQ(Lines(&net), (QStringList{u"80,10001"_qs, u"192.168.1.50,192.168.1.1,255.255.255.0,192.168.1.1,192.168.1.2"_qs,
+                                        u"OFF"_qs, QString()}));
+    EXPECT_EQ(net.nUnreadLines, 1u << SPovYilNetworkSettings::LINE_MAC);
+
+    EXPECT_EQ(b.Run(Read<CMD_RCL>(&test::Project::basic)), 0);
+    ASSERT_TRUE(b.basic->pSetpointRanges);
+    EXPECT_FALSE(b.basic->pSetpointRanges->IsComplete());
+    EXPECT_FALSE(b.basic->pSetpointRanges->IsLineRead(1));
+
+    // Read whole later, the record is complete again.
+    b.With([](PovYilThermostat& t) {
+        t.ClearFaults();
+        return 0;
+    });
+    EXPECT_EQ(b.Run(Read<CMD_RCL>(&test::Project::basic)), 1);
+    EXPECT_TRUE(b.basic->pSetpointRanges->IsComplete());
+    EXPECT_EQ(Lines(b.basic->pSetpointRanges.get()), (QStringList{u"60"_qs, u"90"_qs, u"45"_qs, u"85"_qs}));
+
+    // A read that got no line at all files nothing.
+    b.With([](PovYilThermostat& t) {
+        t.Set("cool.low", "50");
+        t.Inject("", PovYilFault::MakeWord("ERROR"), -1);
+        return 0;
+    });
+    const SCommandResult nothing = b.Complete(Read<CMD_RCL>(&test::Project::basic));
+    EXPECT_EQ(nothing.nResult, 0);
+    EXPECT_EQ(nothing.nUnreadLines, 0u);
+    EXPECT_TRUE(b.basic->pSetpointRanges->IsComplete());
+    EXPECT_EQ(Lines(b.basic->pSetpointRanges.get()), (QStringList{u"60"_qs, u"90"_qs, u"45"_qs, u"85"_qs}));
+}
+
+// The control writes, the LED-name, sensor-name and network writes still end
+// at the first line the thermostat does not take: the lines up to it, the
+// failing one as often as the settings say (three times here), none after it,
+// and the page keeps what it had.
+TEST(PovYilPartialFailure, CompositeWritesStopAtTheFailingLine)
+{
+    using B = Bench;
+    struct Composite
+    {
+        const char* name;
+        std::vector<std::string> lines;
+        Sender prime;
+        Sender send;
+        std::function<QStringList(Bench&)> filed;
+    };
+    const std::vector<Composite> commands = {
+        {"LED names write", {"WMTY", "WMTG"}, Read<CMD_RMTG>(&B::basic),
          Write<CMD_WMTG>(&B::basic,
                          [](SPovYilLedNames& r) {
                              r.strGreen1 = u"G1"_qs;
@@ -157,12 +381,8 @@ TEST(PovYilPartialFailure, EachLineFailingInTurn)
                              r.strYellow1 = u"Y1"_qs;
                              r.strYellow2 = u"Y2"_qs;
                          }),
-         basicSlot(&Elements::SPovYilConfigBasicData::pLedNames)},
-        {"remote sensor names read", {"RRIN", "RRON", "RRHN", "RRSN", "RRRN", "RRXN"}, Read<CMD_RRIN>(&B::remote),
-         "remote.indoor=Hall;remote.outdoor=Roof;remote.humidity=Duct;remote.aux1=A;remote.aux2=B;remote.aux3=C",
-         Read<CMD_RRIN>(&B::remote), [](B& b) { return Text(b.remote->pNames.get()); }},
+         [](B& b) { return Lines(b.basic->pLedNames.get()); }},
         {"remote sensor names write", {"WRIN", "WRON", "WRHN", "WRSN", "WRRN", "WRXN"}, Read<CMD_RRIN>(&B::remote),
-         nullptr,
          Write<CMD_WRIN>(&B::remote,
                          [](SPovYilRemoteNames& r) {
                              r.strIndoor = u"I"_qs;
@@ -172,8 +392,8 @@ TEST(PovYilPartialFailure, EachLineFailingInTurn)
                              r.strAux2 = u"2"_qs;
                              r.strAux3 = u"3"_qs;
                          }),
-         [](B& b) { return Text(b.remote->pNames.get()); }},
-        {"control write", {"WMS", "WFM", "WOC", "WOH"}, nullptr, nullptr,
+         [](B& b) { return Lines(b.remote->pNames.get()); }},
+        {"control write", {"WMS", "WFM", "WOC", "WOH"}, nullptr,
          Write<CMD_WAS>(&B::th,
                         [](SPovYilThermostatControl& r) {
                             r.nCoolSetpoint = 74;
@@ -182,7 +402,7 @@ TEST(PovYilPartialFailure, EachLineFailingInTurn)
                             r.nFan = 2;
                         }),
          nullptr},
-        {"control write without schedule", {"WNMS", "WNFM", "WNCD", "WNHD"}, nullptr, nullptr,
+        {"control write without schedule", {"WNMS", "WNFM", "WNCD", "WNHD"}, nullptr,
          Write<CMD_WNMS>(&B::th,
                          [](SPovYilThermostatControl& r) {
                              r.nCoolSetpoint = 74;
@@ -191,11 +411,8 @@ TEST(PovYilPartialFailure, EachLineFailingInTurn)
                              r.nFan = 1;
                          }),
          nullptr},
-        {"network settings read", {"RMNS", "RMRS", "RMND", "RMMI"}, Read<CMD_RMNS>(&B::network),
-         "port.http=8080;net.dhcp=ON;net.mac=00:11:22:33:44:55", Read<CMD_RMNS>(&B::network),
-         [](B& b) { return Text(b.network->pNetwork.get()); }},
         // Last: its success reboots the thermostat, which drops the connection.
-        {"network settings write", {"WMNS", "WMRS", "WMND"}, Read<CMD_RMNS>(&B::network), nullptr,
+        {"network settings write", {"WMNS", "WMRS", "WMND"}, Read<CMD_RMNS>(&B::network),
          Write<CMD_WMNS>(&B::network,
                          [](SPovYilNetworkSettings& r) {
                              r.wHttpPort = 8081;
@@ -206,64 +423,60 @@ TEST(PovYilPartialFailure, EachLineFailingInTurn)
                              r.strDns1 = u"10.0.0.1"_qs;
                              r.strDns2 = u"10.0.0.2"_qs;
                          }),
-         [](B& b) { return Text(b.network->pNetwork.get()); }},
+         [](B& b) { return Lines(b.network->pNetwork.get()); }},
     };
 
     Bench b;
     ASSERT_TRUE(b.link.Connect());
-    for (const MultiLine& c : commands) {
+    for (const Composite& c : commands) {
         SCOPED_TRACE(c.name);
-        if (c.prime)
+        if (c.prime) {
             ASSERT_EQ(b.Run(c.prime), 1);
-        SetRegisters(b, c.regs);
-        const QString before = c.slot ? c.slot(b) : QString();
+        }
+        const QStringList before = c.filed ? c.filed(b) : QStringList();
         for (size_t i = 0; i < c.lines.size(); ++i) {
             SCOPED_TRACE("failing line " + c.lines[i]);
-            b.link.server.With([&](PovYilThermostat& t) {
+            b.With([&](PovYilThermostat& t) {
                 t.ClearFaults();
                 t.ClearJournal();
                 t.Inject(c.lines[i], PovYilFault::MakeWord("ERROR"), -1);
                 return 0;
             });
             EXPECT_EQ(b.Run(c.send), 0);
-            // The lines up to the failing one, which is tried as often as the
-            // settings say (three times here), and none after it.
-            std::vector<std::string> sent = b.link.server.With([](PovYilThermostat& t) { return t.Journal(); });
-            std::vector<std::string> mnemonics;
-            for (const std::string& line : sent)
-                mnemonics.push_back(b.link.server.With([&](PovYilThermostat& t) {
-                    const auto f = t.Recognise(line);
-                    return f.row ? f.row->mnemonic : line;
-                }));
-            std::vector<std::string> expected(c.lines.begin(), c.lines.begin() + i);
+            std::vector<std::string> expected(c.lines.begin(), c.lines.begin() + long(i));
             expected.insert(expected.end(), 3, c.lines[i]);
-            EXPECT_EQ(mnemonics, expected);
-            if (c.slot)
-                EXPECT_EQ(c.slot(b), before);
+            EXPECT_EQ(b.Sent(), expected);
+            if (c.filed) {
+                EXPECT_EQ(c.filed(b), before);
+            }
         }
-        // The same command without a fault does reach the slot.
-        b.link.server.With([](PovYilThermostat& t) {
+        // The same command without a fault does reach the page.
+        b.With([](PovYilThermostat& t) {
             t.ClearFaults();
             return 0;
         });
         EXPECT_EQ(b.Run(c.send), 1);
-        if (c.slot)
-            EXPECT_NE(c.slot(b), before);
+        if (c.filed) {
+            EXPECT_NE(c.filed(b), before);
+        }
     }
 }
 
-// A line lost with the connection ends the read with the line layer's code.
-TEST(PovYilPartialFailure, TheFailingLinesOwnCodeIsTheResult)
+// A line lost with the connection: the read still asks its last line, fails
+// with the line layer's code, and files the lines before the loss.
+TEST(PovYilPartialFailure, TheFirstFailingLinesCodeIsTheResult)
 {
     Bench b;
     ASSERT_TRUE(b.link.Connect());
     ASSERT_EQ(b.Run(Read<CMD_RCL>(&test::Project::basic)), 1);
-    const QString before = Text(b.basic->pSetpointRanges.get());
-    b.link.server.With([](PovYilThermostat& t) {
+    b.With([](PovYilThermostat& t) {
         t.Set("cool.low", "50");
+        t.Set("heat.low", "40");
         t.Inject("RHL", PovYilFault::MakeClose());
         return 0;
     });
-    EXPECT_EQ(b.Run(Read<CMD_RCL>(&test::Project::basic)), CMD_RESULT_NOT_CONNECTED);
-    EXPECT_EQ(Text(b.basic->pSetpointRanges.get()), before);
+    const SCommandResult result = b.Complete(Read<CMD_RCL>(&test::Project::basic));
+    EXPECT_EQ(result.nResult, CMD_RESULT_NOT_CONNECTED);
+    EXPECT_EQ(result.nUnreadLines, 0b1100u);
+    EXPECT_EQ(Lines(b.basic->pSetpointRanges.get()), (QStringList{u"50"_qs, u"90"_qs, u"45"_qs, u"85"_qs}));
 }

@@ -20,6 +20,7 @@ FirmwareThermostat::FirmwareThermostat()
     : m_versions{"v2.01", "v3.02", "s1.00", "w1.00"}
     , m_server([this](const HttpSimRequest& r) { return Handle(r); })
 {
+    m_server.SetOneAtATime(true);
 }
 
 void FirmwareThermostat::SetVersions(const Versions& v)

@@ -3,7 +3,8 @@
 // version document, the IMG upload (installed at the next reboot), the BIN
 // upload (installed at once) and the reboot, which is never answered.
 // Uploads must be well-formed multipart form data with one "hexfile" part;
-// anything else is answered with 400.
+// anything else is answered with 400. Like a device's small web server it
+// serves one connection at a time, in the order they came.
 #include "sim/HttpSimServer.h"
 
 #include <mutex>

@@ -139,6 +139,12 @@ struct HttpSimServer::Impl
     bool bRefuse = false;
     bool bListening = true;
     int nSendBuffer = 0;
+    int nReceiveBuffer = 0;
+    bool bOneAtATime = false;
+    std::uint64_t nNextTurn = 0; // given to the next connection accepted
+    std::uint64_t nServing = 0;  // the connection served now, when one at a time
+    std::size_t nHoldAfter = 0; // 0: no hold
+    bool bHeld = false;
     std::vector<HttpSimRequest> requests;
     std::vector<std::thread> connections;
     std::vector<int> connectionFds;
@@ -159,6 +165,10 @@ HttpSimServer::HttpSimServer(Handler handler)
 HttpSimServer::~HttpSimServer()
 {
     m_p->bStopping = true;
+    {
+        std::lock_guard lock(m_p->mutex); // a connection held in a body sees it
+    }
+    m_p->changed.notify_all();
     const std::uint64_t one = 1;
     (void)!::write(m_p->stopFd, &one, sizeof one);
     m_p->acceptThread.join();
@@ -202,6 +212,41 @@ void HttpSimServer::SetSendBufferSize(int nBytes)
 {
     std::lock_guard lock(m_p->mutex);
     m_p->nSendBuffer = nBytes;
+}
+
+void HttpSimServer::SetOneAtATime(bool bOneAtATime)
+{
+    std::lock_guard lock(m_p->mutex);
+    m_p->bOneAtATime = bOneAtATime;
+}
+
+void HttpSimServer::SetReceiveBufferSize(int nBytes)
+{
+    std::lock_guard lock(m_p->mutex);
+    m_p->nReceiveBuffer = nBytes;
+}
+
+void HttpSimServer::HoldBodyAfter(std::size_t nBytes)
+{
+    std::lock_guard lock(m_p->mutex);
+    m_p->nHoldAfter = nBytes;
+    m_p->bHeld = false;
+}
+
+bool HttpSimServer::WaitForBodyHeld(int nTimeoutMs) const
+{
+    std::unique_lock lock(m_p->mutex);
+    return m_p->changed.wait_for(lock, std::chrono::milliseconds(nTimeoutMs), [&] { return m_p->bHeld; });
+}
+
+void HttpSimServer::ReleaseBody()
+{
+    {
+        std::lock_guard lock(m_p->mutex);
+        m_p->nHoldAfter = 0;
+        m_p->bHeld = false;
+    }
+    m_p->changed.notify_all();
 }
 
 void HttpSimServer::SetRefuse(bool bRefuse)
@@ -315,9 +360,12 @@ void HttpSimServer::AcceptLoop()
             std::lock_guard lock(m_p->mutex);
             if (m_p->nSendBuffer > 0)
                 ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &m_p->nSendBuffer, sizeof m_p->nSendBuffer);
+            if (m_p->nReceiveBuffer > 0)
+                ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &m_p->nReceiveBuffer, sizeof m_p->nReceiveBuffer);
             ++m_p->nConnections;
             m_p->connectionFds.push_back(fd);
-            m_p->connections.emplace_back([this, fd] { ServeConnection(fd); });
+            const std::uint64_t nTurn = m_p->nNextTurn++;
+            m_p->connections.emplace_back([this, fd, nTurn] { ServeConnection(fd, nTurn); });
         }
     }
 }
@@ -366,8 +414,13 @@ HttpSimResponse HttpSimServer::Answer(const HttpSimRequest& request)
     return handler(request);
 }
 
-void HttpSimServer::ServeConnection(int fd)
+void HttpSimServer::ServeConnection(int fd, std::uint64_t nTurn)
 {
+    // One at a time: wait until every connection accepted before this one is done.
+    {
+        std::unique_lock lock(m_p->mutex);
+        m_p->changed.wait(lock, [&] { return !m_p->bOneAtATime || m_p->nServing >= nTurn || m_p->bStopping; });
+    }
     std::string buffer;
     auto readMore = [&]() -> bool {
         pollfd fds[2] = {{fd, POLLIN, 0}, {m_p->stopFd, POLLIN, 0}};
@@ -435,8 +488,18 @@ void HttpSimServer::ServeConnection(int fd)
             }
         } else {
             const std::size_t nLength = std::strtoul(request.Header("Content-Length").c_str(), nullptr, 10);
-            while (buffer.size() < nLength && readMore()) {
-            }
+            // The whole body may have come with the head: the hold keeps the answer back too.
+            auto holdIfAsked = [&] {
+                std::unique_lock lock(m_p->mutex);
+                if (m_p->nHoldAfter && std::min(buffer.size(), nLength) >= m_p->nHoldAfter && !m_p->bHeld) {
+                    m_p->bHeld = true;
+                    m_p->changed.notify_all();
+                    m_p->changed.wait(lock, [&] { return !m_p->bHeld || m_p->bStopping; });
+                }
+            };
+            holdIfAsked();
+            while (buffer.size() < nLength && readMore())
+                holdIfAsked();
             if (buffer.size() < nLength)
                 bOpen = false;
             request.strBody = buffer.substr(0, nLength);
@@ -490,7 +553,9 @@ void HttpSimServer::ServeConnection(int fd)
         std::lock_guard lock(m_p->mutex);
         auto& fds = m_p->connectionFds;
         fds.erase(std::remove(fds.begin(), fds.end(), fd), fds.end());
+        m_p->nServing = std::max(m_p->nServing, nTurn + 1);
     }
+    m_p->changed.notify_all();
     ::shutdown(fd, SHUT_RDWR);
     ::close(fd);
 }

@@ -78,6 +78,19 @@ public:
     // so a slow reader holds back the sender sooner.
     void SetSendBufferSize(int nBytes);
 
+    // Connections served one after another in the order they came, as the
+    // small server of a device does: a request is answered only once the
+    // connections before it are done.
+    void SetOneAtATime(bool bOneAtATime);
+    // Socket receive buffer of connections accepted from now on (0: the
+    // system's), so a server that stops reading holds back the sender sooner.
+    void SetReceiveBufferSize(int nBytes);
+    // The next request body stops being read once nBytes of it arrived,
+    // until ReleaseBody: the sender is held in the middle of its upload.
+    void HoldBodyAfter(std::size_t nBytes);
+    bool WaitForBodyHeld(int nTimeoutMs) const;
+    void ReleaseBody();
+
     // While set, connections are refused (the port stays reserved).
     void SetRefuse(bool bRefuse);
 
@@ -96,7 +109,8 @@ public:
 
 private:
     void AcceptLoop();
-    void ServeConnection(int fd);
+    // nTurn: the connection's place in the order of arrival.
+    void ServeConnection(int fd, std::uint64_t nTurn);
     bool SendAll(int fd, const char* p, std::size_t n);
     bool Pause(int nMs);
     HttpSimResponse Answer(const HttpSimRequest& request);

@@ -2,41 +2,48 @@
 // by hand: one thermostat on loopback per model named on the command line
 // (POV32IP by default), each answering user "admin" with password "admin".
 // With "--project FILE" first, it also writes a project of those thermostats
-// under one location, to open in the program. Prints one port per line and
-// answers until killed.
-//   povyil_sim --project /tmp/sims.zantrelip POV32HIP YIL32IP
+// under one location, to open in the program. A model may carry settings of
+// its own after colons, such as POV32IP:scale=Celsius. "--fault MNEMONIC=KIND"
+// makes every thermostat answer each line of that command so (KIND: error,
+// silence, noecho, or word:TEXT), "--set REGISTER=VALUE" sets a value every
+// thermostat holds. Prints one port per line and answers until killed.
+//   povyil_sim --project /tmp/sims.zantrelip POV32HIP YIL32IP:scale=Celsius
+//   povyil_sim --fault RMMI=error --set cool.low=99999999999 POV32IP
 #include <QCoreApplication>
-#include <QFile>
 #include <QStringList>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "model/PasswordEncoding.h"
 #include "sim/PovYilServer.h"
+#include "sim/SimProject.h"
 
 namespace {
 
-QByteArray ProjectText(const std::vector<std::unique_ptr<sim::PovYilServer>>& sims, const QStringList& models)
+// "MNEMONIC=KIND" as a fault applied to every line of that command; false
+// for a kind the thermostat does not know.
+bool ParseFault(const QString& strArg, std::string& strMnemonic, sim::PovYilFault& fault)
 {
-    const QByteArray password = EncryptPassword("admin").value_or(QByteArray());
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<Project>\n"
-                     "    <FileVersion>2</FileVersion>\n    <Location ID=\"1\" expand=\"true\">\n"
-                     "        <Name>Simulated</Name>\n";
-    int nID = 2;
-    for (size_t i = 0; i < sims.size(); ++i) {
-        xml += "        <POVYIL ID=\"" + QByteArray::number(nID++) + "\" expand=\"true\">\n";
-        xml += "            <Name>" + models[int(i)].toLatin1() + "</Name>\n";
-        xml += "            <EthernetIP>127.0.0.1</EthernetIP>\n";
-        xml += "            <EthernetPort>" + QByteArray::number(sims[i]->Port()) + "</EthernetPort>\n";
-        xml += "            <HttpPort>0</HttpPort>\n            <Username>admin</Username>\n";
-        xml += "            <Password>" + password + "</Password>\n";
-        xml += "        </POVYIL>\n";
-    }
-    xml += "    </Location>\n</Project>\n";
-    return xml;
+    const qsizetype eq = strArg.indexOf(u'=');
+    if (eq <= 0)
+        return false;
+    strMnemonic = strArg.left(eq).toStdString();
+    const QString strKind = strArg.mid(eq + 1);
+    if (strKind == u"error")
+        fault = sim::PovYilFault::MakeWord("ERROR");
+    else if (strKind == u"silence")
+        fault = sim::PovYilFault::MakeSilence();
+    else if (strKind == u"noecho")
+        fault = sim::PovYilFault::MakeNoEcho();
+    else if (strKind.startsWith(u"word:"))
+        fault = sim::PovYilFault::MakeWord(strKind.mid(5).toStdString());
+    else
+        return false;
+    return true;
 }
 
 } // namespace
@@ -46,21 +53,46 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString strProject;
-    if (args.size() >= 2 && args[0] == u"--project") {
-        strProject = args[1];
+    std::vector<std::pair<std::string, sim::PovYilFault>> faults;
+    std::vector<std::pair<std::string, std::string>> registers;
+    while (args.size() >= 2 && args[0].startsWith(u"--")) {
+        if (args[0] == u"--project") {
+            strProject = args[1];
+        } else if (args[0] == u"--fault") {
+            std::string strMnemonic;
+            sim::PovYilFault fault = sim::PovYilFault::MakeSilence();
+            if (!ParseFault(args[1], strMnemonic, fault)) {
+                std::fprintf(stderr, "unknown fault %s\n", qPrintable(args[1]));
+                return 2;
+            }
+            faults.push_back({strMnemonic, fault});
+        } else if (args[0] == u"--set" && args[1].contains(u'=')) {
+            const qsizetype eq = args[1].indexOf(u'=');
+            registers.push_back({args[1].left(eq).toStdString(), args[1].mid(eq + 1).toStdString()});
+        } else {
+            std::fprintf(stderr, "unknown option %s\n", qPrintable(args[0]));
+            return 2;
+        }
         args = args.mid(2);
     }
     if (args.isEmpty())
         args << QStringLiteral("POV32IP");
 
     std::vector<std::unique_ptr<sim::PovYilServer>> sims;
-    for (const QString& model : args) {
+    for (QString& model : args) {
         auto pSim = std::make_unique<sim::PovYilServer>();
         if (!pSim->Start())
             return 1;
-        const std::string strModel = model.toStdString();
+        const QStringList parts = model.split(u':');
+        model = parts.front();
         pSim->With([&](sim::PovYilThermostat& t) {
-            t.Set("model", strModel);
+            t.Set("model", model.toStdString());
+            for (const auto& [strRegister, strValue] : registers)
+                t.Set(strRegister, strValue);
+            for (const QString& setting : parts.mid(1))
+                t.Set(setting.section(u'=', 0, 0).toStdString(), setting.section(u'=', 1).toStdString());
+            for (const auto& [strMnemonic, fault] : faults)
+                t.Inject(strMnemonic, fault, -1);
             return 0;
         });
         std::printf("%u\n", static_cast<unsigned>(pSim->Port()));
@@ -68,8 +100,10 @@ int main(int argc, char* argv[])
     }
     std::fflush(stdout);
     if (!strProject.isEmpty()) {
-        QFile file(strProject);
-        if (!file.open(QIODevice::WriteOnly) || file.write(ProjectText(sims, args)) < 0)
+        std::vector<sim::SimProjectStat> stats;
+        for (size_t i = 0; i < sims.size(); ++i)
+            stats.push_back({args[qsizetype(i)], std::uint16_t(sims[i]->Port()), 0});
+        if (!sim::WriteSimProject(strProject, stats))
             return 1;
     }
     for (;;)
