@@ -257,15 +257,16 @@ void CMonitorBarStat::Poll()
     const int nRows = m_list.GetItemCount();
     if (g_bBusy || g_bClosing || g_bWorkOffline || nRows == 0 || !pDoc)
         return;
-    // A thermostat whose controller is not ready ends the tick, one warning
-    // a tick; the same row is tried again on the next.
+    // A thermostat whose controller is not ready ends the tick with one
+    // warning; the next tick goes on to the next row, so one controller down
+    // does not stop the polling of the others' thermostats.
     const auto dwPolled = static_cast<uint32_t>(m_list.GetItemData(m_nRoundRobin % nRows));
+    ++m_nRoundRobin;
     if (!pDoc->IsRootEstablished(dwPolled)) {
         TraceLog(3, u"%S()  not polling %#x because target controller is not ready", "CMonitorBarStat::OnTimer",
                  dwPolled);
         return;
     }
-    ++m_nRoundRobin;
     RefreshStat(dwPolled);
     MarkPolledRow(dwPolled);
     if (m_dwShownController != 0)

@@ -204,16 +204,26 @@ TEST_F(StatTableTest, ARowWhoseControllerIsNotReadyEndsTheTickWithOneWarning)
     NewFrames();
     m_log.clear();
 
-    // The same row on every tick, one warning each, and nothing polled.
+    // Ticks alternate: the row whose controller is down ends its tick with
+    // one warning, the next goes on to the other controller's thermostat.
     const QString strWarning =
         plat::Format(u"CMonitorBarStat::OnTimer()  not polling %#x because target controller is not ready", dwAardvark);
-    for (int nTick = 1; nTick <= 2; ++nTick) {
+    const struct
+    {
+        bool bPolls;    // Lobby asked for its status in this tick
+        int nWarnings;  // warnings so far
+    } ticks[] = {{false, 1}, {true, 1}, {false, 2}, {true, 2}};
+    for (const auto& tick : ticks) {
+        SCOPED_TRACE(&tick - ticks);
         ASSERT_TRUE(StatBar().FireTimer(CMonitorBar::TIMER_POLL));
+        if (tick.bPolls)
+            EXPECT_TRUE(WaitForFrame(">1RLT1"));
         test::PumpFor(100);
-        EXPECT_EQ(m_log.count(strWarning), nTick);
-        EXPECT_EQ(m_log.filter(QStringLiteral("not polling")).size(), nTick);
-        EXPECT_TRUE(NewFrames().empty());
-        EXPECT_EQ(StatBar().GetListCtrl().GetPolledID(), 0u);
+        EXPECT_EQ(m_log.count(strWarning), tick.nWarnings);
+        EXPECT_EQ(m_log.filter(QStringLiteral("not polling")).size(), tick.nWarnings);
+        EXPECT_EQ(Has(NewFrames(), ">1RAS1"), tick.bPolls);
+        if (tick.bPolls)
+            EXPECT_EQ(StatBar().GetListCtrl().GetPolledID(), dwLobby);
     }
 
     // Nothing at all while a bulk task holds the lines.
