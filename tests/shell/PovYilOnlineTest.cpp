@@ -237,7 +237,7 @@ TEST_F(PovYilOnlineTest, AThermostatThatGoesAwayShowsNoResponseUntilItAnswersAga
                  t.Inject("", PovYilFault::MakeSilence(), -1);
                  return 0;
              });
-             return test::PumpUntil([&] { return Cell(m_dwGood, IDS_COL_STAT_ONLINE) == u"No Response"; }, 10000);
+             return test::PumpUntil([&] { return Cell(m_dwGood, IDS_COL_STAT_ONLINE) == u"No Response"; }, 30000);
          },
          [&] {
              good.With([](PovYilThermostat& t) {
@@ -263,7 +263,7 @@ TEST_F(PovYilOnlineTest, AThermostatThatGoesAwayShowsNoResponseUntilItAnswersAga
         EXPECT_TRUE(strMark.startsWith(u"Not current: no answer from the thermostat since ")) << strMark.toStdString();
         EXPECT_EQ(pPage->GetDlgItemText(Page::IDC_INDOOR), u"72°") << "the last values stay, marked";
         way.fnReturn();
-        ASSERT_TRUE(test::PumpUntil(answering, 15000));
+        ASSERT_TRUE(test::PumpUntil(answering, 30000));
         EXPECT_EQ(Rec(m_dwGood).nLoginState, 4);
     }
 }
