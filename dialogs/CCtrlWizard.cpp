@@ -402,7 +402,13 @@ bool CCtrlWizardPage5::OnInitDialog()
     SetDlgItemText(IDC_PORT, QString::number(record.addr.sin_port));
     if (record.addr.sin_addr.s_addr != 0)
         static_cast<plat::CIPAddressCtrl*>(GetDlgItem(IDC_ADDRESS))->SetAddress(ntohl(record.addr.sin_addr.s_addr));
-    switch (record.wConnectionKind) {
+    CheckConnectionKind(record.wConnectionKind);
+    return true;
+}
+
+void CCtrlWizardPage5::CheckConnectionKind(std::uint16_t wKind)
+{
+    switch (wKind) {
     case CONN_KIND_SERIAL:
     case CONN_KIND_DUMMY: CheckRadioButton(IDC_ETHERNET, IDC_MODEM, IDC_SERIAL); break;
     case CONN_KIND_MODEM: CheckRadioButton(IDC_ETHERNET, IDC_MODEM, IDC_MODEM); break;
@@ -411,13 +417,19 @@ bool CCtrlWizardPage5::OnInitDialog()
     default: break;
     }
     ShowConnectionFields();
-    return true;
 }
 
 bool CCtrlWizardPage5::OnSetActive()
 {
     m_sheet.SetWizardButtons(plat::PSWIZB_BACK | plat::PSWIZB_FINISH);
-    EnableDlgItem(IDC_MODEM, m_sheet.m_wControllerType != CCtrlWizard::TYPE_DAX);
+    const bool bDax = m_sheet.m_wControllerType == CCtrlWizard::TYPE_DAX;
+    EnableDlgItem(IDC_MODEM, !bDax);
+    // A modem chosen for a KAZ before the user went back and chose a DAX.
+    if (bDax && IsChecked(*this, IDC_MODEM)) {
+        const std::uint16_t wKind = m_sheet.m_dax.wConnectionKind;
+        CheckConnectionKind(wKind == CONN_KIND_SERIAL || wKind == CONN_KIND_DUMMY ? wKind
+                                                                                  : std::uint16_t(CONN_KIND_RAW_TCP));
+    }
     return true;
 }
 
@@ -506,7 +518,7 @@ bool CCtrlWizardPage5::OnWizardFinish()
     } else if (IsChecked(*this, IDC_SERIAL)) {
         record.wConnectionKind = CONN_KIND_SERIAL;
         SelectedComPort(record.nComPort);
-    } else if (IsChecked(*this, IDC_MODEM)) {
+    } else if (IsChecked(*this, IDC_MODEM) && bKaz) {
         if (m_sheet.m_kaz.modem.strPhone.isEmpty()) {
             if (plat::MessageBox(this,
                                  QStringLiteral("You have not entered a phone number to dial.\n\nWould you like to "

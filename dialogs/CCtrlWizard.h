@@ -96,6 +96,8 @@ protected:
 private:
     // Shows the fields of the checked connection radio and hides the others.
     void ShowConnectionFields();
+    // The radio of a connection kind checked (none for a kind without one), its fields shown.
+    void CheckConnectionKind(std::uint16_t wKind);
     void OnConfigureModem();
     // The number of the chosen COM port; false when none is chosen.
     bool SelectedComPort(int32_t& nPort) const;

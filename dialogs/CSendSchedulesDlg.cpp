@@ -134,6 +134,7 @@ void CSendSchedulesDlg::OnGo()
     EnableDlgItem(IDC_SEND_CHANGED, false);
     m_nReplies = 0;
     m_nSent = 0;
+    m_sentTargets.clear();
     m_bFailed = 0;
     m_tStart = plat::Now();
     TakeBusyFlag();
@@ -158,6 +159,7 @@ void CSendSchedulesDlg::OnGo()
         std::shared_ptr<std::atomic<bool>> pCancel = pDownload->pCancel;
         if (CProxy::Get().SendCommand(CMD_WTC, dwID, GetSafeHwnd(), std::move(pDownload)) != 0) {
             ++m_nSent;
+            m_sentTargets.push_back(dwID);
             m_outstanding[dwID] = std::move(pCancel);
         }
     }
@@ -203,8 +205,10 @@ plat::LRESULT CSendSchedulesDlg::OnCmd_WTC(plat::WPARAM wParam)
                          plat::MB_ICONERROR);
         SetFinished();
     } else if (m_nReplies >= m_nSent) {
+        // Controllers left out (offline, refused) and web relays keep their
+        // changes for the next "Send Changed".
         if (CJovDoc* pDoc = CJovDoc::GetDoc())
-            pDoc->ClearScheduleChangedFlags();
+            pDoc->ClearScheduleChangedFlags(m_sentTargets);
         const int nSeconds = static_cast<int>(plat::Now() - m_tStart);
         plat::MessageBox(this, plat::Format(u"All schedules downloaded successfully.\nElapsed time was %d seconds.", nSeconds),
                          QStringLiteral("Schedules Downloaded"), plat::MB_ICONINFORMATION);

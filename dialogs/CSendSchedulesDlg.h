@@ -3,8 +3,8 @@
 // or only those changed since the last download, one request per connected
 // controller and per relay module, all at once. Each controller's thread
 // sends and verifies its schedules and reports every step; the dialog counts
-// them, can cancel between schedules, and clears the changed flags only when
-// every download succeeded.
+// them, can cancel between schedules, and clears the changed flags of the
+// schedules sent only when every download succeeded.
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -65,6 +65,8 @@ private:
     uint8_t m_bDone = 0;
     uint8_t m_bFailed = 0;
     uint8_t m_bCancelling = 0;
+    // The targets whose download went out: only their schedules are sent.
+    std::vector<uint32_t> m_sentTargets;
     // The cancel flag of each outstanding download, by element id; the
     // controller thread reads it between schedules.
     std::map<uint32_t, std::shared_ptr<std::atomic<bool>>> m_outstanding;

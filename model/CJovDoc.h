@@ -219,7 +219,10 @@ public:
     bool HasUnsentSchedules() const;
     void CountChangedSchedules(uint32_t dwControllerID, int& nControllerCount, int& nThermostatCount) const;
     void CountChangedRelaySchedules(uint32_t dwRelayID, int& nCount) const;
-    void ClearScheduleChangedFlags();
+    // Clears the changed flags of the schedules downloaded to these targets
+    // (controllers and relay modules, with the schedules of a controller's
+    // thermostats); other schedules keep theirs.
+    void ClearScheduleChangedFlags(const std::vector<uint32_t>& targets);
     // Controllers, controllers not established, relay modules, web relays,
     // relays offline (always 0), controller schedules, thermostat schedules,
     // relay-module schedules, a further count (always 0); returns the sum of

@@ -183,13 +183,20 @@ void CJovDoc::CountChangedRelaySchedules(uint32_t dwRelayID, int& nCount) const
         nCount += CountChanged(*this, pRelay->arrScheduleIDs);
 }
 
-void CJovDoc::ClearScheduleChangedFlags()
+void CJovDoc::ClearScheduleChangedFlags(const std::vector<uint32_t>& targets)
 {
-    for (auto& [dwID, pRecord] : m_elements) {
-        if (pRecord->GetType() == ET_SCHEDULE)
-            static_cast<SScheduleData&>(*pRecord).bChanged = 0;
-        else if (pRecord->GetType() == ET_SCHEDULE_WEB_RELAY)
-            static_cast<SScheduleWebRelayData&>(*pRecord).bChanged = 0;
+    for (uint32_t dwTarget : targets) {
+        std::vector<uint32_t> owners{dwTarget};
+        if (GetControllerData(dwTarget)) {
+            std::vector<uint32_t> stats;
+            GetControllerThermostats(dwTarget, stats);
+            owners.insert(owners.end(), stats.begin(), stats.end());
+        }
+        for (uint32_t dwOwner : owners)
+            if (const std::vector<uint32_t>* pList = ScheduleList(*this, dwOwner))
+                for (uint32_t dwScheduleID : *pList)
+                    if (SScheduleData* pSchedule = GetScheduleData(dwScheduleID))
+                        pSchedule->bChanged = 0;
     }
     SetModifiedFlag();
     if (m_pHost)

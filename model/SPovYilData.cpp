@@ -49,6 +49,7 @@ void SPovYilData::CopyFields(const SPovYilData& other)
     strModel = other.strModel;
     strFirmware = other.strFirmware;
     nFailureScore = other.nFailureScore;
+    bUnanswered = other.bUnanswered;
     lstStatus = other.lstStatus;
 }
 
@@ -60,6 +61,7 @@ uint32_t SPovYilData::GetType() const
 void SPovYilData::Reset()
 {
     nLoginState = 0;
+    bUnanswered = 0;
     lstStatus.clear();
 }
 

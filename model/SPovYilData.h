@@ -32,6 +32,8 @@ struct SPovYilData : STarget
     void AddStatus(const SPovYilStatus& status);
     // The current status: the newest record, or null while the list is empty.
     const SPovYilStatus* GetCurrentStatus() const;
+    // Logged in and answering: what it last reported is current.
+    bool IsAnswering() const { return nLoginState == 4 && !bUnanswered; }
     // The port of the thermostat's web server: 0 (never read or entered)
     // stands for the web's own port, 80.
     uint16_t GetHttpPort() const { return wHttpPort ? wHttpPort : 80; }
@@ -56,6 +58,8 @@ struct SPovYilData : STarget
     QString strModel;
     QString strFirmware;
     int32_t nFailureScore = 0;
+    // Its connection failed or a poll went unanswered since it last answered.
+    uint8_t bUnanswered = 0;
     CStatusHistory lstStatus;
 
     std::unique_ptr<SPovYilTextDigit> pClockScheduler;   // day code and period (40015)

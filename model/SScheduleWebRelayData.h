@@ -26,12 +26,20 @@ struct SScheduleWebRelayData : SDataHeader
 
     uint32_t GetType() const override;
 
+    // The item of an event, or null while the record holds none for it: a
+    // slot never read from the module nor edited.
+    const SScheduleWebRelayItem* FindItem(int32_t nEvent) const;
+    // Puts the item at the position of its event index, growing the array
+    // with empty items (index -1) where needed; an item with an index out of
+    // the table is ignored.
+    void StoreItem(const SScheduleWebRelayItem& item);
+
     uint8_t bChanged = 0;        // edited or created and not yet sent
     uint32_t dwParentID = 0;     // its web relay
     std::vector<SScheduleWebRelayItem> items;
     // Events whose stored values were edited and are not known to be in the
-    // module: not yet sent, or sent without a confirmed answer. A read of the
-    // event from the module settles it too.
+    // module: not yet sent, or sent without a confirmed answer. Only the
+    // module's confirmation of a setup settles one; a read does not.
     std::set<int32_t> unsentEvents;
 };
 

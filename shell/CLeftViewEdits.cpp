@@ -212,10 +212,11 @@ void CLeftView::OpenWebInterface(uint32_t dwID)
 {
     CJovDoc* pDoc = CJovDoc::GetDoc();
     const Elements::SPovYilData* pStat = pDoc ? pDoc->GetPovYilData(dwID) : nullptr;
-    if (!pStat)
+    // A thermostat without an HTTP port has no web interface to open.
+    if (!pStat || pStat->wHttpPort == 0)
         return;
     in_addr addr{pStat->addr.sin_addr.s_addr};
-    plat::OpenUrl(QStringLiteral("http://%1:%2").arg(QString::fromLatin1(inet_ntoa(addr))).arg(pStat->GetHttpPort()));
+    plat::OpenUrl(QStringLiteral("http://%1:%2").arg(QString::fromLatin1(inet_ntoa(addr))).arg(pStat->wHttpPort));
 }
 
 void CLeftView::ImportThermostats(uint32_t dwLocationID, bool bRefresh)

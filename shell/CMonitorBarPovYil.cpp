@@ -179,6 +179,9 @@ QString CMonitorBarPovYilListCtrl::GetItemText(std::uintptr_t nData, int nKey) c
     case IDS_COL_STAT_ONLINE:
         if (stat.nModelCode == 1)
             return QStringLiteral("Unsupported model");
+        // Logged in once, it may have gone away since.
+        if (stat.nLoginState == 4 && !stat.IsAnswering())
+            return QStringLiteral("No Response");
         switch (stat.nLoginState) {
         case 1: return QStringLiteral("Login Pending");
         case 2: return QStringLiteral("Bad Credentials");
@@ -427,6 +430,20 @@ void CMonitorBarPovYil::OnConnectionStatusChange(uint32_t dwID, int nStatus)
     if (SPovYilData* pStat = Stat(dwID))
         pStat->nConnectionStatus = nStatus;
     RedrawRow(dwID);
+    // What it reported is old until it answers on a new connection.
+    if (nStatus == int(IDS_CONN_DISCONNECTED))
+        SetUnanswered(dwID, true);
+}
+
+void CMonitorBarPovYil::SetUnanswered(uint32_t dwID, bool bUnanswered)
+{
+    SPovYilData* pStat = Stat(dwID);
+    if (!pStat || (pStat->bUnanswered != 0) == bUnanswered)
+        return;
+    pStat->bUnanswered = bUnanswered ? 1 : 0;
+    RedrawRow(dwID);
+    if (CMainFrame* pFrame = CMainFrame::GetMainFrame())
+        pFrame->UpdateAllViews(dwID);
 }
 
 uint32_t CMonitorBarPovYil::FindPage(uint32_t dwStat, uint32_t dwType) const
@@ -547,6 +564,14 @@ void CMonitorBarPovYil::OnCommandResult(uint32_t dwID, const SCommandResult* pRe
                 CProxy::Get().DisconnectController(dwOwner);
             }
         }
+    }
+
+    // A reply that succeeded shows it answers; a failed poll that it does not.
+    if (Stat(dwOwner) && !bDropped) {
+        if (pResult->nResult == 1)
+            SetUnanswered(dwOwner, false);
+        else if (pResult->nCmd == CMD_RDS || pResult->nCmd == CMD_RAS)
+            SetUnanswered(dwOwner, true);
     }
 
     m_copyEngine.OnCommandComplete(dwID, pResult);

@@ -137,6 +137,9 @@ private:
     void SetStatusText(const QString& strText) override;
     int ShowResults(const CopyOperations& finished) override;
 
+    // Records whether the thermostat answers; its row and the views showing
+    // it follow a change.
+    void SetUnanswered(uint32_t dwID, bool bUnanswered);
     void OnWriteModuleLogin(uint32_t dwID, const SCommandResult* pResult);
     void OnReadVersion(uint32_t dwID, const SCommandResult* pResult);
     void OnReadDataStatus(uint32_t dwID, const SCommandResult* pResult);

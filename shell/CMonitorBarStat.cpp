@@ -257,22 +257,19 @@ void CMonitorBarStat::Poll()
     const int nRows = m_list.GetItemCount();
     if (g_bBusy || g_bClosing || g_bWorkOffline || nRows == 0 || !pDoc)
         return;
-    // A thermostat whose controller is not ready is passed over, so one
-    // controller down does not stop the polling of the others.
-    uint32_t dwPolled = 0;
-    for (int nTry = 0; nTry < nRows && dwPolled == 0; ++nTry) {
-        const auto dwID = static_cast<uint32_t>(m_list.GetItemData(m_nRoundRobin % nRows));
-        ++m_nRoundRobin;
-        if (!pDoc->IsRootEstablished(dwID)) {
-            TraceLog(3, u"%S()  not polling %#x because target controller is not ready", "CMonitorBarStat::OnTimer",
-                     dwID);
-            continue;
-        }
-        RefreshStat(dwID);
-        MarkPolledRow(dwID);
-        dwPolled = dwID;
+    // A thermostat whose controller is not ready ends the tick with one
+    // warning; the next tick goes on to the next row, so one controller down
+    // does not stop the polling of the others' thermostats.
+    const auto dwPolled = static_cast<uint32_t>(m_list.GetItemData(m_nRoundRobin % nRows));
+    ++m_nRoundRobin;
+    if (!pDoc->IsRootEstablished(dwPolled)) {
+        TraceLog(3, u"%S()  not polling %#x because target controller is not ready", "CMonitorBarStat::OnTimer",
+                 dwPolled);
+        return;
     }
-    if (dwPolled != 0 && m_dwShownController != 0)
+    RefreshStat(dwPolled);
+    MarkPolledRow(dwPolled);
+    if (m_dwShownController != 0)
         if (auto* pShown = pDoc->GetControllerKazData(m_dwShownController))
             pShown->dwPollCursor = dwPolled;
 

@@ -110,14 +110,14 @@ void CRightViewRelay::UpdateView(bool bFull)
 
 void CRightViewRelay::StartRefresh()
 {
-    RequestRefresh(1);
+    RequestRefresh(dwID, 1);
 }
 
-void CRightViewRelay::RequestRefresh(plat::LPARAM lParam)
+void CRightViewRelay::RequestRefresh(uint32_t dwElement, plat::LPARAM lParam)
 {
     const CMainFrame* pFrame = CMainFrame::GetMainFrame();
     if (pFrame && pFrame->GetRelayBar())
-        plat::SendMessage(pFrame->GetRelayBar()->GetSafeHwnd(), WMU_REFRESH_RELAY, dwID, lParam);
+        plat::SendMessage(pFrame->GetRelayBar()->GetSafeHwnd(), WMU_REFRESH_RELAY, dwElement, lParam);
 }
 
 void CRightViewRelay::ToggleRelay(int nRelay)
@@ -141,11 +141,13 @@ plat::LRESULT CRightViewRelay::OnCmdToggleRelay(plat::WPARAM wParam)
     std::unique_ptr<SCommandRequest> pRequest = plat::TakePayload<SCommandRequest>(wParam);
     if (!pRequest)
         return 0;
-    // The result is not examined: the poll asked for here shows the real state.
+    // The result is not examined: the poll asked for here shows the real
+    // state. The reply is for the module it switched, which may no longer be
+    // the one shown: that one's buttons are not this reply's to enable.
     if (const auto* pMode = dynamic_cast<const SKazRelayMode*>(pRequest->pData.get());
-        pMode && pMode->nRelay >= 1 && pMode->nRelay <= RELAY_COUNT)
+        pMode && pMode->nRelay >= 1 && pMode->nRelay <= RELAY_COUNT && pRequest->dwID == dwID)
         EnableDlgItem(ToggleID(pMode->nRelay), true);
-    RequestRefresh(0);
+    RequestRefresh(pRequest->dwID, 0);
     return 0;
 }
 

@@ -5,8 +5,6 @@
 #include "platform/TraceLog.h"
 #include "views/CRightViewScheduleTabCtrl.h"
 #include "views/ScheduleDays.h"
-#include "views/ScheduleItems.h"
-#include "views/WebRelayRules.h"
 
 using Elements::SScheduleData;
 using Elements::SScheduleItem;
@@ -51,8 +49,10 @@ bool CRightViewScheduleRelay::FindLayout(int& nLayout, bool& bEmpty)
         return true;
     }
     case ET_SCHEDULE_WEB_RELAY:
+        // The pages show the defaults of slots the record does not hold;
+        // stored, they would go to the module as slots nobody set.
         nLayout = LAYOUT_WEB_RELAY;
-        bEmpty = pDoc->GetScheduleWebRelayData(dwID)->items.empty();
+        bEmpty = false;
         return true;
     default: return false;
     }
@@ -152,18 +152,14 @@ void CRightViewScheduleRelay::StoreWebRelaySchedule()
         TraceLog(4, u"CRightViewScheduleRelay::UpdateStructures()  unable to find element at dwID = %u", dwID);
         return;
     }
-    std::vector<SScheduleWebRelayItem> gathered;
+    // Only the slots the user changed, each unsent until the module confirms it.
+    std::vector<SScheduleWebRelayItem> changed;
     for (int nDayID : kWeekBitOrder)
-        m_webRelay.at(nDayID)->GetDayItems(gathered);
-    // An edited slot stays unsent until the module confirms it; the
-    // defaults of a schedule read from no module are no edit.
-    for (const SScheduleWebRelayItem& item : gathered) {
-        const std::size_t nIndex = std::size_t(item.nEvent);
-        if (nIndex < pSchedule->items.size() && pSchedule->items[nIndex].nEvent == item.nEvent &&
-            webrelay::SlotChanged(pSchedule->items[nIndex], item))
-            pSchedule->unsentEvents.insert(item.nEvent);
+        m_webRelay.at(nDayID)->GetChangedItems(changed);
+    for (const SScheduleWebRelayItem& item : changed) {
+        pSchedule->StoreItem(item);
+        pSchedule->unsentEvents.insert(item.nEvent);
     }
-    pSchedule->items = PlaceWebRelayItems(gathered);
-    TraceLog(1, u"CRightViewScheduleRelay::UpdateStructuresWebRelay()  created %u schedule events",
-             unsigned(pSchedule->items.size()));
+    TraceLog(1, u"CRightViewScheduleRelay::UpdateStructuresWebRelay()  stored %u changed schedule events",
+             unsigned(changed.size()));
 }

@@ -44,6 +44,25 @@ bool IsEventIndex(int nEvent)
     return nEvent >= 0 && nEvent < webrelay::kEventCount;
 }
 
+// The slot as a schedule never read nor edited shows it.
+SScheduleWebRelayItem DefaultItem(int nEvent)
+{
+    SScheduleWebRelayItem item;
+    item.nEvent = nEvent;
+    item.dtTime = plat::FromTimeOfDay(QTime(kDefaultHours[webrelay::EventSlot(nEvent)], 0));
+    return item;
+}
+
+// The event indexes of one day, relay 1 slots 0 to 5, then relay 2.
+std::vector<int> DayEvents(int nDayIndex)
+{
+    std::vector<int> events;
+    for (int nRelay = 1; nRelay <= 2; ++nRelay)
+        for (int k = 0; k < Page::SLOTS; ++k)
+            events.push_back(webrelay::EventIndex(nRelay, nDayIndex, k));
+    return events;
+}
+
 Node SlotRow(int nRelay, int nSlot)
 {
     const Page::SSlotIds ids = Page::SlotIds(nRelay, nSlot);
@@ -148,7 +167,8 @@ void CRightViewScheduleTabWebRelay::UpdateView()
 
 plat::LRESULT CRightViewScheduleTabWebRelay::OnRefreshDay()
 {
-    RefreshDay(DayIndex());
+    // The tab chosen again: what the user typed on it stays.
+    RefreshDay(DayIndex(), true);
     return 0;
 }
 
@@ -195,16 +215,15 @@ void CRightViewScheduleTabWebRelay::ShowRelayNames()
 
 void CRightViewScheduleTabWebRelay::SetDefaults()
 {
-    for (int nRelay = 1; nRelay <= 2; ++nRelay) {
-        for (int k = 0; k < SLOTS; ++k) {
-            const SSlotIds ids = SlotIds(nRelay, k);
-            CheckDlgButton(ids.idActive, plat::BST_UNCHECKED);
-            static_cast<QTimeEdit*>(GetDlgItem(ids.idTime))->setTime(QTime(kDefaultHours[k], 0));
-            CheckRadioButton(ids.idOn, ids.idPulse, ids.idOn);
-            SetDlgItemText(ids.idPulseEdit, webrelay::PulseText(0.2f));
-        }
-    }
-    UpdateDialogControls();
+    for (int nEvent : DayEvents(DayIndex()))
+        ShowEvent(DefaultItem(nEvent));
+}
+
+SScheduleWebRelayItem CRightViewScheduleTabWebRelay::ShownWhenUnchanged(const Elements::SScheduleWebRelayData& schedule,
+                                                                        int nEvent)
+{
+    const SScheduleWebRelayItem* pStored = schedule.FindItem(nEvent);
+    return pStored ? *pStored : DefaultItem(nEvent);
 }
 
 void CRightViewScheduleTabWebRelay::GetDayItems(std::vector<SScheduleWebRelayItem>& items)
@@ -218,10 +237,23 @@ void CRightViewScheduleTabWebRelay::GetDayItems(std::vector<SScheduleWebRelayIte
     }
 }
 
-void CRightViewScheduleTabWebRelay::RefreshDay(int nDayIndex)
+void CRightViewScheduleTabWebRelay::GetChangedItems(std::vector<SScheduleWebRelayItem>& items)
 {
-    if (g_bWorkOffline)
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const Elements::SScheduleWebRelayData* pSchedule = pDoc ? pDoc->GetScheduleWebRelayData(ShownElement()) : nullptr;
+    if (!pSchedule)
         return;
+    for (int nEvent : DayEvents(DayIndex())) {
+        if (!IsSlotChanged(*pSchedule, nEvent))
+            continue;
+        SScheduleWebRelayItem item = ShownWhenUnchanged(*pSchedule, nEvent);
+        ReadEvent(webrelay::EventRelay(nEvent), webrelay::EventSlot(nEvent), item);
+        items.push_back(item);
+    }
+}
+
+void CRightViewScheduleTabWebRelay::RefreshDay(int nDayIndex, bool bKeepEdits)
+{
     const uint32_t dwSchedule = ShownElement();
     CJovDoc* pDoc = CJovDoc::GetDoc();
     const Elements::SScheduleWebRelayData* pSchedule = pDoc ? pDoc->GetScheduleWebRelayData(dwSchedule) : nullptr;
@@ -229,21 +261,53 @@ void CRightViewScheduleTabWebRelay::RefreshDay(int nDayIndex)
         TraceLog(4, u"CRightViewScheduleTabWebRelay::RefreshDay()  unable to find element at dwID = %#x", dwSchedule);
         return;
     }
-    // Only the day on screen is read: a schedule shown reads one day, not seven.
-    const bool bRead = isVisible();
-    const std::vector<SScheduleWebRelayItem> items = pSchedule->items;
-    for (const SScheduleWebRelayItem& item : items) {
-        if (!IsEventIndex(item.nEvent) || webrelay::EventDayIndex(item.nEvent) != nDayIndex)
-            continue;
-        if (bRead && m_reads.insert({dwSchedule, item.nEvent}).second) {
-            auto pEvent = std::make_unique<SWebRelayEvent>();
-            pEvent->nEvent = item.nEvent;
-            std::unique_ptr<SPovYilValue> pData = std::move(pEvent);
-            if (CProxy::Get().SendCommand(CMD_WEBRELAY_EVENT, dwSchedule, GetSafeHwnd(), pData) == 0)
-                m_reads.erase({dwSchedule, item.nEvent});
-        }
-        ShowEvent(item);
+    // Also offline: the controls are this schedule's from here on.
+    const std::vector<int> events = DayEvents(nDayIndex);
+    std::set<int> kept;
+    for (int nEvent : events) {
+        if (bKeepEdits && IsSlotChanged(*pSchedule, nEvent))
+            kept.insert(nEvent);
+        else
+            ShowEvent(ShownWhenUnchanged(*pSchedule, nEvent));
     }
+    m_dwLoaded = dwSchedule;
+
+    // Only the day on screen is read: a schedule shown reads one day, not
+    // seven. A slot holding a change is not asked for: its reply could not
+    // be filed.
+    if (g_bWorkOffline || !isVisible())
+        return;
+    for (int nEvent : events) {
+        if (kept.count(nEvent) || pSchedule->unsentEvents.count(nEvent) || !m_reads.insert({dwSchedule, nEvent}).second)
+            continue;
+        auto pEvent = std::make_unique<SWebRelayEvent>();
+        pEvent->nEvent = nEvent;
+        std::unique_ptr<SPovYilValue> pData = std::move(pEvent);
+        if (CProxy::Get().SendCommand(CMD_WEBRELAY_EVENT, dwSchedule, GetSafeHwnd(), pData) == 0)
+            m_reads.erase({dwSchedule, nEvent});
+    }
+}
+
+SScheduleWebRelayItem CRightViewScheduleTabWebRelay::ShownItem(const SScheduleWebRelayItem& unchanged)
+{
+    const SSlotIds ids = SlotIds(webrelay::EventRelay(unchanged.nEvent), webrelay::EventSlot(unchanged.nEvent));
+    SScheduleWebRelayItem shown = unchanged;
+    shown.bActive = IsDlgButtonChecked(ids.idActive) == plat::BST_CHECKED ? 1 : 0;
+    shown.dtTime = plat::FromTimeOfDay(static_cast<QTimeEdit*>(GetDlgItem(ids.idTime))->time());
+    for (int nAction = 0; nAction <= 2; ++nAction)
+        if (IsDlgButtonChecked(ids.idOn + nAction) == plat::BST_CHECKED)
+            shown.nAction = nAction;
+    static_cast<CFloatEdit*>(GetDlgItem(ids.idPulseEdit))->GetValue(shown.fPulse);
+    return shown;
+}
+
+bool CRightViewScheduleTabWebRelay::IsSlotChanged(const Elements::SScheduleWebRelayData& schedule, int nEvent)
+{
+    // Controls still showing another schedule hold no edit of this one.
+    if (m_dwLoaded != schedule.dwID)
+        return false;
+    const SScheduleWebRelayItem unchanged = ShownWhenUnchanged(schedule, nEvent);
+    return webrelay::SlotChanged(unchanged, ShownItem(unchanged));
 }
 
 bool CRightViewScheduleTabWebRelay::IsViewDirty()
@@ -252,21 +316,9 @@ bool CRightViewScheduleTabWebRelay::IsViewDirty()
     const Elements::SScheduleWebRelayData* pSchedule = pDoc ? pDoc->GetScheduleWebRelayData(ShownElement()) : nullptr;
     if (!pSchedule)
         return false;
-    for (const SScheduleWebRelayItem& stored : pSchedule->items) {
-        if (!IsEventIndex(stored.nEvent) || webrelay::EventDayIndex(stored.nEvent) != DayIndex())
-            continue;
-        // The slot as shown, read without correcting anything on screen.
-        const SSlotIds ids = SlotIds(webrelay::EventRelay(stored.nEvent), webrelay::EventSlot(stored.nEvent));
-        SScheduleWebRelayItem shown = stored;
-        shown.bActive = IsDlgButtonChecked(ids.idActive) == plat::BST_CHECKED ? 1 : 0;
-        shown.dtTime = plat::FromTimeOfDay(static_cast<QTimeEdit*>(GetDlgItem(ids.idTime))->time());
-        for (int nAction = 0; nAction <= 2; ++nAction)
-            if (IsDlgButtonChecked(ids.idOn + nAction) == plat::BST_CHECKED)
-                shown.nAction = nAction;
-        static_cast<CFloatEdit*>(GetDlgItem(ids.idPulseEdit))->GetValue(shown.fPulse);
-        if (webrelay::SlotChanged(stored, shown))
+    for (int nEvent : DayEvents(DayIndex()))
+        if (IsSlotChanged(*pSchedule, nEvent))
             return true;
-    }
     return false;
 }
 
@@ -327,8 +379,11 @@ int CRightViewScheduleTabWebRelay::SendEvent(const SScheduleWebRelayItem& item)
 
 void CRightViewScheduleTabWebRelay::OnSendRelaySchedules(int nRelay)
 {
-    if (g_bWorkOffline)
+    if (g_bWorkOffline) {
+        plat::MessageBox(this, QStringLiteral("Cannot send schedules when working offline"), QString(),
+                         plat::MB_OK | plat::MB_ICONEXCLAMATION);
         return;
+    }
     CJovDoc* pDoc = CJovDoc::GetDoc();
     const uint32_t dwSchedule = ShownElement();
     const Elements::SWebRelayData* pRelay = pDoc ? pDoc->GetWebRelayData(pDoc->GetParentID(dwSchedule)) : nullptr;
@@ -340,20 +395,31 @@ void CRightViewScheduleTabWebRelay::OnSendRelaySchedules(int nRelay)
     if (!pSchedule)
         return;
     m_sendReport = webrelay::CSendReport();
-    for (SScheduleWebRelayItem& item : pSchedule->items) {
-        if (!IsEventIndex(item.nEvent) || webrelay::EventRelay(item.nEvent) != nRelay ||
-            webrelay::EventDayIndex(item.nEvent) != DayIndex())
+    for (int k = 0; k < SLOTS; ++k) {
+        const int nEvent = webrelay::EventIndex(nRelay, DayIndex(), k);
+        // A slot neither read from the module nor changed shows defaults
+        // nobody set: sent, they would replace what the module holds.
+        if (!pSchedule->FindItem(nEvent) && !IsSlotChanged(*pSchedule, nEvent))
             continue;
-        ReadEvent(nRelay, webrelay::EventSlot(item.nEvent), item);
+        SScheduleWebRelayItem item = ShownWhenUnchanged(*pSchedule, nEvent);
+        ReadEvent(nRelay, k, item);
         // The record now holds what the controls show, which the module has
         // only once it confirmed the setup.
-        pSchedule->unsentEvents.insert(item.nEvent);
+        pSchedule->StoreItem(item);
+        pSchedule->unsentEvents.insert(nEvent);
         if (const int nSequence = SendEvent(item)) {
-            m_sendReport.Accepted(nSequence, item.nEvent);
-            m_storedSends[nSequence] = {dwSchedule, item.nEvent};
+            m_sendReport.Accepted(nSequence, nEvent);
+            m_storedSends[nSequence] = {dwSchedule, nEvent};
         } else {
-            m_sendReport.Refused(item.nEvent);
+            m_sendReport.Refused(nEvent);
         }
+    }
+    if (m_sendReport.IsEmpty()) {
+        plat::MessageBox(this,
+                         QStringLiteral("Nothing was sent: the schedules of this day have not been read from the relay "
+                                        "yet."),
+                         QString(), plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        return;
     }
     ReportWhenComplete(m_sendReport, false);
 }
@@ -394,18 +460,22 @@ plat::LRESULT CRightViewScheduleTabWebRelay::OnCmdEvent(plat::WPARAM wParam)
     Elements::SScheduleWebRelayData* pSchedule = pDoc ? pDoc->GetScheduleWebRelayData(pRequest->dwID) : nullptr;
     if (pRequest->nResult != CMD_RESULT_DONE || !pSchedule || !IsEventIndex(pEvent->nEvent))
         return 0;
+    // A read is no confirmation: a change applied and not yet confirmed by
+    // the module, or one the user is typing, is never replaced by it.
+    if (pSchedule->unsentEvents.count(pEvent->nEvent))
+        return 0;
+    const bool bShown = ShownElement() == pRequest->dwID && m_dwLoaded == pRequest->dwID &&
+                        webrelay::EventDayIndex(pEvent->nEvent) == DayIndex();
+    if (bShown && IsSlotChanged(*pSchedule, pEvent->nEvent))
+        return 0;
     SScheduleWebRelayItem item;
     item.nEvent = pEvent->nEvent;
     item.bActive = pEvent->bActive ? 1 : 0;
     item.nAction = pEvent->nAction;
     item.fPulse = pEvent->fPulseDuration;
     item.dtTime = webrelay::EventTimeFromSeconds(pEvent->nTime);
-    if (pSchedule->items.size() <= std::size_t(item.nEvent))
-        pSchedule->items.resize(std::size_t(item.nEvent) + 1);
-    pSchedule->items[std::size_t(item.nEvent)] = item;
-    // The stored item is now what the module holds.
-    pSchedule->unsentEvents.erase(item.nEvent);
-    if (ShownElement() == pRequest->dwID)
+    pSchedule->StoreItem(item);
+    if (bShown)
         ShowEvent(item);
     return 0;
 }

@@ -3,12 +3,13 @@
 // relays. The module keeps the schedule: the page reads its day's slots from
 // the module whenever it is the page shown, sends them on request and copies
 // them to other weekdays of the module. The stored items of the schedule
-// record are its working copy.
+// record are its working copy; a slot the record does not hold shows the
+// defaults. What the user typed and did not apply, and what was applied and
+// not yet confirmed by the module, is never replaced by a read.
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
-
-#include <map>
 
 #include "model/SScheduleWebRelayData.h"
 #include "views/CSchedulePage.h"
@@ -60,9 +61,19 @@ public:
     // This day's twelve items as the controls hold them: relay 1 slots 0 to
     // 5, then relay 2.
     void GetDayItems(std::vector<Elements::SScheduleWebRelayItem>& items);
+    // The items of the slots the user changed on this page, as the controls
+    // hold them; none while the page shows another schedule than the view's.
+    void GetChangedItems(std::vector<Elements::SScheduleWebRelayItem>& items);
+    // The item a slot shows while unchanged: the stored one, or the defaults.
+    static Elements::SScheduleWebRelayItem ShownWhenUnchanged(const Elements::SScheduleWebRelayData& schedule,
+                                                              int nEvent);
 
     void ShowRelayNames();
-    void RefreshDay(int nDayIndex);
+    // Shows the day's slots of the view's schedule and asks the module for
+    // those that hold no change. bKeepEdits keeps the slots the user changed
+    // and has not applied (a tab chosen again); without it the page shows the
+    // record as it is (the view reloaded, or another schedule shown).
+    void RefreshDay(int nDayIndex, bool bKeepEdits = false);
     void ShowEvent(const Elements::SScheduleWebRelayItem& item);
     void ReadEvent(int nRelay, int nSlot, Elements::SScheduleWebRelayItem& item);
     // The slot's pulse into the item, kept within its limits (with a message
@@ -88,12 +99,20 @@ private:
     plat::LRESULT OnRefreshDay();
     int DayIndex() const;
     uint32_t ShownElement() const;
+    // The slot as shown over its unchanged item, read without correcting
+    // anything on screen.
+    Elements::SScheduleWebRelayItem ShownItem(const Elements::SScheduleWebRelayItem& unchanged);
+    // Whether a slot of this day shows something other than the schedule it
+    // was loaded from holds for it.
+    bool IsSlotChanged(const Elements::SScheduleWebRelayData& schedule, int nEvent);
     void ResetCopyDays();
     plat::LRESULT OnCmdEvent(plat::WPARAM wParam);
     plat::LRESULT OnCmdEventSetup(plat::WPARAM wParam);
     // Shows a batch's outcome once every accepted setup has its answer.
     void ReportWhenComplete(webrelay::CSendReport& report, bool bCopy);
 
+    // The schedule whose slots the controls show; 0 before the first.
+    uint32_t m_dwLoaded = 0;
     // Reads sent and not answered yet: (schedule element, event index).
     std::set<std::pair<uint32_t, int>> m_reads;
     // Sends of stored items awaiting their answer, by sequence number: an

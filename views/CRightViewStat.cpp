@@ -129,7 +129,9 @@ CRightViewStat::CRightViewStat(QWidget* pParent)
     indoor.setBold(true);
     GetDlgItem(IDC_INDOOR)->setFont(indoor);
     GetDlgItem(IDC_INDOOR)->setFixedWidth(QFontMetrics(indoor).horizontalAdvance(QStringLiteral("-000")) + 12);
-    m_pGraphDlg = std::make_unique<CRightViewStatGraphDlg>();
+    // Owned by the view's window: it stays in front of the main window and
+    // has no taskbar entry of its own.
+    m_pGraphDlg = std::make_unique<CRightViewStatGraphDlg>(this);
     m_pGraphDlg->hide();
 }
 

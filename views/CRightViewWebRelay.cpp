@@ -164,7 +164,7 @@ void CRightViewWebRelay::UpdateView(bool bFull)
 
 void CRightViewWebRelay::StartRefresh()
 {
-    RequestRefresh(1);
+    RequestRefresh(dwID, 1);
     SetTimer(TIMER_DEVICE_CLOCK, 1000);
 }
 
@@ -173,11 +173,11 @@ void CRightViewWebRelay::StopRefresh()
     KillTimer(TIMER_DEVICE_CLOCK);
 }
 
-void CRightViewWebRelay::RequestRefresh(plat::LPARAM lParam)
+void CRightViewWebRelay::RequestRefresh(uint32_t dwElement, plat::LPARAM lParam)
 {
     const CMainFrame* pFrame = CMainFrame::GetMainFrame();
     if (pFrame && pFrame->GetRelayBar())
-        plat::SendMessage(pFrame->GetRelayBar()->GetSafeHwnd(), WMU_REFRESH_RELAY, dwID, lParam);
+        plat::SendMessage(pFrame->GetRelayBar()->GetSafeHwnd(), WMU_REFRESH_RELAY, dwElement, lParam);
 }
 
 void CRightViewWebRelay::ToggleRelay(int nRelay)
@@ -202,14 +202,17 @@ plat::LRESULT CRightViewWebRelay::OnCmdToggleRelay(plat::WPARAM wParam)
     std::unique_ptr<SCommandRequest> pRequest = plat::TakePayload<SCommandRequest>(wParam);
     if (!pRequest)
         return 0;
-    // The result is not examined: the poll asked for here shows the real state.
-    if (const auto* pSwitch = dynamic_cast<const SWebRelaySwitch*>(pRequest->pData.get())) {
+    // The result is not examined: the poll asked for here shows the real
+    // state. The reply is for the relay it switched, which may no longer be
+    // the one shown: that one's buttons are not this reply's to enable.
+    const auto* pSwitch = dynamic_cast<const SWebRelaySwitch*>(pRequest->pData.get());
+    if (pSwitch && pRequest->dwID == dwID) {
         if (pSwitch->nRelay == 1)
             EnableDlgItem(IDC_RELAY1_TOGGLE, true);
         else if (pSwitch->nRelay == 2)
             EnableDlgItem(IDC_RELAY2_TOGGLE, true);
     }
-    RequestRefresh(0);
+    RequestRefresh(pRequest->dwID, 0);
     return 0;
 }
 

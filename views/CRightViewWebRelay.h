@@ -41,6 +41,6 @@ protected:
 
 private:
     plat::LRESULT OnCmdToggleRelay(plat::WPARAM wParam);
-    // Asks the relay table to poll the relay; lParam 1 for a full refresh.
-    void RequestRefresh(plat::LPARAM lParam);
+    // Asks the relay table to poll a relay; lParam 1 for a full refresh.
+    void RequestRefresh(uint32_t dwElement, plat::LPARAM lParam);
 };

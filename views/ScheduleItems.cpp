@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "model/WebRelayEventIndex.h"
-
 using Elements::SScheduleItem;
-using Elements::SScheduleWebRelayItem;
 
 void CoalesceDayItems(std::vector<SScheduleItem>& items, const std::vector<std::vector<SScheduleItem>>& days)
 {
@@ -28,17 +25,4 @@ void ReplaceVacationItems(Elements::SScheduleData& schedule, std::vector<SSchedu
         item.bFired = old != schedule.items.end() && *old == item ? old->bFired : 0;
     }
     schedule.items = std::move(items);
-}
-
-std::vector<SScheduleWebRelayItem> PlaceWebRelayItems(const std::vector<SScheduleWebRelayItem>& items)
-{
-    std::vector<SScheduleWebRelayItem> placed;
-    for (const SScheduleWebRelayItem& item : items) {
-        if (item.nEvent < 0 || item.nEvent >= webrelay::kEventCount)
-            continue;
-        if (placed.size() <= std::size_t(item.nEvent))
-            placed.resize(std::size_t(item.nEvent) + 1);
-        placed[std::size_t(item.nEvent)] = item;
-    }
-    return placed;
 }

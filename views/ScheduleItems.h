@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "model/SScheduleData.h"
-#include "model/SScheduleWebRelayData.h"
 
 // The events of the seven days, each day's list in slot order, merged into
 // the items in the order given: an event equal to a stored one (the day bits
@@ -15,8 +14,3 @@ void CoalesceDayItems(std::vector<Elements::SScheduleItem>& items,
 // contents did not change keeps its fired flag, so storing an unchanged page
 // neither sends a sent event again nor reports it missed.
 void ReplaceVacationItems(Elements::SScheduleData& schedule, std::vector<Elements::SScheduleItem> items);
-
-// Every item at the position of its event index, the list grown as far as
-// the highest one (positions no item names hold default items); a later item
-// of an index replaces an earlier one. Items without a valid index are left out.
-std::vector<Elements::SScheduleWebRelayItem> PlaceWebRelayItems(const std::vector<Elements::SScheduleWebRelayItem>& items);

@@ -19,6 +19,7 @@
 #include "model/SPovYilRelayData.h"
 #include "model/SPovYilRemoteData.h"
 #include "model/SPovYilVacationData.h"
+#include "model/TimeTexts.h"
 #include "platform/CJovSettings.h"
 #include "platform/CSpinButtonCtrl.h"
 #include "platform/CmdUI.h"
@@ -97,8 +98,9 @@ CRightViewPOVYILStatus::CRightViewPOVYILStatus(QWidget* pParent) : CRightViewPOV
                                       {Label(QStringLiteral("Setpoints:")), Value(IDC_CURRENT_COOL), Value(IDC_CURRENT_HEAT)},
                                       {Label(QStringLiteral("Fan:")), Value(IDC_CURRENT_FAN), Empty()}}
                                      .ColumnStretch(2, 1)));
-    const Node status =
-        plat::ui::Box(IDC_STATUS_AREA, QStringLiteral("Current Status"), Row{picture, Column{temperatures, current, Stretch()}.Factor(1)});
+    const Node status = plat::ui::Box(IDC_STATUS_AREA, QStringLiteral("Current Status"),
+                                      Column{Label(IDC_NOT_CURRENT, QString()).Wrap().Hidden(),
+                                             Row{picture, Column{temperatures, current, Stretch()}.Factor(1)}});
 
     auto led = [](QWidget* pParent) { return new CLEDArt(pParent); };
     const Node leds = plat::ui::Box(IDC_LED_AREA, QStringLiteral("LED Status"),
@@ -153,6 +155,7 @@ CRightViewPOVYILStatus::CRightViewPOVYILStatus(QWidget* pParent) : CRightViewPOV
     for (int nID : {int(IDC_INDOOR_LABEL), int(IDC_OUTDOOR_LABEL), int(IDC_SYSTEM_LABEL), int(IDC_MODE_LABEL),
                     int(IDC_FAN_LABEL), int(IDC_SETPOINTS_LABEL), int(IDC_PROGRAM_LABEL), int(IDC_REMOTE_CAPTION)})
         SetLabelColors(nID, PovYilPalette::Title, QColor());
+    SetLabelColors(IDC_NOT_CURRENT, QColor(192, 0, 0), QColor());
     // The lamp names small, the values bold.
     for (int nID : {int(IDC_LED_GREEN_NAME), int(IDC_LED_RED_NAME), int(IDC_LED_YELLOW_NAME)}) {
         QFont font = GetDlgItem(nID)->font();
@@ -214,6 +217,8 @@ void CRightViewPOVYILStatus::ClearView()
         GetDlgItem(row.idValue)->hide();
     }
     GetDlgItem(IDC_REMOTE_AREA)->hide();
+    m_tShownReading = 0;
+    ShowWhetherCurrent();
     GetForm()->update();
 }
 
@@ -228,6 +233,7 @@ void CRightViewPOVYILStatus::UpdateView(bool bFull)
     ShowLedNames();
     ShowLedColours();
     ShowRemoteArea();
+    ShowWhetherCurrent();
 }
 
 void CRightViewPOVYILStatus::StartRefresh()
@@ -388,6 +394,7 @@ void CRightViewPOVYILStatus::ShowStatus(bool bForce)
     const SPovYilStatus* pStatus = pStat->GetCurrentStatus();
     if (!pStatus)
         return;
+    m_tShownReading = pStatus->tTime;
     // Undo, a new scale or a refused update: the thermostat's own values
     // take the place of the user's choices. Otherwise what the user changed
     // stays, and the rest follows the thermostat.
@@ -613,4 +620,21 @@ void CRightViewPOVYILStatus::OnVacation()
     CMainFrame* pFrame = CMainFrame::GetMainFrame();
     if (dwPage && pFrame && pFrame->GetLeftView())
         pFrame->GetLeftView()->ShowInTree(dwPage);
+}
+
+void CRightViewPOVYILStatus::ShowWhetherCurrent()
+{
+    // The fields keep what they show when a failed read empties the status list.
+    const Elements::SPovYilData* pStat = dwID != 0 && !g_bWorkOffline ? GetThermostat() : nullptr;
+    const bool bOld = m_tShownReading != 0 && pStat && !pStat->IsAnswering();
+    SetDlgItemText(IDC_NOT_CURRENT,
+                   bOld ? plat::Format(u"Not current: no answer from the thermostat since %s.",
+                                       FormatLocaleDateTime(m_tShownReading))
+                        : QString());
+    GetDlgItem(IDC_NOT_CURRENT)->setVisible(bOld);
+    std::vector<int> values(std::begin(kDashedFields), std::end(kDashedFields));
+    for (const SRemoteRow& row : kRemoteRows)
+        values.push_back(row.idValue);
+    for (int nID : values)
+        GetDlgItem(nID)->setEnabled(!bOld);
 }

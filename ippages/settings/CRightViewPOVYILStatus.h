@@ -35,6 +35,8 @@ public:
         IDC_TEMPERATURE_AREA = 2095, IDC_CURRENT_AREA = 2097, IDC_BUTTON_AREA = 2098,
         IDC_UPDATE_BAND = 2082, IDC_CURRENT_BAND = 2083,
         IDC_UPDATE = 2240, IDC_RESUME = 2241, IDC_VACATION = 2242, IDC_UNDO = 1307,
+        // Ours: says that the values shown are old while the thermostat does not answer.
+        IDC_NOT_CURRENT = 2830,
     };
 
     explicit CRightViewPOVYILStatus(QWidget* pParent = nullptr);
@@ -70,6 +72,9 @@ private:
     void ShowLinesRead(uint32_t dwElementID, const SCommandResult& result);
     void ShowRemoteArea();
     void ShowOutdoorHumidity();
+    // Marks the values shown as not current while the thermostat does not
+    // answer, and clears the mark once it does.
+    void ShowWhetherCurrent();
     void UpdateVacationCaption();
     // The thermostat's answer to an update: read back, and told when refused.
     void OnUpdateAnswered(const SCommandResult& result);
@@ -84,4 +89,6 @@ private:
     CPovYilPageWrites m_writes;
     // The event definition asked for by the program line, while on its way.
     int m_nEventReadSeq = 0;
+    // The time of the reading the fields show; 0 while they show none.
+    int64_t m_tShownReading = 0;
 };

@@ -189,6 +189,38 @@ TEST_F(CtrlWizardTest, NameAndTypeGoToTheChosenRecord)
     EXPECT_TRUE(wizard.m_kaz.strName.isEmpty());
 }
 
+TEST_F(CtrlWizardTest, ADaxNeverGetsTheModemKind)
+{
+    // Modem chosen for a KAZ, then back to the first page and DAX chosen.
+    CCtrlWizard wizard;
+    wizard.m_kaz.modem.strPhone = QStringLiteral("555 010 2030");
+    const int nResult = test::RunWizard<CCtrlWizard>(wizard, [&](CCtrlWizard& w) {
+        test::Type(w.m_pPage1, P1::IDC_NAME, QStringLiteral("Depot"));
+        Press(w, QWizard::NextButton);
+        test::Click(w.m_pPage2, P2::IDC_MODEL_32);
+        Press(w, QWizard::NextButton);
+        ASSERT_EQ(ActivePage(w), P5::IDD);
+        test::Click(w.m_pPage5, P5::IDC_MODEM);
+        ASSERT_EQ(w.m_pPage5->IsDlgButtonChecked(P5::IDC_MODEM), plat::BST_CHECKED);
+        Press(w, QWizard::BackButton);
+        Press(w, QWizard::BackButton);
+        ASSERT_EQ(ActivePage(w), P1::IDD);
+        test::Click(w.m_pPage1, P1::IDC_TYPE_DAX);
+        Press(w, QWizard::NextButton);
+        ASSERT_EQ(ActivePage(w), P5::IDD);
+        EXPECT_EQ(w.m_pPage5->IsDlgButtonChecked(P5::IDC_MODEM), plat::BST_UNCHECKED);
+        EXPECT_EQ(w.m_pPage5->IsDlgButtonChecked(P5::IDC_ETHERNET), plat::BST_CHECKED) << "a DAX's own kind";
+        EXPECT_TRUE(plat::GetDlgItem(w.m_pPage5, P5::IDC_ADDRESS)->isVisibleTo(w.m_pPage5));
+        static_cast<plat::CIPAddressCtrl*>(plat::GetDlgItem(w.m_pPage5, P5::IDC_ADDRESS))
+            ->SetFields({"10", "0", "0", "5"});
+        Press(w, QWizard::FinishButton);
+    });
+    EXPECT_EQ(nResult, plat::ID_WIZFINISH);
+    EXPECT_EQ(wizard.m_wControllerType, CCtrlWizard::TYPE_DAX);
+    EXPECT_EQ(wizard.m_dax.wConnectionKind, CONN_KIND_RAW_TCP);
+    EXPECT_EQ(wizard.m_dax.addr.sin_addr.s_addr, inet_addr("10.0.0.5"));
+}
+
 TEST_F(CtrlWizardTest, EditingAControllerStoresItsNameAndKeepsItsKind)
 {
     const struct

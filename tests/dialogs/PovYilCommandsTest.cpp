@@ -189,12 +189,12 @@ TEST_F(PovYilCommandsTest, EditingFromTheTreeReconnectsAndKeepsTheName)
     Menu(dwStat, 236);
     EXPECT_EQ(stat.addr.sin_port, second.Port());
 
-    // The web interface: port 0 (never read) stands for 80.
+    // The web interface: the HTTP port's; none without one.
     Doc()->GetPovYilData(dwStat)->wHttpPort = 0;
     Menu(dwStat, 239);
     Doc()->GetPovYilData(dwStat)->wHttpPort = 8080;
     Menu(dwStat, 239);
-    EXPECT_EQ(plat::script::OpenedUrls(), (QStringList{u"http://127.0.0.1:80"_qs, u"http://127.0.0.1:8080"_qs}));
+    EXPECT_EQ(plat::script::OpenedUrls(), (QStringList{u"http://127.0.0.1:8080"_qs}));
 
     Frame()->GetProxy().FreeAllControllers();
     first.Stop();

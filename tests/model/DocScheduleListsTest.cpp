@@ -170,14 +170,21 @@ TEST_F(DocScheduleListsTest, ChangedMarksAndCounts)
     // thermostat and relay-module schedules, 0
     EXPECT_EQ(std::vector<int>(n, n + 9), std::vector<int>({2, 1, 1, 1, 0, 1, 3, 1, 0}));
 
+    // Clearing after a download: the schedules of the targets sent to (a
+    // controller's own and its thermostats'), nothing else.
     host.calls.clear();
     doc.SetModifiedFlag(false);
     doc.GetScheduleWebRelayData(0x31)->bChanged = 1;
-    doc.ClearScheduleChangedFlags();
-    EXPECT_FALSE(doc.HasChangedSchedules());
-    EXPECT_FALSE(doc.GetScheduleWebRelayData(0x31)->bChanged);
+    doc.ClearScheduleChangedFlags({0x10});
+    EXPECT_FALSE(doc.GetScheduleData(0x40)->bChanged);
+    EXPECT_FALSE(doc.GetScheduleData(0x41)->bChanged);
+    EXPECT_TRUE(doc.GetScheduleData(0x42)->bChanged) << "the relay module's and the DAX thermostat's";
+    EXPECT_TRUE(doc.GetScheduleWebRelayData(0x31)->bChanged) << "web relays are not downloaded";
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(host.calls, QStringList({"redraw tree"}));
+    doc.ClearScheduleChangedFlags({0x13});
+    EXPECT_FALSE(doc.HasChangedSchedules());
+    EXPECT_TRUE(doc.GetScheduleWebRelayData(0x31)->bChanged);
 
     // A changed web relay schedule is not a changed controller schedule.
     doc.GetScheduleWebRelayData(0x31)->bChanged = 1;

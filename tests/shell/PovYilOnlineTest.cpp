@@ -11,6 +11,7 @@
 #include "common/LoopbackStat.h"
 
 #include <QApplication>
+#include <functional>
 #include <optional>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -31,6 +32,7 @@
 #include "platform/ModalDialog.h"
 #include "platform/PopupMenu.h"
 #include "platform/Time.h"
+#include "ippages/settings/CRightViewPOVYILStatus.h"
 #include "res/StringIds.h"
 #include "shell/CMonitorBarPovYil.h"
 #include "shell/CTraceConsoleLog.h"
@@ -197,6 +199,73 @@ TEST_F(PovYilOnlineTest, ThreeThermostatsGoOnline)
     ASSERT_TRUE(test::PumpUntil([&] { return !Rec(m_dwSilent).lstStatus.empty(); }, 15000));
     EXPECT_EQ(Rec(m_dwSilent).nLoginState, 4);
     EXPECT_EQ(Cell(m_dwSilent, IDS_COL_STAT_ONLINE), u"Yes");
+}
+
+// A thermostat that goes away while online, by not answering its polls or by
+// losing its connection, says so in the table and on its status page until it
+// answers again.
+TEST_F(PovYilOnlineTest, AThermostatThatGoesAwayShowsNoResponseUntilItAnswersAgain)
+{
+    refusing.Stop();
+    silent.Stop();
+    Frame()->SetWorkOffline(false);
+    ASSERT_TRUE(test::PumpUntil([&] { return !Rec(m_dwGood).lstStatus.empty(); }, 15000));
+    Frame()->GetLeftView()->SelectItemByID(m_dwGood);
+    auto* pPage = dynamic_cast<CRightViewPOVYILStatus*>(Frame()->GetActiveRightView());
+    ASSERT_NE(pPage, nullptr);
+    using Page = CRightViewPOVYILStatus;
+    auto marked = [&] {
+        return !pPage->GetDlgItem(Page::IDC_NOT_CURRENT)->isHidden() && !pPage->GetDlgItem(Page::IDC_INDOOR)->isEnabled();
+    };
+    auto answering = [&] {
+        return Cell(m_dwGood, IDS_COL_STAT_ONLINE) == u"Yes" && pPage->GetDlgItem(Page::IDC_NOT_CURRENT)->isHidden() &&
+               pPage->GetDlgItem(Page::IDC_INDOOR)->isEnabled();
+    };
+    ASSERT_TRUE(answering());
+    EXPECT_EQ(pPage->GetDlgItemText(Page::IDC_INDOOR), u"72°");
+
+    // Each way leaves it away, with no event handled after the check that says so.
+    const struct
+    {
+        const char* pszHow;
+        std::function<bool()> fnGo;
+        std::function<void()> fnReturn;
+    } ways[] = {
+        {"its polls go unanswered",
+         [&] {
+             good.With([](PovYilThermostat& t) {
+                 t.Inject("", PovYilFault::MakeSilence(), -1);
+                 return 0;
+             });
+             return test::PumpUntil([&] { return Cell(m_dwGood, IDS_COL_STAT_ONLINE) == u"No Response"; }, 30000);
+         },
+         [&] {
+             good.With([](PovYilThermostat& t) {
+                 t.ClearFaults();
+                 return 0;
+             });
+         }},
+        {"its connection fails",
+         [&] {
+             good.CloseConnections();
+             // Before the next tick reconnects it.
+             return test::PumpUntil([&] { return Rec(m_dwGood).nConnectionStatus == int(IDS_CONN_DISCONNECTED); },
+                                    10000);
+         },
+         [] {}},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.pszHow);
+        ASSERT_TRUE(way.fnGo());
+        EXPECT_EQ(Cell(m_dwGood, IDS_COL_STAT_ONLINE), u"No Response");
+        EXPECT_TRUE(marked());
+        const QString strMark = pPage->GetDlgItemText(Page::IDC_NOT_CURRENT);
+        EXPECT_TRUE(strMark.startsWith(u"Not current: no answer from the thermostat since ")) << strMark.toStdString();
+        EXPECT_EQ(pPage->GetDlgItemText(Page::IDC_INDOOR), u"72°") << "the last values stay, marked";
+        way.fnReturn();
+        ASSERT_TRUE(test::PumpUntil(answering, 30000));
+        EXPECT_EQ(Rec(m_dwGood).nLoginState, 4);
+    }
 }
 
 // The table's polls wait on the thermostat; with no page of it shown, the

@@ -8,11 +8,14 @@
 #include <QStandardItem>
 #include <thread>
 
+#include "common/ScheduleFixtures.h"
 #include "common/UiActions.h"
 #include "dialogs/CDetectStatsDlg.h"
 #include "dialogs/CSendAllThermostatsDlg.h"
 #include "dialogs/CSendSchedulesDlg.h"
 #include "model/SScheduleData.h"
+#include "model/SScheduleWebRelayData.h"
+#include "model/SWebRelayData.h"
 #include "platform/BalloonTip.h"
 #include "platform/DlgItem.h"
 #include "platform/MessageBox.h"
@@ -70,31 +73,11 @@ protected:
         return dwID;
     }
 
-    // An enabled, changed schedule of nItems events at hh:mm, attached to its owner.
+    // An enabled, changed schedule of nItems events from hh:00, attached to its owner.
     uint32_t AddSchedule(uint32_t dwOwner, int nKind, int nItems, int nHour)
     {
-        auto pSchedule = std::make_unique<Elements::SScheduleData>(Doc()->NewElementID());
-        const uint32_t dwID = pSchedule->dwID;
-        pSchedule->strName = QStringLiteral("Schedule %1").arg(dwID);
-        pSchedule->bEnabled = 1;
-        pSchedule->nKind = nKind;
-        for (int i = 0; i < nItems; ++i) {
-            Elements::SScheduleItem item;
-            item.nEvent = i;
-            item.bEnabled = 1;
-            item.nDays = 0x3E;
-            plat::SYSTEMTIME st{};
-            st.wYear = 2024, st.wMonth = 6, st.wDay = 3, st.wHour = uint16_t(nHour), st.wMinute = uint16_t(i * 5);
-            double dTime = 0;
-            plat::SystemTimeToVariantTime(st, dTime);
-            item.dtTime = plat::COleDateTime(dTime);
-            item.nFlags = 0x10;
-            item.fCool = Doc()->GetInternalTemperature(76);
-            item.fHeat = Doc()->GetInternalTemperature(68);
-            pSchedule->items.push_back(item);
-        }
-        EXPECT_TRUE(Doc()->AddElement(std::move(pSchedule)));
-        EXPECT_TRUE(Doc()->AttachSchedule(dwOwner, dwID));
+        const uint32_t dwID = test::AddChangedSchedule(*Doc(), dwOwner, nKind, nItems, nHour);
+        EXPECT_NE(dwID, 0u);
         return dwID;
     }
 
@@ -536,6 +519,52 @@ TEST_F(SerialTasksTest, ACompleteDownloadStepsTwicePerEventAndClearsTheChangedFl
                                                "07:20", "07:25"}));
 }
 
+TEST_F(SerialTasksTest, ADownloadClearsTheChangedFlagsOfTheSchedulesItSentOnly)
+{
+    const uint32_t dwPlant = AddLineOwner(QStringLiteral("Plant"));
+    const uint32_t dwQuarter = AddStat(QStringLiteral("Quarter"), dwPlant, 25);
+    const uint32_t dwAnnex = AddUnconnected(QStringLiteral("Annex"));
+    const uint32_t dwAnnexStat = AddStatRecord(dwAnnex, 4);
+    StopPolling();
+    // A web relay's schedule, changed: never part of a download.
+    Elements::SWebRelayData relay(Doc()->NewElementID());
+    relay.strName = QStringLiteral("Gate");
+    ASSERT_TRUE(Doc()->AddWebRelay(relay));
+    Elements::SScheduleWebRelayData relaySchedule(Doc()->NewElementID());
+    relaySchedule.dwParentID = relay.dwID;
+    relaySchedule.bChanged = 1;
+    ASSERT_TRUE(Doc()->AddScheduleWebRelay(relaySchedule));
+    const struct
+    {
+        uint32_t dwSchedule;
+        bool bSent;
+    } schedules[] = {
+        {AddSchedule(dwPlant, 2, 2, 7), true},
+        {AddSchedule(dwQuarter, 1, 2, 6), true},
+        {AddSchedule(dwAnnex, 2, 2, 8), false},   // its controller is not connected
+        {AddSchedule(dwAnnexStat, 1, 2, 9), false},
+    };
+
+    CSendSchedulesDlg dlg(Frame());
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    plat::script::PushModalAction([&](QDialog&) {
+        EXPECT_TRUE(test::Click(&dlg, CSendSchedulesDlg::IDC_GO));
+        EXPECT_EQ(dlg.GetRequestsSent(), 1);
+        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsDone(); }, 20000));
+        EXPECT_TRUE(test::Click(&dlg, plat::IDCANCEL));
+        return dlg.result();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(Texts(plat::script::MessageBoxes()),
+              (QStringList{"Warning: 1 device not connected.\nSchedules will only be sent to connected devices.",
+                           "All schedules downloaded successfully.\nElapsed time was 0 seconds."}));
+    for (const auto& s : schedules)
+        EXPECT_EQ(Changed(s.dwSchedule), !s.bSent) << s.dwSchedule;
+    EXPECT_EQ(Doc()->GetScheduleWebRelayData(relaySchedule.dwID)->bChanged, 1);
+    EXPECT_TRUE(Doc()->HasChangedSchedules());
+}
+
 TEST_F(SerialTasksTest, CancellingWithTwoDownloadsOutstandingClosesOnceBothHaveReplied)
 {
     const uint32_t dwPlant = AddLineOwner(QStringLiteral("Plant"));
@@ -673,7 +702,7 @@ TEST_F(SerialTasksTest, SendSchedulesSaysWhenThereIsNothingToDo)
     const uint32_t dwPlant = AddLineOwner(QStringLiteral("Plant"));
     StopPolling();
     const uint32_t dwGlobal = AddSchedule(dwPlant, 2, 2, 6);
-    Doc()->ClearScheduleChangedFlags();
+    Doc()->ClearScheduleChangedFlags({dwPlant});
     NewFrames();
     CSendSchedulesDlg dlg(Frame());
     plat::script::PushMessageBoxAnswer(plat::IDOK);

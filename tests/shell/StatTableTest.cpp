@@ -189,7 +189,7 @@ TEST_F(StatTableTest, APollShowsTheStatusAndAppendsTrendRecordsAfterOneSessionMa
     EXPECT_EQ(StatBar().GetListCtrl().GetItemImage(dwLobby), CMonitorBarListCtrl::IMAGE_RED);
 }
 
-TEST_F(StatTableTest, ARowWhoseControllerIsNotReadyIsPassedOverInTheSameTick)
+TEST_F(StatTableTest, ARowWhoseControllerIsNotReadyEndsTheTickWithOneWarning)
 {
     // Every thermostat in the table, whatever is selected.
     g_bFilterStatsOnHighlight = false;
@@ -204,12 +204,27 @@ TEST_F(StatTableTest, ARowWhoseControllerIsNotReadyIsPassedOverInTheSameTick)
     NewFrames();
     m_log.clear();
 
-    ASSERT_TRUE(StatBar().FireTimer(CMonitorBar::TIMER_POLL));
-    ASSERT_TRUE(WaitForFrame(">1RLT1"));
-    EXPECT_TRUE(Logged(plat::Format(u"CMonitorBarStat::OnTimer()  not polling %#x because target controller is not ready",
-                                    dwAardvark)));
-    EXPECT_EQ(StatBar().GetListCtrl().GetPolledID(), dwLobby);
-    EXPECT_EQ(NewFrames(), (std::vector<std::string>{">1RAS1", ">1RLT1"}));
+    // Ticks alternate: the row whose controller is down ends its tick with
+    // one warning, the next goes on to the other controller's thermostat.
+    const QString strWarning =
+        plat::Format(u"CMonitorBarStat::OnTimer()  not polling %#x because target controller is not ready", dwAardvark);
+    const struct
+    {
+        bool bPolls;    // Lobby asked for its status in this tick
+        int nWarnings;  // warnings so far
+    } ticks[] = {{false, 1}, {true, 1}, {false, 2}, {true, 2}};
+    for (const auto& tick : ticks) {
+        SCOPED_TRACE(&tick - ticks);
+        ASSERT_TRUE(StatBar().FireTimer(CMonitorBar::TIMER_POLL));
+        if (tick.bPolls)
+            EXPECT_TRUE(WaitForFrame(">1RLT1"));
+        test::PumpFor(100);
+        EXPECT_EQ(m_log.count(strWarning), tick.nWarnings);
+        EXPECT_EQ(m_log.filter(QStringLiteral("not polling")).size(), tick.nWarnings);
+        EXPECT_EQ(Has(NewFrames(), ">1RAS1"), tick.bPolls);
+        if (tick.bPolls)
+            EXPECT_EQ(StatBar().GetListCtrl().GetPolledID(), dwLobby);
+    }
 
     // Nothing at all while a bulk task holds the lines.
     g_bBusy = true;

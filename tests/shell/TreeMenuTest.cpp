@@ -636,6 +636,30 @@ TEST_F(TreeMenuTest, EveryEntryOfEveryMenuIsInTheTable)
         EXPECT_TRUE(dwID == 0 || Doc()->ElementExists(dwID)) << strMenu;
 }
 
+TEST_F(TreeMenuTest, WebInterfaceOpensTheHttpPortAndNothingWithoutOne)
+{
+    Elements::SPovYilData& lobby = *Doc()->GetPovYilData(m_dwLobby);
+    lobby.addr.sin_family = AF_INET;
+    lobby.addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const struct
+    {
+        std::uint16_t wHttpPort;
+        const char* pszOpened; // null: nothing
+    } cases[] = {{8080, "http://127.0.0.1:8080"}, {80, "http://127.0.0.1:80"}, {0, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wHttpPort);
+        lobby.wHttpPort = c.wHttpPort;
+        const qsizetype nBefore = plat::script::OpenedUrls().size();
+        Tree().OpenWebInterface(m_dwLobby);
+        if (!c.pszOpened) {
+            EXPECT_EQ(plat::script::OpenedUrls().size(), nBefore);
+            continue;
+        }
+        ASSERT_EQ(plat::script::OpenedUrls().size(), nBefore + 1);
+        EXPECT_EQ(plat::script::OpenedUrls().back(), QString::fromLatin1(c.pszOpened));
+    }
+}
+
 TEST_F(TreeMenuTest, NewScheduleEntriesAddThroughTheWizards)
 {
     struct Row

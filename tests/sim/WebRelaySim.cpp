@@ -1,6 +1,8 @@
 #include "sim/WebRelaySim.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace sim {
 
@@ -85,6 +87,42 @@ std::vector<std::string> WebRelaySim::ClockSetups() const
     return m_clockSetups;
 }
 
+void WebRelaySim::StoreEventSetup(const std::string& query)
+{
+    // "eN=time;active;3;0;relay;action+1;pulse;0;Schedule;daybit;": the event
+    // keeps what was set; a query of another shape changes nothing.
+    if (query.size() < 3 || query[0] != 'e')
+        return;
+    const std::size_t nEquals = query.find('=');
+    if (nEquals == std::string::npos)
+        return;
+    const std::string number = query.substr(1, nEquals - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return;
+    std::vector<std::string> fields;
+    std::size_t nStart = nEquals + 1;
+    for (std::size_t nEnd; (nEnd = query.find(';', nStart)) != std::string::npos; nStart = nEnd + 1)
+        fields.push_back(query.substr(nStart, nEnd - nStart));
+    if (fields.size() < 7)
+        return;
+    static const char* const kActions[] = {"turn relay on", "turn relay off", "pulse relay"};
+    const int nAction = std::atoi(fields[5].c_str()) - 1;
+    Event event;
+    event.active = fields[1] == "1" ? "yes" : "no";
+    event.action = nAction >= 0 && nAction <= 2 ? kActions[nAction] : "";
+    event.pulseDuration = fields[6];
+    // The time of day sent, as the relay shows its next run: on the day sent.
+    const std::time_t t = static_cast<std::time_t>(std::strtoll(fields[0].c_str(), nullptr, 10));
+    std::tm when{};
+    gmtime_r(&t, &when);
+    char szWhen[64];
+    const int nHour12 = when.tm_hour % 12 == 0 ? 12 : when.tm_hour % 12;
+    std::snprintf(szWhen, sizeof szWhen, "%d/%d/%d %d:%02d:%02d %s", when.tm_mon + 1, when.tm_mday,
+                  when.tm_year + 1900, nHour12, when.tm_min, when.tm_sec, when.tm_hour < 12 ? "AM" : "PM");
+    event.nextEvent = szWhen;
+    m_events[std::atoi(number.c_str())] = event;
+}
+
 std::string WebRelaySim::Page(const std::string& root, const std::vector<std::string>& elements) const
 {
     std::string xml = "<?xml version='1.0' encoding='utf-8'?>\r\n<" + root + ">\r\n";
@@ -159,6 +197,7 @@ HttpSimResponse WebRelaySim::ServePage(const HttpSimRequest& request)
     }
     if (path == "/eventSetup.srv") {
         m_eventSetups.push_back(query);
+        StoreEventSetup(query);
         return HttpSimResponse::Text(200, "<html><body>Event saved</body></html>");
     }
     if (path == "/rtcSetup.srv") {

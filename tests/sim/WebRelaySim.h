@@ -12,7 +12,8 @@ namespace sim {
 // A web relay on loopback: its XML pages (state, diagnostics, one page per
 // schedule event) and its setup requests (relay switching, event setup,
 // clock setup), behind Basic credentials. Values are kept as the texts the
-// pages carry, so tests can put anything in them.
+// pages carry, so tests can put anything in them; an event setup changes
+// the event it names.
 class WebRelaySim
 {
 public:
@@ -47,6 +48,8 @@ private:
     HttpSimResponse Serve(const HttpSimRequest& request);
     HttpSimResponse ServePage(const HttpSimRequest& request);
     std::string Page(const std::string& root, const std::vector<std::string>& elements) const;
+    // An event setup changes the event, as the relay's own page would.
+    void StoreEventSetup(const std::string& query);
 
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_values;

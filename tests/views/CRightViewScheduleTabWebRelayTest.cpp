@@ -216,6 +216,73 @@ TEST_F(WebRelayDayPageTest, OnlyTheDayShownIsReadAndTheRepliesAreFiled)
     EXPECT_EQ(thursday.IsDlgButtonChecked(ids.idPulse), plat::BST_CHECKED);
 }
 
+TEST_F(WebRelayDayPageTest, NoChangeIsReplacedByAReadAndTabSwitchesKeepWhatWasTyped)
+{
+    BuildAndSettle();
+    Page& monday = *owner.At(DAYID_MONDAY);
+    auto timeOf = [&](int nSlot) {
+        return static_cast<QTimeEdit*>(monday.GetDlgItem(Page::SlotIds(1, nSlot).idTime))->time();
+    };
+    auto pulseOf = [&](int nSlot) { return monday.GetDlgItemText(Page::SlotIds(1, nSlot).idPulseEdit); };
+    // Slot 0 typed and not applied; slot 1 applied and not yet sent.
+    static_cast<QTimeEdit*>(monday.GetDlgItem(Page::SlotIds(1, 0).idTime))->setTime(QTime(5, 15));
+    monday.SetDlgItemText(Page::SlotIds(1, 1).idPulseEdit, QStringLiteral("4.0"));
+    SScheduleWebRelayItem applied;
+    monday.ReadEvent(1, 1, applied);
+    Schedule().StoreItem(applied);
+    Schedule().unsentEvents.insert(1);
+    const SScheduleWebRelayItem storedSlot0 = Schedule().items[0];
+    // Meanwhile the relay holds other values for every Monday slot.
+    for (int nRelay = 1; nRelay <= 2; ++nRelay)
+        for (int k = 0; k < 6; ++k)
+            sim.SetEvent(webrelay::EventIndex(nRelay, 0, k), {"yes", "3/18/2024 8:00:00 PM", "turn relay off", "9.0"});
+
+    sim.Server().ClearRequests();
+    owner.Tabs()->ActivateSSLPage(1); // Tuesday
+    ASSERT_TRUE(WaitForReads(12));
+    sim.Server().ClearRequests();
+    owner.Tabs()->ActivateSSLPage(0); // Monday again
+    std::map<int, int> expected = DayReads(0);
+    expected.erase(0);
+    expected.erase(1);
+    ASSERT_TRUE(WaitForReads(expected.size()));
+    ASSERT_TRUE(test::PumpUntil([&] { return Schedule().items[2].fPulse == 9.0f; }));
+    test::PumpFor(100);
+    EXPECT_EQ(Reads(), expected) << "slots holding a change are not asked for";
+    EXPECT_EQ(timeOf(0), QTime(5, 15)) << "what was typed stays";
+    EXPECT_EQ(Schedule().items[0].dtTime, storedSlot0.dtTime);
+    EXPECT_EQ(pulseOf(1), QStringLiteral("4.0"));
+    EXPECT_FLOAT_EQ(Schedule().items[1].fPulse, 4.0f);
+    EXPECT_EQ(Schedule().unsentEvents, std::set<int32_t>{1}) << "a read is no confirmation";
+    EXPECT_EQ(pulseOf(2), QStringLiteral("9.0")) << "slots without a change take the relay's values";
+    EXPECT_TRUE(monday.IsViewDirty());
+
+    // A reply on its way while the user types into its slot does not replace it.
+    monday.UpdateView();
+    EXPECT_EQ(timeOf(0), plat::TimeOfDay(storedSlot0.dtTime)) << "a reload shows the record";
+    sim.SetEvent(webrelay::EventIndex(1, 0, 3), {"no", "", "turn relay on", "8.0"});
+    sim.Server().ClearRequests();
+    monday.SetDlgItemText(Page::SlotIds(1, 3).idPulseEdit, QStringLiteral("7.0"));
+    ASSERT_TRUE(WaitForReads(11));
+    test::PumpFor(200);
+    EXPECT_EQ(pulseOf(3), QStringLiteral("7.0"));
+    EXPECT_FLOAT_EQ(Schedule().items[3].fPulse, 9.0f);
+}
+
+TEST_F(WebRelayDayPageTest, SendingWhileOfflineSaysNothingWasSent)
+{
+    BuildAndSettle();
+    Page& monday = *owner.At(DAYID_MONDAY);
+    Frame()->SetWorkOffline(true);
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    ASSERT_TRUE(test::Click(&monday, Page::IDC_RELAY1_SEND));
+    ASSERT_EQ(plat::script::MessageBoxes().size(), 1);
+    EXPECT_EQ(plat::script::MessageBoxes().back().strText, QStringLiteral("Cannot send schedules when working offline"));
+    test::PumpFor(100);
+    EXPECT_TRUE(Setups().empty());
+    EXPECT_TRUE(Schedule().unsentEvents.empty());
+}
+
 TEST_F(WebRelayDayPageTest, SlotControlsFollowActiveAndCopyBoxesOfTheOwnDayAreOff)
 {
     BuildAndSettle();

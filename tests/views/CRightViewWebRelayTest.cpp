@@ -4,6 +4,9 @@
 #include "shell/ShellTestSupport.h"
 
 #include "comm/CProxy.h"
+#include "comm/SCommandRequest.h"
+#include "comm/WebRelayValues.h"
+#include "common/CommandReplies.h"
 #include "common/UiActions.h"
 #include "dialogs/CWebRelayWizard.h"
 #include "model/TimeTexts.h"
@@ -177,6 +180,39 @@ TEST_F(WebRelayViewTest, RefusedSwitchKeepsTheButtonDisabledUntilAStateIsKnownAg
     Rec().status.nConnectionStatus = IDS_CONN_ESTABLISHED;
     Frame()->UpdateAllViews(m_dwRelay);
     EXPECT_TRUE(Enabled(V::IDC_RELAY1_TOGGLE));
+}
+
+TEST_F(WebRelayViewTest, ASwitchReplyActsOnTheRelayItSwitched)
+{
+    sim::WebRelaySim other;
+    const uint32_t dwOther = test::AddSimulatedWebRelay(*Doc(), other.Port(), [](Elements::SWebRelayData& relay) {
+        relay.strName = QStringLiteral("Pump Relay");
+    });
+    ASSERT_NE(dwOther, 0u);
+    GoOnline();
+    Elements::SWebRelayData& shown = *Doc()->GetWebRelayData(dwOther);
+    ASSERT_TRUE(test::PumpUntil([&] { return shown.status.nRelay1State != -1; }, 10000));
+    // The other relay shown, once the state read that showing asks for is in.
+    shown.status.nValidMask &= ~0x10u;
+    plat::SendMessage(Frame()->GetSafeHwnd(), WMU_SHOW_RIGHT_VIEW, 6, dwOther);
+    ASSERT_TRUE(test::PumpUntil([&] { return (shown.status.nValidMask & 0x10u) != 0; }, 5000));
+    // Its relay 1 lost: that button is disabled.
+    shown.status.nRelay1State = -1;
+    View().UpdateView(false);
+    ASSERT_FALSE(Enabled(V::IDC_RELAY1_TOGGLE));
+    sim.Server().ClearRequests();
+    other.Server().ClearRequests();
+
+    // The reply of a switch of the first relay's relay 1 comes in now.
+    auto pSwitch = std::make_unique<SWebRelaySwitch>();
+    pSwitch->nRelay = 1;
+    ASSERT_TRUE(plat::PostMessage(View().GetSafeHwnd(), CMD_WEBRELAY_SET_RELAY,
+                                  test::MakeReply(CMD_WEBRELAY_SET_RELAY, m_dwRelay, std::move(pSwitch))));
+    EXPECT_TRUE(test::PumpUntil([&] { return !sim.Server().Requests().empty(); }, 5000)) << "the relay switched is read back";
+    test::PumpFor(200);
+    EXPECT_TRUE(other.Server().Requests().empty()) << "not the one shown";
+    EXPECT_FALSE(Enabled(V::IDC_RELAY1_TOGGLE)) << "not this reply's to enable";
+    EXPECT_EQ(View().dwID, dwOther);
 }
 
 TEST_F(WebRelayViewTest, ClockShowsTheModulesZoneTimePlusItsOffset)

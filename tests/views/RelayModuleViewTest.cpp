@@ -5,6 +5,9 @@
 #include "views/SerialViewTestSupport.h"
 
 #include "comm/ControllerMessages.h"
+#include "comm/KazRecords.h"
+#include "comm/SCommandRequest.h"
+#include "common/CommandReplies.h"
 #include "common/UiActions.h"
 #include "dialogs/CRelayWizard.h"
 #include "model/CJovDocHost.h"
@@ -184,6 +187,32 @@ TEST_F(RelayModuleViewTest, ToggleSwitchesTheRelayThroughTheController)
     std::lock_guard lock(device.Kaz().Mutex());
     EXPECT_EQ(device.Kaz().Unit(kModuleAddress).relayModes[3], 1);
     EXPECT_EQ(device.Kaz().Unit(kModuleAddress).relayModes[2], 0);
+}
+
+TEST_F(RelayModuleViewTest, ASwitchReplyForAnotherModuleEnablesNothingHere)
+{
+    Elements::SControllerRelayData other(Doc()->NewElementID());
+    CRelayWizard::SetDefaults(other);
+    other.strName = QStringLiteral("Fans");
+    other.dwParentID = m_dwKaz;
+    other.wNetworkAddress = kModuleAddress + 1;
+    ASSERT_TRUE(Doc()->AddControllerRelay(other));
+    SetStates({0, 1, 0, 1});
+    // Relay 2 of the module shown waits for a switch of its own.
+    View().EnableDlgItem(V::ToggleID(2), false);
+
+    const struct
+    {
+        uint32_t dwModule;
+        bool bEnabled;
+    } replies[] = {{other.dwID, false}, {m_dwRelay, true}};
+    for (const auto& r : replies) {
+        auto pMode = std::make_unique<SKazRelayMode>();
+        pMode->nRelay = 2;
+        ASSERT_TRUE(plat::PostMessage(View().GetSafeHwnd(), CMD_WDM, test::MakeReply(CMD_WDM, r.dwModule, std::move(pMode))));
+        test::PumpFor(50);
+        EXPECT_EQ(Enabled(V::ToggleID(2)), r.bEnabled) << r.dwModule;
+    }
 }
 
 TEST_F(RelayModuleViewTest, EditRenamesStatesThroughTheWizard)

@@ -238,7 +238,7 @@ TEST_F(RelayScheduleViewTest, VacationStoresOneBitPerRelayInItsSecondState)
     EXPECT_EQ(page.GetDlgItemText(P::IDC_LEAVE_FIRED), QStringLiteral("Event Has Fired:  Yes"));
 }
 
-TEST_F(RelayScheduleViewTest, WebRelayLayoutStoresEveryDefaultSlotAtItsIndex)
+TEST_F(RelayScheduleViewTest, WebRelayLayoutStoresOnlyTheSlotsTheUserChanged)
 {
     g_bWorkOffline = false;
     Elements::SWebRelayData relay(GATE);
@@ -252,21 +252,23 @@ TEST_F(RelayScheduleViewTest, WebRelayLayoutStoresEveryDefaultSlotAtItsIndex)
     ASSERT_TRUE(doc.AddScheduleWebRelay(schedule));
     Elements::SScheduleWebRelayData& stored = *doc.GetScheduleWebRelayData(GATE_SCHEDULE);
 
+    // Shown, a schedule never read shows the defaults and keeps none of them.
+    using Web = CRightViewScheduleTabWebRelay;
     Show(GATE_SCHEDULE);
     ASSERT_EQ(TabCount(), 7);
-    ASSERT_EQ(stored.items.size(), std::size_t(webrelay::kEventCount));
-    for (int i = 0; i < webrelay::kEventCount; ++i) {
-        EXPECT_EQ(stored.items[std::size_t(i)].nEvent, i);
-        EXPECT_EQ(stored.items[std::size_t(i)].bActive, 0);
-    }
-    EXPECT_EQ(stored.items[webrelay::EventIndex(2, 4, 3)].dtTime, test::Ole(1899, 12, 30, 13, 0));
+    EXPECT_TRUE(stored.items.empty());
+    Web& friday = view->WebRelayPage(DAYID_FRIDAY);
+    EXPECT_EQ(test::Item<QTimeEdit>(friday, Web::SlotIds(2, 3).idTime)->time(), QTime(13, 0));
+    EXPECT_EQ(friday.IsDlgButtonChecked(Web::SlotIds(2, 3).idOn), plat::BST_CHECKED);
+    EXPECT_EQ(friday.GetDlgItemText(Web::SlotIds(2, 3).idPulseEdit), QStringLiteral("0.2"));
     EXPECT_FALSE(view->IsViewDirty());
+    view->UpdateStructures();
+    EXPECT_TRUE(stored.items.empty());
     EXPECT_EQ(stored.bChanged, 0);
     EXPECT_EQ(view->WebRelayPage(DAYID_MONDAY).GetDlgItemText(CRightViewScheduleTabWebRelay::IDC_RELAY1_BOX),
               QStringLiteral("Door"));
 
     // An edit is dirty until applied; then the schedule is changed and the slot unsent.
-    using Web = CRightViewScheduleTabWebRelay;
     Web& tuesday = view->WebRelayPage(DAYID_TUESDAY);
     const Web::SSlotIds ids = Web::SlotIds(2, 1);
     ASSERT_TRUE(test::Click(&tuesday, ids.idActive));
@@ -295,7 +297,11 @@ TEST_F(RelayScheduleViewTest, WebRelayLayoutStoresEveryDefaultSlotAtItsIndex)
     const int nEdited = webrelay::EventIndex(2, 1, 1);
     EXPECT_EQ(stored.bChanged, 1);
     EXPECT_EQ(stored.unsentEvents, std::set<int32_t>{nEdited});
-    EXPECT_EQ(stored.items[std::size_t(nEdited)].dtTime, test::Ole(1899, 12, 30, 9, 1));
+    for (int i = 0; i < webrelay::kEventCount; ++i)
+        EXPECT_EQ(stored.FindItem(i) != nullptr, i == nEdited) << i;
+    ASSERT_NE(stored.FindItem(nEdited), nullptr);
+    EXPECT_EQ(stored.FindItem(nEdited)->dtTime, test::Ole(1899, 12, 30, 9, 1));
+    EXPECT_FALSE(view->IsViewDirty());
     EXPECT_FALSE(doc.HasChangedSchedules());
     EXPECT_TRUE(doc.HasUnsentSchedules());
 
@@ -307,4 +313,59 @@ TEST_F(RelayScheduleViewTest, WebRelayLayoutStoresEveryDefaultSlotAtItsIndex)
     Show(AddSchedule(2, 1));
     EXPECT_EQ(TabCount(), 0);
     EXPECT_EQ(view->GetLayout(), 2);
+}
+
+TEST_F(RelayScheduleViewTest, OfflineEachWebRelayScheduleShowsItsOwnStoredSlots)
+{
+    g_bWorkOffline = true;
+    using Web = CRightViewScheduleTabWebRelay;
+    // Two relays whose schedules were read while online: the first holds a
+    // whole week of 1.5 s pulses, the second only Monday's first slot of relay 1.
+    std::vector<uint32_t> schedules;
+    for (uint32_t dwRelay : {GATE, GATE + 10}) {
+        Elements::SWebRelayData relay(dwRelay);
+        relay.strName = QStringLiteral("Relay %1").arg(dwRelay);
+        ASSERT_TRUE(doc.AddWebRelay(relay));
+        Elements::SScheduleWebRelayData schedule(dwRelay + 1);
+        schedule.strName = QStringLiteral("Schedule");
+        schedule.dwParentID = dwRelay;
+        for (int i = 0; i < (dwRelay == GATE ? webrelay::kEventCount : 1); ++i) {
+            Elements::SScheduleWebRelayItem item;
+            item.nEvent = i;
+            item.bActive = 1;
+            item.nAction = dwRelay == GATE ? 2 : 1;
+            item.fPulse = dwRelay == GATE ? 1.5f : 2.5f;
+            item.dtTime = test::Ole(2024, 3, 18, 7, 30);
+            schedule.StoreItem(item);
+        }
+        ASSERT_TRUE(doc.AddScheduleWebRelay(schedule));
+        schedules.push_back(schedule.dwID);
+    }
+    const std::vector<Elements::SScheduleWebRelayItem> secondBefore = doc.GetScheduleWebRelayData(schedules[1])->items;
+
+    for (uint32_t dwSchedule : {schedules[0], schedules[1], schedules[0], schedules[1]}) {
+        SCOPED_TRACE(dwSchedule);
+        Show(dwSchedule);
+        const bool bFirst = dwSchedule == schedules[0];
+        Web& monday = view->WebRelayPage(DAYID_MONDAY);
+        const Web::SSlotIds first = Web::SlotIds(1, 0), second = Web::SlotIds(1, 1);
+        EXPECT_EQ(monday.GetDlgItemText(first.idPulseEdit), bFirst ? QStringLiteral("1.5") : QStringLiteral("2.5"));
+        EXPECT_EQ(monday.IsDlgButtonChecked(bFirst ? first.idPulse : first.idOff), plat::BST_CHECKED);
+        EXPECT_EQ(monday.IsDlgButtonChecked(second.idActive), bFirst ? plat::BST_CHECKED : plat::BST_UNCHECKED);
+        EXPECT_EQ(test::Item<QTimeEdit>(monday, second.idTime)->time(), bFirst ? QTime(7, 30) : QTime(9, 0));
+        EXPECT_FALSE(view->IsViewDirty());
+        view->UpdateStructures();
+    }
+    const Elements::SScheduleWebRelayData& second = *doc.GetScheduleWebRelayData(schedules[1]);
+    ASSERT_EQ(second.items.size(), secondBefore.size());
+    for (std::size_t i = 0; i < secondBefore.size(); ++i) {
+        const Elements::SScheduleWebRelayItem &a = second.items[i], &b = secondBefore[i];
+        EXPECT_TRUE(a.nEvent == b.nEvent && a.bActive == b.bActive && a.nAction == b.nAction && a.fPulse == b.fPulse &&
+                    a.dtTime == b.dtTime)
+            << i;
+    }
+    for (uint32_t dwSchedule : schedules) {
+        EXPECT_TRUE(doc.GetScheduleWebRelayData(dwSchedule)->unsentEvents.empty());
+        EXPECT_EQ(doc.GetScheduleWebRelayData(dwSchedule)->bChanged, 0);
+    }
 }

@@ -9,6 +9,7 @@
 #include "comm/KazRecords.h"
 #include "comm/SCommandRequest.h"
 #include "comm/WebRelayValues.h"
+#include "common/CommandReplies.h"
 #include "model/CJovDocHost.h"
 #include "model/SControllerRelayData.h"
 #include "model/TimeTexts.h"
@@ -273,15 +274,10 @@ TEST_F(RelayTableTest, ARelayModuleIsPolledForItsClockAndRelays)
     // Relay 3's own reply changes only relay 3, and still the query time.
     st.nRelayStates[0] = 0;
     st.tLastQuery = 0;
-    auto pReply = std::make_unique<SCommandRequest>();
-    pReply->nCommand = CMD_RDM;
-    pReply->dwID = dwID;
-    pReply->nResult = CMD_RESULT_DONE;
     auto pMode = std::make_unique<SKazRelayMode>();
     pMode->nRelay = 3;
     pMode->nMode = 1;
-    pReply->pData = std::move(pMode);
-    plat::SendMessage(Bar().GetSafeHwnd(), CMD_RDM, std::move(pReply));
+    plat::SendMessage(Bar().GetSafeHwnd(), CMD_RDM, test::MakeReply(CMD_RDM, dwID, std::move(pMode)));
     EXPECT_EQ(st.nRelayStates[2], 1);
     EXPECT_EQ(st.nRelayStates[0], 0);
     EXPECT_EQ(Cell(dwID, IDS_COL_RELAY_RELAY1), u"Running");

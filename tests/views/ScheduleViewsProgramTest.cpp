@@ -10,6 +10,7 @@
 #include "common/TestDates.h"
 #include "common/UiActions.h"
 #include "model/CJovDocHost.h"
+#include "model/ElementTypes.h"
 #include "model/SControllerData.h"
 #include "model/SScheduleData.h"
 #include "model/SScheduleWebRelayData.h"
@@ -65,14 +66,17 @@ TEST_F(ScheduleViewsProgramTest, WebRelayEditsAreUnsentUntilTheRelayConfirmsThem
     pFrame->resize(1400, 950);
     pFrame->show();
 
-    // Chosen in the tree: the defaults are stored, then Monday is read from the relay.
+    // Chosen in the tree: nothing is stored until Monday is read from the relay.
     pFrame->GetLeftView()->SelectItemByID(dwRelay);
     schedule.items.clear();
     pFrame->GetLeftView()->SelectItemByID(record.dwID);
     auto* pView = dynamic_cast<CRightViewScheduleRelay*>(pFrame->GetActiveRightView());
     ASSERT_NE(pView, nullptr);
-    EXPECT_EQ(schedule.items.size(), std::size_t(webrelay::kEventCount));
-    ASSERT_TRUE(test::PumpUntil([&] { return schedule.items[0].bActive == 1 && schedule.items[5].fPulse == 0.5f; }));
+    EXPECT_TRUE(schedule.items.empty());
+    ASSERT_TRUE(test::PumpUntil([&] {
+        return schedule.FindItem(0) && schedule.FindItem(0)->bActive == 1 && schedule.FindItem(5) &&
+               schedule.FindItem(5)->fPulse == 0.5f;
+    }));
     EXPECT_FALSE(pView->IsViewDirty());
     EXPECT_FALSE(Doc()->HasUnsentSchedules());
 
@@ -97,6 +101,55 @@ TEST_F(ScheduleViewsProgramTest, WebRelayEditsAreUnsentUntilTheRelayConfirmsThem
     ASSERT_TRUE(test::PumpUntil([&] { return plat::script::MessageBoxes().size() == 2; }));
     EXPECT_EQ(plat::script::MessageBoxes().back().strText, QStringLiteral("Schedules sent successfully."));
     EXPECT_TRUE(schedule.unsentEvents.empty());
+    EXPECT_FALSE(Doc()->HasUnsentSchedules());
+}
+
+TEST_F(ScheduleViewsProgramTest, AProjectOpenedOfflineGetsNoWebRelaySlotsNobodySet)
+{
+    // A project of two web relays, saved: the file keeps no slots.
+    const QString strPath = m_dir.filePath(QStringLiteral("Relays.zantrelip"));
+    {
+        CMainFrame* pFrame = Start();
+        ASSERT_NE(pFrame, nullptr);
+        for (const char* pszName : {"Gate", "Pump"}) {
+            const uint32_t dwRelay = test::AddSimulatedWebRelay(*Doc(), 1, [&](Elements::SWebRelayData& relay) {
+                relay.strName = QString::fromLatin1(pszName);
+            });
+            ASSERT_NE(dwRelay, 0u);
+            pFrame->GetLeftView()->CreateMissingWebRelaySchedule(dwRelay);
+        }
+        ASSERT_TRUE(Doc()->OnSaveDocument(strPath));
+        m_pApp.reset();
+        test::PumpFor(1);
+    }
+    CMainFrame* pFrame = Start({strPath});
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_TRUE(g_bWorkOffline);
+    // The project named on the command line opens once the program is ready.
+    std::vector<uint32_t> schedules;
+    ASSERT_TRUE(test::PumpUntil([&] {
+        schedules.clear();
+        Doc()->GetElementsByType(ET_SCHEDULE_WEB_RELAY, schedules);
+        return schedules.size() == 2;
+    }));
+    pFrame->resize(1400, 950);
+    pFrame->show();
+
+    // Each shown in turn, tabs chosen, then the project saved.
+    for (uint32_t dwSchedule : {schedules[0], schedules[1], schedules[0]}) {
+        pFrame->GetLeftView()->SelectItemByID(dwSchedule);
+        auto* pView = dynamic_cast<CRightViewScheduleRelay*>(pFrame->GetActiveRightView());
+        ASSERT_NE(pView, nullptr);
+        pView->GetTabs().ActivateSSLPage(3);
+        EXPECT_FALSE(pView->IsViewDirty());
+    }
+    ASSERT_TRUE(Doc()->OnSaveDocument(strPath));
+    for (uint32_t dwSchedule : schedules) {
+        const Elements::SScheduleWebRelayData& schedule = *Doc()->GetScheduleWebRelayData(dwSchedule);
+        EXPECT_TRUE(schedule.items.empty()) << dwSchedule;
+        EXPECT_TRUE(schedule.unsentEvents.empty()) << dwSchedule;
+        EXPECT_EQ(schedule.bChanged, 0) << dwSchedule;
+    }
     EXPECT_FALSE(Doc()->HasUnsentSchedules());
 }
 

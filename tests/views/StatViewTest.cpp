@@ -562,6 +562,10 @@ TEST_F(StatViewTest, GraphingTabAndTheLargeGraph)
     CRightViewStatGraphDlg& dlg = *view->GetGraphDlg();
     ASSERT_TRUE(test::Click(&page, G::IDC_EXPAND));
     EXPECT_TRUE(dlg.isVisible());
+    // A window of its own, owned by the view: in front of the main window, no taskbar entry.
+    EXPECT_EQ(dlg.parentWidget(), view.get());
+    EXPECT_TRUE(dlg.isWindow());
+    EXPECT_EQ(dlg.window()->windowType(), Qt::Dialog);
     EXPECT_EQ(dlg.IsDlgButtonChecked(CRightViewStatGraphDlg::IDC_LAST), plat::BST_CHECKED);
     EXPECT_EQ(dlg.GetDlgItemText(CRightViewStatGraphDlg::IDC_RANGE), QStringLiteral("Week"));
     EXPECT_EQ(dlg.GetLegendSelection(), (std::array<bool, 4>{true, false, true, false}));
