@@ -62,6 +62,11 @@ bool CControlHost::IsUserEdit(int nID) const
     return plat::ui::IsUserEdit(GetDlgItem(nID));
 }
 
+bool CControlHost::HasUserEdits() const
+{
+    return plat::ui::HasUserEdits(GetFormRoot());
+}
+
 void CControlHost::ForgetUserEdits()
 {
     plat::ui::ForgetUserEdits(GetFormRoot());

@@ -37,6 +37,7 @@ public:
     // (platform/UserEdits.h): whether a control is such, and forgetting it
     // for the whole form (nested forms too) or for some controls.
     bool IsUserEdit(int nID) const;
+    bool HasUserEdits() const;
     void ForgetUserEdits();
     void ForgetUserEdits(const IdSet& ids);
 

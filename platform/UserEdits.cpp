@@ -1,5 +1,7 @@
 #include "platform/UserEdits.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QVariant>
@@ -66,6 +68,16 @@ void ForgetUserEdit(QWidget* pControl)
                 Unmark(p);
     if (auto* pSpin = dynamic_cast<CSpinButtonCtrl*>(pControl))
         Unmark(pSpin->GetBuddy());
+}
+
+bool HasUserEdits(const QWidget* pRoot)
+{
+    if (!pRoot)
+        return false;
+    if (Marked(pRoot))
+        return true;
+    const QList<QWidget*> children = pRoot->findChildren<QWidget*>();
+    return std::any_of(children.begin(), children.end(), [](const QWidget* p) { return Marked(p); });
 }
 
 void ForgetUserEdits(QWidget* pRoot)

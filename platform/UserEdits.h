@@ -16,6 +16,8 @@ void MarkUserEdit(QWidget* pControl);
 // The control, or for a radio button any button of its group, or for an
 // up-down its buddy, was changed by the user.
 bool IsUserEdit(const QWidget* pControl);
+// Some control under the root, in forms nested in it too, is marked.
+bool HasUserEdits(const QWidget* pRoot);
 // The mark of one control (a radio button's whole group, an up-down's buddy too).
 void ForgetUserEdit(QWidget* pControl);
 // Every control under the root, in forms nested in it too.

@@ -16,6 +16,7 @@
 #include "platform/CmdUI.h"
 #include "platform/Format.h"
 #include "platform/OpenUrl.h"
+#include "platform/UserEdits.h"
 #include "platform/SystemClock.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageMap.h"
@@ -43,6 +44,7 @@
 #include "res/StringIds.h"
 #include "views/CRightView.h"
 
+#include <optional>
 #include <QAction>
 #include <QMenuBar>
 #include <QCloseEvent>
@@ -199,16 +201,30 @@ CRightView* CMainFrame::GetActiveRightView() const
 
 plat::LRESULT CMainFrame::OnShowRightView(plat::WPARAM wParam, plat::LPARAM lParam)
 {
-    if (CRightView* pOld = GetActiveRightView()) {
+    const int nIndex = static_cast<int>(wParam);
+    const auto dwNewID = static_cast<uint32_t>(lParam);
+    CRightView* pOld = GetActiveRightView();
+    // The shown element shown again (its thermostat came back) is a reload:
+    // what the user changed and has not applied stays, and so does their
+    // place on the page.
+    const bool bKeep = pOld && dwNewID != 0 && pOld == m_pSplitter->GetView(nIndex) && pOld->dwID == dwNewID
+                       && pOld->KeepsUserEdits() && pOld->HasUserEdits();
+    std::optional<plat::ui::RefillScope> refill;
+    if (bKeep)
+        refill.emplace();
+    if (pOld) {
         pOld->StopRefresh();
-        pOld->ClearView();
+        if (!bKeep)
+            pOld->ClearView();
     }
-    m_pSplitter->ShowView(static_cast<int>(wParam));
+    m_pSplitter->ShowView(nIndex);
     if (CRightView* pNew = GetActiveRightView()) {
         // Shown afresh: what the user had typed on it before is gone.
-        pNew->ForgetUserEdits();
-        pNew->ClearView();
-        pNew->dwID = static_cast<uint32_t>(lParam);
+        if (!bKeep) {
+            pNew->ForgetUserEdits();
+            pNew->ClearView();
+        }
+        pNew->dwID = dwNewID;
         pNew->UpdateView(true);
         pNew->StartRefresh();
     }

@@ -174,7 +174,13 @@ void CRightViewPOVYILEvent::StartRefresh()
 void CRightViewPOVYILEvent::OnDataValid(uint32_t)
 {
     CJovDoc* pDoc = CJovDoc::GetDoc();
-    if (IsLoggedIn() && pDoc && pDoc->GetPovYilEventData(dwID))
+    if (!IsLoggedIn() || !pDoc || !pDoc->GetPovYilEventData(dwID))
+        return;
+    // Back after the thermostat was away, with an event being edited: the
+    // user's place and typing stay, and the event is read again around them.
+    if (const int nEvent = GetSelectedEvent(); nEvent > 0 && HasUserEdits())
+        IsSpecial() ? ReadSpecialEvent(nEvent) : ReadCalendarEvent(nEvent);
+    else
         OnEventKind(IDC_SPECIAL);
 }
 

@@ -114,6 +114,13 @@ void PageEditsTest::Run(std::span<const SEditCase> cases)
         Agent().Read<CMD_RDS>(m_dwStat);
         Settle();
         EXPECT_EQ(c.edited(*this), c.strEdited);
+        // The thermostat comes back after a dropped connection: the table
+        // reads its settings again and reloads the shown page.
+        Stat().lstStatus.clear();
+        Agent().Read<CMD_RDS>(m_dwStat);
+        ASSERT_TRUE(test::PumpUntil([&] { return !Stat().lstStatus.empty(); }, 10000));
+        Settle();
+        EXPECT_EQ(c.edited(*this), c.strEdited);
 
         // Shown afresh, the page shows the thermostat's values again.
         Select(Doc()->GetParentID(m_dwStat));
