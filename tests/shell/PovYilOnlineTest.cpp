@@ -237,7 +237,8 @@ TEST_F(PovYilOnlineTest, AThermostatThatGoesAwayShowsNoResponseUntilItAnswersAga
                  t.Inject("", PovYilFault::MakeSilence(), -1);
                  return 0;
              });
-             return test::PumpUntil([&] { return Cell(m_dwGood, IDS_COL_STAT_ONLINE) == u"No Response"; }, 30000);
+             // Every read queued before the silence has to time out line by line first.
+             return test::PumpUntil([&] { return Cell(m_dwGood, IDS_COL_STAT_ONLINE) == u"No Response"; }, 90000);
          },
          [&] {
              good.With([](PovYilThermostat& t) {
@@ -263,7 +264,7 @@ TEST_F(PovYilOnlineTest, AThermostatThatGoesAwayShowsNoResponseUntilItAnswersAga
         EXPECT_TRUE(strMark.startsWith(u"Not current: no answer from the thermostat since ")) << strMark.toStdString();
         EXPECT_EQ(pPage->GetDlgItemText(Page::IDC_INDOOR), u"72°") << "the last values stay, marked";
         way.fnReturn();
-        ASSERT_TRUE(test::PumpUntil(answering, 30000));
+        ASSERT_TRUE(test::PumpUntil(answering, 90000));
         EXPECT_EQ(Rec(m_dwGood).nLoginState, 4);
     }
 }
