@@ -201,13 +201,21 @@ CRightView* CMainFrame::GetActiveRightView() const
 
 plat::LRESULT CMainFrame::OnShowRightView(plat::WPARAM wParam, plat::LPARAM lParam)
 {
-    const int nIndex = static_cast<int>(wParam);
-    const auto dwNewID = static_cast<uint32_t>(lParam);
+    ShowRightView(static_cast<int>(wParam), static_cast<uint32_t>(lParam), false);
+    return 0;
+}
+
+void CMainFrame::ReloadRightView(int nIndex, uint32_t dwID)
+{
+    ShowRightView(nIndex, dwID, true);
+}
+
+void CMainFrame::ShowRightView(int nIndex, uint32_t dwNewID, bool bReload)
+{
     CRightView* pOld = GetActiveRightView();
-    // The shown element shown again (its thermostat came back) is a reload:
-    // what the user changed and has not applied stays, and so does their
-    // place on the page.
-    const bool bKeep = pOld && dwNewID != 0 && pOld == m_pSplitter->GetView(nIndex) && pOld->dwID == dwNewID
+    // A reload of the shown element (its thermostat came back) keeps what the
+    // user changed and has not applied, and their place on the page.
+    const bool bKeep = bReload && pOld && pOld == m_pSplitter->GetView(nIndex) && pOld->dwID == dwNewID
                        && pOld->KeepsUserEdits() && pOld->HasUserEdits();
     std::optional<plat::ui::RefillScope> refill;
     if (bKeep)
@@ -228,7 +236,6 @@ plat::LRESULT CMainFrame::OnShowRightView(plat::WPARAM wParam, plat::LPARAM lPar
         pNew->UpdateView(true);
         pNew->StartRefresh();
     }
-    return 0;
 }
 
 void CMainFrame::AddTraceEvent(int nLevel, const QString& strText, const QString& strSource)

@@ -96,6 +96,9 @@ public:
     void UpdateAllViews(std::uint32_t dwHint) override;
     void ClearContent();
     void ApplyPollingSettings();
+    // The shown view shown again for its element, keeping what the user has
+    // changed and not applied (a thermostat that came back).
+    void ReloadRightView(int nIndex, uint32_t dwID);
     void EnableVacationTimer(bool bOn) override;
     // The menu bar built from the menu table, with the bars' button images.
     QMenuBar* BuildOwnerDrawMenu();
@@ -161,6 +164,7 @@ public:
     // Message handlers.
     plat::LRESULT OnJovReady();
     plat::LRESULT OnShowRightView(plat::WPARAM wParam, plat::LPARAM lParam);
+    void ShowRightView(int nIndex, uint32_t dwID, bool bReload);
 
     // Test hook: the document of the open action of WMU_OPEN_DOCUMENT.
     void OpenDocument(const QString& strPath);

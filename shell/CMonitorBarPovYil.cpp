@@ -763,7 +763,7 @@ void CMonitorBarPovYil::ReloadActiveView(uint32_t dwID)
         return;
     const int nIndex = CLeftView::GetRightViewIndex(dwSelected, dwParent);
     if (nIndex >= 0)
-        plat::SendMessage(pFrame->GetSafeHwnd(), WMU_SHOW_RIGHT_VIEW, plat::WPARAM(nIndex), plat::LPARAM(dwSelected));
+        pFrame->ReloadRightView(nIndex, dwSelected);
 }
 
 void CMonitorBarPovYil::RequestStatus(uint32_t dwID)

@@ -248,12 +248,17 @@ TEST_F(PovYilOnlineTest, AThermostatThatGoesAwayShowsNoResponseUntilItAnswersAga
          }},
         {"its connection fails",
          [&] {
+             // No tick reconnects it before it is looked at.
+             g_bThermostatPollingEnable = false;
+             Frame()->ApplyPollingSettings();
              good.CloseConnections();
-             // Before the next tick reconnects it.
              return test::PumpUntil([&] { return Rec(m_dwGood).nConnectionStatus == int(IDS_CONN_DISCONNECTED); },
                                     10000);
          },
-         [] {}},
+         [&] {
+             g_bThermostatPollingEnable = true;
+             Frame()->ApplyPollingSettings();
+         }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.pszHow);
