@@ -233,12 +233,14 @@ TEST_F(PovYilOnlineTest, AThermostatThatGoesAwayShowsNoResponseUntilItAnswersAga
     } ways[] = {
         {"its polls go unanswered",
          [&] {
+             // The table's polls only, so that no page read timing out line by
+             // line stands in front of them.
              good.With([](PovYilThermostat& t) {
-                 t.Inject("", PovYilFault::MakeSilence(), -1);
+                 t.Inject("RDS", PovYilFault::MakeSilence(), -1);
+                 t.Inject("RAS", PovYilFault::MakeSilence(), -1);
                  return 0;
              });
-             // Every read queued before the silence has to time out line by line first.
-             return test::PumpUntil([&] { return Cell(m_dwGood, IDS_COL_STAT_ONLINE) == u"No Response"; }, 90000);
+             return test::PumpUntil([&] { return Cell(m_dwGood, IDS_COL_STAT_ONLINE) == u"No Response"; }, 30000);
          },
          [&] {
              good.With([](PovYilThermostat& t) {
