@@ -59,7 +59,7 @@
 #include "platform/CJovSettings.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMonitorBarPovYil.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 #include "sim/PovYilServer.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/DlgItem.h"
 #include "platform/Message.h"
 #include "platform/UiLayout.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 
 CAlarmDlg::CAlarmDlg(QWidget* pParent) : plat::CDialog(IDD, pParent)
 {

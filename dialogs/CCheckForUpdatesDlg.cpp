@@ -8,7 +8,7 @@
 #include "platform/CJovSettings.h"
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
-#include "shell/ServiceAddresses.h"
+#include "uicore/ServiceAddresses.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -8,10 +8,10 @@
 #include "model/ElementTypes.h"
 #include "platform/DlgItem.h"
 #include "platform/UiLayout.h"
-#include "shell/CMonitorBarPovYil.h"
-#include "shell/ShellMessages.h"
+#include "uicore/IPovYilTable.h"
+#include "uicore/WindowMessages.h"
 
-CCloudConnectSettingsDlg::CCloudConnectSettingsDlg(CMonitorBarPovYil& table, QWidget* pParent)
+CCloudConnectSettingsDlg::CCloudConnectSettingsDlg(IPovYilTable& table, QWidget* pParent)
     : plat::CDialog(IDD, pParent)
     , m_table(table)
     , m_settings(*this, table.GetAgent())

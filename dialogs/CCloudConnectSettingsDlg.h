@@ -5,7 +5,7 @@
 #include "ipstat/CCloudConnectSettings.h"
 #include "platform/CDialog.h"
 
-class CMonitorBarPovYil;
+class IPovYilTable;
 class QListWidget;
 
 class CCloudConnectSettingsDlg : public plat::CDialog, private CCloudConnectSettings::IForm
@@ -22,7 +22,7 @@ public:
         IDC_UPDATE = 2240,
     };
 
-    explicit CCloudConnectSettingsDlg(CMonitorBarPovYil& table, QWidget* pParent = nullptr);
+    explicit CCloudConnectSettingsDlg(IPovYilTable& table, QWidget* pParent = nullptr);
     ~CCloudConnectSettingsDlg() override;
 
     bool OnInitDialog() override;
@@ -36,7 +36,7 @@ private:
     void EnableCommands(bool bEnable) override;
     static int FieldID(EField field);
 
-    CMonitorBarPovYil& m_table;
+    IPovYilTable& m_table;
     CCloudConnectSettings m_settings;
     QListWidget* m_pList = nullptr;
 };

@@ -17,8 +17,7 @@
 #include "platform/TraceLog.h"
 #include "platform/Wtoi.h"
 #include "res/Bitmaps.h"
-#include "shell/CMainFrame.h"
-#include "shell/CMonitorBarController.h"
+#include "uicore/CFrameHost.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -530,11 +529,8 @@ bool CCtrlWizardPage5::OnWizardFinish()
         record.wConnectionKind = CONN_KIND_MODEM;
         SelectedComPort(record.nComPort);
     }
-    if (m_sheet.m_bEdit) {
-        const CMainFrame* pFrame = CMainFrame::GetMainFrame();
-        if (pFrame && pFrame->GetControllerBar())
-            pFrame->GetControllerBar()->RequestClock(m_sheet.m_kaz.dwID, true);
-    }
+    if (m_sheet.m_bEdit)
+        FrameHost().RequestClock(m_sheet.m_kaz.dwID, true);
     return true;
 }
 

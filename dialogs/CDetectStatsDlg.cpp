@@ -15,7 +15,7 @@
 #include "platform/TraceLog.h"
 #include "res/Bitmaps.h"
 #include "res/StringIds.h"
-#include "views/StatTabRules.h"
+#include "uicore/StatTabRules.h"
 
 CDetectStatsDlg::CDetectStatsDlg(QWidget* pParent)
     : CDeviceDialog(IDD, pParent)

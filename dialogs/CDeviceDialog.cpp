@@ -5,7 +5,7 @@
 #include "platform/CJovSettings.h"
 #include "platform/Message.h"
 #include "res/Bitmaps.h"
-#include "shell/CTransparentStatic.h"
+#include "uicore/CTransparentStatic.h"
 
 CDeviceDialog::~CDeviceDialog()
 {

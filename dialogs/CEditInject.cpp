@@ -4,7 +4,7 @@
 
 #include "comm/CProxy.h"
 #include "platform/Message.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 
 CEditInject::CEditInject(QWidget* pParent) : QLineEdit(pParent) {}
 

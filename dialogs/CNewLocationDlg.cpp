@@ -8,8 +8,8 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageMap.h"
 #include "platform/UiLayout.h"
-#include "shell/CLocationImage.h"
-#include "shell/ShellMessages.h"
+#include "uicore/CLocationImage.h"
+#include "uicore/WindowMessages.h"
 
 CNewLocationDlg::CNewLocationDlg(QWidget* pParent)
     : plat::CDialog(IDD, pParent)

@@ -9,8 +9,8 @@
 #include "platform/UiLayout.h"
 #include "res/Bitmaps.h"
 #include "res/StringIds.h"
-#include "shell/CTransparentStatic.h"
-#include "views/WebRelayRules.h"
+#include "uicore/CTransparentStatic.h"
+#include "uicore/WebRelayRules.h"
 
 #include <QFont>
 #include <QLineEdit>

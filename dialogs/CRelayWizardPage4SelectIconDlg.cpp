@@ -4,7 +4,7 @@
 #include "platform/DlgItem.h"
 #include "platform/UiLayout.h"
 #include "res/Bitmaps.h"
-#include "shell/CTransparentStatic.h"
+#include "uicore/CTransparentStatic.h"
 
 #include <QMouseEvent>
 

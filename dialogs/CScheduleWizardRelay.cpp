@@ -9,7 +9,7 @@
 #include "platform/TraceLog.h"
 #include "platform/DlgItem.h"
 #include "platform/UiLayout.h"
-#include "views/ScheduleEvents.h"
+#include "uicore/ScheduleEvents.h"
 
 using Page1 = CScheduleWizardRelayPage1;
 using Page2 = CScheduleWizardRelayPage2;

@@ -16,7 +16,7 @@
 #include "platform/TraceLog.h"
 #include "res/Bitmaps.h"
 #include "res/StringIds.h"
-#include "views/StatTabRules.h"
+#include "uicore/StatTabRules.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "res/Bitmaps.h"
-#include "shell/CMainFrame.h"
+#include "uicore/CFrameHost.h"
 
 struct CSetupPollingIntervalsDlg::SRow
 {
@@ -138,7 +138,6 @@ void CSetupPollingIntervalsDlg::OnOK()
         row.pInterval->store(seconds[i]);
         row.pIntervalSetting->Write(seconds[i]);
     }
-    if (CMainFrame* pFrame = CMainFrame::GetMainFrame())
-        pFrame->ApplyPollingSettings();
+    FrameHost().ApplyPollingSettings();
     plat::CDialog::OnOK();
 }

@@ -10,7 +10,7 @@
 #include "platform/StringTable.h"
 #include "platform/UiLayout.h"
 #include "res/StringIds.h"
-#include "shell/ServiceAddresses.h"
+#include "uicore/ServiceAddresses.h"
 
 #include <QFont>
 #include <QLineEdit>

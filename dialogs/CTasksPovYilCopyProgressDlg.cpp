@@ -6,10 +6,11 @@
 #include "platform/DlgItem.h"
 #include "platform/Format.h"
 #include "platform/UiLayout.h"
-#include "shell/CMonitorBarPovYil.h"
-#include "shell/ShellMessages.h"
+#include "ipstat/CPovYilCopyEngine.h"
+#include "uicore/IPovYilTable.h"
+#include "uicore/WindowMessages.h"
 
-CTasksPovYilCopyProgressDlg::CTasksPovYilCopyProgressDlg(CMonitorBarPovYil& table, QWidget* pParent)
+CTasksPovYilCopyProgressDlg::CTasksPovYilCopyProgressDlg(IPovYilTable& table, QWidget* pParent)
     : plat::CDialog(IDD, pParent)
     , m_table(table)
 {

@@ -10,7 +10,7 @@
 
 #include "platform/CDialog.h"
 
-class CMonitorBarPovYil;
+class IPovYilTable;
 
 class CTasksPovYilCopyProgressDlg : public plat::CDialog
 {
@@ -21,7 +21,7 @@ public:
         IDC_PROGRESS_TEXT = 1649,
     };
 
-    explicit CTasksPovYilCopyProgressDlg(CMonitorBarPovYil& table, QWidget* pParent = nullptr);
+    explicit CTasksPovYilCopyProgressDlg(IPovYilTable& table, QWidget* pParent = nullptr);
     ~CTasksPovYilCopyProgressDlg() override;
 
     // Runs it; once it has ended the outstanding copies are forgotten and the
@@ -39,6 +39,6 @@ private:
     void NextPage();
     void Close();
 
-    CMonitorBarPovYil& m_table;
+    IPovYilTable& m_table;
     bool m_bOpen = false;
 };

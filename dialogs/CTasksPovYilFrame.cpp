@@ -8,9 +8,9 @@
 #include <algorithm>
 
 #include "ipstat/SCommandResult.h"
-#include "ippages/settings/CRightViewPOVYIL.h"
-#include "ippages/settings/PovYilClockRules.h"
-#include "ippages/settings/PovYilStatusRules.h"
+#include "uicore/PovYilLook.h"
+#include "ipstat/PovYilClockRules.h"
+#include "ipstat/PovYilStatusRules.h"
 #include "model/CJovDoc.h"
 #include "model/ElementTypes.h"
 #include "model/PovYilCodes.h"
@@ -18,8 +18,8 @@
 #include "platform/CSpinButtonCtrl.h"
 #include "platform/DlgItem.h"
 #include "platform/MessageBox.h"
-#include "shell/CMonitorBarPovYil.h"
-#include "shell/ShellMessages.h"
+#include "uicore/IPovYilTable.h"
+#include "uicore/WindowMessages.h"
 
 using namespace plat::ui;
 namespace tasks = povyiltasks;
@@ -58,7 +58,7 @@ Node NumberField(int idEdit, int idSpin, const QString& strCaption, int nChars, 
 
 } // namespace
 
-CTasksPovYilFrame::CTasksPovYilFrame(unsigned nIDD, uint32_t dwPageType, bool bNeedsScale, CMonitorBarPovYil& table,
+CTasksPovYilFrame::CTasksPovYilFrame(unsigned nIDD, uint32_t dwPageType, bool bNeedsScale, IPovYilTable& table,
                                      QWidget* pParent)
     : plat::CDialog(nIDD, pParent)
     , m_table(table)

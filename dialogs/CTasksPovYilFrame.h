@@ -17,7 +17,7 @@
 #include "platform/Time.h"
 #include "platform/UiLayout.h"
 
-class CMonitorBarPovYil;
+class IPovYilTable;
 class CPovYilAgent;
 
 class CTasksPovYilFrame : public plat::CDialog
@@ -57,7 +57,7 @@ protected:
     // dwPageType: the page each thermostat is addressed by (0: the thermostat
     // itself); bNeedsScale: the task sends setpoints, so every thermostat
     // must be of one known temperature scale.
-    CTasksPovYilFrame(unsigned nIDD, uint32_t dwPageType, bool bNeedsScale, CMonitorBarPovYil& table,
+    CTasksPovYilFrame(unsigned nIDD, uint32_t dwPageType, bool bNeedsScale, IPovYilTable& table,
                       QWidget* pParent);
 
     struct STarget
@@ -117,7 +117,7 @@ private:
     QString FailureText(uint32_t dwStat) const;
     void SetHourForm(const SDateTimeIds& ids, bool bTwelveHour);
 
-    CMonitorBarPovYil& m_table;
+    IPovYilTable& m_table;
     uint32_t m_dwPageType;
     bool m_bNeedsScale;
     std::vector<STarget> m_targets;

@@ -5,7 +5,7 @@
 
 #include "comm/PovYilCommand.h"
 #include "ipstat/CPovYilAgent.h"
-#include "ippages/settings/PovYilClockRules.h"
+#include "ipstat/PovYilClockRules.h"
 #include "model/DeviceText.h"
 #include "model/ElementTypes.h"
 #include "platform/CmdUI.h"
@@ -26,7 +26,7 @@ const CTasksPovYilFrame::SDateTimeIds kClock{D::IDC_MONTH, D::IDC_DAY,       D::
 
 } // namespace
 
-CTasksPovYilSetClocks::CTasksPovYilSetClocks(CMonitorBarPovYil& table, QWidget* pParent)
+CTasksPovYilSetClocks::CTasksPovYilSetClocks(IPovYilTable& table, QWidget* pParent)
     : CTasksPovYilFrame(IDD, ET_POVYIL_DATE_TIME, false, table, pParent)
 {
     setWindowTitle(QStringLiteral("Set Clocks"));

@@ -21,7 +21,7 @@ public:
         IDC_ZONE_AREA = 2613, IDC_DST_AREA = 2653, IDC_NTP_AREA = 2623, IDC_MANUAL_AREA = 2628,
     };
 
-    CTasksPovYilSetClocks(CMonitorBarPovYil& table, QWidget* pParent = nullptr);
+    CTasksPovYilSetClocks(IPovYilTable& table, QWidget* pParent = nullptr);
 
     bool OnInitDialog() override;
 

@@ -9,7 +9,7 @@
 
 using namespace plat::ui;
 
-CTasksPovYilSetStats::CTasksPovYilSetStats(CMonitorBarPovYil& table, QWidget* pParent)
+CTasksPovYilSetStats::CTasksPovYilSetStats(IPovYilTable& table, QWidget* pParent)
     : CTasksPovYilFrame(IDD, 0, true, table, pParent)
 {
     setWindowTitle(QStringLiteral("Set Demand Response"));

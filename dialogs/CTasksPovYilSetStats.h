@@ -15,7 +15,7 @@ public:
         IDC_SETTINGS_AREA = 3353, IDC_OVERRIDE_AREA = 3354,
     };
 
-    CTasksPovYilSetStats(CMonitorBarPovYil& table, QWidget* pParent = nullptr);
+    CTasksPovYilSetStats(IPovYilTable& table, QWidget* pParent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override { OnApply(); }

@@ -28,7 +28,7 @@ const CTasksPovYilFrame::SDateTimeIds kEnd{
 
 } // namespace
 
-CTasksPovYilSetVacation::CTasksPovYilSetVacation(CMonitorBarPovYil& table, QWidget* pParent)
+CTasksPovYilSetVacation::CTasksPovYilSetVacation(IPovYilTable& table, QWidget* pParent)
     : CTasksPovYilFrame(IDD, ET_POVYIL_VACATION, true, table, pParent)
 {
     setWindowTitle(QStringLiteral("Set Vacation"));

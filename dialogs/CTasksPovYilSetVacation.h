@@ -22,7 +22,7 @@ public:
         IDC_SETTINGS_AREA = 2196, IDC_START_AREA = 2198, IDC_END_AREA = 2201,
     };
 
-    CTasksPovYilSetVacation(CMonitorBarPovYil& table, QWidget* pParent = nullptr);
+    CTasksPovYilSetVacation(IPovYilTable& table, QWidget* pParent = nullptr);
 
     bool OnInitDialog() override;
 

@@ -5,7 +5,7 @@
 #include "model/SWebRelayData.h"
 #include "platform/Message.h"
 #include "platform/SntpClient.h"
-#include "shell/ServiceAddresses.h"
+#include "uicore/ServiceAddresses.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -3,7 +3,7 @@
 #include "dialogs/CTasksPovYilCopyProgressDlg.h"
 #include "dialogs/CTasksPovYilCopyStats.h"
 
-void RunPovYilCopyTask(CMonitorBarPovYil& table, uint32_t dwSource, QWidget* pParent)
+void RunPovYilCopyTask(IPovYilTable& table, uint32_t dwSource, QWidget* pParent)
 {
     CTasksPovYilCopyStats chooser(pParent);
     chooser.m_dwSource = dwSource;

@@ -4,7 +4,7 @@
 // progress dialog with the chosen targets and pages.
 #include <cstdint>
 
-class CMonitorBarPovYil;
+class IPovYilTable;
 class QWidget;
 
-void RunPovYilCopyTask(CMonitorBarPovYil& table, uint32_t dwSource, QWidget* pParent = nullptr);
+void RunPovYilCopyTask(IPovYilTable& table, uint32_t dwSource, QWidget* pParent = nullptr);

@@ -1,7 +1,7 @@
 #include "dialogs/WizardPictures.h"
 
 #include "platform/ControlHost.h"
-#include "shell/CTransparentStatic.h"
+#include "uicore/CTransparentStatic.h"
 
 #include <QMouseEvent>
 #include <QWidget>

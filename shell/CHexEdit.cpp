@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/Format.h"
-#include "shell/CFloatEdit.h"
+#include "uicore/CFloatEdit.h"
 
 CHexEdit::CHexEdit(QWidget* pParent) : QLineEdit(pParent) {}
 

@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "shell/CFloatEdit.h"
+#include "uicore/CFloatEdit.h"
 
 CIntEdit::CIntEdit(QWidget* pParent) : QLineEdit(pParent) {}
 

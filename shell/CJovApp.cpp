@@ -16,8 +16,8 @@
 #include "res/Bitmaps.h"
 #include "res/CommandIds.h"
 #include "shell/CSplashScreenEx.h"
-#include "shell/ServiceAddresses.h"
-#include "shell/ShellMessages.h"
+#include "uicore/ServiceAddresses.h"
+#include "uicore/WindowMessages.h"
 #include "platform/TraceLog.h"
 
 #include <QCoreApplication>

@@ -29,7 +29,7 @@
 #include "platform/CJovSettings.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMonitorBarStat.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 #include "platform/TraceLog.h"
 #include "views/CRightView.h"
 

@@ -18,7 +18,7 @@
 #include "platform/TraceLog.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMonitorBarPovYil.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 
 namespace {
 

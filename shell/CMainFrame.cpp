@@ -33,11 +33,12 @@
 #include "shell/CMonitorBarStat.h"
 #include "shell/CMultiViewSplitterWnd.h"
 #include "shell/CShellDocHost.h"
+#include "shell/CShellFrameHost.h"
 #include "shell/CTraceConsoleLog.h"
 #include "shell/HelpPages.h"
 #include "shell/RightViewTable.h"
-#include "shell/ServiceAddresses.h"
-#include "shell/ShellMessages.h"
+#include "uicore/ServiceAddresses.h"
+#include "uicore/WindowMessages.h"
 #include "platform/TraceLog.h"
 #include "res/Bitmaps.h"
 #include "res/CommandIds.h"
@@ -66,6 +67,7 @@ CMainFrame::CMainFrame(CJovDoc* pDoc)
     , m_pProxy(std::make_unique<CProxy>(GetSafeHwnd()))
     , m_pClockWatch(std::make_unique<plat::SystemClockWatch>(GetSafeHwnd()))
     , m_pHost(std::make_unique<CShellDocHost>(this))
+    , m_pFrameHost(std::make_unique<CShellFrameHost>(this))
     , m_pVacationManager(std::make_unique<CVacationManager>(static_cast<CVacationHost*>(this)))
 {
     setObjectName(QStringLiteral("CMainFrame"));
@@ -82,6 +84,8 @@ CMainFrame::~CMainFrame()
 {
     if (g_pMainFrame == this)
         g_pMainFrame = nullptr;
+    if (&FrameHost() == m_pFrameHost.get())
+        SetFrameHost(nullptr);
     if (GetTraceSink() == &m_log)
         SetTraceSink(nullptr);
     if (m_pDoc && m_pDoc->GetHost() == m_pHost.get())
@@ -120,6 +124,7 @@ PLAT_MESSAGE_MAP(CMainFrame, plat::MessageTarget,
 bool CMainFrame::Create()
 {
     g_pMainFrame = this;
+    SetFrameHost(m_pFrameHost.get());
     SetTraceSink(&m_log);
     if (!OnCreateClient())
         return false;

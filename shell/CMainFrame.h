@@ -30,6 +30,7 @@ class CMonitorBarRelay;
 class CMonitorBarStat;
 class CMonitorBarPovYil;
 class CShellDocHost;
+class CShellFrameHost;
 class CProxy;
 class QAction;
 class QMenu;
@@ -293,6 +294,7 @@ private:
     std::unique_ptr<CProxy> m_pProxy;
     std::unique_ptr<plat::SystemClockWatch> m_pClockWatch;
     std::unique_ptr<CShellDocHost> m_pHost;
+    std::unique_ptr<CShellFrameHost> m_pFrameHost;
     std::unique_ptr<CVacationManager> m_pVacationManager;
     CFrameLog m_log;
     bool m_bTechSupport = false;

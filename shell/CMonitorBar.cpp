@@ -14,7 +14,7 @@
 #include "shell/CLeftView.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMonitorBarListCtrl.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 
 CMonitorBar::CMonitorBar(CMonitorBarListCtrl* pList, const QString& strTitle, int nBarID, QWidget* pParent)
     : QDockWidget(strTitle, pParent)

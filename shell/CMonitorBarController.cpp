@@ -27,7 +27,7 @@
 #include "shell/CLeftView.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMonitorBarRelay.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 
 using Elements::SControllerKazData;
 

@@ -30,7 +30,7 @@
 #include "shell/CJovStatusBar.h"
 #include "shell/CLeftView.h"
 #include "shell/CMainFrame.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 #include "platform/TraceLog.h"
 
 using Elements::SPovYilData;

@@ -16,6 +16,7 @@
 #include "shell/CDataLogFiles.h"
 #include "shell/CMonitorBar.h"
 #include "shell/CMonitorBarListCtrl.h"
+#include "uicore/IPovYilTable.h"
 #include "shell/CPollSpread.h"
 
 struct SCommandResult;
@@ -44,7 +45,7 @@ private:
     CMonitorBarPovYil* m_pBar;
 };
 
-class CMonitorBarPovYil : public CMonitorBar, private IPovYilCopyHost
+class CMonitorBarPovYil : public CMonitorBar, public IPovYilTable, private IPovYilCopyHost
 {
 public:
     static constexpr int BAR_ID = 59427;
@@ -64,7 +65,7 @@ public:
     static constexpr plat::UINT_PTR TIMER_LOGIN = 10241;
     static constexpr plat::UINT LOGIN_PERIOD_MS = 10;
     static constexpr int LOGINS_PER_PERIOD = 10;
-    static constexpr plat::UINT WMU_LOGIN_TURN = 0x80D2;
+    static constexpr plat::UINT WMU_LOGIN_TURN = 0x80D4;
     // Failed replies add this to a thermostat's score, successes take one off;
     // at the limit the connection is dropped.
     static constexpr int FAILURE_STEP = 10;
@@ -87,20 +88,20 @@ public:
     void OnCommandResult(uint32_t dwID, const SCommandResult* pResult);
 
     // The login request; its sequence number, 0 when it was not sent.
-    int SendLogin(uint32_t dwID);
+    int SendLogin(uint32_t dwID) override;
 
     // Windows that receive WMU_POVYIL_RESULT while they are open.
-    void Subscribe(plat::HWND hWnd);
-    void Unsubscribe(plat::HWND hWnd);
+    void Subscribe(plat::HWND hWnd) override;
+    void Unsubscribe(plat::HWND hWnd) override;
     bool IsSubscribed(plat::HWND hWnd) const { return m_subscribers.count(hWnd) != 0; }
 
-    void CopyPages(uint32_t dwSource, const std::vector<uint32_t>& targets);
-    void CancelCopies();
+    void CopyPages(uint32_t dwSource, const std::vector<uint32_t>& targets) override;
+    void CancelCopies() override;
     // The project's connections are going: copies under way are dropped.
     void ForgetCopies();
 
-    CPovYilAgent& GetAgent() { return m_agent; }
-    CPovYilCopyEngine& GetCopyEngine() { return m_copyEngine; }
+    CPovYilAgent& GetAgent() override { return m_agent; }
+    CPovYilCopyEngine& GetCopyEngine() override { return m_copyEngine; }
     CMonitorBarPovYilListCtrl& GetListCtrl() { return m_list; }
 
     // Appends a line of the thermostat's newest status to its data log.

@@ -19,7 +19,7 @@
 #include "platform/TraceLog.h"
 #include "res/StringIds.h"
 #include "shell/CMainFrame.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 
 namespace {
 

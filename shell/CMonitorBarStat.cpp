@@ -16,7 +16,7 @@
 #include "platform/TraceLog.h"
 #include "res/StringIds.h"
 #include "shell/CMainFrame.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 
 #include <algorithm>
 

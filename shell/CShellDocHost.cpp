@@ -11,7 +11,7 @@
 #include "shell/CMonitorBarRelay.h"
 #include "shell/CMonitorBarStat.h"
 #include "shell/CMultiViewSplitterWnd.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 #include "views/CRightView.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "views/CDatedSchedulePage.h"
 
 #include "views/CRightView.h"
-#include "views/ScheduleDays.h"
-#include "views/ScheduleEvents.h"
+#include "uicore/ScheduleDays.h"
+#include "uicore/ScheduleEvents.h"
 
 using Elements::SScheduleItem;
 

@@ -9,7 +9,7 @@
 #include "platform/MessageMap.h"
 #include "platform/UserEdits.h"
 #include "platform/CJovSettings.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -14,11 +14,9 @@
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "res/Bitmaps.h"
-#include "shell/CLeftView.h"
-#include "shell/CMainFrame.h"
-#include "shell/CMonitorBarController.h"
-#include "shell/CTransparentStatic.h"
-#include "shell/ShellMessages.h"
+#include "uicore/CFrameHost.h"
+#include "uicore/CTransparentStatic.h"
+#include "uicore/WindowMessages.h"
 #include "views/ViewTimers.h"
 
 #include <QFont>
@@ -90,9 +88,7 @@ QString NextScheduleText(std::int64_t tNext)
 
 int CountChildren(uint32_t dwID, uint32_t dwType)
 {
-    const CMainFrame* pFrame = CMainFrame::GetMainFrame();
-    const CLeftView* pTree = pFrame ? pFrame->GetLeftView() : nullptr;
-    return pTree ? pTree->CountChildrenOfType(dwID, dwType) : 0;
+    return FrameHost().CountTreeChildren(dwID, dwType);
 }
 
 } // namespace
@@ -220,9 +216,7 @@ void CRightViewKAZ::UpdateView(bool bFull)
 
 void CRightViewKAZ::StartRefresh()
 {
-    const CMainFrame* pFrame = CMainFrame::GetMainFrame();
-    if (pFrame && pFrame->GetControllerBar())
-        plat::SendMessage(pFrame->GetControllerBar()->GetSafeHwnd(), WMU_REFRESH_CONTROLLER, dwID, 1);
+    plat::SendMessage(FrameHost().GetTableWindow(CFrameHost::Table::Controller), WMU_REFRESH_CONTROLLER, dwID, 1);
     SetTimer(TIMER_DEVICE_CLOCK, 1000);
 }
 
@@ -257,7 +251,7 @@ void CRightViewKAZ::OnBtnClickedEdit()
         TraceLog(4, u"%S()  unable to find element at dwID = %#x", "CRightViewKAZ::OnBtnClickedEdit", dwID);
         return;
     }
-    CCtrlWizard wizard(CMainFrame::GetMainFrame());
+    CCtrlWizard wizard(FrameHost().GetWindow());
     wizard.m_bEdit = 1;
     wizard.m_kaz = *pKaz;
     if (wizard.DoModal() != plat::ID_WIZFINISH)
@@ -266,8 +260,7 @@ void CRightViewKAZ::OnBtnClickedEdit()
     *pKaz = wizard.m_kaz;
     pDoc->RefileElement(dwKazID);   // the edit may have chosen another line owner
     UpdateStructures();
-    if (CMainFrame* pFrame = CMainFrame::GetMainFrame())
-        pFrame->RefreshAll();
+    FrameHost().RefreshAll();
     // A changed line takes effect with a new connection.
     const SControllerKazData* pStored = pDoc->GetControllerKazData(dwKazID);
     if (!g_bWorkOffline && pStored && pStored->wNetworkAddress == kLineOwner) {

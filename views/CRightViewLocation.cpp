@@ -8,8 +8,8 @@
 #include "platform/MessageMap.h"
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
-#include "shell/CLocationImage.h"
-#include "shell/ShellMessages.h"
+#include "uicore/CLocationImage.h"
+#include "uicore/WindowMessages.h"
 
 CRightViewLocation::CRightViewLocation(QWidget* pParent)
     : CRightView(IDD, pParent)

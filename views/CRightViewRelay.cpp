@@ -11,10 +11,9 @@
 #include "platform/MessageMap.h"
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
-#include "shell/CMainFrame.h"
-#include "shell/CMonitorBarRelay.h"
-#include "shell/CTransparentStatic.h"
-#include "shell/ShellMessages.h"
+#include "uicore/CFrameHost.h"
+#include "uicore/CTransparentStatic.h"
+#include "uicore/WindowMessages.h"
 #include "views/RelayModuleRules.h"
 
 #include <QFont>
@@ -115,9 +114,7 @@ void CRightViewRelay::StartRefresh()
 
 void CRightViewRelay::RequestRefresh(uint32_t dwElement, plat::LPARAM lParam)
 {
-    const CMainFrame* pFrame = CMainFrame::GetMainFrame();
-    if (pFrame && pFrame->GetRelayBar())
-        plat::SendMessage(pFrame->GetRelayBar()->GetSafeHwnd(), WMU_REFRESH_RELAY, dwElement, lParam);
+    plat::SendMessage(FrameHost().GetTableWindow(CFrameHost::Table::Relay), WMU_REFRESH_RELAY, dwElement, lParam);
 }
 
 void CRightViewRelay::ToggleRelay(int nRelay)
@@ -159,7 +156,7 @@ void CRightViewRelay::OnBtnClickedEdit()
         TraceLog(4, u"%S()  unable to find element at dwID = %#x", "CRightViewRelay::OnBtnClickedEdit", dwID);
         return;
     }
-    CRelayWizard wizard(CMainFrame::GetMainFrame());
+    CRelayWizard wizard(FrameHost().GetWindow());
     wizard.m_bEdit = 1;
     wizard.m_relay = *pRelay;
     if (wizard.DoModal() != plat::ID_WIZFINISH)
@@ -167,6 +164,5 @@ void CRightViewRelay::OnBtnClickedEdit()
     *pRelay = wizard.m_relay;
     pDoc->RefileElement(pRelay->dwID);   // the edit may have chosen another controller
     UpdateStructures();
-    if (CMainFrame* pFrame = CMainFrame::GetMainFrame())
-        pFrame->RefreshAll();
+    FrameHost().RefreshAll();
 }

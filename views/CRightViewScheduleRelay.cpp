@@ -4,7 +4,7 @@
 #include "model/ElementTypes.h"
 #include "platform/TraceLog.h"
 #include "views/CRightViewScheduleTabCtrl.h"
-#include "views/ScheduleDays.h"
+#include "uicore/ScheduleDays.h"
 
 using Elements::SScheduleData;
 using Elements::SScheduleItem;

@@ -4,7 +4,7 @@
 #include <QTabBar>
 
 #include "platform/Message.h"
-#include "views/ScheduleDays.h"
+#include "uicore/ScheduleDays.h"
 
 namespace {
 

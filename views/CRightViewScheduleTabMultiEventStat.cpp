@@ -4,7 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/UiLayout.h"
 #include "views/CRightViewSchedule.h"
-#include "views/ScheduleDays.h"
+#include "uicore/ScheduleDays.h"
 
 using Elements::SScheduleItem;
 using Page = CRightViewScheduleTabMultiEventStat;

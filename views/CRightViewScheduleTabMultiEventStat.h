@@ -7,7 +7,7 @@
 
 #include "model/DayIds.h"
 #include "views/CSchedulePage.h"
-#include "views/ScheduleEvents.h"
+#include "uicore/ScheduleEvents.h"
 
 class CRightViewSchedule;
 

@@ -2,7 +2,7 @@
 // A relay module's run-once schedule: one relay switched once, at a date and
 // time, to one of its two states.
 #include "views/CDatedSchedulePage.h"
-#include "views/ScheduleEvents.h"
+#include "uicore/ScheduleEvents.h"
 
 class CRightViewScheduleTabRunOnceRelay : public CDatedSchedulePage
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The one dated event of a thermostat's run-once schedule.
 #include "views/CDatedSchedulePage.h"
-#include "views/ScheduleEvents.h"
+#include "uicore/ScheduleEvents.h"
 
 class CRightViewScheduleTabRunOnceStat : public CDatedSchedulePage
 {

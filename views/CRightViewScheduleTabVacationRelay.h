@@ -3,7 +3,7 @@
 // begins (leave) and when it ends (return), with the schedule's status and
 // whether each event has fired, renewed every five seconds while shown.
 #include "views/CVacationSchedulePage.h"
-#include "views/ScheduleEvents.h"
+#include "uicore/ScheduleEvents.h"
 
 class CRightViewScheduleTabVacationRelay : public CVacationSchedulePage
 {

@@ -3,7 +3,7 @@
 // schedule's status and whether each event has fired, renewed every five
 // seconds while the page is shown.
 #include "views/CVacationSchedulePage.h"
-#include "views/ScheduleEvents.h"
+#include "uicore/ScheduleEvents.h"
 
 class CRightView;
 

@@ -15,10 +15,10 @@
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "res/StringIds.h"
-#include "shell/CFloatEdit.h"
+#include "uicore/CFloatEdit.h"
 #include "views/CRightView.h"
-#include "views/ScheduleDays.h"
-#include "views/ScheduleEvents.h"
+#include "uicore/ScheduleDays.h"
+#include "uicore/ScheduleEvents.h"
 
 #include <QLineEdit>
 #include <QTimeEdit>

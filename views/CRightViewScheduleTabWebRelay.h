@@ -13,8 +13,8 @@
 
 #include "model/SScheduleWebRelayData.h"
 #include "views/CSchedulePage.h"
-#include "views/ScheduleDays.h"
-#include "views/WebRelayRules.h"
+#include "uicore/ScheduleDays.h"
+#include "uicore/WebRelayRules.h"
 
 class CRightView;
 

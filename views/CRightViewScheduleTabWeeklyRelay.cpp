@@ -5,7 +5,7 @@
 #include "model/SControllerRelayData.h"
 #include "platform/UiLayout.h"
 #include "views/CRightViewScheduleRelay.h"
-#include "views/ScheduleDays.h"
+#include "uicore/ScheduleDays.h"
 
 using Elements::SScheduleItem;
 using Page = CRightViewScheduleTabWeeklyRelay;

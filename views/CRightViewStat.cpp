@@ -13,11 +13,9 @@
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "res/Bitmaps.h"
-#include "shell/CLeftView.h"
-#include "shell/CMainFrame.h"
-#include "shell/CMonitorBarStat.h"
-#include "shell/CStatArt.h"
-#include "shell/ShellMessages.h"
+#include "uicore/CFrameHost.h"
+#include "uicore/CStatArt.h"
+#include "uicore/WindowMessages.h"
 #include "views/CLinePlot.h"
 #include "views/CRightViewStatGraphDlg.h"
 #include "views/CStaticLED.h"
@@ -142,18 +140,16 @@ CRightViewStat::~CRightViewStat()
 
 uint32_t CRightViewStat::GetTreeParentID(uint32_t dwElementID)
 {
-    CMainFrame* pFrame = CMainFrame::GetMainFrame();
-    if (CLeftView* pTree = pFrame ? pFrame->GetLeftView() : nullptr)
-        return pTree->GetParentID(dwElementID);
+    if (const uint32_t dwParent = FrameHost().GetTreeParentID(dwElementID))
+        return dwParent;
     CJovDoc* pDoc = CJovDoc::GetDoc();
     return pDoc ? pDoc->GetParentID(dwElementID) : 0;
 }
 
 void CRightViewStat::RefreshStat(uint32_t dwID, bool bSensors)
 {
-    CMainFrame* pFrame = CMainFrame::GetMainFrame();
-    if (CMonitorBarStat* pBar = pFrame ? pFrame->GetStatBar() : nullptr)
-        plat::SendMessage(pBar->GetSafeHwnd(), WMU_REFRESH_STAT, plat::WPARAM(dwID), bSensors ? 1 : 0);
+    plat::SendMessage(FrameHost().GetTableWindow(CFrameHost::Table::Thermostat), WMU_REFRESH_STAT, plat::WPARAM(dwID),
+                      bSensors ? 1 : 0);
 }
 
 Elements::SThermostatData* CRightViewStat::GetStat() const

@@ -7,7 +7,7 @@
 #include <QTime>
 #include <QTimeEdit>
 
-#include "model/CColorListBox.h"
+#include "uicore/CColorListBox.h"
 #include "model/Utilities.h"
 #include "platform/DlgItem.h"
 #include "platform/FileDialog.h"

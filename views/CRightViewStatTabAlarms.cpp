@@ -18,7 +18,7 @@
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "views/CRightViewStat.h"
-#include "views/StatTabRules.h"
+#include "uicore/StatTabRules.h"
 
 using Elements::SThermostatData;
 using Elements::SThermostatStatus;

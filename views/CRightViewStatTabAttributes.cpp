@@ -23,7 +23,7 @@
 #include "platform/UiLayout.h"
 #include "res/StringIds.h"
 #include "views/CRightViewStat.h"
-#include "views/StatTabRules.h"
+#include "uicore/StatTabRules.h"
 
 using Elements::SControllerKazData;
 using Elements::SThermostatData;

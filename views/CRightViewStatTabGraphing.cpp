@@ -1,6 +1,6 @@
 #include "views/CRightViewStatTabGraphing.h"
 
-#include "model/CColorListBox.h"
+#include "uicore/CColorListBox.h"
 #include "model/CJovDoc.h"
 #include "model/Utilities.h"
 #include "platform/DlgItem.h"

@@ -18,7 +18,7 @@
 #include "platform/UiLayout.h"
 #include "res/StringIds.h"
 #include "views/CRightViewStat.h"
-#include "views/StatTabRules.h"
+#include "uicore/StatTabRules.h"
 
 using Elements::SThermostatData;
 using Elements::SThermostatStatus;

@@ -14,12 +14,11 @@
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "res/StringIds.h"
-#include "shell/CMainFrame.h"
-#include "shell/CMonitorBarRelay.h"
-#include "shell/CTransparentStatic.h"
-#include "shell/ShellMessages.h"
+#include "uicore/CFrameHost.h"
+#include "uicore/CTransparentStatic.h"
+#include "uicore/WindowMessages.h"
 #include "views/ViewTimers.h"
-#include "views/WebRelayRules.h"
+#include "uicore/WebRelayRules.h"
 
 #include <QFont>
 #include <QLabel>
@@ -175,9 +174,7 @@ void CRightViewWebRelay::StopRefresh()
 
 void CRightViewWebRelay::RequestRefresh(uint32_t dwElement, plat::LPARAM lParam)
 {
-    const CMainFrame* pFrame = CMainFrame::GetMainFrame();
-    if (pFrame && pFrame->GetRelayBar())
-        plat::SendMessage(pFrame->GetRelayBar()->GetSafeHwnd(), WMU_REFRESH_RELAY, dwElement, lParam);
+    plat::SendMessage(FrameHost().GetTableWindow(CFrameHost::Table::Relay), WMU_REFRESH_RELAY, dwElement, lParam);
 }
 
 void CRightViewWebRelay::ToggleRelay(int nRelay)
@@ -249,8 +246,7 @@ void CRightViewWebRelay::OnBtnClickedEdit()
     const uint32_t dwRelayID = dwID;
     *pRelay = wizard.m_relay;
     pDoc->RefileElement(dwRelayID);   // the edit may have chosen another location
-    if (CMainFrame* pFrame = CMainFrame::GetMainFrame())
-        pFrame->RefreshAll();
+    FrameHost().RefreshAll();
     pDoc->SetModifiedFlag();
     // A changed address or port takes effect with a new connection.
     if (!g_bWorkOffline) {

@@ -1,6 +1,6 @@
 #include "views/TrendPlot.h"
 
-#include "model/CColorListBox.h"
+#include "uicore/CColorListBox.h"
 #include "platform/Time.h"
 #include "views/CLinePlot.h"
 

@@ -19,7 +19,7 @@
 #include "platform/COleDateTime.h"
 #include "platform/CTabCtrlSSL.h"
 #include "platform/UiLayout.h"
-#include "views/ScheduleDays.h"
+#include "uicore/ScheduleDays.h"
 
 class CPlanWeek;
 struct SCommandResult;

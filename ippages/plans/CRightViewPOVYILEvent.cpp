@@ -5,11 +5,11 @@
 #include <QSignalBlocker>
 
 #include "comm/PovYilCommand.h"
-#include "dialogs/CAdvertisementDlg.h"
+#include "uicore/PageHelp.h"
 #include "ipstat/CPovYilAgent.h"
 #include "ipstat/SCommandResult.h"
 #include "ippages/plans/CRightViewPOVYILEventChild.h"
-#include "model/CColorListBox.h"
+#include "uicore/CColorListBox.h"
 #include "model/CJovDoc.h"
 #include "model/SPovYilData.h"
 #include "model/SPovYilEventData.h"

@@ -3,7 +3,7 @@
 #include <QComboBox>
 
 #include "comm/PovYilCommand.h"
-#include "dialogs/CAdvertisementDlg.h"
+#include "uicore/PageHelp.h"
 #include "ipstat/CPovYilAgent.h"
 #include "ipstat/SCommandResult.h"
 #include "ippages/plans/CRightViewPOVYILRelayAux.h"

@@ -8,7 +8,7 @@
 #include "model/SPovYilRelayData.h"
 #include "platform/CSpinButtonCtrl.h"
 #include "platform/DlgItem.h"
-#include "shell/CFloatEdit.h"
+#include "uicore/CFloatEdit.h"
 
 using namespace plat::ui;
 using Day = CRightViewPOVYILRelayScheduleDay;

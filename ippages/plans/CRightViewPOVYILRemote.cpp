@@ -5,7 +5,7 @@
 #include <QLineEdit>
 
 #include "comm/PovYilCommand.h"
-#include "dialogs/CAdvertisementDlg.h"
+#include "uicore/PageHelp.h"
 #include "ipstat/CPovYilAgent.h"
 #include "ipstat/SCommandResult.h"
 #include "model/CJovDoc.h"

@@ -1,7 +1,7 @@
 #include "ippages/plans/CRightViewPOVYILSchedule.h"
 
 #include "comm/PovYilCommand.h"
-#include "dialogs/CAdvertisementDlg.h"
+#include "uicore/PageHelp.h"
 #include "ipstat/CPovYilAgent.h"
 #include "ippages/plans/CRightViewPOVYILScheduleDay.h"
 #include "ippages/plans/PlanRules.h"

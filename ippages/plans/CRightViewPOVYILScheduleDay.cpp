@@ -5,7 +5,7 @@
 #include "ippages/plans/CPlanWeek.h"
 #include "ippages/plans/PlanRules.h"
 #include "ippages/settings/CRightViewPOVYIL.h"
-#include "ippages/settings/PovYilStatusRules.h"
+#include "ipstat/PovYilStatusRules.h"
 #include "ippages/settings/SetpointDeadband.h"
 #include "model/CJovDoc.h"
 #include "model/SPovYilConfigBasicData.h"

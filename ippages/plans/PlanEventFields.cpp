@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "ippages/plans/PlanRules.h"
-#include "ippages/settings/PovYilStatusRules.h"
+#include "ipstat/PovYilStatusRules.h"
 #include "ippages/settings/SetpointDeadband.h"
 #include "model/PovYilThermostatValues.h"
 #include "platform/ControlHost.h"

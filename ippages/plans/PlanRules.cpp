@@ -7,7 +7,7 @@
 #include "model/DayIds.h"
 #include "model/PovYilThermostatValues.h"
 #include "platform/Format.h"
-#include "shell/CFloatEdit.h"
+#include "uicore/CFloatEdit.h"
 
 namespace plan {
 

@@ -1,6 +1,6 @@
 #include "ippages/settings/CRightViewPOVYILAlertDelays.h"
 
-#include "dialogs/CAdvertisementDlg.h"
+#include "uicore/PageHelp.h"
 #include "model/CJovDoc.h"
 #include "model/SPovYilAlertDelaysData.h"
 #include "platform/CJovSettings.h"

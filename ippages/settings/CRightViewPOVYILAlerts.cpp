@@ -1,6 +1,6 @@
 #include "ippages/settings/CRightViewPOVYILAlerts.h"
 
-#include "dialogs/CAdvertisementDlg.h"
+#include "uicore/PageHelp.h"
 #include "model/CJovDoc.h"
 #include "model/SPovYilAlertsData.h"
 #include "platform/CJovSettings.h"

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 
 #include "comm/PovYilCommand.h"
-#include "dialogs/CAdvertisementDlg.h"
+#include "uicore/CFrameHost.h"
+#include "uicore/IPovYilTable.h"
+#include "uicore/PageHelp.h"
 #include "ipstat/CPovYilAgent.h"
 #include "ipstat/SCommandResult.h"
 #include "ippages/settings/PovYilConfigRules.h"
@@ -23,8 +25,6 @@
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "platform/UserEdits.h"
-#include "shell/CMainFrame.h"
-#include "shell/CMonitorBarPovYil.h"
 
 using namespace plat::ui;
 using V = CRightViewPOVYILConfigBasic;
@@ -362,9 +362,8 @@ void CRightViewPOVYILConfigBasic::OnCommandComplete(uint32_t dwElementID, const 
             if (bMine && bOk) {
                 // The thermostat logs in to the cloud with the new account after
                 // its own login; registering follows that login.
-                CMainFrame* pFrame = CMainFrame::GetMainFrame();
-                if (pFrame && pFrame->GetPovYilBar())
-                    m_nLoginSeq = pFrame->GetPovYilBar()->SendLogin(GetThermostatId());
+                if (IPovYilTable* pTable = FrameHost().GetPovYilTable())
+                    m_nLoginSeq = pTable->SendLogin(GetThermostatId());
             }
             failed(u"Unable to write email information.");
             break;

@@ -8,10 +8,10 @@
 #include <algorithm>
 
 #include "comm/PovYilCommand.h"
-#include "dialogs/CAdvertisementDlg.h"
+#include "uicore/PageHelp.h"
 #include "ipstat/CPovYilAgent.h"
 #include "ipstat/SCommandResult.h"
-#include "ippages/settings/PovYilClockRules.h"
+#include "ipstat/PovYilClockRules.h"
 #include "ippages/settings/PovYilPageTimers.h"
 #include "model/CJovDoc.h"
 #include "model/SPovYilData.h"

@@ -4,7 +4,7 @@
 #include <QFrame>
 
 #include "comm/PovYilCommand.h"
-#include "dialogs/CAdvertisementDlg.h"
+#include "uicore/PageHelp.h"
 #include "ipstat/CPovYilAgent.h"
 #include "ipstat/SCommandResult.h"
 #include "ippages/settings/CDipSwitchArt.h"

@@ -5,7 +5,8 @@
 #include <arpa/inet.h>
 
 #include "comm/PovYilCommand.h"
-#include "dialogs/CAdvertisementDlg.h"
+#include "uicore/CFrameHost.h"
+#include "uicore/PageHelp.h"
 #include "ipstat/CPovYilAgent.h"
 #include "ipstat/SCommandResult.h"
 #include "ippages/settings/PovYilNetworkRules.h"
@@ -22,7 +23,6 @@
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "res/Html.h"
-#include "shell/CMainFrame.h"
 
 using namespace plat::ui;
 using V = CRightViewPOVYILNetwork;
@@ -309,6 +309,5 @@ void CRightViewPOVYILNetwork::ApplyLocally()
         CElementFactory::DestroyConnection(dwStat);
         CElementFactory::BuildPovYilConnection(*pStat);
     }
-    if (CMainFrame* pFrame = CMainFrame::GetMainFrame())
-        pFrame->RefreshAll();
+    FrameHost().RefreshAll();
 }

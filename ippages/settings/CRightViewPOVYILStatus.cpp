@@ -4,12 +4,13 @@
 #include <QLabel>
 
 #include "comm/PovYilCommand.h"
-#include "dialogs/CAdvertisementDlg.h"
+#include "uicore/CFrameHost.h"
+#include "uicore/PageHelp.h"
 #include "ipstat/CPovYilAgent.h"
 #include "ipstat/SCommandResult.h"
 #include "ippages/settings/CLEDArt.h"
 #include "ippages/settings/PovYilPageTimers.h"
-#include "ippages/settings/PovYilStatusRules.h"
+#include "ipstat/PovYilStatusRules.h"
 #include "ippages/settings/SetpointDeadband.h"
 #include "model/CJovDoc.h"
 #include "model/ElementTypes.h"
@@ -29,9 +30,7 @@
 #include "platform/UiLayout.h"
 #include "res/Bitmaps.h"
 #include "res/StringIds.h"
-#include "shell/CLeftView.h"
-#include "shell/CMainFrame.h"
-#include "shell/CStatArt.h"
+#include "uicore/CStatArt.h"
 
 using namespace plat::ui;
 using V = CRightViewPOVYILStatus;
@@ -617,9 +616,8 @@ void CRightViewPOVYILStatus::OnUndo()
 void CRightViewPOVYILStatus::OnVacation()
 {
     const uint32_t dwPage = Page(ET_POVYIL_VACATION) ? Page(ET_POVYIL_VACATION) : Page(ET_POVYIL_EVENT);
-    CMainFrame* pFrame = CMainFrame::GetMainFrame();
-    if (dwPage && pFrame && pFrame->GetLeftView())
-        pFrame->GetLeftView()->ShowInTree(dwPage);
+    if (dwPage)
+        FrameHost().ShowInTree(dwPage);
 }
 
 void CRightViewPOVYILStatus::ShowWhetherCurrent()

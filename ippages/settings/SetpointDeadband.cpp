@@ -1,6 +1,6 @@
 #include "ippages/settings/SetpointDeadband.h"
 
-#include "ippages/settings/PovYilStatusRules.h"
+#include "ipstat/PovYilStatusRules.h"
 #include "model/CJovDoc.h"
 #include "platform/ControlHost.h"
 #include "res/StringIds.h"

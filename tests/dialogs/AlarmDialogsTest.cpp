@@ -19,7 +19,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageTarget.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/DlgItem.h"
 #include "platform/ModalDialog.h"
 #include "res/Bitmaps.h"
-#include "shell/CTransparentStatic.h"
+#include "uicore/CTransparentStatic.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -27,7 +27,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
-#include "shell/CLocationImage.h"
+#include "uicore/CLocationImage.h"
 
 using plat::script::MessageBoxes;
 

@@ -16,7 +16,7 @@
 #include "platform/FileDialog.h"
 #include "platform/ModalDialog.h"
 #include "shell/CJovDialogBar.h"
-#include "shell/CLocationImage.h"
+#include "uicore/CLocationImage.h"
 #include "shell/CMultiViewSplitterWnd.h"
 #include "views/CRightViewLocation.h"
 

@@ -8,7 +8,7 @@
 #include "common/QtPrinters.h"
 #include "common/TestDates.h"
 #include "dialogs/PovYilTaskRules.h"
-#include "ippages/settings/PovYilClockRules.h"
+#include "ipstat/PovYilClockRules.h"
 
 namespace tasks = povyiltasks;
 

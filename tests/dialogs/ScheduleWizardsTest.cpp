@@ -21,7 +21,7 @@
 #include "platform/DlgItem.h"
 #include "platform/ModalDialog.h"
 #include "res/Bitmaps.h"
-#include "shell/CTransparentStatic.h"
+#include "uicore/CTransparentStatic.h"
 
 using Elements::SScheduleData;
 using D = CScheduleWizardDlg;

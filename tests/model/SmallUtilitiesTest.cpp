@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "model/CColorListBox.h"
+#include "uicore/CColorListBox.h"
 #include "model/CFileVersionReader.h"
 #include "model/ComPorts.h"
-#include "model/SharedBrushes.h"
+#include "uicore/SharedBrushes.h"
 #include "platform/CJovSettings.h"
 #include "platform/Profile.h"
 #include "platform/SerialDevices.h"

@@ -1,6 +1,7 @@
-// Includes point down: platform -> model -> comm -> ipstat -> the user-interface
-// folders. A lower folder reaches a higher one only through an interface it
-// declares itself, so this test keeps upward includes out of the tree.
+// Includes point down: platform -> model -> comm -> ipstat -> uicore ->
+// dialogs -> views -> ippages -> shell. A lower folder reaches a higher one
+// only through an interface it declares itself (the document's host, the
+// frame's host), so this test keeps upward includes out of the tree.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,8 +14,6 @@
 
 namespace {
 
-const QStringList kUiFolders = {"shell", "views", "ippages", "dialogs"};
-
 // Folders each folder may include from, besides itself.
 const std::map<QString, QStringList>& AllowedPairs()
 {
@@ -25,8 +24,11 @@ const std::map<QString, QStringList>& AllowedPairs()
         m["model"] = {"res", "platform"};
         m["comm"] = {"res", "platform", "model"};
         m["ipstat"] = {"res", "platform", "model", "comm"};
-        for (const QString& ui : kUiFolders)
-            m[ui] = QStringList{"res", "platform", "model", "comm", "ipstat"} + kUiFolders;
+        m["uicore"] = m["ipstat"] + QStringList{"ipstat"};
+        m["dialogs"] = m["uicore"] + QStringList{"uicore"};
+        m["views"] = m["dialogs"] + QStringList{"dialogs"};
+        m["ippages"] = m["views"] + QStringList{"views"};
+        m["shell"] = m["ippages"] + QStringList{"ippages"};
         return m;
     }();
     return pairs;
@@ -103,9 +105,16 @@ TEST(IncludeGraph, UpwardIncludeIsReported)
     WriteFile(dir.filePath("comm/Line.h"), "  #  include \"ipstat/CPovYilAgent.h\"\n// #include \"views/x.h\" is text\n");
     WriteFile(dir.filePath("views/View.cpp"), "#include \"dialogs/CDlg.h\"\n#include \"comm/CProxy.h\"\n");
     WriteFile(dir.filePath("platform/Ui.cpp"), "#include \"res/StringIds.h\"\n#include <QString>\n");
+    // Among the user-interface folders, too, only down.
+    WriteFile(dir.filePath("uicore/Look.cpp"), "#include \"ipstat/CPovYilAgent.h\"\n#include \"dialogs/CDlg.h\"\n");
+    WriteFile(dir.filePath("dialogs/Dlg.cpp"), "#include \"uicore/CFrameHost.h\"\n#include \"views/Rules.h\"\n");
+    WriteFile(dir.filePath("views/Page.h"), "#include \"ippages/Page.h\"\n");
+    WriteFile(dir.filePath("ippages/Page.cpp"), "#include \"views/CRightView.h\"\n#include \"shell/CMainFrame.h\"\n");
+    WriteFile(dir.filePath("shell/Frame.cpp"), "#include \"ippages/Page.h\"\n#include \"uicore/CFrameHost.h\"\n");
     QStringList found = UpwardIncludes(dir.path());
     found.sort();
-    EXPECT_EQ(found, (QStringList{"comm/Line.h -> ipstat", "model/Doc.cpp -> shell"}));
+    EXPECT_EQ(found, (QStringList{"comm/Line.h -> ipstat", "dialogs/Dlg.cpp -> views", "ippages/Page.cpp -> shell",
+                                  "model/Doc.cpp -> shell", "uicore/Look.cpp -> dialogs", "views/Page.h -> ippages"}));
 }
 
 // Every stored setting is a row of the settings table; only its module reads

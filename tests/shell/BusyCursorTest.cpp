@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 
 #include "ipstat/CPovYilAgent.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 
 namespace {
 

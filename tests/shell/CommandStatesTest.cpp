@@ -13,7 +13,7 @@
 #include "platform/OpenUrl.h"
 #include "shell/CLeftView.h"
 #include "shell/CMultiViewSplitterWnd.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 
 // What the window system does first with a key: the shortcuts of the active
 // window get it (the same call the Qt test library makes).

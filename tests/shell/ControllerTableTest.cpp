@@ -12,7 +12,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/SystemInfo.h"
 #include "res/StringIds.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 #include "sim/SntpSim.h"
 
 namespace {

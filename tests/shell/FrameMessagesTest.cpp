@@ -23,7 +23,7 @@
 #include "shell/CMonitorBarPovYil.h"
 #include "shell/CMonitorBarStat.h"
 #include "shell/CMultiViewSplitterWnd.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 
 namespace {
 

@@ -37,7 +37,7 @@
 #include "shell/CMonitorBarPovYil.h"
 #include "shell/CTraceConsoleLog.h"
 #include "shell/CTraceList.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 #include "sim/PovYilServer.h"
 
 namespace {

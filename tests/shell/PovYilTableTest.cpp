@@ -30,7 +30,7 @@
 #include "res/StringIds.h"
 #include "shell/CInjectCommandDlg.h"
 #include "shell/CMonitorBarPovYil.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 
 namespace {
 

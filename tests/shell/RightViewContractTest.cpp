@@ -18,7 +18,7 @@
 #include "platform/CmdUI.h"
 #include "shell/CMultiViewSplitterWnd.h"
 #include "shell/RightViewTable.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 #include "views/CRightViewPlaceholder.h"
 
 using stest::RecordingView;

@@ -25,7 +25,7 @@
 #include "shell/CMonitorBarStat.h"
 #include "shell/CMultiViewSplitterWnd.h"
 #include "shell/CSplashScreenEx.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 
 namespace {
 

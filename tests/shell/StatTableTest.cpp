@@ -13,7 +13,7 @@
 #include "model/TimeTexts.h"
 #include "model/Utilities.h"
 #include "res/StringIds.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 #include "views/TrendFile.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "shell/CInjectCommandDlg.h"
 #include "shell/CTraceConsoleLog.h"
 #include "shell/CTraceList.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 #include "platform/TraceEvent.h"
 
 namespace {

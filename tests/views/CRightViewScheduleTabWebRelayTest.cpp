@@ -16,7 +16,7 @@
 #include "sim/WebRelaySim.h"
 #include "views/CRightViewScheduleTabCtrl.h"
 #include "views/CRightViewScheduleTabWebRelay.h"
-#include "views/ScheduleDays.h"
+#include "uicore/ScheduleDays.h"
 #include "views/WebRelayTestProject.h"
 
 #include <QTimeEdit>

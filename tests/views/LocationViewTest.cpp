@@ -14,7 +14,7 @@
 #include "model/Utilities.h"
 #include "platform/MessageBox.h"
 #include "platform/UiScript.h"
-#include "shell/CLocationImage.h"
+#include "uicore/CLocationImage.h"
 #include "views/CRightViewLocation.h"
 
 namespace {

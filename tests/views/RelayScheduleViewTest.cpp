@@ -27,9 +27,9 @@
 #include "platform/Time.h"
 #include "res/Bitmaps.h"
 #include "res/StringIds.h"
-#include "shell/CTransparentStatic.h"
+#include "uicore/CTransparentStatic.h"
 #include "views/CRightViewScheduleRelay.h"
-#include "views/ScheduleDays.h"
+#include "uicore/ScheduleDays.h"
 
 using Elements::SScheduleData;
 using Elements::SScheduleItem;

@@ -16,7 +16,7 @@
 #include "platform/CTabCtrlSSL.h"
 #include "platform/UiLayout.h"
 #include "views/CRightViewScheduleTabCtrl.h"
-#include "views/ScheduleDays.h"
+#include "uicore/ScheduleDays.h"
 
 namespace {
 

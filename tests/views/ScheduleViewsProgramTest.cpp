@@ -20,7 +20,7 @@
 #include "sim/WebRelaySim.h"
 #include "views/CRightViewSchedule.h"
 #include "views/CRightViewScheduleRelay.h"
-#include "views/ScheduleDays.h"
+#include "uicore/ScheduleDays.h"
 #include "views/WebRelayTestProject.h"
 
 namespace {

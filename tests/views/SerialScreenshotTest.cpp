@@ -25,7 +25,7 @@
 #include "platform/ModalDialog.h"
 #include "platform/Time.h"
 #include "shell/CMultiViewSplitterWnd.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 #include "sim/KazDevices.h"
 #include "views/CRightViewKAZ.h"
 #include "views/CRightViewRelay.h"

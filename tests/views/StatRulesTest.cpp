@@ -14,7 +14,7 @@
 #include "platform/MessageBox.h"
 #include "res/StringIds.h"
 #include "views/StatStatusText.h"
-#include "views/StatTabRules.h"
+#include "uicore/StatTabRules.h"
 
 using Elements::SThermostatStatus;
 using S = SThermostatStatus;

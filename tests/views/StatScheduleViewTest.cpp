@@ -25,7 +25,7 @@
 #include "res/StringIds.h"
 #include "views/CRightViewSchedule.h"
 #include "views/CRightViewStat.h"
-#include "views/ScheduleDays.h"
+#include "uicore/ScheduleDays.h"
 #include "views/VacationStatus.h"
 
 using Elements::SScheduleData;

@@ -12,7 +12,7 @@
 #include "ippages/plans/CRightViewPOVYILEvent.h"
 #include "ippages/plans/CRightViewPOVYILEventChild.h"
 #include "ippages/plans/PlanEventFields.h"
-#include "model/CColorListBox.h"
+#include "uicore/CColorListBox.h"
 #include "model/SPovYilData.h"
 #include "model/SPovYilEventData.h"
 #include "platform/MessageBox.h"

@@ -6,7 +6,7 @@
 #include "common/TestDates.h"
 
 #include "ippages/settings/CRightViewPOVYILDateTime.h"
-#include "ippages/settings/PovYilClockRules.h"
+#include "ipstat/PovYilClockRules.h"
 #include "ippages/settings/PovYilPageTimers.h"
 #include "ippages/settings/PovYilPageVariant.h"
 #include "model/SPovYilDateTimeData.h"

@@ -26,7 +26,7 @@
 #include "model/SPovYilDipSwitchesData.h"
 #include "platform/UiLayout.h"
 #include "shell/CMultiViewSplitterWnd.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 
 namespace {
 

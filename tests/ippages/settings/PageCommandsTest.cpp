@@ -23,7 +23,7 @@
 #include "shell/CMonitorBarPovYil.h"
 #include "shell/CMultiViewSplitterWnd.h"
 #include "shell/RightViewTable.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 #include "sim/PovYilServer.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "platform/MessageBox.h"
 #include "shell/CMonitorBarPovYil.h"
 #include "shell/CMultiViewSplitterWnd.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 #include "sim/PovYilServer.h"
 
 namespace ptest {

@@ -17,7 +17,7 @@
 #include "model/SPovYilRemoteData.h"
 #include "platform/DlgItem.h"
 #include "res/StringIds.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "model/SharedBrushes.h"
+#include "uicore/SharedBrushes.h"
 
 const QBrush g_brMint(QColor(235, 255, 244));
 const QBrush g_brGreen(QColor(161, 229, 191));

@@ -1,4 +1,4 @@
-#include "model/CColorListBox.h"
+#include "uicore/CColorListBox.h"
 
 #include <algorithm>
 

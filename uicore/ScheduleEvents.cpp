@@ -1,4 +1,4 @@
-#include "views/ScheduleEvents.h"
+#include "uicore/ScheduleEvents.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
@@ -14,12 +14,11 @@
 #include "platform/MessageBox.h"
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
-#include "shell/CLeftView.h"
-#include "shell/CMainFrame.h"
-#include "shell/CTransparentStatic.h"
-#include "views/ScheduleDays.h"
-#include "views/StatTabRules.h"
-#include "views/WebRelayRules.h"
+#include "uicore/CFrameHost.h"
+#include "uicore/CTransparentStatic.h"
+#include "uicore/ScheduleDays.h"
+#include "uicore/StatTabRules.h"
+#include "uicore/WebRelayRules.h"
 
 using Elements::SScheduleItem;
 
@@ -375,10 +374,8 @@ bool GetRelayCaptions(const Elements::SControllerRelayData& module, int nRelay, 
 
 uint32_t GetScheduleOwnerID(uint32_t dwSchedule)
 {
-    CMainFrame* pFrame = CMainFrame::GetMainFrame();
-    if (CLeftView* pTree = pFrame ? pFrame->GetLeftView() : nullptr)
-        if (const uint32_t dwParent = pTree->GetParentID(dwSchedule))
-            return dwParent;
+    if (const uint32_t dwParent = FrameHost().GetTreeParentID(dwSchedule))
+        return dwParent;
     CJovDoc* pDoc = CJovDoc::GetDoc();
     if (!pDoc)
         return 0;

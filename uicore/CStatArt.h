@@ -1,7 +1,7 @@
 #pragma once
 // A thermostat's picture with the text of another control (its buddy, found
 // in the parent by control id) written into the picture's display window.
-#include "shell/CTransparentStatic.h"
+#include "uicore/CTransparentStatic.h"
 
 class CStatArt : public CTransparentStatic
 {

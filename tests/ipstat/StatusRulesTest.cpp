@@ -7,7 +7,7 @@
 
 #include "common/QtPrinters.h"
 
-#include "ippages/settings/PovYilStatusRules.h"
+#include "ipstat/PovYilStatusRules.h"
 #include "model/SPovYilData.h"
 #include "model/SPovYilEventData.h"
 #include "model/SPovYilVacationData.h"

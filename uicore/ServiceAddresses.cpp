@@ -1,4 +1,4 @@
-#include "shell/ServiceAddresses.h"
+#include "uicore/ServiceAddresses.h"
 
 #include "platform/CJovSettings.h"
 

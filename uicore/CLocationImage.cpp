@@ -1,4 +1,4 @@
-#include "shell/CLocationImage.h"
+#include "uicore/CLocationImage.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -11,7 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageTarget.h"
 #include "res/Bitmaps.h"
-#include "shell/ShellMessages.h"
+#include "uicore/WindowMessages.h"
 
 CLocationImage::CLocationImage(QWidget* pParent) : QWidget(pParent) {}
 

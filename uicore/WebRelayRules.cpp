@@ -1,10 +1,10 @@
-#include "views/WebRelayRules.h"
+#include "uicore/WebRelayRules.h"
 
 #include "model/WebRelayEventIndex.h"
 #include "platform/Format.h"
 #include "platform/Time.h"
 #include "res/Bitmaps.h"
-#include "views/ScheduleDays.h"
+#include "uicore/ScheduleDays.h"
 
 namespace webrelay {
 

@@ -1,4 +1,4 @@
-#include "shell/CFloatEdit.h"
+#include "uicore/CFloatEdit.h"
 
 #include <QKeyEvent>
 #include <QLocale>

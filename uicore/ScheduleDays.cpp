@@ -1,4 +1,4 @@
-#include "views/ScheduleDays.h"
+#include "uicore/ScheduleDays.h"
 
 int GetDayBit(int nDayID)
 {

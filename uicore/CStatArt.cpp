@@ -1,4 +1,4 @@
-#include "shell/CStatArt.h"
+#include "uicore/CStatArt.h"
 
 #include <QPainter>
 

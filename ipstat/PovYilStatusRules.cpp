@@ -1,4 +1,4 @@
-#include "ippages/settings/PovYilStatusRules.h"
+#include "ipstat/PovYilStatusRules.h"
 
 #include "model/FirmwareVersion.h"
 #include "model/SPovYilData.h"

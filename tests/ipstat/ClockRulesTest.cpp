@@ -5,7 +5,7 @@
 #include "common/QtPrinters.h"
 #include "common/TestDates.h"
 
-#include "ippages/settings/PovYilClockRules.h"
+#include "ipstat/PovYilClockRules.h"
 #include "model/SPovYilDateTimeData.h"
 #include "platform/Time.h"
 

@@ -1,4 +1,4 @@
-#include "views/StatTabRules.h"
+#include "uicore/StatTabRules.h"
 
 #include "model/CJovDoc.h"
 #include "model/SControllerData.h"

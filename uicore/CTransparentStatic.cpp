@@ -1,4 +1,4 @@
-#include "shell/CTransparentStatic.h"
+#include "uicore/CTransparentStatic.h"
 
 #include <QImage>
 #include <QIcon>

@@ -1,5 +1,5 @@
 // The rules behind the web relay view and its schedule day page.
-#include "views/WebRelayRules.h"
+#include "uicore/WebRelayRules.h"
 
 #include "comm/WebRelayPages.h"
 #include "model/TimeTestSupport.h"

@@ -1,4 +1,4 @@
-#include "ippages/settings/PovYilClockRules.h"
+#include "ipstat/PovYilClockRules.h"
 
 #include <QDate>
 
