@@ -2,10 +2,10 @@
 
 #include "dialogs/CAdvertisementDlg.h"
 #include "model/CFileVersionReader.h"
+#include "platform/CJovSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageMap.h"
 #include "platform/OpenUrl.h"
-#include "platform/CJovSettings.h"
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "uicore/ServiceAddresses.h"

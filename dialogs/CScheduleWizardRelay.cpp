@@ -6,8 +6,8 @@
 #include "dialogs/CScheduleWizardNameOnlyDlg.h"
 #include "model/CJovDoc.h"
 #include "model/SControllerRelayData.h"
-#include "platform/TraceLog.h"
 #include "platform/DlgItem.h"
+#include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "uicore/ScheduleEvents.h"
 

@@ -2,11 +2,11 @@
 
 #include <QMetaObject>
 
+#include "ipstat/CPovYilCopyEngine.h"
 #include "model/CJovDoc.h"
 #include "platform/DlgItem.h"
 #include "platform/Format.h"
 #include "platform/UiLayout.h"
-#include "ipstat/CPovYilCopyEngine.h"
 #include "uicore/IPovYilTable.h"
 #include "uicore/WindowMessages.h"
 

@@ -7,10 +7,9 @@
 #include <QLabel>
 #include <algorithm>
 
-#include "ipstat/SCommandResult.h"
-#include "uicore/PovYilLook.h"
 #include "ipstat/PovYilClockRules.h"
 #include "ipstat/PovYilStatusRules.h"
+#include "ipstat/SCommandResult.h"
 #include "model/CJovDoc.h"
 #include "model/ElementTypes.h"
 #include "model/PovYilCodes.h"
@@ -19,6 +18,7 @@
 #include "platform/DlgItem.h"
 #include "platform/MessageBox.h"
 #include "uicore/IPovYilTable.h"
+#include "uicore/PovYilLook.h"
 #include "uicore/WindowMessages.h"
 
 using namespace plat::ui;

@@ -3,8 +3,8 @@
 #include "comm/PovYilCommand.h"
 #include "ipstat/CPovYilAgent.h"
 #include "model/PovYilThermostatValues.h"
-#include "platform/CSpinButtonCtrl.h"
 #include "platform/CmdUI.h"
+#include "platform/CSpinButtonCtrl.h"
 #include "platform/DlgItem.h"
 
 using namespace plat::ui;

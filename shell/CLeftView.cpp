@@ -22,15 +22,15 @@
 #include "model/SScheduleWebRelayData.h"
 #include "model/SThermostatData.h"
 #include "model/Utilities.h"
+#include "platform/CJovSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/StringTable.h"
+#include "platform/TraceLog.h"
 #include "res/Bitmaps.h"
 #include "res/StringIds.h"
-#include "platform/CJovSettings.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMonitorBarStat.h"
 #include "uicore/WindowMessages.h"
-#include "platform/TraceLog.h"
 #include "views/CRightView.h"
 
 #include <QFileInfo>

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/MessageTarget.h"
 #include "comm/CVacationManager.h"
+#include "platform/MessageTarget.h"
 #include "shell/CFrameLog.h"
 
 class CJovDoc;

@@ -2,8 +2,8 @@
 
 #include <arpa/inet.h>
 
-#include "comm/CProxy.h"
 #include "comm/ControllerMessages.h"
+#include "comm/CProxy.h"
 #include "comm/KazRecords.h"
 #include "comm/SCommandRequest.h"
 #include "dialogs/CClockSyncDlg.h"

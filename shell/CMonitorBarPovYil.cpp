@@ -19,19 +19,19 @@
 #include "model/SPovYilRemoteData.h"
 #include "model/SPovYilVacationData.h"
 #include "model/TimeTexts.h"
+#include "platform/CJovSettings.h"
 #include "platform/Format.h"
 #include "platform/Message.h"
 #include "platform/MessageMap.h"
 #include "platform/ModalDialog.h"
 #include "platform/Time.h"
+#include "platform/TraceLog.h"
 #include "platform/Wtoi.h"
 #include "res/StringIds.h"
-#include "platform/CJovSettings.h"
 #include "shell/CJovStatusBar.h"
 #include "shell/CLeftView.h"
 #include "shell/CMainFrame.h"
 #include "uicore/WindowMessages.h"
-#include "platform/TraceLog.h"
 
 using Elements::SPovYilData;
 

@@ -16,8 +16,8 @@
 #include "shell/CDataLogFiles.h"
 #include "shell/CMonitorBar.h"
 #include "shell/CMonitorBarListCtrl.h"
-#include "uicore/IPovYilTable.h"
 #include "shell/CPollSpread.h"
+#include "uicore/IPovYilTable.h"
 
 struct SCommandResult;
 class CMonitorBarPovYil;

@@ -1,8 +1,8 @@
 #include "views/CDatedSchedulePage.h"
 
-#include "views/CRightView.h"
 #include "uicore/ScheduleDays.h"
 #include "uicore/ScheduleEvents.h"
+#include "views/CRightView.h"
 
 using Elements::SScheduleItem;
 

@@ -4,11 +4,11 @@
 #include "model/ElementTypes.h"
 #include "res/CommandIds.h"
 
+#include "platform/CJovSettings.h"
 #include "platform/CmdUI.h"
 #include "platform/DlgItem.h"
 #include "platform/MessageMap.h"
 #include "platform/UserEdits.h"
-#include "platform/CJovSettings.h"
 #include "uicore/WindowMessages.h"
 
 #include <QAbstractButton>

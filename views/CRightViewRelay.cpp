@@ -2,7 +2,6 @@
 
 #include "comm/CProxy.h"
 #include "comm/KazRecords.h"
-#include "res/StringIds.h"
 #include "comm/SCommandRequest.h"
 #include "dialogs/CRelayWizard.h"
 #include "model/CJovDoc.h"
@@ -11,6 +10,7 @@
 #include "platform/MessageMap.h"
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
+#include "res/StringIds.h"
 #include "uicore/CFrameHost.h"
 #include "uicore/CTransparentStatic.h"
 #include "uicore/WindowMessages.h"

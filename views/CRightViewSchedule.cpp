@@ -3,8 +3,8 @@
 #include "model/CJovDoc.h"
 #include "model/ElementTypes.h"
 #include "platform/TraceLog.h"
-#include "views/CRightViewScheduleTabCtrl.h"
 #include "uicore/ScheduleDays.h"
+#include "views/CRightViewScheduleTabCtrl.h"
 
 using Elements::SScheduleData;
 using Elements::SScheduleItem;

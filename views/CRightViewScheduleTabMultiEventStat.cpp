@@ -3,8 +3,8 @@
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/UiLayout.h"
-#include "views/CRightViewSchedule.h"
 #include "uicore/ScheduleDays.h"
+#include "views/CRightViewSchedule.h"
 
 using Elements::SScheduleItem;
 using Page = CRightViewScheduleTabMultiEventStat;

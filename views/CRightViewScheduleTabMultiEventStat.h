@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "model/DayIds.h"
-#include "views/CSchedulePage.h"
 #include "uicore/ScheduleEvents.h"
+#include "views/CSchedulePage.h"
 
 class CRightViewSchedule;
 

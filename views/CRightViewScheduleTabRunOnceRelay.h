@@ -1,8 +1,8 @@
 #pragma once
 // A relay module's run-once schedule: one relay switched once, at a date and
 // time, to one of its two states.
-#include "views/CDatedSchedulePage.h"
 #include "uicore/ScheduleEvents.h"
+#include "views/CDatedSchedulePage.h"
 
 class CRightViewScheduleTabRunOnceRelay : public CDatedSchedulePage
 {

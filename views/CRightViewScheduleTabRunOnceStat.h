@@ -1,7 +1,7 @@
 #pragma once
 // The one dated event of a thermostat's run-once schedule.
-#include "views/CDatedSchedulePage.h"
 #include "uicore/ScheduleEvents.h"
+#include "views/CDatedSchedulePage.h"
 
 class CRightViewScheduleTabRunOnceStat : public CDatedSchedulePage
 {

@@ -2,8 +2,8 @@
 // A relay module's vacation: the states of all four relays when the vacation
 // begins (leave) and when it ends (return), with the schedule's status and
 // whether each event has fired, renewed every five seconds while shown.
-#include "views/CVacationSchedulePage.h"
 #include "uicore/ScheduleEvents.h"
+#include "views/CVacationSchedulePage.h"
 
 class CRightViewScheduleTabVacationRelay : public CVacationSchedulePage
 {

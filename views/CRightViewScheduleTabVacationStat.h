@@ -2,8 +2,8 @@
 // A thermostat's vacation: the leave and return events with their dates, the
 // schedule's status and whether each event has fired, renewed every five
 // seconds while the page is shown.
-#include "views/CVacationSchedulePage.h"
 #include "uicore/ScheduleEvents.h"
+#include "views/CVacationSchedulePage.h"
 
 class CRightView;
 

@@ -16,9 +16,9 @@
 #include "platform/UiLayout.h"
 #include "res/StringIds.h"
 #include "uicore/CFloatEdit.h"
-#include "views/CRightView.h"
 #include "uicore/ScheduleDays.h"
 #include "uicore/ScheduleEvents.h"
+#include "views/CRightView.h"
 
 #include <QLineEdit>
 #include <QTimeEdit>

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "model/SScheduleWebRelayData.h"
-#include "views/CSchedulePage.h"
 #include "uicore/ScheduleDays.h"
 #include "uicore/WebRelayRules.h"
+#include "views/CSchedulePage.h"
 
 class CRightView;
 

@@ -4,8 +4,8 @@
 
 #include "model/SControllerRelayData.h"
 #include "platform/UiLayout.h"
-#include "views/CRightViewScheduleRelay.h"
 #include "uicore/ScheduleDays.h"
+#include "views/CRightViewScheduleRelay.h"
 
 using Elements::SScheduleItem;
 using Page = CRightViewScheduleTabWeeklyRelay;

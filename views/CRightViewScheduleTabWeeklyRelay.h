@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "model/DayIds.h"
-#include "views/CSchedulePage.h"
 #include "uicore/ScheduleEvents.h"
+#include "views/CSchedulePage.h"
 
 class CRightViewScheduleRelay;
 

@@ -7,13 +7,13 @@
 #include <QTime>
 #include <QTimeEdit>
 
-#include "uicore/CColorListBox.h"
 #include "model/Utilities.h"
 #include "platform/DlgItem.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/Time.h"
 #include "platform/UiLayout.h"
+#include "uicore/CColorListBox.h"
 #include "views/CLinePlot.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "platform/MessageBox.h"
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
-#include "views/CRightViewStat.h"
 #include "uicore/StatTabRules.h"
+#include "views/CRightViewStat.h"
 
 using Elements::SThermostatData;
 using Elements::SThermostatStatus;

@@ -22,8 +22,8 @@
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "res/StringIds.h"
-#include "views/CRightViewStat.h"
 #include "uicore/StatTabRules.h"
+#include "views/CRightViewStat.h"
 
 using Elements::SControllerKazData;
 using Elements::SThermostatData;

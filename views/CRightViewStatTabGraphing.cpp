@@ -1,11 +1,11 @@
 #include "views/CRightViewStatTabGraphing.h"
 
-#include "uicore/CColorListBox.h"
 #include "model/CJovDoc.h"
 #include "model/Utilities.h"
 #include "platform/DlgItem.h"
 #include "platform/Time.h"
 #include "platform/UiLayout.h"
+#include "uicore/CColorListBox.h"
 #include "views/CLinePlot.h"
 #include "views/CRightViewStat.h"
 #include "views/TrendPlot.h"

@@ -7,9 +7,9 @@
 #include "comm/CProxy.h"
 #include "comm/KazRecords.h"
 #include "comm/SCommandRequest.h"
+#include "dialogs/FieldWarning.h"
 #include "model/CJovDoc.h"
 #include "model/SThermostatData.h"
-#include "dialogs/FieldWarning.h"
 #include "platform/CSpinButtonCtrl.h"
 #include "platform/Message.h"
 #include "platform/MessageBox.h"
@@ -17,8 +17,8 @@
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "res/StringIds.h"
-#include "views/CRightViewStat.h"
 #include "uicore/StatTabRules.h"
+#include "views/CRightViewStat.h"
 
 using Elements::SThermostatData;
 using Elements::SThermostatStatus;

@@ -16,9 +16,9 @@
 #include "res/StringIds.h"
 #include "uicore/CFrameHost.h"
 #include "uicore/CTransparentStatic.h"
+#include "uicore/WebRelayRules.h"
 #include "uicore/WindowMessages.h"
 #include "views/ViewTimers.h"
-#include "uicore/WebRelayRules.h"
 
 #include <QFont>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "views/TrendPlot.h"
 
-#include "uicore/CColorListBox.h"
 #include "platform/Time.h"
+#include "uicore/CColorListBox.h"
 #include "views/CLinePlot.h"
 
 namespace {

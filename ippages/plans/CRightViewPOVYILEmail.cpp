@@ -4,10 +4,9 @@
 #include <QSignalBlocker>
 
 #include "comm/PovYilCommand.h"
-#include "uicore/PageHelp.h"
+#include "ippages/plans/EmailRules.h"
 #include "ipstat/CPovYilAgent.h"
 #include "ipstat/SCommandResult.h"
-#include "ippages/plans/EmailRules.h"
 #include "model/CJovDoc.h"
 #include "model/SPovYilEmailData.h"
 #include "platform/CJovSettings.h"
@@ -16,6 +15,7 @@
 #include "platform/DlgItem.h"
 #include "platform/MessageBox.h"
 #include "platform/UiLayout.h"
+#include "uicore/PageHelp.h"
 
 using namespace plat::ui;
 using V = CRightViewPOVYILEmail;

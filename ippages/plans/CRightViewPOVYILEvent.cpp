@@ -5,11 +5,9 @@
 #include <QSignalBlocker>
 
 #include "comm/PovYilCommand.h"
-#include "uicore/PageHelp.h"
+#include "ippages/plans/CRightViewPOVYILEventChild.h"
 #include "ipstat/CPovYilAgent.h"
 #include "ipstat/SCommandResult.h"
-#include "ippages/plans/CRightViewPOVYILEventChild.h"
-#include "uicore/CColorListBox.h"
 #include "model/CJovDoc.h"
 #include "model/SPovYilData.h"
 #include "model/SPovYilEventData.h"
@@ -17,6 +15,8 @@
 #include "platform/DlgItem.h"
 #include "platform/UiLayout.h"
 #include "platform/Wtoi.h"
+#include "uicore/CColorListBox.h"
+#include "uicore/PageHelp.h"
 
 using namespace plat::ui;
 using Child = CRightViewPOVYILEventChild;

@@ -3,19 +3,19 @@
 #include <QComboBox>
 
 #include "comm/PovYilCommand.h"
-#include "uicore/PageHelp.h"
-#include "ipstat/CPovYilAgent.h"
-#include "ipstat/SCommandResult.h"
 #include "ippages/plans/CRightViewPOVYILRelayAux.h"
 #include "ippages/plans/CRightViewPOVYILRelayDamper.h"
 #include "ippages/plans/CRightViewPOVYILRelayHumidity.h"
 #include "ippages/plans/CRightViewPOVYILRelaySchedule.h"
 #include "ippages/plans/PlanRules.h"
+#include "ipstat/CPovYilAgent.h"
+#include "ipstat/SCommandResult.h"
 #include "model/CJovDoc.h"
 #include "model/SPovYilRelayData.h"
 #include "platform/DlgItem.h"
 #include "platform/MessageBox.h"
 #include "platform/UiLayout.h"
+#include "uicore/PageHelp.h"
 
 using namespace plat::ui;
 

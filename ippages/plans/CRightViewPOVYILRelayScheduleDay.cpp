@@ -1,9 +1,9 @@
 #include "ippages/plans/CRightViewPOVYILRelayScheduleDay.h"
 
 #include "comm/PovYilCommand.h"
-#include "ipstat/CPovYilAgent.h"
 #include "ippages/plans/CPlanWeek.h"
 #include "ippages/plans/PlanRules.h"
+#include "ipstat/CPovYilAgent.h"
 #include "model/CJovDoc.h"
 #include "model/SPovYilRelayData.h"
 #include "platform/CSpinButtonCtrl.h"

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 
 #include "comm/PovYilCommand.h"
-#include "uicore/PageHelp.h"
 #include "ipstat/CPovYilAgent.h"
 #include "ipstat/SCommandResult.h"
 #include "model/CJovDoc.h"
@@ -13,6 +12,7 @@
 #include "platform/CJovSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/UiLayout.h"
+#include "uicore/PageHelp.h"
 
 using namespace plat::ui;
 using V = CRightViewPOVYILRemote;

@@ -1,13 +1,13 @@
 #include "ippages/plans/CRightViewPOVYILSchedule.h"
 
 #include "comm/PovYilCommand.h"
-#include "uicore/PageHelp.h"
-#include "ipstat/CPovYilAgent.h"
 #include "ippages/plans/CRightViewPOVYILScheduleDay.h"
 #include "ippages/plans/PlanRules.h"
+#include "ipstat/CPovYilAgent.h"
 #include "platform/CJovSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/UiLayout.h"
+#include "uicore/PageHelp.h"
 #include "views/CRightViewScheduleTabCtrl.h"
 
 using namespace plat::ui;

@@ -5,13 +5,12 @@
 #include <span>
 
 #include "comm/PovYilCommand.h"
-#include "uicore/PageHelp.h"
-#include "ipstat/CPovYilAgent.h"
-#include "ipstat/SCommandResult.h"
 #include "ippages/plans/PlanEventFields.h"
 #include "ippages/plans/PlanRules.h"
-#include "model/FirmwareVersion.h"
+#include "ipstat/CPovYilAgent.h"
+#include "ipstat/SCommandResult.h"
 #include "model/CJovDoc.h"
+#include "model/FirmwareVersion.h"
 #include "model/SPovYilConfigBasicData.h"
 #include "model/SPovYilData.h"
 #include "model/SPovYilVacationData.h"
@@ -22,6 +21,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Time.h"
 #include "platform/UiLayout.h"
+#include "uicore/PageHelp.h"
 
 using namespace plat::ui;
 using V = CRightViewPOVYILVacation;

@@ -6,10 +6,9 @@
 #include <QUrl>
 
 #include "comm/PovYilCommand.h"
-#include "uicore/PageHelp.h"
+#include "ippages/plans/WeatherReply.h"
 #include "ipstat/CPovYilAgent.h"
 #include "ipstat/SCommandResult.h"
-#include "ippages/plans/WeatherReply.h"
 #include "model/CJovDoc.h"
 #include "model/ElementTypes.h"
 #include "model/SPovYilConfigBasicData.h"
@@ -24,6 +23,7 @@
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "res/StringIds.h"
+#include "uicore/PageHelp.h"
 
 using namespace plat::ui;
 using plat::FAILED;

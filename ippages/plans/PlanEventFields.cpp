@@ -6,8 +6,8 @@
 #include <QStringList>
 
 #include "ippages/plans/PlanRules.h"
-#include "ipstat/PovYilStatusRules.h"
 #include "ippages/settings/SetpointDeadband.h"
+#include "ipstat/PovYilStatusRules.h"
 #include "model/PovYilThermostatValues.h"
 #include "platform/ControlHost.h"
 #include "platform/CSpinButtonCtrl.h"

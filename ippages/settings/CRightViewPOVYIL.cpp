@@ -22,9 +22,9 @@
 #include "platform/UiLayout.h"
 #include "res/Bitmaps.h"
 #include "uicore/CFrameHost.h"
+#include "uicore/CTransparentStatic.h"
 #include "uicore/IPovYilTable.h"
 #include "uicore/PovYilLook.h"
-#include "uicore/CTransparentStatic.h"
 
 namespace {
 

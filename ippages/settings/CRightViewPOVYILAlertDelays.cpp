@@ -1,10 +1,10 @@
 #include "ippages/settings/CRightViewPOVYILAlertDelays.h"
 
-#include "uicore/PageHelp.h"
 #include "model/CJovDoc.h"
 #include "model/SPovYilAlertDelaysData.h"
 #include "platform/CJovSettings.h"
 #include "platform/TraceLog.h"
+#include "uicore/PageHelp.h"
 
 CRightViewPOVYILAlertDelays::CRightViewPOVYILAlertDelays(QWidget* pParent)
     : CRightViewPOVYILAlertDelays(IDD, {}, pParent)

@@ -1,10 +1,10 @@
 #include "ippages/settings/CRightViewPOVYILAlerts.h"
 
-#include "uicore/PageHelp.h"
 #include "model/CJovDoc.h"
 #include "model/SPovYilAlertsData.h"
 #include "platform/CJovSettings.h"
 #include "platform/TraceLog.h"
+#include "uicore/PageHelp.h"
 
 CRightViewPOVYILAlerts::CRightViewPOVYILAlerts(QWidget* pParent) : CRightViewPOVYILAlerts(IDD, {}, pParent)
 {

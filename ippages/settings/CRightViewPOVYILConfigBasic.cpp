@@ -7,13 +7,10 @@
 #include <QLineEdit>
 
 #include "comm/PovYilCommand.h"
-#include "uicore/CFrameHost.h"
-#include "uicore/IPovYilTable.h"
-#include "uicore/PageHelp.h"
-#include "ipstat/CPovYilAgent.h"
-#include "ipstat/SCommandResult.h"
 #include "ippages/settings/PovYilConfigRules.h"
 #include "ippages/settings/PovYilTimeField.h"
+#include "ipstat/CPovYilAgent.h"
+#include "ipstat/SCommandResult.h"
 #include "model/CJovDoc.h"
 #include "model/ElementTypes.h"
 #include "model/SPovYilConfigBasicData.h"
@@ -25,6 +22,9 @@
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "platform/UserEdits.h"
+#include "uicore/CFrameHost.h"
+#include "uicore/IPovYilTable.h"
+#include "uicore/PageHelp.h"
 
 using namespace plat::ui;
 using V = CRightViewPOVYILConfigBasic;

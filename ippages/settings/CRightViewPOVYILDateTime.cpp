@@ -8,23 +8,23 @@
 #include <algorithm>
 
 #include "comm/PovYilCommand.h"
-#include "uicore/PageHelp.h"
-#include "ipstat/CPovYilAgent.h"
-#include "ipstat/SCommandResult.h"
-#include "ipstat/PovYilClockRules.h"
 #include "ippages/settings/PovYilPageTimers.h"
+#include "ipstat/CPovYilAgent.h"
+#include "ipstat/PovYilClockRules.h"
+#include "ipstat/SCommandResult.h"
 #include "model/CJovDoc.h"
 #include "model/SPovYilData.h"
 #include "model/SPovYilDateTimeData.h"
 #include "platform/CJovSettings.h"
-#include "platform/CSpinButtonCtrl.h"
 #include "platform/CmdUI.h"
+#include "platform/CSpinButtonCtrl.h"
 #include "platform/DlgItem.h"
 #include "platform/MessageBox.h"
 #include "platform/Time.h"
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "platform/UserEdits.h"
+#include "uicore/PageHelp.h"
 
 using namespace plat::ui;
 using V = CRightViewPOVYILDateTime;

@@ -4,15 +4,15 @@
 #include <QFrame>
 
 #include "comm/PovYilCommand.h"
-#include "uicore/PageHelp.h"
+#include "ippages/settings/CDipSwitchArt.h"
 #include "ipstat/CPovYilAgent.h"
 #include "ipstat/SCommandResult.h"
-#include "ippages/settings/CDipSwitchArt.h"
 #include "model/CJovDoc.h"
 #include "model/SPovYilData.h"
 #include "model/SPovYilDipSwitchesData.h"
 #include "platform/CJovSettings.h"
 #include "platform/UiLayout.h"
+#include "uicore/PageHelp.h"
 
 using namespace plat::ui;
 using V = CRightViewPOVYILDipSwitches;

@@ -5,11 +5,9 @@
 #include <arpa/inet.h>
 
 #include "comm/PovYilCommand.h"
-#include "uicore/CFrameHost.h"
-#include "uicore/PageHelp.h"
+#include "ippages/settings/PovYilNetworkRules.h"
 #include "ipstat/CPovYilAgent.h"
 #include "ipstat/SCommandResult.h"
-#include "ippages/settings/PovYilNetworkRules.h"
 #include "model/CElementFactory.h"
 #include "model/CJovDoc.h"
 #include "model/SPovYilData.h"
@@ -23,6 +21,8 @@
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
 #include "res/Html.h"
+#include "uicore/CFrameHost.h"
+#include "uicore/PageHelp.h"
 
 using namespace plat::ui;
 using V = CRightViewPOVYILNetwork;

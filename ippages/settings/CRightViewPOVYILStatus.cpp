@@ -4,14 +4,12 @@
 #include <QLabel>
 
 #include "comm/PovYilCommand.h"
-#include "uicore/CFrameHost.h"
-#include "uicore/PageHelp.h"
-#include "ipstat/CPovYilAgent.h"
-#include "ipstat/SCommandResult.h"
 #include "ippages/settings/CLEDArt.h"
 #include "ippages/settings/PovYilPageTimers.h"
-#include "ipstat/PovYilStatusRules.h"
 #include "ippages/settings/SetpointDeadband.h"
+#include "ipstat/CPovYilAgent.h"
+#include "ipstat/PovYilStatusRules.h"
+#include "ipstat/SCommandResult.h"
 #include "model/CJovDoc.h"
 #include "model/ElementTypes.h"
 #include "model/SPovYilConfigBasicData.h"
@@ -22,15 +20,17 @@
 #include "model/SPovYilVacationData.h"
 #include "model/TimeTexts.h"
 #include "platform/CJovSettings.h"
-#include "platform/CSpinButtonCtrl.h"
 #include "platform/CmdUI.h"
+#include "platform/CSpinButtonCtrl.h"
 #include "platform/DlgItem.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "platform/UiLayout.h"
 #include "res/Bitmaps.h"
 #include "res/StringIds.h"
+#include "uicore/CFrameHost.h"
 #include "uicore/CStatArt.h"
+#include "uicore/PageHelp.h"
 
 using namespace plat::ui;
 using V = CRightViewPOVYILStatus;
