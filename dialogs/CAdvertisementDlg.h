@@ -49,7 +49,7 @@ inline constexpr SHelpPage kHelpVacation{u"vacation.htm", u"Vacation Help"};
 inline constexpr SHelpPage kHelpRelay{u"humidity.htm", u"Humidity and Relay Help"};
 inline constexpr SHelpPage kHelpRemote{u"sensors.htm", u"Remote Sensors Help"};
 inline constexpr SHelpPage kHelpEmail{u"email_text.htm", u"Email Settings Help"};
-inline constexpr SHelpPage kHelpWeather{u"weather.htm", u"Weatherbug Help"};
+inline constexpr SHelpPage kHelpWeather{u"weather.htm", u"Weather Help"};
 
 // The Help button of an IP-thermostat page: the help page of the page's
 // thermostat (its model's folder of the help site) in the window above.

@@ -20,10 +20,10 @@ constexpr plat::UINT WMU_WEATHER_ICON = 0x80AE;
 constexpr plat::UINT WMU_WEATHER_CONDITIONS = 0x80AF;
 
 // A forecast icon: the page colour with the downloaded picture stretched over it.
-class CWeatherbugImage : public QWidget
+class CWeatherImage : public QWidget
 {
 public:
-    explicit CWeatherbugImage(QWidget* pParent = nullptr);
+    explicit CWeatherImage(QWidget* pParent = nullptr);
 
     void SetImage(const QImage& image);
     const QImage& GetImage() const { return m_image; }
@@ -57,7 +57,7 @@ public:
     qsizetype m_nMaxBytes = 0;
 };
 
-class CRightViewPOVYILWeatherbug : public CRightViewPOVYIL
+class CRightViewPOVYILWeather : public CRightViewPOVYIL
 {
 public:
     enum : int { IDD = 433, IDC_HEADING = 2671, IDC_UPDATE_CAPTION = 2672, IDC_LAST_UPDATE = 2673,
@@ -74,8 +74,8 @@ public:
                                          {2708, 2713, 2707, 2711, 2712}, {2715, 2720, 2714, 2718, 2719},
                                          {2722, 2727, 2721, 2725, 2726}};
 
-    explicit CRightViewPOVYILWeatherbug(QWidget* pParent = nullptr);
-    ~CRightViewPOVYILWeatherbug() override;
+    explicit CRightViewPOVYILWeather(QWidget* pParent = nullptr);
+    ~CRightViewPOVYILWeather() override;
 
     void ClearView() override;
     void StartRefresh() override;
@@ -85,7 +85,7 @@ public:
     void RequestSiteInfo();
     void RequestConditions();
     void DownloadNextIcon();
-    CWeatherbugImage* Icon(int nDay) const;
+    CWeatherImage* Icon(int nDay) const;
     // Icon addresses still to fetch.
     const std::set<QString>& PendingIcons() const { return m_icons; }
 
