@@ -69,7 +69,7 @@ void BuildProject(CJovDoc& doc)
         AddPage<SPovYilScheduleData>(doc, dwNext, dwStat);
         AddPage<SPovYilVacationData>(doc, dwNext, dwStat);
         AddPage<SPovYilEventData>(doc, dwNext, dwStat);
-        AddPage<SPovYilWeatherbugData>(doc, dwNext, dwStat);
+        AddPage<SPovYilWeatherData>(doc, dwNext, dwStat);
         AddPage<SPovYilConfigBasicData>(doc, dwNext, dwStat);
         AddPage<SPovYilDipSwitchesData>(doc, dwNext, dwStat);
         AddPage<SPovYilAlertsData>(doc, dwNext, dwStat);

@@ -1,7 +1,7 @@
 #pragma once
 // The controller thread of an IP thermostat (or a DAX controller): one text
 // line per command out, one reply line back. Each command id has a method
-// Cmd_NAME, bound to its id by the catalogue ipstat/PovYilCommands.inc.
+// Cmd_NAME, bound to its id by the catalogue comm/PovYilCommands.inc.
 #include "comm/CLineController.h"
 
 struct SCommandRequest;

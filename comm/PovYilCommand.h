@@ -1,7 +1,7 @@
 #pragma once
 // What the catalogue says of each IP-thermostat command id, as compile-time
 // traits: PovYilCommand<CMD_RDC>::Record is the value record the command
-// carries. Defined only for the ids of ipstat/PovYilCommands.inc.
+// carries. Defined only for the ids of comm/PovYilCommands.inc.
 #include "model/PovYilAlertValues.h"
 #include "comm/PovYilCommandIds.h"
 #include "model/PovYilNetworkValues.h"

@@ -52,10 +52,12 @@ struct SModel
 };
 using P2 = CCtrlWizardPage2;
 const SModel kModels[] = {
-    {2, P2::IDC_MODEL_2, P2::IDC_PICTURE_2, IDB_CONTROLLER_KAZ2, u"ULM-KAZ2 / CLK",
-     u"Up to 32 thermostats, expandable"},
-    {32, P2::IDC_MODEL_32, P2::IDC_PICTURE_32, IDB_CONTROLLER_KAZ32, u"ULM-KAZ32 / CLK", u"Up to 32 thermostats"},
-    {16, P2::IDC_MODEL_16, P2::IDC_PICTURE_16, IDB_CONTROLLER_KAZ16, u"ULM-KAZ16 / CLK", u"Up to 16 thermostats"},
+    {.nModel = 2, .idRadio = P2::IDC_MODEL_2, .idPicture = P2::IDC_PICTURE_2, .nBitmap = IDB_CONTROLLER_KAZ2,
+     .pszName = u"ULM-KAZ2 / CLK", .pszNote = u"Up to 32 thermostats, expandable"},
+    {.nModel = 32, .idRadio = P2::IDC_MODEL_32, .idPicture = P2::IDC_PICTURE_32, .nBitmap = IDB_CONTROLLER_KAZ32,
+     .pszName = u"ULM-KAZ32 / CLK", .pszNote = u"Up to 32 thermostats"},
+    {.nModel = 16, .idRadio = P2::IDC_MODEL_16, .idPicture = P2::IDC_PICTURE_16, .nBitmap = IDB_CONTROLLER_KAZ16,
+     .pszName = u"ULM-KAZ16 / CLK", .pszNote = u"Up to 16 thermostats"},
 };
 
 QString StepCaption()

@@ -29,12 +29,15 @@ struct SOption
 };
 using D = CCtrlWizardPage5ConfigModem;
 const SOption kOptions[] = {
-    {D::IDC_APPEND_SCANNER, D::IDC_SCANNER, &Elements::SModemData::bAppendScanner, &Elements::SModemData::strScanner,
-     u",,#22,,#22"},
-    {D::IDC_OUTSIDE_LINE, D::IDC_OUTSIDE_PREFIX, &Elements::SModemData::bOutsideLine,
-     &Elements::SModemData::strOutsideLinePrefix, u"9,"},
-    {D::IDC_CALL_WAITING, D::IDC_CALL_WAITING_CODE, &Elements::SModemData::bCallWaiting,
-     &Elements::SModemData::strCallWaitingCode, nullptr},
+    {.idCheck = D::IDC_APPEND_SCANNER, .idField = D::IDC_SCANNER,
+     .pFlag = &Elements::SModemData::bAppendScanner, .pText = &Elements::SModemData::strScanner,
+     .pszDefault = u",,#22,,#22"},
+    {.idCheck = D::IDC_OUTSIDE_LINE, .idField = D::IDC_OUTSIDE_PREFIX,
+     .pFlag = &Elements::SModemData::bOutsideLine, .pText = &Elements::SModemData::strOutsideLinePrefix,
+     .pszDefault = u"9,"},
+    {.idCheck = D::IDC_CALL_WAITING, .idField = D::IDC_CALL_WAITING_CODE,
+     .pFlag = &Elements::SModemData::bCallWaiting, .pText = &Elements::SModemData::strCallWaitingCode,
+     .pszDefault = nullptr},
 };
 
 const QStringList kCallWaitingCodes = {QStringLiteral("*70,"), QStringLiteral("1170,"), QStringLiteral("70#,")};

@@ -13,11 +13,11 @@ struct SKindChoice
     const char16_t* pszText;
 };
 constexpr SKindChoice kKinds[] = {
-    {CScheduleWizardDlg::IDC_RUN_ONCE, 4, u"Run Once"},
-    {CScheduleWizardDlg::IDC_TWO_EVENTS, 1, u"Two-Event Weekly Recurring"},
-    {CScheduleWizardDlg::IDC_FOUR_EVENTS, 2, u"Four-Event Weekly Recurring"},
-    {CScheduleWizardDlg::IDC_SIX_EVENTS, 3, u"Six-Event Weekly Recurring"},
-    {CScheduleWizardDlg::IDC_VACATION, 5, u"Vacation"},
+    {.nID = CScheduleWizardDlg::IDC_RUN_ONCE, .nKind = 4, .pszText = u"Run Once"},
+    {.nID = CScheduleWizardDlg::IDC_TWO_EVENTS, .nKind = 1, .pszText = u"Two-Event Weekly Recurring"},
+    {.nID = CScheduleWizardDlg::IDC_FOUR_EVENTS, .nKind = 2, .pszText = u"Four-Event Weekly Recurring"},
+    {.nID = CScheduleWizardDlg::IDC_SIX_EVENTS, .nKind = 3, .pszText = u"Six-Event Weekly Recurring"},
+    {.nID = CScheduleWizardDlg::IDC_VACATION, .nKind = 5, .pszText = u"Vacation"},
 };
 
 } // namespace

@@ -27,12 +27,16 @@ struct CSetupPollingIntervalsDlg::SRow
 
 // Relay first: the order in which OnInitDialog and OnOK look at them.
 const CSetupPollingIntervalsDlg::SRow CSetupPollingIntervalsDlg::kRows[2] = {
-    {u"Relay Polling Interval", IDC_RELAY_INTERVAL, IDC_RELAY_SPIN, IDC_RELAY_UNIT, IDC_RELAY_DISABLE,
-     &g_bRelayPollingEnable, &g_nRelayPollingInterval, &settings::RelayPollingEnable, &settings::RelayPollingInterval,
-     u"%S()  relay polling interval = %d out of range; set to default"},
-    {u"Thermostat Polling Interval", IDC_STAT_INTERVAL, IDC_STAT_SPIN, IDC_STAT_UNIT, IDC_STAT_DISABLE,
-     &g_bThermostatPollingEnable, &g_nThermostatPollingInterval, &settings::ThermostatPollingEnable,
-     &settings::ThermostatPollingInterval, u"%S()  thermostat polling interval = %d out of range; set to default"},
+    {.pszCaption = u"Relay Polling Interval", .nInterval = IDC_RELAY_INTERVAL, .nSpin = IDC_RELAY_SPIN,
+     .nUnit = IDC_RELAY_UNIT, .nDisable = IDC_RELAY_DISABLE,
+     .pEnable = &g_bRelayPollingEnable, .pInterval = &g_nRelayPollingInterval,
+     .pEnableSetting = &settings::RelayPollingEnable, .pIntervalSetting = &settings::RelayPollingInterval,
+     .pszOutOfRange = u"%S()  relay polling interval = %d out of range; set to default"},
+    {.pszCaption = u"Thermostat Polling Interval", .nInterval = IDC_STAT_INTERVAL, .nSpin = IDC_STAT_SPIN,
+     .nUnit = IDC_STAT_UNIT, .nDisable = IDC_STAT_DISABLE,
+     .pEnable = &g_bThermostatPollingEnable, .pInterval = &g_nThermostatPollingInterval,
+     .pEnableSetting = &settings::ThermostatPollingEnable, .pIntervalSetting = &settings::ThermostatPollingInterval,
+     .pszOutOfRange = u"%S()  thermostat polling interval = %d out of range; set to default"},
 };
 
 CSetupPollingIntervalsDlg::CSetupPollingIntervalsDlg(QWidget* pParent) : plat::CDialog(IDD, pParent)

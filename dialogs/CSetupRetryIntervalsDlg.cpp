@@ -19,17 +19,19 @@ struct SRetryField
 
 // In the order the fields are checked.
 const SRetryField kFields[] = {
-    {CSetupRetryIntervalsDlg::IDC_RETRY_COUNT, u"Retry count", u"attempts", CSetupRetryIntervalsDlg::MAX_RETRY_COUNT,
-     u"Retry Count is unreasonable.", &g_nRetryCount, &settings::RetryCount},
-    {CSetupRetryIntervalsDlg::IDC_RETRY_COUNT_DOWNLOAD, u"Retry count (download)", u"attempts",
-     CSetupRetryIntervalsDlg::MAX_RETRY_COUNT, u"Download Retry Count is unreasonable.", &g_nRetryCountDownload,
-     &settings::RetryCountDownload},
-    {CSetupRetryIntervalsDlg::IDC_RETRY_INTERVAL, u"Retry interval", u"milliseconds",
-     CSetupRetryIntervalsDlg::MAX_RETRY_INTERVAL, u"Retry Interval is unreasonable.", &g_nRetryInterval,
-     &settings::RetryInterval},
-    {CSetupRetryIntervalsDlg::IDC_RESPONSE_DELAY, u"Response delay", u"milliseconds",
-     CSetupRetryIntervalsDlg::MAX_RESPONSE_DELAY, u"Response Delay is unreasonable.", &g_nResponseDelay,
-     &settings::ResponseDelay},
+    {.nID = CSetupRetryIntervalsDlg::IDC_RETRY_COUNT, .pszCaption = u"Retry count", .pszUnit = u"attempts",
+     .nMax = CSetupRetryIntervalsDlg::MAX_RETRY_COUNT, .pszRefusal = u"Retry Count is unreasonable.",
+     .pValue = &g_nRetryCount, .pSetting = &settings::RetryCount},
+    {.nID = CSetupRetryIntervalsDlg::IDC_RETRY_COUNT_DOWNLOAD, .pszCaption = u"Retry count (download)",
+     .pszUnit = u"attempts", .nMax = CSetupRetryIntervalsDlg::MAX_RETRY_COUNT,
+     .pszRefusal = u"Download Retry Count is unreasonable.", .pValue = &g_nRetryCountDownload,
+     .pSetting = &settings::RetryCountDownload},
+    {.nID = CSetupRetryIntervalsDlg::IDC_RETRY_INTERVAL, .pszCaption = u"Retry interval", .pszUnit = u"milliseconds",
+     .nMax = CSetupRetryIntervalsDlg::MAX_RETRY_INTERVAL, .pszRefusal = u"Retry Interval is unreasonable.",
+     .pValue = &g_nRetryInterval, .pSetting = &settings::RetryInterval},
+    {.nID = CSetupRetryIntervalsDlg::IDC_RESPONSE_DELAY, .pszCaption = u"Response delay", .pszUnit = u"milliseconds",
+     .nMax = CSetupRetryIntervalsDlg::MAX_RESPONSE_DELAY, .pszRefusal = u"Response Delay is unreasonable.",
+     .pValue = &g_nResponseDelay, .pSetting = &settings::ResponseDelay},
 };
 
 } // namespace

@@ -31,10 +31,14 @@ struct SType
 };
 using P1 = CStatWizardPage1;
 const SType kTypes[] = {
-    {P1::IDC_GE11, IDS_STAT_MODEL_GE11, u"(1 Heat / 1 Cool) for Gas/Electric Conventional HVAC systems "},
-    {P1::IDC_GE22, IDS_STAT_MODEL_GE22, u"(2 Heat / 2 Cool) for Gas/Electric Conventional HVAC system"},
-    {P1::IDC_HP21, IDS_STAT_MODEL_HP21, u"(2 Heat / 1 Cool) for Heat Pump HVAC systems"},
-    {P1::IDC_HP32, IDS_STAT_MODEL_HP32, u"(3 Heat / 2 Cool) for Heat Pump HVAC systems"},
+    {.idRadio = P1::IDC_GE11, .nModelString = IDS_STAT_MODEL_GE11,
+     .pszDescription = u"(1 Heat / 1 Cool) for Gas/Electric Conventional HVAC systems "},
+    {.idRadio = P1::IDC_GE22, .nModelString = IDS_STAT_MODEL_GE22,
+     .pszDescription = u"(2 Heat / 2 Cool) for Gas/Electric Conventional HVAC system"},
+    {.idRadio = P1::IDC_HP21, .nModelString = IDS_STAT_MODEL_HP21,
+     .pszDescription = u"(2 Heat / 1 Cool) for Heat Pump HVAC systems"},
+    {.idRadio = P1::IDC_HP32, .nModelString = IDS_STAT_MODEL_HP32,
+     .pszDescription = u"(3 Heat / 2 Cool) for Heat Pump HVAC systems"},
 };
 
 QString StepCaption(int nStep)

@@ -28,15 +28,19 @@ struct SPageBox
 
 // The vacation box copies the events page instead when the source has events.
 const SPageBox kPageBoxes[] = {
-    {CTasksPovYilCopyStats::IDC_WEEKLY_SCHEDULE, u"Weekly Schedule", 13, ET_POVYIL_SCHEDULE},
-    {CTasksPovYilCopyStats::IDC_VACATION, u"Vacation Schedule", 11, ET_POVYIL_VACATION},
-    {CTasksPovYilCopyStats::IDC_ALERTS, u"Alerts", 0, ET_POVYIL_ALERTS},
-    {CTasksPovYilCopyStats::IDC_ALERT_DELAYS, u"Alert Delays", 1, ET_POVYIL_ALERT_DELAYS},
-    {CTasksPovYilCopyStats::IDC_BASIC_CONFIG, u"Basic Config", 2, ET_POVYIL_CONFIG_BASIC},
-    {CTasksPovYilCopyStats::IDC_DATE_TIME, u"Date-Time", 3, ET_POVYIL_DATE_TIME},
-    {CTasksPovYilCopyStats::IDC_EMAIL, u"Email Settings", 5, ET_POVYIL_EMAIL},
-    {CTasksPovYilCopyStats::IDC_REMOTE, u"Remote Sensors", 9, ET_POVYIL_REMOTE},
-    {CTasksPovYilCopyStats::IDC_HUMIDITY, u"Humidity", 14, ET_POVYIL_RELAY},
+    {.nID = CTasksPovYilCopyStats::IDC_WEEKLY_SCHEDULE, .pszLabel = u"Weekly Schedule", .nImage = 13,
+     .dwType = ET_POVYIL_SCHEDULE},
+    {.nID = CTasksPovYilCopyStats::IDC_VACATION, .pszLabel = u"Vacation Schedule", .nImage = 11,
+     .dwType = ET_POVYIL_VACATION},
+    {.nID = CTasksPovYilCopyStats::IDC_ALERTS, .pszLabel = u"Alerts", .nImage = 0, .dwType = ET_POVYIL_ALERTS},
+    {.nID = CTasksPovYilCopyStats::IDC_ALERT_DELAYS, .pszLabel = u"Alert Delays", .nImage = 1,
+     .dwType = ET_POVYIL_ALERT_DELAYS},
+    {.nID = CTasksPovYilCopyStats::IDC_BASIC_CONFIG, .pszLabel = u"Basic Config", .nImage = 2,
+     .dwType = ET_POVYIL_CONFIG_BASIC},
+    {.nID = CTasksPovYilCopyStats::IDC_DATE_TIME, .pszLabel = u"Date-Time", .nImage = 3, .dwType = ET_POVYIL_DATE_TIME},
+    {.nID = CTasksPovYilCopyStats::IDC_EMAIL, .pszLabel = u"Email Settings", .nImage = 5, .dwType = ET_POVYIL_EMAIL},
+    {.nID = CTasksPovYilCopyStats::IDC_REMOTE, .pszLabel = u"Remote Sensors", .nImage = 9, .dwType = ET_POVYIL_REMOTE},
+    {.nID = CTasksPovYilCopyStats::IDC_HUMIDITY, .pszLabel = u"Humidity", .nImage = 14, .dwType = ET_POVYIL_RELAY},
 };
 
 constexpr int kTreeImageSize = 16;

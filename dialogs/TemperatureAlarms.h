@@ -49,7 +49,11 @@ struct SAlarmSnoozeChoice
     int nMinutes;
 };
 inline constexpr SAlarmSnoozeChoice kAlarmSnoozeChoices[] = {
-    {u"never", 0}, {u"in 5 minutes", 5}, {u"in 10 minutes", 10}, {u"in 30 minutes", 30}, {u"in 60 minutes", 60},
+    {.pszText = u"never", .nMinutes = 0},
+    {.pszText = u"in 5 minutes", .nMinutes = 5},
+    {.pszText = u"in 10 minutes", .nMinutes = 10},
+    {.pszText = u"in 30 minutes", .nMinutes = 30},
+    {.pszText = u"in 60 minutes", .nMinutes = 60},
 };
 
 // The pop-up's three text lines.

@@ -39,7 +39,7 @@ struct Place
 };
 constexpr Place kPlaces[] = {
     {"Thermostat", ET_POVYIL},          {"Schedule", ET_POVYIL_SCHEDULE},       {"Vacation", ET_POVYIL_VACATION},
-    {"Event", ET_POVYIL_EVENT},         {"Weather", ET_POVYIL_WEATHERBUG},      {"Alerts", ET_POVYIL_ALERTS},
+    {"Event", ET_POVYIL_EVENT},         {"Weather", ET_POVYIL_WEATHER},         {"Alerts", ET_POVYIL_ALERTS},
     {"AlertDelays", ET_POVYIL_ALERT_DELAYS}, {"ConfigBasic", ET_POVYIL_CONFIG_BASIC}, {"DateTime", ET_POVYIL_DATE_TIME},
     {"Email", ET_POVYIL_EMAIL},         {"Network", ET_POVYIL_NETWORK},         {"DipSwitches", ET_POVYIL_DIP_SWITCHES},
     {"Remote", ET_POVYIL_REMOTE},       {"Relay", ET_POVYIL_RELAY},
@@ -76,7 +76,7 @@ void BuildProject(CJovDoc& doc)
     add(std::make_unique<SPovYilScheduleData>(kStat + 1));
     add(std::make_unique<SPovYilVacationData>(kStat + 2));
     add(std::make_unique<SPovYilEventData>(kStat + 3));
-    add(std::make_unique<SPovYilWeatherbugData>(kStat + 4));
+    add(std::make_unique<SPovYilWeatherData>(kStat + 4));
     add(std::make_unique<SPovYilAlertsData>(kStat + 5));
     add(std::make_unique<SPovYilAlertDelaysData>(kStat + 6));
     add(std::make_unique<SPovYilConfigBasicData>(kStat + 7));

@@ -20,7 +20,7 @@
 #include "model/SPovYilRemoteData.h"
 #include "model/SPovYilScheduleData.h"
 #include "model/SPovYilVacationData.h"
-#include "model/SPovYilWeatherbugData.h"
+#include "model/SPovYilWeatherData.h"
 #include "platform/Time.h"
 
 using plat::DWORD;
@@ -42,7 +42,7 @@ using Network = Elements::SPovYilNetworkData;
 using DipSwitches = Elements::SPovYilDipSwitchesData;
 using Remote = Elements::SPovYilRemoteData;
 using Relay = Elements::SPovYilRelayData;
-using Weather = Elements::SPovYilWeatherbugData;
+using Weather = Elements::SPovYilWeatherData;
 } // namespace el
 
 // The element of the request when it exists and is of that kind.

@@ -148,7 +148,7 @@ bool CElementFactory::AddPovYilEvent(std::unique_ptr<Elements::SPovYilEventData>
     return AddWithTreeItem(std::move(pRecord));
 }
 
-bool CElementFactory::AddPovYilWeatherbug(std::unique_ptr<Elements::SPovYilWeatherbugData> pRecord)
+bool CElementFactory::AddPovYilWeather(std::unique_ptr<Elements::SPovYilWeatherData> pRecord)
 {
     return AddWithTreeItem(std::move(pRecord));
 }

@@ -46,7 +46,7 @@ public:
     static bool AddPovYilSchedule(std::unique_ptr<Elements::SPovYilScheduleData> pRecord);
     static bool AddPovYilVacation(std::unique_ptr<Elements::SPovYilVacationData> pRecord);
     static bool AddPovYilEvent(std::unique_ptr<Elements::SPovYilEventData> pRecord);
-    static bool AddPovYilWeatherbug(std::unique_ptr<Elements::SPovYilWeatherbugData> pRecord);
+    static bool AddPovYilWeather(std::unique_ptr<Elements::SPovYilWeatherData> pRecord);
     static bool AddPovYilConfigBasic(std::unique_ptr<Elements::SPovYilConfigBasicData> pRecord);
     static bool AddPovYilDipSwitches(std::unique_ptr<Elements::SPovYilDipSwitchesData> pRecord);
     static bool AddPovYilAlerts(std::unique_ptr<Elements::SPovYilAlertsData> pRecord);

@@ -92,7 +92,7 @@ uint32_t CElementFactory::CreatePovYil(const Elements::SPovYilData& record, uint
         return 0;
     Host().SortPovYilTable();
     AddPovYilSchedule(NewPage<Elements::SPovYilScheduleData>(*pDoc, dwID));
-    AddPovYilWeatherbug(NewPage<Elements::SPovYilWeatherbugData>(*pDoc, dwID));
+    AddPovYilWeather(NewPage<Elements::SPovYilWeatherData>(*pDoc, dwID));
     AddPovYilConfigBasic(NewPage<Elements::SPovYilConfigBasicData>(*pDoc, dwID));
     AddPovYilDipSwitches(NewPage<Elements::SPovYilDipSwitchesData>(*pDoc, dwID));
     AddPovYilAlerts(NewPage<Elements::SPovYilAlertsData>(*pDoc, dwID));

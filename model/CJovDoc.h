@@ -63,7 +63,7 @@ public:
     Elements::SPovYilScheduleData* GetPovYilScheduleData(uint32_t dwID) const;
     Elements::SPovYilVacationData* GetPovYilVacationData(uint32_t dwID) const;
     Elements::SPovYilEventData* GetPovYilEventData(uint32_t dwID) const;
-    Elements::SPovYilWeatherbugData* GetPovYilWeatherbugData(uint32_t dwID) const;
+    Elements::SPovYilWeatherData* GetPovYilWeatherData(uint32_t dwID) const;
     Elements::SPovYilConfigBasicData* GetPovYilConfigBasicData(uint32_t dwID) const;
     Elements::SPovYilDipSwitchesData* GetPovYilDipSwitchesData(uint32_t dwID) const;
     Elements::SPovYilAlertsData* GetPovYilAlertsData(uint32_t dwID) const;

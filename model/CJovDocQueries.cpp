@@ -51,7 +51,7 @@ QString CJovDoc::GetPageName(uint32_t dwType)
     case ET_POVYIL_SCHEDULE: return QStringLiteral("weekly schedule");
     case ET_POVYIL_VACATION: return QStringLiteral("vacation schedule");
     case ET_POVYIL_EVENT: return QStringLiteral("events");
-    case ET_POVYIL_WEATHERBUG: return QStringLiteral("weather");
+    case ET_POVYIL_WEATHER: return QStringLiteral("weather");
     case ET_POVYIL_ALERTS: return QStringLiteral("alerts");
     case ET_POVYIL_ALERT_DELAYS: return QStringLiteral("alert delays");
     case ET_POVYIL_CONFIG_BASIC: return QStringLiteral("basic config");
@@ -81,7 +81,7 @@ SPovYilData* CJovDoc::GetPovYilData(uint32_t dwID) const { return Find<SPovYilDa
 SPovYilScheduleData* CJovDoc::GetPovYilScheduleData(uint32_t dwID) const { return Find<SPovYilScheduleData>(dwID); }
 SPovYilVacationData* CJovDoc::GetPovYilVacationData(uint32_t dwID) const { return Find<SPovYilVacationData>(dwID); }
 SPovYilEventData* CJovDoc::GetPovYilEventData(uint32_t dwID) const { return Find<SPovYilEventData>(dwID); }
-SPovYilWeatherbugData* CJovDoc::GetPovYilWeatherbugData(uint32_t dwID) const { return Find<SPovYilWeatherbugData>(dwID); }
+SPovYilWeatherData* CJovDoc::GetPovYilWeatherData(uint32_t dwID) const { return Find<SPovYilWeatherData>(dwID); }
 SPovYilConfigBasicData* CJovDoc::GetPovYilConfigBasicData(uint32_t dwID) const { return Find<SPovYilConfigBasicData>(dwID); }
 SPovYilDipSwitchesData* CJovDoc::GetPovYilDipSwitchesData(uint32_t dwID) const { return Find<SPovYilDipSwitchesData>(dwID); }
 SPovYilAlertsData* CJovDoc::GetPovYilAlertsData(uint32_t dwID) const { return Find<SPovYilAlertsData>(dwID); }
@@ -120,7 +120,7 @@ uint32_t CJovDoc::GetParentID(uint32_t dwID) const
     case ET_POVYIL_SCHEDULE: return ParentOf<SPovYilScheduleData>(r);
     case ET_POVYIL_VACATION: return ParentOf<SPovYilVacationData>(r);
     case ET_POVYIL_EVENT: return ParentOf<SPovYilEventData>(r);
-    case ET_POVYIL_WEATHERBUG: return ParentOf<SPovYilWeatherbugData>(r);
+    case ET_POVYIL_WEATHER: return ParentOf<SPovYilWeatherData>(r);
     case ET_POVYIL_ALERTS: return ParentOf<SPovYilAlertsData>(r);
     case ET_POVYIL_ALERT_DELAYS: return ParentOf<SPovYilAlertDelaysData>(r);
     case ET_POVYIL_CONFIG_BASIC: return ParentOf<SPovYilConfigBasicData>(r);

@@ -118,6 +118,11 @@ bool HasExtension(const QString& strPath)
     return ImageFileName(strPath).contains(QLatin1Char('.'));
 }
 
+// The weather page's node and its old default name, as project files store
+// them: both keep the service's former brand word.
+constexpr char kWeatherNode[] = "Weatherbug";
+constexpr char kOldWeatherName[] = "Weatherbug";
+
 // The page nodes of an IP thermostat, in the order written and read.
 struct PageKind
 {
@@ -126,7 +131,7 @@ struct PageKind
 };
 constexpr PageKind kPages[] = {
     {ET_POVYIL_SCHEDULE, "Schedule"},     {ET_POVYIL_VACATION, "Vacation"},
-    {ET_POVYIL_EVENT, "Event"},           {ET_POVYIL_WEATHERBUG, "Weatherbug"},
+    {ET_POVYIL_EVENT, "Event"},           {ET_POVYIL_WEATHER, kWeatherNode},
     {ET_POVYIL_CONFIG_BASIC, "ConfigBasic"}, {ET_POVYIL_DIP_SWITCHES, "DipSwitches"},
     {ET_POVYIL_ALERTS, "Alerts"},         {ET_POVYIL_ALERT_DELAYS, "AlertDelays"},
     {ET_POVYIL_EMAIL, "Email"},           {ET_POVYIL_NETWORK, "Network"},
@@ -270,8 +275,8 @@ void RestorePage(const TiXmlElement* pPovYil, const char* pszElement, uint32_t d
     auto pPage = std::make_unique<T>(dwID);
     pPage->dwParentID = dwPovYilID;
     CProjectFile::ReadTextElement(pNode, "Name", pPage->strName);
-    if constexpr (std::is_same_v<T, SPovYilWeatherbugData>) {
-        if (pPage->strName.compare(QLatin1String("Weatherbug"), Qt::CaseInsensitive) == 0)
+    if constexpr (std::is_same_v<T, SPovYilWeatherData>) {
+        if (pPage->strName.compare(QLatin1String(kOldWeatherName), Qt::CaseInsensitive) == 0)
             pPage->strName = QStringLiteral("Weather");
     } else if constexpr (std::is_same_v<T, SPovYilRelayData>) {
         if (pPage->strName == QLatin1String("Humidity"))
@@ -312,8 +317,7 @@ void RestorePovYil(const TiXmlElement* pElement, const QByteArray& key, uint32_t
     RestorePage<SPovYilScheduleData>(pElement, "Schedule", dwID, u"schedule", CElementFactory::AddPovYilSchedule);
     RestorePage<SPovYilVacationData>(pElement, "Vacation", dwID, u"vacation", CElementFactory::AddPovYilVacation);
     RestorePage<SPovYilEventData>(pElement, "Event", dwID, u"event", CElementFactory::AddPovYilEvent);
-    RestorePage<SPovYilWeatherbugData>(pElement, "Weatherbug", dwID, u"weatherbug",
-                                       CElementFactory::AddPovYilWeatherbug);
+    RestorePage<SPovYilWeatherData>(pElement, kWeatherNode, dwID, u"weatherbug", CElementFactory::AddPovYilWeather);
     RestorePage<SPovYilConfigBasicData>(pElement, "ConfigBasic", dwID, u"config basic",
                                         CElementFactory::AddPovYilConfigBasic);
     RestorePage<SPovYilDipSwitchesData>(pElement, "DipSwitches", dwID, u"dip switches",

@@ -21,7 +21,7 @@
 #include "model/SPovYilRemoteData.h"
 #include "model/SPovYilScheduleData.h"
 #include "model/SPovYilVacationData.h"
-#include "model/SPovYilWeatherbugData.h"
+#include "model/SPovYilWeatherData.h"
 #include "model/SScheduleData.h"
 #include "model/SScheduleWebRelayData.h"
 #include "model/SThermostatData.h"

@@ -19,7 +19,7 @@ struct SPovYilData;
 struct SPovYilScheduleData;
 struct SPovYilVacationData;
 struct SPovYilEventData;
-struct SPovYilWeatherbugData;
+struct SPovYilWeatherData;
 struct SPovYilConfigBasicData;
 struct SPovYilDipSwitchesData;
 struct SPovYilAlertsData;

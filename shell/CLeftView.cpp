@@ -17,7 +17,7 @@
 #include "model/SPovYilEmailData.h"
 #include "model/SPovYilNetworkData.h"
 #include "model/SPovYilScheduleData.h"
-#include "model/SPovYilWeatherbugData.h"
+#include "model/SPovYilWeatherData.h"
 #include "model/SScheduleData.h"
 #include "model/SScheduleWebRelayData.h"
 #include "model/SThermostatData.h"
@@ -393,8 +393,8 @@ void CLeftView::CreateMissingPovYilPages(uint32_t dwID)
     auto missing = [&](uint32_t dwType) { return CountChildrenOfType(dwID, dwType) == 0; };
     if (missing(ET_POVYIL_SCHEDULE))
         CElementFactory::AddPovYilSchedule(NewPage<Elements::SPovYilScheduleData>(*pDoc, dwID));
-    if (missing(ET_POVYIL_WEATHERBUG))
-        CElementFactory::AddPovYilWeatherbug(NewPage<Elements::SPovYilWeatherbugData>(*pDoc, dwID));
+    if (missing(ET_POVYIL_WEATHER))
+        CElementFactory::AddPovYilWeather(NewPage<Elements::SPovYilWeatherData>(*pDoc, dwID));
     if (missing(ET_POVYIL_CONFIG_BASIC))
         CElementFactory::AddPovYilConfigBasic(NewPage<Elements::SPovYilConfigBasicData>(*pDoc, dwID));
     if (missing(ET_POVYIL_DIP_SWITCHES))
@@ -680,7 +680,7 @@ int CLeftView::GetElementImage(uint32_t dwID, uint32_t dwParentID) const
     case ET_POVYIL_SCHEDULE: return 13;
     case ET_POVYIL_VACATION:
     case ET_POVYIL_EVENT: return 11;
-    case ET_POVYIL_WEATHERBUG: return 12;
+    case ET_POVYIL_WEATHER: return 12;
     case ET_POVYIL_ALERTS: return 0;
     case ET_POVYIL_ALERT_DELAYS: return 1;
     case ET_POVYIL_CONFIG_BASIC: return 2;
@@ -708,7 +708,7 @@ int CLeftView::GetRightViewIndex(uint32_t dwID, uint32_t dwParentID)
     if (!pDoc)
         return 0;
     const uint32_t dwType = pDoc->GetElementType(dwID);
-    if (dwType & (ET_POVYIL | ET_POVYIL_SCHEDULE | ET_POVYIL_VACATION | ET_POVYIL_EVENT | ET_POVYIL_WEATHERBUG |
+    if (dwType & (ET_POVYIL | ET_POVYIL_SCHEDULE | ET_POVYIL_VACATION | ET_POVYIL_EVENT | ET_POVYIL_WEATHER |
                   ET_POVYIL_ALERTS | ET_POVYIL_ALERT_DELAYS | ET_POVYIL_CONFIG_BASIC | ET_POVYIL_DATE_TIME |
                   ET_POVYIL_EMAIL | ET_POVYIL_NETWORK | ET_POVYIL_DIP_SWITCHES | ET_POVYIL_GRAPH | ET_POVYIL_REMOTE |
                   ET_POVYIL_RELAY)) {

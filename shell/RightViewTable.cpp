@@ -12,7 +12,7 @@
 #include "ippages/plans/CRightViewPOVYILSchedule.h"
 #include "ippages/plans/CRightViewPOVYILVacation.h"
 #include "ippages/plans/CRightViewPOVYILEvent.h"
-#include "ippages/plans/CRightViewPOVYILWeatherbug.h"
+#include "ippages/plans/CRightViewPOVYILWeather.h"
 #include "ippages/settings/CRightViewPOVYILConfigBasic.h"
 #include "ippages/settings/CRightViewPOVYILConfigBasicLocked.h"
 #include "ippages/settings/CRightViewPOVYILConfigBasicHeatpump.h"
@@ -56,7 +56,7 @@ const SRightViewClass g_rightViewClasses[RIGHT_VIEW_COUNT] = {
     {"CRightViewPOVYILSchedule", &Create<CRightViewPOVYILSchedule>}, // 9
     {"CRightViewPOVYILVacation", &Create<CRightViewPOVYILVacation>}, // 10
     {"CRightViewPOVYILEvent", &Create<CRightViewPOVYILEvent>}, // 11
-    {"CRightViewPOVYILWeatherbug", &Create<CRightViewPOVYILWeatherbug>}, // 12
+    {"CRightViewPOVYILWeather", &Create<CRightViewPOVYILWeather>}, // 12
     {"CRightViewPOVYILConfigBasic", &Create<CRightViewPOVYILConfigBasic>}, // 13
     {"CRightViewPOVYILConfigBasicLocked", &Create<CRightViewPOVYILConfigBasicLocked>}, // 14
     {"CRightViewPOVYILConfigBasicHeatpump", &Create<CRightViewPOVYILConfigBasicHeatpump>}, // 15

@@ -18,4 +18,4 @@ inline constexpr SHelpPage kHelpVacation{u"vacation.htm", u"Vacation Help"};
 inline constexpr SHelpPage kHelpRelay{u"humidity.htm", u"Humidity and Relay Help"};
 inline constexpr SHelpPage kHelpRemote{u"sensors.htm", u"Remote Sensors Help"};
 inline constexpr SHelpPage kHelpEmail{u"email_text.htm", u"Email Settings Help"};
-inline constexpr SHelpPage kHelpWeather{u"weather.htm", u"Weatherbug Help"};
+inline constexpr SHelpPage kHelpWeather{u"weather.htm", u"Weather Help"};

@@ -245,10 +245,12 @@ struct SModeRadio
     int SStatEventIds::*pID;
     int32_t nCode;
 };
-constexpr SModeRadio kModes[] = {{&SStatEventIds::idAuto, 0x40},
-                                 {&SStatEventIds::idCoolMode, 0x10},
-                                 {&SStatEventIds::idHeatMode, 0x20},
-                                 {&SStatEventIds::idOff, 0x00}};
+constexpr SModeRadio kModes[] = {
+    {.pID = &SStatEventIds::idAuto, .nCode = 0x40},
+    {.pID = &SStatEventIds::idCoolMode, .nCode = 0x10},
+    {.pID = &SStatEventIds::idHeatMode, .nCode = 0x20},
+    {.pID = &SStatEventIds::idOff, .nCode = 0x00},
+};
 
 bool Checked(const plat::ui::CControlHost& host, int nID)
 {
@@ -324,9 +326,13 @@ Elements::SScheduleData* FindSchedule(uint32_t dwID, const char* pszFunction)
 // ---- Day pages
 
 const SCopyDayBox kCopyDayBoxes[7] = {
-    {0, DAYID_MONDAY, u"Mon"},   {1, DAYID_TUESDAY, u"Tue"}, {2, DAYID_WEDNESDAY, u"Wed"},
-    {3, DAYID_THURSDAY, u"Thur"}, {4, DAYID_FRIDAY, u"Fri"},  {5, DAYID_SATURDAY, u"Sat"},
-    {6, DAYID_SUNDAY, u"Sun"},
+    {.nOffset = 0, .nDayID = DAYID_MONDAY, .pszTitle = u"Mon"},
+    {.nOffset = 1, .nDayID = DAYID_TUESDAY, .pszTitle = u"Tue"},
+    {.nOffset = 2, .nDayID = DAYID_WEDNESDAY, .pszTitle = u"Wed"},
+    {.nOffset = 3, .nDayID = DAYID_THURSDAY, .pszTitle = u"Thur"},
+    {.nOffset = 4, .nDayID = DAYID_FRIDAY, .pszTitle = u"Fri"},
+    {.nOffset = 5, .nDayID = DAYID_SATURDAY, .pszTitle = u"Sat"},
+    {.nOffset = 6, .nDayID = DAYID_SUNDAY, .pszTitle = u"Sun"},
 };
 
 plat::ui::Node CopyDaysBox(int idFirstBox, int idButton)

@@ -19,10 +19,10 @@ struct SLayout
     int nStartHours[Page::MAX_SLOTS];
 };
 constexpr SLayout kLayouts[] = {
-    {6, 1, Page::IDD_ONE_EVENT, {0}},
-    {1, 2, Page::IDD_TWO_EVENTS, {8, 18}},
-    {2, 4, Page::IDD_FOUR_EVENTS, {7, 8, 18, 23}},
-    {3, 6, Page::IDD_SIX_EVENTS, {7, 8, 10, 14, 18, 23}},
+    {.nLayout = 6, .nSlots = 1, .nTemplate = Page::IDD_ONE_EVENT, .nStartHours = {0}},
+    {.nLayout = 1, .nSlots = 2, .nTemplate = Page::IDD_TWO_EVENTS, .nStartHours = {8, 18}},
+    {.nLayout = 2, .nSlots = 4, .nTemplate = Page::IDD_FOUR_EVENTS, .nStartHours = {7, 8, 18, 23}},
+    {.nLayout = 3, .nSlots = 6, .nTemplate = Page::IDD_SIX_EVENTS, .nStartHours = {7, 8, 10, 14, 18, 23}},
 };
 
 const SLayout* FindLayout(int nLayout)

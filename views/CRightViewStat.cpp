@@ -39,10 +39,13 @@ struct SColouredField
     EStatField field;
 };
 constexpr SColouredField kColouredFields[] = {
-    {CRightViewStat::IDC_MODE, EStatField::Mode},           {CRightViewStat::IDC_EQUIP_STATUS, EStatField::EquipStatus},
-    {CRightViewStat::IDC_COOL_DAY, EStatField::CoolDay},     {CRightViewStat::IDC_HEAT_DAY, EStatField::HeatDay},
-    {CRightViewStat::IDC_COOL_NIGHT, EStatField::CoolNight}, {CRightViewStat::IDC_HEAT_NIGHT, EStatField::HeatNight},
-    {CRightViewStat::IDC_OVERRIDE_SETPOINT, EStatField::OverrideSetpoint},
+    {.nID = CRightViewStat::IDC_MODE, .field = EStatField::Mode},
+    {.nID = CRightViewStat::IDC_EQUIP_STATUS, .field = EStatField::EquipStatus},
+    {.nID = CRightViewStat::IDC_COOL_DAY, .field = EStatField::CoolDay},
+    {.nID = CRightViewStat::IDC_HEAT_DAY, .field = EStatField::HeatDay},
+    {.nID = CRightViewStat::IDC_COOL_NIGHT, .field = EStatField::CoolNight},
+    {.nID = CRightViewStat::IDC_HEAT_NIGHT, .field = EStatField::HeatNight},
+    {.nID = CRightViewStat::IDC_OVERRIDE_SETPOINT, .field = EStatField::OverrideSetpoint},
 };
 
 } // namespace

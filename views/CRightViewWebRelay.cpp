@@ -45,18 +45,24 @@ struct SPoint
 
 using V = CRightViewWebRelay;
 const SPoint kPoints[] = {
-    {&Elements::SWebRelayStatus::nRelay1State, &SWebRelayData::Relay1Name, &SWebRelayData::Relay1OnStateName,
-     &SWebRelayData::Relay1OffStateName, &SWebRelayData::Relay1OnIcon, &SWebRelayData::Relay1OffIcon,
-     V::IDC_RELAY1_BOX, V::IDC_RELAY1_PICTURE, V::IDC_RELAY1_STATUS, V::IDC_RELAY1_TOGGLE},
-    {&Elements::SWebRelayStatus::nRelay2State, &SWebRelayData::Relay2Name, &SWebRelayData::Relay2OnStateName,
-     &SWebRelayData::Relay2OffStateName, &SWebRelayData::Relay2OnIcon, &SWebRelayData::Relay2OffIcon,
-     V::IDC_RELAY2_BOX, V::IDC_RELAY2_PICTURE, V::IDC_RELAY2_STATUS, V::IDC_RELAY2_TOGGLE},
-    {&Elements::SWebRelayStatus::nInput1State, &SWebRelayData::Input1Name, &SWebRelayData::Input1OnStateName,
-     &SWebRelayData::Input1OffStateName, &SWebRelayData::Input1OnIcon, &SWebRelayData::Input1OffIcon,
-     V::IDC_INPUT1_BOX, V::IDC_INPUT1_PICTURE, V::IDC_INPUT1_STATUS, 0},
-    {&Elements::SWebRelayStatus::nInput2State, &SWebRelayData::Input2Name, &SWebRelayData::Input2OnStateName,
-     &SWebRelayData::Input2OffStateName, &SWebRelayData::Input2OnIcon, &SWebRelayData::Input2OffIcon,
-     V::IDC_INPUT2_BOX, V::IDC_INPUT2_PICTURE, V::IDC_INPUT2_STATUS, 0},
+    {.pState = &Elements::SWebRelayStatus::nRelay1State, .pName = &SWebRelayData::Relay1Name,
+     .pOnName = &SWebRelayData::Relay1OnStateName, .pOffName = &SWebRelayData::Relay1OffStateName,
+     .pOnIcon = &SWebRelayData::Relay1OnIcon, .pOffIcon = &SWebRelayData::Relay1OffIcon,
+     .idBox = V::IDC_RELAY1_BOX, .idPicture = V::IDC_RELAY1_PICTURE, .idStatus = V::IDC_RELAY1_STATUS,
+     .idToggle = V::IDC_RELAY1_TOGGLE},
+    {.pState = &Elements::SWebRelayStatus::nRelay2State, .pName = &SWebRelayData::Relay2Name,
+     .pOnName = &SWebRelayData::Relay2OnStateName, .pOffName = &SWebRelayData::Relay2OffStateName,
+     .pOnIcon = &SWebRelayData::Relay2OnIcon, .pOffIcon = &SWebRelayData::Relay2OffIcon,
+     .idBox = V::IDC_RELAY2_BOX, .idPicture = V::IDC_RELAY2_PICTURE, .idStatus = V::IDC_RELAY2_STATUS,
+     .idToggle = V::IDC_RELAY2_TOGGLE},
+    {.pState = &Elements::SWebRelayStatus::nInput1State, .pName = &SWebRelayData::Input1Name,
+     .pOnName = &SWebRelayData::Input1OnStateName, .pOffName = &SWebRelayData::Input1OffStateName,
+     .pOnIcon = &SWebRelayData::Input1OnIcon, .pOffIcon = &SWebRelayData::Input1OffIcon,
+     .idBox = V::IDC_INPUT1_BOX, .idPicture = V::IDC_INPUT1_PICTURE, .idStatus = V::IDC_INPUT1_STATUS, .idToggle = 0},
+    {.pState = &Elements::SWebRelayStatus::nInput2State, .pName = &SWebRelayData::Input2Name,
+     .pOnName = &SWebRelayData::Input2OnStateName, .pOffName = &SWebRelayData::Input2OffStateName,
+     .pOnIcon = &SWebRelayData::Input2OnIcon, .pOffIcon = &SWebRelayData::Input2OffIcon,
+     .idBox = V::IDC_INPUT2_BOX, .idPicture = V::IDC_INPUT2_PICTURE, .idStatus = V::IDC_INPUT2_STATUS, .idToggle = 0},
 };
 
 // Status bit of the record: a state reply, with the module's clock, was stored.

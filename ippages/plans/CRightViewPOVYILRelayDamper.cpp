@@ -21,10 +21,10 @@ struct SLimit
     int idEdit, idSpin;
 };
 constexpr SLimit kLimits[] = {
-    {V::IDC_TEMP_MAX, V::IDC_TEMP_MAX_SPIN},
-    {V::IDC_TEMP_MIN, V::IDC_TEMP_MIN_SPIN},
-    {V::IDC_HUMIDITY_MAX, V::IDC_HUMIDITY_MAX_SPIN},
-    {V::IDC_HUMIDITY_MIN, V::IDC_HUMIDITY_MIN_SPIN},
+    {.idEdit = V::IDC_TEMP_MAX, .idSpin = V::IDC_TEMP_MAX_SPIN},
+    {.idEdit = V::IDC_TEMP_MIN, .idSpin = V::IDC_TEMP_MIN_SPIN},
+    {.idEdit = V::IDC_HUMIDITY_MAX, .idSpin = V::IDC_HUMIDITY_MAX_SPIN},
+    {.idEdit = V::IDC_HUMIDITY_MIN, .idSpin = V::IDC_HUMIDITY_MIN_SPIN},
 };
 
 // Outdoor temperature limits in one scale: the maximum's range, the
@@ -33,8 +33,9 @@ struct STemperatureLimits
 {
     int nMaxLow, nMaxHigh, nMinLow, nMinHigh, nDeadband;
 };
-constexpr STemperatureLimits kCelsius{-38, 48, -40, 46, 1};
-constexpr STemperatureLimits kFahrenheit{-38, 120, -40, 118, 2};
+constexpr STemperatureLimits kCelsius{.nMaxLow = -38, .nMaxHigh = 48, .nMinLow = -40, .nMinHigh = 46, .nDeadband = 1};
+constexpr STemperatureLimits kFahrenheit{
+    .nMaxLow = -38, .nMaxHigh = 120, .nMinLow = -40, .nMinHigh = 118, .nDeadband = 2};
 
 Node LimitEdit(const SLimit& limit)
 {

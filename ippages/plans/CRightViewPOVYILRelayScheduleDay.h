@@ -16,10 +16,10 @@ public:
         int idOn, idOff, idPulse, idPulseEdit, idPulseSpin;
     };
     static constexpr std::array<SEventIds, SLOTS> kEvents = {{
-        {3330, 3331, 3332, 3342, 3343},
-        {3333, 3334, 3335, 3344, 3345},
-        {3336, 3337, 3338, 3346, 3347},
-        {3339, 3340, 3341, 3348, 3349},
+        {.idOn = 3330, .idOff = 3331, .idPulse = 3332, .idPulseEdit = 3342, .idPulseSpin = 3343},
+        {.idOn = 3333, .idOff = 3334, .idPulse = 3335, .idPulseEdit = 3344, .idPulseSpin = 3345},
+        {.idOn = 3336, .idOff = 3337, .idPulse = 3338, .idPulseEdit = 3346, .idPulseSpin = 3347},
+        {.idOn = 3339, .idOff = 3340, .idPulse = 3341, .idPulseEdit = 3348, .idPulseSpin = 3349},
     }};
 
     CRightViewPOVYILRelayScheduleDay(CPlanWeek& week, QWidget* pParent);

@@ -28,13 +28,18 @@ struct SSensorRow
     QString SPovYilRemoteNames::*pName;
 };
 const SSensorRow kSensors[] = {
-    {u"ULM-TEMP", V::IDC_INDOOR, V::IDC_INDOOR_ROW, u"Remote Indoor Temp (avg)", &SPovYilRemoteNames::strIndoor},
-    {u"ULM-OUTDOOR", V::IDC_OUTDOOR, V::IDC_OUTDOOR_ROW, u"Local Outdoor Temp", &SPovYilRemoteNames::strOutdoor},
-    {u"ULM-HUM", V::IDC_HUMIDITY, V::IDC_HUMIDITY_ROW, u"Indoor Humidity (5% to 95% RH)",
-     &SPovYilRemoteNames::strHumidity},
-    {u"ULM-TEMP", V::IDC_AUX1, V::IDC_AUX1_ROW, u"Aux 1 Air Temp (-40F to +200F)", &SPovYilRemoteNames::strAux1},
-    {u"ULM-TEMP", V::IDC_AUX2, V::IDC_AUX2_ROW, u"Aux 2 Air Temp (-40F to +200F)", &SPovYilRemoteNames::strAux2},
-    {u"ULM-TEMP", V::IDC_AUX3, V::IDC_AUX3_ROW, u"Aux 3 Air Temp (-40F to +200F)", &SPovYilRemoteNames::strAux3},
+    {.pszModel = u"ULM-TEMP", .idName = V::IDC_INDOOR, .idRow = V::IDC_INDOOR_ROW,
+     .pszDescription = u"Remote Indoor Temp (avg)", .pName = &SPovYilRemoteNames::strIndoor},
+    {.pszModel = u"ULM-OUTDOOR", .idName = V::IDC_OUTDOOR, .idRow = V::IDC_OUTDOOR_ROW,
+     .pszDescription = u"Local Outdoor Temp", .pName = &SPovYilRemoteNames::strOutdoor},
+    {.pszModel = u"ULM-HUM", .idName = V::IDC_HUMIDITY, .idRow = V::IDC_HUMIDITY_ROW,
+     .pszDescription = u"Indoor Humidity (5% to 95% RH)", .pName = &SPovYilRemoteNames::strHumidity},
+    {.pszModel = u"ULM-TEMP", .idName = V::IDC_AUX1, .idRow = V::IDC_AUX1_ROW,
+     .pszDescription = u"Aux 1 Air Temp (-40F to +200F)", .pName = &SPovYilRemoteNames::strAux1},
+    {.pszModel = u"ULM-TEMP", .idName = V::IDC_AUX2, .idRow = V::IDC_AUX2_ROW,
+     .pszDescription = u"Aux 2 Air Temp (-40F to +200F)", .pName = &SPovYilRemoteNames::strAux2},
+    {.pszModel = u"ULM-TEMP", .idName = V::IDC_AUX3, .idRow = V::IDC_AUX3_ROW,
+     .pszDescription = u"Aux 3 Air Temp (-40F to +200F)", .pName = &SPovYilRemoteNames::strAux3},
 };
 
 } // namespace

@@ -19,10 +19,14 @@ public:
         int idCool, idCoolSpin, idHeat, idHeatSpin, idOccupancy, idMode, idFan;
     };
     static constexpr std::array<SPeriodIds, SLOTS> kPeriods = {{
-        {1201, 1203, 1202, 1204, 2153, 2149, 2157},
-        {1212, 1213, 1214, 1215, 2154, 2150, 2158},
-        {1223, 1224, 1225, 1226, 2155, 2151, 2159},
-        {1234, 1235, 1236, 1237, 2156, 2152, 2160},
+        {.idCool = 1201, .idCoolSpin = 1203, .idHeat = 1202, .idHeatSpin = 1204,
+         .idOccupancy = 2153, .idMode = 2149, .idFan = 2157},
+        {.idCool = 1212, .idCoolSpin = 1213, .idHeat = 1214, .idHeatSpin = 1215,
+         .idOccupancy = 2154, .idMode = 2150, .idFan = 2158},
+        {.idCool = 1223, .idCoolSpin = 1224, .idHeat = 1225, .idHeatSpin = 1226,
+         .idOccupancy = 2155, .idMode = 2151, .idFan = 2159},
+        {.idCool = 1234, .idCoolSpin = 1235, .idHeat = 1236, .idHeatSpin = 1237,
+         .idOccupancy = 2156, .idMode = 2152, .idFan = 2160},
     }};
 
     CRightViewPOVYILScheduleDay(CPlanWeek& week, QWidget* pParent);

@@ -12,13 +12,13 @@
 namespace plan {
 
 const std::array<SDay, 7> kDays = {{
-    {DAYID_SUNDAY, u"SU", 1182, u"Sun"},
-    {DAYID_MONDAY, u"MO", 1176, u"Mon"},
-    {DAYID_TUESDAY, u"TU", 1177, u"Tue"},
-    {DAYID_WEDNESDAY, u"WE", 1178, u"Wed"},
-    {DAYID_THURSDAY, u"TH", 1179, u"Thur"},
-    {DAYID_FRIDAY, u"FR", 1180, u"Fri"},
-    {DAYID_SATURDAY, u"SA", 1181, u"Sat"},
+    {.nTabID = DAYID_SUNDAY, .pszCode = u"SU", .idCopy = 1182, .pszCopy = u"Sun"},
+    {.nTabID = DAYID_MONDAY, .pszCode = u"MO", .idCopy = 1176, .pszCopy = u"Mon"},
+    {.nTabID = DAYID_TUESDAY, .pszCode = u"TU", .idCopy = 1177, .pszCopy = u"Tue"},
+    {.nTabID = DAYID_WEDNESDAY, .pszCode = u"WE", .idCopy = 1178, .pszCopy = u"Wed"},
+    {.nTabID = DAYID_THURSDAY, .pszCode = u"TH", .idCopy = 1179, .pszCopy = u"Thur"},
+    {.nTabID = DAYID_FRIDAY, .pszCode = u"FR", .idCopy = 1180, .pszCopy = u"Fri"},
+    {.nTabID = DAYID_SATURDAY, .pszCode = u"SA", .idCopy = 1181, .pszCopy = u"Sat"},
 }};
 
 const SDay* FindDay(int nTabID)
@@ -80,12 +80,12 @@ bool TextToOccupancy(const QString& strText)
 }
 
 const std::array<SRelayFunction, 6> kRelayFunctions = {{
-    {u"Off", RF_OFF},
-    {u"Dehumidification", RF_DEHUMIDIFY},
-    {u"Humidification", RF_HUMIDIFY},
-    {u"Damper", RF_DAMPER},
-    {u"Manual", RF_MANUAL},
-    {u"Schedule", RF_SCHEDULE},
+    {.pszEntry = u"Off", .nCode = RF_OFF},
+    {.pszEntry = u"Dehumidification", .nCode = RF_DEHUMIDIFY},
+    {.pszEntry = u"Humidification", .nCode = RF_HUMIDIFY},
+    {.pszEntry = u"Damper", .nCode = RF_DAMPER},
+    {.pszEntry = u"Manual", .nCode = RF_MANUAL},
+    {.pszEntry = u"Schedule", .nCode = RF_SCHEDULE},
 }};
 
 namespace {

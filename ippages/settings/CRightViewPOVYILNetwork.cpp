@@ -39,11 +39,11 @@ struct SAddressRow
     const char16_t* pszCaption;
 };
 const SAddressRow kAddressRows[] = {
-    {V::IDC_IP_ROW, V::IDC_IP, u"IP Address"},
-    {V::IDC_GATEWAY_ROW, V::IDC_GATEWAY, u"Gateway Address"},
-    {V::IDC_MASK_ROW, V::IDC_MASK, u"Subnet Mask"},
-    {V::IDC_DNS1_ROW, V::IDC_DNS1, u"Primary DNS"},
-    {V::IDC_DNS2_ROW, V::IDC_DNS2, u"Secondary DNS"},
+    {.idRow = V::IDC_IP_ROW, .idControl = V::IDC_IP, .pszCaption = u"IP Address"},
+    {.idRow = V::IDC_GATEWAY_ROW, .idControl = V::IDC_GATEWAY, .pszCaption = u"Gateway Address"},
+    {.idRow = V::IDC_MASK_ROW, .idControl = V::IDC_MASK, .pszCaption = u"Subnet Mask"},
+    {.idRow = V::IDC_DNS1_ROW, .idControl = V::IDC_DNS1, .pszCaption = u"Primary DNS"},
+    {.idRow = V::IDC_DNS2_ROW, .idControl = V::IDC_DNS2, .pszCaption = u"Secondary DNS"},
 };
 
 // A field on a white row with its caption.

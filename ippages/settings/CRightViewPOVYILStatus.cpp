@@ -44,12 +44,12 @@ struct SRemoteRow
     QString SPovYilRemoteNames::*pName;
 };
 const SRemoteRow kRemoteRows[] = {
-    {V::IDC_REMOTE1_NAME, V::IDC_REMOTE1, &SPovYilRemoteNames::strIndoor},
-    {V::IDC_REMOTE2_NAME, V::IDC_REMOTE2, &SPovYilRemoteNames::strOutdoor},
-    {V::IDC_REMOTE3_NAME, V::IDC_REMOTE3, &SPovYilRemoteNames::strHumidity},
-    {V::IDC_REMOTE4_NAME, V::IDC_REMOTE4, &SPovYilRemoteNames::strAux1},
-    {V::IDC_REMOTE5_NAME, V::IDC_REMOTE5, &SPovYilRemoteNames::strAux2},
-    {V::IDC_REMOTE6_NAME, V::IDC_REMOTE6, &SPovYilRemoteNames::strAux3},
+    {.idName = V::IDC_REMOTE1_NAME, .idValue = V::IDC_REMOTE1, .pName = &SPovYilRemoteNames::strIndoor},
+    {.idName = V::IDC_REMOTE2_NAME, .idValue = V::IDC_REMOTE2, .pName = &SPovYilRemoteNames::strOutdoor},
+    {.idName = V::IDC_REMOTE3_NAME, .idValue = V::IDC_REMOTE3, .pName = &SPovYilRemoteNames::strHumidity},
+    {.idName = V::IDC_REMOTE4_NAME, .idValue = V::IDC_REMOTE4, .pName = &SPovYilRemoteNames::strAux1},
+    {.idName = V::IDC_REMOTE5_NAME, .idValue = V::IDC_REMOTE5, .pName = &SPovYilRemoteNames::strAux2},
+    {.idName = V::IDC_REMOTE6_NAME, .idValue = V::IDC_REMOTE6, .pName = &SPovYilRemoteNames::strAux3},
 };
 // The reading of the humidity sensor, also shown beside the indoor temperature.
 constexpr size_t kHumidityReading = 2;
@@ -496,9 +496,9 @@ void CRightViewPOVYILStatus::ShowLedColours(uint32_t nSkip)
         int nID;
         uint8_t bOn;
         QColor on;
-    } lamps[] = {{IDC_LED_RED, leds.bRed, QColor(226, 32, 32)},
-                 {IDC_LED_YELLOW, leds.bYellow, QColor(240, 240, 0)},
-                 {IDC_LED_GREEN, leds.bGreen, QColor(32, 226, 32)}};
+    } lamps[] = {{.nID = IDC_LED_RED, .bOn = leds.bRed, .on = QColor(226, 32, 32)},
+                 {.nID = IDC_LED_YELLOW, .bOn = leds.bYellow, .on = QColor(240, 240, 0)},
+                 {.nID = IDC_LED_GREEN, .bOn = leds.bGreen, .on = QColor(32, 226, 32)}};
     for (int n = 0; n < SPovYilLedStates::LINES; ++n)
         if (ShowsLine(leds, nSkip, n))
             static_cast<CLEDArt*>(GetDlgItem(lamps[n].nID))->SetColor(lamps[n].bOn ? lamps[n].on : QColor(Qt::white));

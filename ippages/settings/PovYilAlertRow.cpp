@@ -50,14 +50,16 @@ namespace {
 
 constexpr SAlertLimits Fixed(AlertEntry entry, const char16_t* pszUnit, int nChars, SAlertRange range, int nStep)
 {
-    return {entry, pszUnit, nChars, range, false, false, range, range, nStep};
+    return {.entry = entry, .pszUnit = pszUnit, .nChars = nChars, .initial = range, .bResetOnClear = false,
+            .bScaled = false, .celsius = range, .fahrenheit = range, .nStep = nStep};
 }
 
 // Degrees: no range of their own until the scale is known, and none again
 // when the page is cleared.
 constexpr SAlertLimits Degrees(const char16_t* pszUnit, SAlertRange unknown, SAlertRange celsius, SAlertRange fahrenheit)
 {
-    return {AlertEntry::Integer, pszUnit, 3, unknown, true, true, celsius, fahrenheit, 1};
+    return {.entry = AlertEntry::Integer, .pszUnit = pszUnit, .nChars = 3, .initial = unknown, .bResetOnClear = true,
+            .bScaled = true, .celsius = celsius, .fahrenheit = fahrenheit, .nStep = 1};
 }
 
 constexpr SAlertLimits kHighTemp = Degrees(u"Degrees", {0, 0}, {16, 49}, {60, 120});
@@ -73,35 +75,82 @@ constexpr SAlertLimits kRepeatDays = Fixed(AlertEntry::Integer, u"Days", 0, {1, 
 constexpr SAlertLimits kNone{};
 // The filter's values have no range until the page is updated, and none
 // again when it is cleared.
-constexpr SAlertLimits kFilterDays{AlertEntry::Integer, u"Days", 3, {0, 0}, true, false, {30, 180}, {30, 180}, 30};
-constexpr SAlertLimits kFilterRepeat{AlertEntry::Integer, u"Days", 2, {0, 0}, true, false, {1, 30}, {1, 30}, 1};
+constexpr SAlertLimits kFilterDays{
+    .entry = AlertEntry::Integer, .pszUnit = u"Days", .nChars = 3, .initial = {0, 0},
+    .bResetOnClear = true, .bScaled = false, .celsius = {30, 180}, .fahrenheit = {30, 180}, .nStep = 30};
+constexpr SAlertLimits kFilterRepeat{
+    .entry = AlertEntry::Integer, .pszUnit = u"Days", .nChars = 2, .initial = {0, 0},
+    .bResetOnClear = true, .bScaled = false, .celsius = {1, 30}, .fahrenheit = {1, 30}, .nStep = 1};
 
-// Each row: caption, recipient, threshold, boxes, repeat interval, last
-// triggered, buttons, painted areas, commands.
 const SAlertRowSpec kBaseRows[] = {
-    {u"High Indoor Temp", 2366, 2360, {&kHighTemp, 2452, 2450, 2367}, 2361, 2362, 2363, {&kRepeatTime, 2793, 2794, 2370},
-     2371, 2372, 2444, 2373, 2364, 2365, ReadOf<CMD_RAHI>(), WriteOf<CMD_WAHI>(), ReadOf<CMD_RAHIS>(), WriteOf<CMD_WAHIS>()},
-    {u"Low Indoor Temp", 2376, 2377, {&kLowTemp, 2462, 2453, 2378}, 2379, 2380, 2381, {&kRepeatTime, 2795, 2796, 2384},
-     2385, 2386, 2445, 2387, 2375, 2374, ReadOf<CMD_RALI>(), WriteOf<CMD_WALI>(), ReadOf<CMD_RALIS>(), WriteOf<CMD_WALIS>()},
-    {u"Inefficient Equip Run", 2390, 2391, {&kRunTime, 2454, 2455, 2392}, 2393, 2394, 2395, {&kRepeatTime, 2396, 2397, 2398},
-     2399, 2400, 2447, 2401, 2389, 2388, ReadOf<CMD_RAIE>(), WriteOf<CMD_WAIE>(), ReadOf<CMD_RAIES>(), WriteOf<CMD_WAIES>()},
-    {u"Change Filter", 2404, 2405, {&kFilterDays, 2456, 2457, 2406}, 2407, 2408, 2409, {&kFilterRepeat, 2410, 2411, 2412},
-     2413, 2414, 2446, 2415, 2403, 2402, ReadOf<CMD_RACF>(), WriteOf<CMD_WACF>(), ReadOf<CMD_RACFS>(), WriteOf<CMD_WACFS>()},
-    {u"High Outdoor Temp", 2418, 2419, {&kHighTemp, 2458, 2459, 2420}, 2421, 2422, 2423, {&kRepeatTime, 2813, 2814, 2426},
-     2427, 2428, 2448, 2429, 2417, 2416, ReadOf<CMD_RAHO>(), WriteOf<CMD_WAHO>(), ReadOf<CMD_RAHOS>(), WriteOf<CMD_WAHOS>()},
-    {u"Low Outdoor Temp", 2432, 2433, {&kLowTemp, 2460, 2461, 2434}, 2435, 2436, 2437, {&kRepeatTime, 2815, 2816, 2440},
-     2441, 2442, 2449, 2443, 2431, 2430, ReadOf<CMD_RALO>(), WriteOf<CMD_WALO>(), ReadOf<CMD_RALOS>(), WriteOf<CMD_WALOS>()},
+    {.pszCaption = u"High Indoor Temp", .idCaption = 2366, .idRecipient = 2360,
+     .threshold = {.pLimits = &kHighTemp, .idField = 2452, .idSpin = 2450, .idUnit = 2367},
+     .idEmail = 2361, .idText = 2362, .idRepeat = 2363,
+     .repeat = {.pLimits = &kRepeatTime, .idField = 2793, .idSpin = 2794, .idUnit = 2370},
+     .idLastLabel = 2371, .idLastTriggered = 2372, .idReset = 2444, .idApply = 2373, .idBand = 2364, .idPanel = 2365,
+     .settingsRead = ReadOf<CMD_RAHI>(), .settingsWrite = WriteOf<CMD_WAHI>(),
+     .triggeredRead = ReadOf<CMD_RAHIS>(), .resetWrite = WriteOf<CMD_WAHIS>()},
+    {.pszCaption = u"Low Indoor Temp", .idCaption = 2376, .idRecipient = 2377,
+     .threshold = {.pLimits = &kLowTemp, .idField = 2462, .idSpin = 2453, .idUnit = 2378},
+     .idEmail = 2379, .idText = 2380, .idRepeat = 2381,
+     .repeat = {.pLimits = &kRepeatTime, .idField = 2795, .idSpin = 2796, .idUnit = 2384},
+     .idLastLabel = 2385, .idLastTriggered = 2386, .idReset = 2445, .idApply = 2387, .idBand = 2375, .idPanel = 2374,
+     .settingsRead = ReadOf<CMD_RALI>(), .settingsWrite = WriteOf<CMD_WALI>(),
+     .triggeredRead = ReadOf<CMD_RALIS>(), .resetWrite = WriteOf<CMD_WALIS>()},
+    {.pszCaption = u"Inefficient Equip Run", .idCaption = 2390, .idRecipient = 2391,
+     .threshold = {.pLimits = &kRunTime, .idField = 2454, .idSpin = 2455, .idUnit = 2392},
+     .idEmail = 2393, .idText = 2394, .idRepeat = 2395,
+     .repeat = {.pLimits = &kRepeatTime, .idField = 2396, .idSpin = 2397, .idUnit = 2398},
+     .idLastLabel = 2399, .idLastTriggered = 2400, .idReset = 2447, .idApply = 2401, .idBand = 2389, .idPanel = 2388,
+     .settingsRead = ReadOf<CMD_RAIE>(), .settingsWrite = WriteOf<CMD_WAIE>(),
+     .triggeredRead = ReadOf<CMD_RAIES>(), .resetWrite = WriteOf<CMD_WAIES>()},
+    {.pszCaption = u"Change Filter", .idCaption = 2404, .idRecipient = 2405,
+     .threshold = {.pLimits = &kFilterDays, .idField = 2456, .idSpin = 2457, .idUnit = 2406},
+     .idEmail = 2407, .idText = 2408, .idRepeat = 2409,
+     .repeat = {.pLimits = &kFilterRepeat, .idField = 2410, .idSpin = 2411, .idUnit = 2412},
+     .idLastLabel = 2413, .idLastTriggered = 2414, .idReset = 2446, .idApply = 2415, .idBand = 2403, .idPanel = 2402,
+     .settingsRead = ReadOf<CMD_RACF>(), .settingsWrite = WriteOf<CMD_WACF>(),
+     .triggeredRead = ReadOf<CMD_RACFS>(), .resetWrite = WriteOf<CMD_WACFS>()},
+    {.pszCaption = u"High Outdoor Temp", .idCaption = 2418, .idRecipient = 2419,
+     .threshold = {.pLimits = &kHighTemp, .idField = 2458, .idSpin = 2459, .idUnit = 2420},
+     .idEmail = 2421, .idText = 2422, .idRepeat = 2423,
+     .repeat = {.pLimits = &kRepeatTime, .idField = 2813, .idSpin = 2814, .idUnit = 2426},
+     .idLastLabel = 2427, .idLastTriggered = 2428, .idReset = 2448, .idApply = 2429, .idBand = 2417, .idPanel = 2416,
+     .settingsRead = ReadOf<CMD_RAHO>(), .settingsWrite = WriteOf<CMD_WAHO>(),
+     .triggeredRead = ReadOf<CMD_RAHOS>(), .resetWrite = WriteOf<CMD_WAHOS>()},
+    {.pszCaption = u"Low Outdoor Temp", .idCaption = 2432, .idRecipient = 2433,
+     .threshold = {.pLimits = &kLowTemp, .idField = 2460, .idSpin = 2461, .idUnit = 2434},
+     .idEmail = 2435, .idText = 2436, .idRepeat = 2437,
+     .repeat = {.pLimits = &kRepeatTime, .idField = 2815, .idSpin = 2816, .idUnit = 2440},
+     .idLastLabel = 2441, .idLastTriggered = 2442, .idReset = 2449, .idApply = 2443, .idBand = 2431, .idPanel = 2430,
+     .settingsRead = ReadOf<CMD_RALO>(), .settingsWrite = WriteOf<CMD_WALO>(),
+     .triggeredRead = ReadOf<CMD_RALOS>(), .resetWrite = WriteOf<CMD_WALOS>()},
 };
 
 constexpr SAlertRowSpec kHighHumidity{
-    u"High Humidity", 2883, 2884, {&kHumidity, 2885, 2886, 2887}, 2888, 2889, 2890, {&kRepeatTime, 2850, 2851, 2891},
-    2892, 2893, 2894, 2895, 2882, 2881, ReadOf<CMD_RAHH>(), WriteOf<CMD_WAHH>(), ReadOf<CMD_RAHHS>(), WriteOf<CMD_WAHHS>()};
+    .pszCaption = u"High Humidity", .idCaption = 2883, .idRecipient = 2884,
+    .threshold = {.pLimits = &kHumidity, .idField = 2885, .idSpin = 2886, .idUnit = 2887},
+    .idEmail = 2888, .idText = 2889, .idRepeat = 2890,
+    .repeat = {.pLimits = &kRepeatTime, .idField = 2850, .idSpin = 2851, .idUnit = 2891},
+    .idLastLabel = 2892, .idLastTriggered = 2893, .idReset = 2894, .idApply = 2895, .idBand = 2882, .idPanel = 2881,
+    .settingsRead = ReadOf<CMD_RAHH>(), .settingsWrite = WriteOf<CMD_WAHH>(),
+    .triggeredRead = ReadOf<CMD_RAHHS>(), .resetWrite = WriteOf<CMD_WAHHS>()};
 constexpr SAlertRowSpec kLowHumidity{
-    u"Low Humidity", 2898, 2899, {&kHumidity, 2900, 2901, 2902}, 2903, 2904, 2905, {&kRepeatTime, 2852, 2853, 2906},
-    2907, 2908, 2909, 2910, 2897, 2896, ReadOf<CMD_RALH>(), WriteOf<CMD_WALH>(), ReadOf<CMD_RALHS>(), WriteOf<CMD_WALHS>()};
+    .pszCaption = u"Low Humidity", .idCaption = 2898, .idRecipient = 2899,
+    .threshold = {.pLimits = &kHumidity, .idField = 2900, .idSpin = 2901, .idUnit = 2902},
+    .idEmail = 2903, .idText = 2904, .idRepeat = 2905,
+    .repeat = {.pLimits = &kRepeatTime, .idField = 2852, .idSpin = 2853, .idUnit = 2906},
+    .idLastLabel = 2907, .idLastTriggered = 2908, .idReset = 2909, .idApply = 2910, .idBand = 2897, .idPanel = 2896,
+    .settingsRead = ReadOf<CMD_RALH>(), .settingsWrite = WriteOf<CMD_WALH>(),
+    .triggeredRead = ReadOf<CMD_RALHS>(), .resetWrite = WriteOf<CMD_WALHS>()};
 constexpr SAlertRowSpec kHumidityPad{
-    u"Change Humidity Pad", 3102, 3103, {&kPadDays, 3105, 3107, 3104}, 3106, 3108, 3109, {&kRepeatDays, 3110, 3111, 3112},
-    3113, 3114, 3115, 3116, 3101, 3100, ReadOf<CMD_RAHP>(), WriteOf<CMD_WAHP>(), ReadOf<CMD_RAHPS>(), WriteOf<CMD_WAHPS>()};
+    .pszCaption = u"Change Humidity Pad", .idCaption = 3102, .idRecipient = 3103,
+    .threshold = {.pLimits = &kPadDays, .idField = 3105, .idSpin = 3107, .idUnit = 3104},
+    .idEmail = 3106, .idText = 3108, .idRepeat = 3109,
+    .repeat = {.pLimits = &kRepeatDays, .idField = 3110, .idSpin = 3111, .idUnit = 3112},
+    .idLastLabel = 3113, .idLastTriggered = 3114, .idReset = 3115, .idApply = 3116, .idBand = 3101, .idPanel = 3100,
+    .settingsRead = ReadOf<CMD_RAHP>(), .settingsWrite = WriteOf<CMD_WAHP>(),
+    .triggeredRead = ReadOf<CMD_RAHPS>(), .resetWrite = WriteOf<CMD_WAHPS>()};
 
 const SAlertRowSpec kYilHRows[] = {kHighHumidity, kLowHumidity, kHumidityPad};
 
@@ -109,36 +158,86 @@ const SAlertRowSpec kYilHRows[] = {kHighHumidity, kLowHumidity, kHumidityPad};
 const SAlertRowSpec kPovRows[] = {
     kHighHumidity,
     kLowHumidity,
-    {u"High Aux1", 2913, 2914, {&kAuxTemp, 2915, 2916, 2917}, 2918, 2919, 2920, {&kRepeatTime, 2854, 2855, 2921},
-     2922, 2923, 2924, 2925, 2912, 2911, ReadOf<CMD_RAHS>(), WriteOf<CMD_WAHS>(), ReadOf<CMD_RAHSS>(), WriteOf<CMD_WAHSS>(),
-     false, AlertCaption::RemoteName, 4, u"High "},
-    {u"Low Aux1", 2872, 2873, {&kAuxTemp, 2874, 2875, 2876}, 2877, 2878, 2879, {&kRepeatTime, 2856, 2857, 2880},
-     2926, 2927, 2928, 2929, 2871, 2870, ReadOf<CMD_RALS>(), WriteOf<CMD_WALS>(), ReadOf<CMD_RALSS>(), WriteOf<CMD_WALSS>(),
-     false, AlertCaption::RemoteName, 4, u"Low "},
-    {u"High Aux2", 2932, 2933, {&kAuxTemp, 2934, 2935, 2936}, 2937, 2938, 2939, {&kRepeatTime, 2858, 2859, 2940},
-     2941, 2942, 2943, 2944, 2931, 2930, ReadOf<CMD_RAHR>(), WriteOf<CMD_WAHR>(), ReadOf<CMD_RAHRS>(), WriteOf<CMD_WAHRS>(),
-     false, AlertCaption::RemoteName, 5, u"High "},
-    {u"Low Aux2", 2947, 2948, {&kAuxTemp, 2949, 2950, 2951}, 2952, 2953, 2954, {&kRepeatTime, 2860, 2861, 2955},
-     2956, 2957, 2958, 2959, 2946, 2945, ReadOf<CMD_RALR>(), WriteOf<CMD_WALR>(), ReadOf<CMD_RALRS>(), WriteOf<CMD_WALRS>(),
-     false, AlertCaption::RemoteName, 5, u"Low "},
-    {u"High Aux3", 2962, 2963, {&kAuxTemp, 2964, 2965, 2966}, 2967, 2968, 2969, {&kRepeatTime, 2862, 2863, 2970},
-     2971, 2972, 2973, 2974, 2961, 2960, ReadOf<CMD_RAHT>(), WriteOf<CMD_WAHT>(), ReadOf<CMD_RAHTS>(), WriteOf<CMD_WAHTS>(),
-     false, AlertCaption::RemoteName, 6, u"High "},
-    {u"Low Aux3", 2977, 2978, {&kAuxTemp, 2979, 2980, 2981}, 2982, 2983, 2984, {&kRepeatTime, 2864, 2865, 2985},
-     2986, 2987, 2988, 2989, 2976, 2975, ReadOf<CMD_RALT>(), WriteOf<CMD_WALT>(), ReadOf<CMD_RALTS>(), WriteOf<CMD_WALTS>(),
-     false, AlertCaption::RemoteName, 6, u"Low "},
-    {u"Filter LED Input", 2993, 2992, {&kNone}, 2994, 2995, 2996, {&kRepeatTime, 2866, 2867, 2997},
-     2998, 2999, 3000, 3001, 2991, 2990, ReadOf<CMD_RAL1I>(), WriteOf<CMD_WAL1I>(), ReadOf<CMD_RAL1IS>(), WriteOf<CMD_WAL1IS>(),
-     true, AlertCaption::LedName, 1},
-    {u"Fault LED Input", 3004, 3005, {&kNone}, 3006, 3007, 3008, {&kRepeatTime, 2868, 2869, 3009},
-     3010, 3011, 3012, 3013, 3003, 3002, ReadOf<CMD_RAL2I>(), WriteOf<CMD_WAL2I>(), ReadOf<CMD_RAL2IS>(), WriteOf<CMD_WAL2IS>(),
-     true, AlertCaption::LedName, 2},
+    {.pszCaption = u"High Aux1", .idCaption = 2913, .idRecipient = 2914,
+     .threshold = {.pLimits = &kAuxTemp, .idField = 2915, .idSpin = 2916, .idUnit = 2917},
+     .idEmail = 2918, .idText = 2919, .idRepeat = 2920,
+     .repeat = {.pLimits = &kRepeatTime, .idField = 2854, .idSpin = 2855, .idUnit = 2921},
+     .idLastLabel = 2922, .idLastTriggered = 2923, .idReset = 2924, .idApply = 2925, .idBand = 2912, .idPanel = 2911,
+     .settingsRead = ReadOf<CMD_RAHS>(), .settingsWrite = WriteOf<CMD_WAHS>(),
+     .triggeredRead = ReadOf<CMD_RAHSS>(), .resetWrite = WriteOf<CMD_WAHSS>(),
+     .caption = AlertCaption::RemoteName, .nName = 4, .pszPrefix = u"High "},
+    {.pszCaption = u"Low Aux1", .idCaption = 2872, .idRecipient = 2873,
+     .threshold = {.pLimits = &kAuxTemp, .idField = 2874, .idSpin = 2875, .idUnit = 2876},
+     .idEmail = 2877, .idText = 2878, .idRepeat = 2879,
+     .repeat = {.pLimits = &kRepeatTime, .idField = 2856, .idSpin = 2857, .idUnit = 2880},
+     .idLastLabel = 2926, .idLastTriggered = 2927, .idReset = 2928, .idApply = 2929, .idBand = 2871, .idPanel = 2870,
+     .settingsRead = ReadOf<CMD_RALS>(), .settingsWrite = WriteOf<CMD_WALS>(),
+     .triggeredRead = ReadOf<CMD_RALSS>(), .resetWrite = WriteOf<CMD_WALSS>(),
+     .caption = AlertCaption::RemoteName, .nName = 4, .pszPrefix = u"Low "},
+    {.pszCaption = u"High Aux2", .idCaption = 2932, .idRecipient = 2933,
+     .threshold = {.pLimits = &kAuxTemp, .idField = 2934, .idSpin = 2935, .idUnit = 2936},
+     .idEmail = 2937, .idText = 2938, .idRepeat = 2939,
+     .repeat = {.pLimits = &kRepeatTime, .idField = 2858, .idSpin = 2859, .idUnit = 2940},
+     .idLastLabel = 2941, .idLastTriggered = 2942, .idReset = 2943, .idApply = 2944, .idBand = 2931, .idPanel = 2930,
+     .settingsRead = ReadOf<CMD_RAHR>(), .settingsWrite = WriteOf<CMD_WAHR>(),
+     .triggeredRead = ReadOf<CMD_RAHRS>(), .resetWrite = WriteOf<CMD_WAHRS>(),
+     .caption = AlertCaption::RemoteName, .nName = 5, .pszPrefix = u"High "},
+    {.pszCaption = u"Low Aux2", .idCaption = 2947, .idRecipient = 2948,
+     .threshold = {.pLimits = &kAuxTemp, .idField = 2949, .idSpin = 2950, .idUnit = 2951},
+     .idEmail = 2952, .idText = 2953, .idRepeat = 2954,
+     .repeat = {.pLimits = &kRepeatTime, .idField = 2860, .idSpin = 2861, .idUnit = 2955},
+     .idLastLabel = 2956, .idLastTriggered = 2957, .idReset = 2958, .idApply = 2959, .idBand = 2946, .idPanel = 2945,
+     .settingsRead = ReadOf<CMD_RALR>(), .settingsWrite = WriteOf<CMD_WALR>(),
+     .triggeredRead = ReadOf<CMD_RALRS>(), .resetWrite = WriteOf<CMD_WALRS>(),
+     .caption = AlertCaption::RemoteName, .nName = 5, .pszPrefix = u"Low "},
+    {.pszCaption = u"High Aux3", .idCaption = 2962, .idRecipient = 2963,
+     .threshold = {.pLimits = &kAuxTemp, .idField = 2964, .idSpin = 2965, .idUnit = 2966},
+     .idEmail = 2967, .idText = 2968, .idRepeat = 2969,
+     .repeat = {.pLimits = &kRepeatTime, .idField = 2862, .idSpin = 2863, .idUnit = 2970},
+     .idLastLabel = 2971, .idLastTriggered = 2972, .idReset = 2973, .idApply = 2974, .idBand = 2961, .idPanel = 2960,
+     .settingsRead = ReadOf<CMD_RAHT>(), .settingsWrite = WriteOf<CMD_WAHT>(),
+     .triggeredRead = ReadOf<CMD_RAHTS>(), .resetWrite = WriteOf<CMD_WAHTS>(),
+     .caption = AlertCaption::RemoteName, .nName = 6, .pszPrefix = u"High "},
+    {.pszCaption = u"Low Aux3", .idCaption = 2977, .idRecipient = 2978,
+     .threshold = {.pLimits = &kAuxTemp, .idField = 2979, .idSpin = 2980, .idUnit = 2981},
+     .idEmail = 2982, .idText = 2983, .idRepeat = 2984,
+     .repeat = {.pLimits = &kRepeatTime, .idField = 2864, .idSpin = 2865, .idUnit = 2985},
+     .idLastLabel = 2986, .idLastTriggered = 2987, .idReset = 2988, .idApply = 2989, .idBand = 2976, .idPanel = 2975,
+     .settingsRead = ReadOf<CMD_RALT>(), .settingsWrite = WriteOf<CMD_WALT>(),
+     .triggeredRead = ReadOf<CMD_RALTS>(), .resetWrite = WriteOf<CMD_WALTS>(),
+     .caption = AlertCaption::RemoteName, .nName = 6, .pszPrefix = u"Low "},
+    {.pszCaption = u"Filter LED Input", .idCaption = 2993, .idRecipient = 2992,
+     .threshold = {.pLimits = &kNone},
+     .idEmail = 2994, .idText = 2995, .idRepeat = 2996,
+     .repeat = {.pLimits = &kRepeatTime, .idField = 2866, .idSpin = 2867, .idUnit = 2997},
+     .idLastLabel = 2998, .idLastTriggered = 2999, .idReset = 3000, .idApply = 3001, .idBand = 2991, .idPanel = 2990,
+     .settingsRead = ReadOf<CMD_RAL1I>(), .settingsWrite = WriteOf<CMD_WAL1I>(),
+     .triggeredRead = ReadOf<CMD_RAL1IS>(), .resetWrite = WriteOf<CMD_WAL1IS>(),
+     .bLed = true, .caption = AlertCaption::LedName, .nName = 1},
+    {.pszCaption = u"Fault LED Input", .idCaption = 3004, .idRecipient = 3005,
+     .threshold = {.pLimits = &kNone},
+     .idEmail = 3006, .idText = 3007, .idRepeat = 3008,
+     .repeat = {.pLimits = &kRepeatTime, .idField = 2868, .idSpin = 2869, .idUnit = 3009},
+     .idLastLabel = 3010, .idLastTriggered = 3011, .idReset = 3012, .idApply = 3013, .idBand = 3003, .idPanel = 3002,
+     .settingsRead = ReadOf<CMD_RAL2I>(), .settingsWrite = WriteOf<CMD_WAL2I>(),
+     .triggeredRead = ReadOf<CMD_RAL2IS>(), .resetWrite = WriteOf<CMD_WAL2IS>(),
+     .bLed = true, .caption = AlertCaption::LedName, .nName = 2},
     kHumidityPad,
-    {u"UV Lamp", 3119, 3120, {&kUvHours, 3121, 3122, 3123}, 3124, 3125, 3126, {&kRepeatDays, 3127, 3128, 3129},
-     3130, 3131, 3132, 3133, 3118, 3117, ReadOf<CMD_RAUL>(), WriteOf<CMD_WAUL>(), ReadOf<CMD_RAULS>(), WriteOf<CMD_WAULS>()},
+    {.pszCaption = u"UV Lamp", .idCaption = 3119, .idRecipient = 3120,
+     .threshold = {.pLimits = &kUvHours, .idField = 3121, .idSpin = 3122, .idUnit = 3123},
+     .idEmail = 3124, .idText = 3125, .idRepeat = 3126,
+     .repeat = {.pLimits = &kRepeatDays, .idField = 3127, .idSpin = 3128, .idUnit = 3129},
+     .idLastLabel = 3130, .idLastTriggered = 3131, .idReset = 3132, .idApply = 3133, .idBand = 3118, .idPanel = 3117,
+     .settingsRead = ReadOf<CMD_RAUL>(), .settingsWrite = WriteOf<CMD_WAUL>(),
+     .triggeredRead = ReadOf<CMD_RAULS>(), .resetWrite = WriteOf<CMD_WAULS>()},
     // The text box has the lower id here: 3142 is the e-mail box.
-    {u"Fresh Air", 3136, 3137, {&kFreshAirDays, 3138, 3139, 3140}, 3142, 3141, 3143, {&kRepeatDays, 3144, 3145, 3146},
-     3147, 3148, 3149, 3150, 3135, 3134, ReadOf<CMD_RAFA>(), WriteOf<CMD_WAFA>(), ReadOf<CMD_RAFAS>(), WriteOf<CMD_WAFAS>()},
+    {.pszCaption = u"Fresh Air", .idCaption = 3136, .idRecipient = 3137,
+     .threshold = {.pLimits = &kFreshAirDays, .idField = 3138, .idSpin = 3139, .idUnit = 3140},
+     .idEmail = 3142, .idText = 3141, .idRepeat = 3143,
+     .repeat = {.pLimits = &kRepeatDays, .idField = 3144, .idSpin = 3145, .idUnit = 3146},
+     .idLastLabel = 3147, .idLastTriggered = 3148, .idReset = 3149, .idApply = 3150, .idBand = 3135, .idPanel = 3134,
+     .settingsRead = ReadOf<CMD_RAFA>(), .settingsWrite = WriteOf<CMD_WAFA>(),
+     .triggeredRead = ReadOf<CMD_RAFAS>(), .resetWrite = WriteOf<CMD_WAFAS>()},
 };
 
 // Where a row has no such value it keeps the room of one, so that its boxes

@@ -15,43 +15,69 @@ using namespace plat::ui;
 
 namespace {
 
-// Each row: caption, its labels and field, the current setting, Apply, the
-// painted areas and the commands.
 const SDelayRowSpec kBaseRows[] = {
-    {u"High Indoor Temp", 2366, 3210, 3209, 3208, 3205, 3206, 2373, 2364, 2365, ReadOf<CMD_RAHID>(), WriteOf<CMD_WAHID>()},
-    {u"Low Indoor Temp", 2376, 3211, 3212, 3213, 3207, 3214, 2387, 2375, 2374, ReadOf<CMD_RALID>(), WriteOf<CMD_WALID>()},
-    {u"High Outdoor Temp", 2418, 3215, 3216, 3217, 3218, 3219, 2429, 2417, 2416, ReadOf<CMD_RAHOD>(), WriteOf<CMD_WAHOD>()},
-    {u"Low Outdoor Temp", 2432, 3220, 3221, 3222, 3223, 3224, 2443, 2431, 2430, ReadOf<CMD_RALOD>(), WriteOf<CMD_WALOD>()},
+    {.pszCaption = u"High Indoor Temp", .idCaption = 2366, .idDelayLabel = 3210,
+     .idMinutes = 3209, .idSpin = 3208, .idMinutesLabel = 3205, .idCurrent = 3206, .idApply = 2373,
+     .idBand = 2364, .idPanel = 2365, .read = ReadOf<CMD_RAHID>(), .write = WriteOf<CMD_WAHID>()},
+    {.pszCaption = u"Low Indoor Temp", .idCaption = 2376, .idDelayLabel = 3211,
+     .idMinutes = 3212, .idSpin = 3213, .idMinutesLabel = 3207, .idCurrent = 3214, .idApply = 2387,
+     .idBand = 2375, .idPanel = 2374, .read = ReadOf<CMD_RALID>(), .write = WriteOf<CMD_WALID>()},
+    {.pszCaption = u"High Outdoor Temp", .idCaption = 2418, .idDelayLabel = 3215,
+     .idMinutes = 3216, .idSpin = 3217, .idMinutesLabel = 3218, .idCurrent = 3219, .idApply = 2429,
+     .idBand = 2417, .idPanel = 2416, .read = ReadOf<CMD_RAHOD>(), .write = WriteOf<CMD_WAHOD>()},
+    {.pszCaption = u"Low Outdoor Temp", .idCaption = 2432, .idDelayLabel = 3220,
+     .idMinutes = 3221, .idSpin = 3222, .idMinutesLabel = 3223, .idCurrent = 3224, .idApply = 2443,
+     .idBand = 2431, .idPanel = 2430, .read = ReadOf<CMD_RALOD>(), .write = WriteOf<CMD_WALOD>()},
 };
 
 // From here on each row's field, up-down, label and current setting are the
 // row before's plus 5.
-constexpr SDelayRowSpec kHighHumidity{u"High Humidity", 2883, 3225, 3226, 3227, 3228, 3229, 2895, 2882, 2881,
-                                      ReadOf<CMD_RAHHD>(), WriteOf<CMD_WAHHD>()};
-constexpr SDelayRowSpec kLowHumidity{u"Low Humidity", 2898, 3230, 3231, 3232, 3233, 3234, 2910, 2897, 2896,
-                                     ReadOf<CMD_RALHD>(), WriteOf<CMD_WALHD>()};
+constexpr SDelayRowSpec kHighHumidity{
+    .pszCaption = u"High Humidity", .idCaption = 2883, .idDelayLabel = 3225,
+    .idMinutes = 3226, .idSpin = 3227, .idMinutesLabel = 3228, .idCurrent = 3229, .idApply = 2895,
+    .idBand = 2882, .idPanel = 2881, .read = ReadOf<CMD_RAHHD>(), .write = WriteOf<CMD_WAHHD>()};
+constexpr SDelayRowSpec kLowHumidity{
+    .pszCaption = u"Low Humidity", .idCaption = 2898, .idDelayLabel = 3230,
+    .idMinutes = 3231, .idSpin = 3232, .idMinutesLabel = 3233, .idCurrent = 3234, .idApply = 2910,
+    .idBand = 2897, .idPanel = 2896, .read = ReadOf<CMD_RALHD>(), .write = WriteOf<CMD_WALHD>()};
 
 const SDelayRowSpec kYilHRows[] = {kHighHumidity, kLowHumidity};
 
 const SDelayRowSpec kPovRows[] = {
     kHighHumidity,
     kLowHumidity,
-    {u"High Aux1", 2913, 3235, 3236, 3237, 3238, 3239, 2925, 2912, 2911, ReadOf<CMD_RAHSD>(), WriteOf<CMD_WAHSD>(),
-     AlertCaption::RemoteName, 4, u"High "},
-    {u"Low Aux1", 2872, 3240, 3241, 3242, 3243, 3244, 2929, 2871, 2870, ReadOf<CMD_RALSD>(), WriteOf<CMD_WALSD>(),
-     AlertCaption::RemoteName, 4, u"Low "},
-    {u"High Aux2", 2932, 3245, 3246, 3247, 3248, 3249, 2944, 2931, 2930, ReadOf<CMD_RAHRD>(), WriteOf<CMD_WAHRD>(),
-     AlertCaption::RemoteName, 5, u"High "},
-    {u"Low Aux2", 2947, 3250, 3251, 3252, 3253, 3254, 2959, 2946, 2945, ReadOf<CMD_RALRD>(), WriteOf<CMD_WALRD>(),
-     AlertCaption::RemoteName, 5, u"Low "},
-    {u"High Aux3", 2962, 3255, 3256, 3257, 3258, 3259, 2974, 2961, 2960, ReadOf<CMD_RAHTD>(), WriteOf<CMD_WAHTD>(),
-     AlertCaption::RemoteName, 6, u"High "},
-    {u"Low Aux3", 2977, 3260, 3261, 3262, 3263, 3264, 2989, 2976, 2975, ReadOf<CMD_RALTD>(), WriteOf<CMD_WALTD>(),
-     AlertCaption::RemoteName, 6, u"Low "},
-    {u"Filter LED Input", 2993, 3265, 3266, 3267, 3268, 3269, 3001, 2991, 2990, ReadOf<CMD_RAL1ID>(), WriteOf<CMD_WAL1ID>(),
-     AlertCaption::LedName, 1},
-    {u"Fault LED Input", 3004, 3270, 3271, 3272, 3273, 3274, 3013, 3003, 3002, ReadOf<CMD_RAL2ID>(), WriteOf<CMD_WAL2ID>(),
-     AlertCaption::LedName, 2},
+    {.pszCaption = u"High Aux1", .idCaption = 2913, .idDelayLabel = 3235,
+     .idMinutes = 3236, .idSpin = 3237, .idMinutesLabel = 3238, .idCurrent = 3239, .idApply = 2925,
+     .idBand = 2912, .idPanel = 2911, .read = ReadOf<CMD_RAHSD>(), .write = WriteOf<CMD_WAHSD>(),
+     .caption = AlertCaption::RemoteName, .nName = 4, .pszPrefix = u"High "},
+    {.pszCaption = u"Low Aux1", .idCaption = 2872, .idDelayLabel = 3240,
+     .idMinutes = 3241, .idSpin = 3242, .idMinutesLabel = 3243, .idCurrent = 3244, .idApply = 2929,
+     .idBand = 2871, .idPanel = 2870, .read = ReadOf<CMD_RALSD>(), .write = WriteOf<CMD_WALSD>(),
+     .caption = AlertCaption::RemoteName, .nName = 4, .pszPrefix = u"Low "},
+    {.pszCaption = u"High Aux2", .idCaption = 2932, .idDelayLabel = 3245,
+     .idMinutes = 3246, .idSpin = 3247, .idMinutesLabel = 3248, .idCurrent = 3249, .idApply = 2944,
+     .idBand = 2931, .idPanel = 2930, .read = ReadOf<CMD_RAHRD>(), .write = WriteOf<CMD_WAHRD>(),
+     .caption = AlertCaption::RemoteName, .nName = 5, .pszPrefix = u"High "},
+    {.pszCaption = u"Low Aux2", .idCaption = 2947, .idDelayLabel = 3250,
+     .idMinutes = 3251, .idSpin = 3252, .idMinutesLabel = 3253, .idCurrent = 3254, .idApply = 2959,
+     .idBand = 2946, .idPanel = 2945, .read = ReadOf<CMD_RALRD>(), .write = WriteOf<CMD_WALRD>(),
+     .caption = AlertCaption::RemoteName, .nName = 5, .pszPrefix = u"Low "},
+    {.pszCaption = u"High Aux3", .idCaption = 2962, .idDelayLabel = 3255,
+     .idMinutes = 3256, .idSpin = 3257, .idMinutesLabel = 3258, .idCurrent = 3259, .idApply = 2974,
+     .idBand = 2961, .idPanel = 2960, .read = ReadOf<CMD_RAHTD>(), .write = WriteOf<CMD_WAHTD>(),
+     .caption = AlertCaption::RemoteName, .nName = 6, .pszPrefix = u"High "},
+    {.pszCaption = u"Low Aux3", .idCaption = 2977, .idDelayLabel = 3260,
+     .idMinutes = 3261, .idSpin = 3262, .idMinutesLabel = 3263, .idCurrent = 3264, .idApply = 2989,
+     .idBand = 2976, .idPanel = 2975, .read = ReadOf<CMD_RALTD>(), .write = WriteOf<CMD_WALTD>(),
+     .caption = AlertCaption::RemoteName, .nName = 6, .pszPrefix = u"Low "},
+    {.pszCaption = u"Filter LED Input", .idCaption = 2993, .idDelayLabel = 3265,
+     .idMinutes = 3266, .idSpin = 3267, .idMinutesLabel = 3268, .idCurrent = 3269, .idApply = 3001,
+     .idBand = 2991, .idPanel = 2990, .read = ReadOf<CMD_RAL1ID>(), .write = WriteOf<CMD_WAL1ID>(),
+     .caption = AlertCaption::LedName, .nName = 1},
+    {.pszCaption = u"Fault LED Input", .idCaption = 3004, .idDelayLabel = 3270,
+     .idMinutes = 3271, .idSpin = 3272, .idMinutesLabel = 3273, .idCurrent = 3274, .idApply = 3013,
+     .idBand = 3003, .idPanel = 3002, .read = ReadOf<CMD_RAL2ID>(), .write = WriteOf<CMD_WAL2ID>(),
+     .caption = AlertCaption::LedName, .nName = 2},
 };
 
 } // namespace

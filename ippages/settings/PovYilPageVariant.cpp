@@ -14,7 +14,7 @@ int GetPovYilViewIndex(uint32_t dwType, const Elements::SPovYilData* pStat,
     case ET_POVYIL_SCHEDULE: return PovYilView::Schedule;
     case ET_POVYIL_VACATION: return PovYilView::Vacation;
     case ET_POVYIL_EVENT: return PovYilView::Events;
-    case ET_POVYIL_WEATHERBUG: return PovYilView::Weather;
+    case ET_POVYIL_WEATHER: return PovYilView::Weather;
     case ET_POVYIL_ALERTS:
         return bYilH ? PovYilView::AlertsYilH : nModel == 2 ? PovYilView::AlertsPov : PovYilView::Alerts;
     case ET_POVYIL_ALERT_DELAYS:

@@ -25,7 +25,7 @@ struct Project : CJovDocHost
     SPovYilScheduleData* schedule = nullptr;
     SPovYilVacationData* vacation = nullptr;
     SPovYilEventData* events = nullptr;
-    SPovYilWeatherbugData* weather = nullptr;
+    SPovYilWeatherData* weather = nullptr;
     SPovYilAlertsData* alerts = nullptr;
     SPovYilAlertDelaysData* delays = nullptr;
     SPovYilConfigBasicData* basic = nullptr;
@@ -73,7 +73,7 @@ struct Project : CJovDocHost
         schedule = Add<SPovYilScheduleData>(11);
         vacation = Add<SPovYilVacationData>(12);
         events = Add<SPovYilEventData>(13);
-        weather = Add<SPovYilWeatherbugData>(14);
+        weather = Add<SPovYilWeatherData>(14);
         alerts = Add<SPovYilAlertsData>(15);
         delays = Add<SPovYilAlertDelaysData>(16);
         basic = Add<SPovYilConfigBasicData>(17);

@@ -168,7 +168,7 @@ TEST_F(ElementFactoryTest, NewIpThermostatGetsItsNinePagesInOrder)
     EXPECT_EQ(pStat->dwParentID, dwLocation);
     EXPECT_EQ(pStat->strUser, "admin");
 
-    const uint32_t types[] = {ET_POVYIL_SCHEDULE, ET_POVYIL_WEATHERBUG, ET_POVYIL_CONFIG_BASIC,
+    const uint32_t types[] = {ET_POVYIL_SCHEDULE, ET_POVYIL_WEATHER, ET_POVYIL_CONFIG_BASIC,
                               ET_POVYIL_DIP_SWITCHES, ET_POVYIL_ALERTS, ET_POVYIL_ALERT_DELAYS,
                               ET_POVYIL_EMAIL, ET_POVYIL_NETWORK, ET_POVYIL_DATE_TIME};
     QStringList expected = {"item 0x2 under 0x1", "row povyil 0x2", "build 0x2 mode 1 kind 512 10.0.0.7:4000", "sort"};

@@ -45,7 +45,7 @@ TEST(ElementRecords, TypeBitAndNameAtConstructionOfEveryKind)
         {Maker<SPovYilScheduleData>(), ET_POVYIL_SCHEDULE, "Weekly Schedule"},
         {Maker<SPovYilVacationData>(), ET_POVYIL_VACATION, "Vacation Schedule"},
         {Maker<SPovYilEventData>(), ET_POVYIL_EVENT, "Events"},
-        {Maker<SPovYilWeatherbugData>(), ET_POVYIL_WEATHERBUG, "Weather"},
+        {Maker<SPovYilWeatherData>(), ET_POVYIL_WEATHER, "Weather"},
         {Maker<SPovYilAlertsData>(), ET_POVYIL_ALERTS, "Alerts"},
         {Maker<SPovYilAlertDelaysData>(), ET_POVYIL_ALERT_DELAYS, "Alert Delays"},
         {Maker<SPovYilConfigBasicData>(), ET_POVYIL_CONFIG_BASIC, "Basic Config"},
@@ -124,7 +124,7 @@ TEST(ElementRecords, ConstructionDefaults)
     EXPECT_EQ(item.fHeat, 0.0f);
 
     EXPECT_EQ(SPovYilDateTimeData(6).nClockOffset, 2147483647);
-    const SPovYilWeatherbugData weather(7);
+    const SPovYilWeatherData weather(7);
     EXPECT_EQ(weather.nOutdoorTemperature, 255);
     EXPECT_EQ(weather.nOutdoorHumidity, 255);
 }

@@ -66,7 +66,7 @@ struct Project
         Add<SPovYilScheduleData>(doc, 0x21, 0x20);
         Add<SPovYilVacationData>(doc, 0x22, 0x20);
         Add<SPovYilEventData>(doc, 0x23, 0x20);
-        Add<SPovYilWeatherbugData>(doc, 0x24, 0x20);
+        Add<SPovYilWeatherData>(doc, 0x24, 0x20);
         Add<SPovYilAlertsData>(doc, 0x25, 0x20);
         Add<SPovYilAlertDelaysData>(doc, 0x26, 0x20);
         Add<SPovYilConfigBasicData>(doc, 0x27, 0x20);
@@ -291,7 +291,7 @@ TEST(JovDocStore, TypedLookupsAnswerOnlyForTheirKind)
         LOOKUP(GetPovYilScheduleData, ET_POVYIL_SCHEDULE),
         LOOKUP(GetPovYilVacationData, ET_POVYIL_VACATION),
         LOOKUP(GetPovYilEventData, ET_POVYIL_EVENT),
-        LOOKUP(GetPovYilWeatherbugData, ET_POVYIL_WEATHERBUG),
+        LOOKUP(GetPovYilWeatherData, ET_POVYIL_WEATHER),
         LOOKUP(GetPovYilConfigBasicData, ET_POVYIL_CONFIG_BASIC),
         LOOKUP(GetPovYilDipSwitchesData, ET_POVYIL_DIP_SWITCHES),
         LOOKUP(GetPovYilAlertsData, ET_POVYIL_ALERTS),
@@ -631,7 +631,7 @@ TEST(JovDocStore, PageNames)
     const Row rows[] = {
         {ET_POVYIL, "thermostat"}, {ET_POVYIL_SCHEDULE, "weekly schedule"},
         {ET_POVYIL_VACATION, "vacation schedule"}, {ET_POVYIL_EVENT, "events"},
-        {ET_POVYIL_WEATHERBUG, "weather"}, {ET_POVYIL_ALERTS, "alerts"},
+        {ET_POVYIL_WEATHER, "weather"}, {ET_POVYIL_ALERTS, "alerts"},
         {ET_POVYIL_ALERT_DELAYS, "alert delays"}, {ET_POVYIL_CONFIG_BASIC, "basic config"},
         {ET_POVYIL_DATE_TIME, "date-time"}, {ET_POVYIL_EMAIL, "email settings"},
         {ET_POVYIL_NETWORK, "network settings"}, {ET_POVYIL_DIP_SWITCHES, "switches"},

@@ -105,7 +105,7 @@ void BuildEveryKind(CJovDoc& doc, RecordingHost& host)
     AddPage<SPovYilScheduleData>(doc, 3, 2);
     AddPage<SPovYilVacationData>(doc, 4, 2);
     AddPage<SPovYilEventData>(doc, 5, 2);
-    AddPage<SPovYilWeatherbugData>(doc, 6, 2);
+    AddPage<SPovYilWeatherData>(doc, 6, 2);
     AddPage<SPovYilConfigBasicData>(doc, 7, 2);
     AddPage<SPovYilDipSwitchesData>(doc, 8, 2);
     AddPage<SPovYilAlertsData>(doc, 9, 2);

@@ -218,7 +218,7 @@ TEST_F(LeftViewTest, BuildTreeFromDocumentLeavesOrphansOutAndCompletesThermostat
     std::vector<uint32_t> types;
     for (uint32_t dwChild : m_pTree->GetChildIDs(dwStat))
         types.push_back(doc.GetElementType(dwChild));
-    EXPECT_EQ(types, std::vector<uint32_t>({ET_POVYIL_SCHEDULE, ET_POVYIL_VACATION, ET_POVYIL_WEATHERBUG,
+    EXPECT_EQ(types, std::vector<uint32_t>({ET_POVYIL_SCHEDULE, ET_POVYIL_VACATION, ET_POVYIL_WEATHER,
                                             ET_POVYIL_ALERTS, ET_POVYIL_ALERT_DELAYS, ET_POVYIL_CONFIG_BASIC,
                                             ET_POVYIL_DATE_TIME, ET_POVYIL_EMAIL, ET_POVYIL_NETWORK,
                                             ET_POVYIL_DIP_SWITCHES}));
@@ -386,7 +386,7 @@ TEST_F(LeftViewTest, OpeningWithTheTopIdTakenCompletesPagesFromTheGaps)
     expected.push_back(CJovDoc::MAX_ELEMENT_ID);
     EXPECT_EQ(ids, expected);
     for (uint32_t dwStat : {1u, 3u, 12u}) {
-        for (uint32_t dwType : {ET_POVYIL_SCHEDULE, ET_POVYIL_WEATHERBUG, ET_POVYIL_CONFIG_BASIC, ET_POVYIL_DIP_SWITCHES,
+        for (uint32_t dwType : {ET_POVYIL_SCHEDULE, ET_POVYIL_WEATHER, ET_POVYIL_CONFIG_BASIC, ET_POVYIL_DIP_SWITCHES,
                                 ET_POVYIL_ALERT_DELAYS, ET_POVYIL_ALERTS, ET_POVYIL_EMAIL, ET_POVYIL_NETWORK,
                                 ET_POVYIL_DATE_TIME})
             EXPECT_NE(doc.GetChild(dwStat, dwType), 0u) << "thermostat " << dwStat << " type " << dwType;

@@ -14,16 +14,18 @@
 #include <atomic>
 #include <mutex>
 
-#include "ippages/plans/CRightViewPOVYILWeatherbug.h"
+#include "ippages/plans/CRightViewPOVYILWeather.h"
 #include "ippages/plans/WeatherReply.h"
-#include "model/SPovYilWeatherbugData.h"
+#include "model/SPovYilWeatherData.h"
 #include "platform/CJovSettings.h"
+#include "platform/CWebBrowser.h"
 #include "platform/Message.h"
+#include "platform/ModalDialog.h"
 #include "sim/HttpSimServer.h"
 
 namespace {
 
-using Weather = CRightViewPOVYILWeatherbug;
+using Weather = CRightViewPOVYILWeather;
 
 std::string Sample(const char* pszName)
 {
@@ -94,7 +96,7 @@ protected:
         std::lock_guard lock(m_mutex);
         m_conditions = std::move(body);
     }
-    Weather* ShowWeather() { return ShowOnline<Weather>(ET_POVYIL_WEATHERBUG); }
+    Weather* ShowWeather() { return ShowOnline<Weather>(ET_POVYIL_WEATHER); }
     // Waits until the page asked for everything it wanted.
     void Fetched(std::size_t nRequests)
     {
@@ -110,7 +112,7 @@ protected:
             targets.push_back(r.strTarget);
         return targets;
     }
-    Elements::SPovYilWeatherbugData* Record() { return Doc()->GetPovYilWeatherbugData(Page(ET_POVYIL_WEATHERBUG)); }
+    Elements::SPovYilWeatherData* Record() { return Doc()->GetPovYilWeatherData(Page(ET_POVYIL_WEATHER)); }
 
     std::mutex m_mutex;
     std::string m_conditions;
@@ -165,7 +167,7 @@ TEST_F(WeatherPageTest, ShowsTheConditionsAndFetchesEachIconOnce)
     Settle();
     ClearLines();
     http.ClearRequests();
-    Select(Page(ET_POVYIL_WEATHERBUG));
+    Select(Page(ET_POVYIL_WEATHER));
     Settle();
     EXPECT_TRUE(Lines().isEmpty());
     Fetched(3);
@@ -206,7 +208,7 @@ TEST_F(WeatherPageTest, AnswersWithoutConditionsChangeNothing)
         test::PumpFor(100);
         EXPECT_EQ(Text(Weather::IDC_TEMP), u"--") << c.pszSample;
         EXPECT_EQ(http.Requests().size(), 1u) << c.pszSample;
-        EXPECT_EQ(Record()->nOutdoorTemperature, Elements::SPovYilWeatherbugData::UNKNOWN) << c.pszSample;
+        EXPECT_EQ(Record()->nOutdoorTemperature, Elements::SPovYilWeatherData::UNKNOWN) << c.pszSample;
     }
 }
 
@@ -270,4 +272,22 @@ TEST_F(WeatherPageTest, WithoutAWeatherHostThePageSaysSo)
     ViewAs<Weather>()->RequestConditions();
     EXPECT_EQ(Text(Weather::IDC_LAST_UPDATE),
               u"The weather service address in the settings cannot be used: it must be an https address.");
+}
+
+TEST_F(WeatherPageTest, HelpShowsTheWeatherHelp)
+{
+    settings::HelpSiteUrl.Write(u"https://help.example.test/"_qs);
+    Weather* pPage = ShowWeather();
+    ASSERT_NE(pPage, nullptr);
+    pPage->UpdateDialogControls();
+    plat::script::PushModalResult(plat::IDCANCEL);
+    const bool bClicked = test::Click(pPage, CRightViewPOVYIL::IDC_HELP);
+    settings::HelpSiteUrl.Write(QString());
+    ASSERT_TRUE(bClicked);
+    ASSERT_EQ(plat::script::ModalDialogs().size(), 1);
+    EXPECT_EQ(plat::script::ModalDialogs()[0].strTitle, u"Weather Help");
+    ASSERT_EQ(plat::script::BrowserNavigations().size(), 1);
+    const QString strUrl = plat::script::BrowserNavigations()[0].strUrl;
+    EXPECT_TRUE(strUrl.startsWith(u"https://help.example.test/") && strUrl.endsWith(u"/weather.htm"))
+        << strUrl.toStdString();
 }

@@ -20,10 +20,10 @@ constexpr plat::UINT WMU_WEATHER_ICON = 0x80AE;
 constexpr plat::UINT WMU_WEATHER_CONDITIONS = 0x80AF;
 
 // A forecast icon: the page colour with the downloaded picture stretched over it.
-class CWeatherbugImage : public QWidget
+class CWeatherImage : public QWidget
 {
 public:
-    explicit CWeatherbugImage(QWidget* pParent = nullptr);
+    explicit CWeatherImage(QWidget* pParent = nullptr);
 
     void SetImage(const QImage& image);
     const QImage& GetImage() const { return m_image; }
@@ -57,7 +57,7 @@ public:
     qsizetype m_nMaxBytes = 0;
 };
 
-class CRightViewPOVYILWeatherbug : public CRightViewPOVYIL
+class CRightViewPOVYILWeather : public CRightViewPOVYIL
 {
 public:
     enum : int { IDD = 433, IDC_HEADING = 2671, IDC_UPDATE_CAPTION = 2672, IDC_LAST_UPDATE = 2673,
@@ -69,13 +69,18 @@ public:
     {
         int idDay, idDate, idIcon, idHigh, idLow;
     };
-    static constexpr SDayIds kDays[7] = {{2668, 2685, 2667, 2669, 2670}, {2687, 2692, 2686, 2690, 2691},
-                                         {2694, 2699, 2693, 2697, 2698}, {2701, 2706, 2700, 2704, 2705},
-                                         {2708, 2713, 2707, 2711, 2712}, {2715, 2720, 2714, 2718, 2719},
-                                         {2722, 2727, 2721, 2725, 2726}};
+    static constexpr SDayIds kDays[7] = {
+        {.idDay = 2668, .idDate = 2685, .idIcon = 2667, .idHigh = 2669, .idLow = 2670},
+        {.idDay = 2687, .idDate = 2692, .idIcon = 2686, .idHigh = 2690, .idLow = 2691},
+        {.idDay = 2694, .idDate = 2699, .idIcon = 2693, .idHigh = 2697, .idLow = 2698},
+        {.idDay = 2701, .idDate = 2706, .idIcon = 2700, .idHigh = 2704, .idLow = 2705},
+        {.idDay = 2708, .idDate = 2713, .idIcon = 2707, .idHigh = 2711, .idLow = 2712},
+        {.idDay = 2715, .idDate = 2720, .idIcon = 2714, .idHigh = 2718, .idLow = 2719},
+        {.idDay = 2722, .idDate = 2727, .idIcon = 2721, .idHigh = 2725, .idLow = 2726},
+    };
 
-    explicit CRightViewPOVYILWeatherbug(QWidget* pParent = nullptr);
-    ~CRightViewPOVYILWeatherbug() override;
+    explicit CRightViewPOVYILWeather(QWidget* pParent = nullptr);
+    ~CRightViewPOVYILWeather() override;
 
     void ClearView() override;
     void StartRefresh() override;
@@ -85,7 +90,7 @@ public:
     void RequestSiteInfo();
     void RequestConditions();
     void DownloadNextIcon();
-    CWeatherbugImage* Icon(int nDay) const;
+    CWeatherImage* Icon(int nDay) const;
     // Icon addresses still to fetch.
     const std::set<QString>& PendingIcons() const { return m_icons; }
 

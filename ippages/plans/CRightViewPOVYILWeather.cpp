@@ -1,4 +1,4 @@
-#include "ippages/plans/CRightViewPOVYILWeatherbug.h"
+#include "ippages/plans/CRightViewPOVYILWeather.h"
 
 #include <QFont>
 #include <QPainter>
@@ -13,7 +13,7 @@
 #include "model/ElementTypes.h"
 #include "model/SPovYilConfigBasicData.h"
 #include "model/SPovYilData.h"
-#include "model/SPovYilWeatherbugData.h"
+#include "model/SPovYilWeatherData.h"
 #include "platform/CJovSettings.h"
 #include "platform/Format.h"
 #include "platform/Message.h"
@@ -29,7 +29,7 @@ using namespace plat::ui;
 using plat::FAILED;
 using plat::HRESULT;
 using plat::SUCCEEDED;
-using V = CRightViewPOVYILWeatherbug;
+using V = CRightViewPOVYILWeather;
 
 namespace {
 
@@ -53,25 +53,25 @@ QString Encoded(const QString& strValue)
 
 // ---------------------------------------------------------------- icon
 
-CWeatherbugImage::CWeatherbugImage(QWidget* pParent) : QWidget(pParent)
+CWeatherImage::CWeatherImage(QWidget* pParent) : QWidget(pParent)
 {
     setFixedSize(64, 64);
 }
 
-void CWeatherbugImage::SetImage(const QImage& image)
+void CWeatherImage::SetImage(const QImage& image)
 {
     m_image = image;
     update();
 }
 
-void CWeatherbugImage::Reset()
+void CWeatherImage::Reset()
 {
     m_strAddress.clear();
     m_image = QImage();
     update();
 }
 
-void CWeatherbugImage::paintEvent(QPaintEvent*)
+void CWeatherImage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), PovYilPalette::Page);
@@ -105,11 +105,11 @@ HRESULT CAsyncDownloader::OnDataReceived(const std::uint8_t* pbyData, std::uint3
 
 // ---------------------------------------------------------------- page
 
-PLAT_MESSAGE_MAP(CRightViewPOVYILWeatherbug, CRightView,
-                 plat::On(WMU_WEATHER_CONDITIONS, &CRightViewPOVYILWeatherbug::OnConditionsReply),
-                 plat::On(WMU_WEATHER_ICON, &CRightViewPOVYILWeatherbug::OnIconReply))
+PLAT_MESSAGE_MAP(CRightViewPOVYILWeather, CRightView,
+                 plat::On(WMU_WEATHER_CONDITIONS, &CRightViewPOVYILWeather::OnConditionsReply),
+                 plat::On(WMU_WEATHER_ICON, &CRightViewPOVYILWeather::OnIconReply))
 
-CRightViewPOVYILWeatherbug::CRightViewPOVYILWeatherbug(QWidget* pParent) : CRightViewPOVYIL(IDD, pParent)
+CRightViewPOVYILWeather::CRightViewPOVYILWeather(QWidget* pParent) : CRightViewPOVYIL(IDD, pParent)
 {
     const Node current = Column{
         Label(IDC_HEADING, QStringLiteral("Current Conditions")),
@@ -123,7 +123,7 @@ CRightViewPOVYILWeatherbug::CRightViewPOVYILWeatherbug(QWidget* pParent) : CRigh
     for (const SDayIds& d : kDays)
         columns.push_back(Column{Label(d.idDay, kNoValue).Align(Qt::AlignHCenter),
                                  Label(d.idDate, kNoValue).Align(Qt::AlignHCenter),
-                                 Custom(d.idIcon, [](QWidget* p) { return new CWeatherbugImage(p); }).Align(Qt::AlignHCenter),
+                                 Custom(d.idIcon, [](QWidget* p) { return new CWeatherImage(p); }).Align(Qt::AlignHCenter),
                                  Row{Label(QStringLiteral("High:")), Label(d.idHigh, kNoValue)},
                                  Row{Label(QStringLiteral("Low:")), Label(d.idLow, kNoValue)}}
                               .Factor(1));
@@ -149,22 +149,22 @@ CRightViewPOVYILWeatherbug::CRightViewPOVYILWeatherbug(QWidget* pParent) : CRigh
     }
 }
 
-CRightViewPOVYILWeatherbug::~CRightViewPOVYILWeatherbug()
+CRightViewPOVYILWeather::~CRightViewPOVYILWeather()
 {
     m_downloader.Close();
 }
 
-const SHelpPage* CRightViewPOVYILWeatherbug::GetHelpPage() const
+const SHelpPage* CRightViewPOVYILWeather::GetHelpPage() const
 {
     return &kHelpWeather;
 }
 
-CWeatherbugImage* CRightViewPOVYILWeatherbug::Icon(int nDay) const
+CWeatherImage* CRightViewPOVYILWeather::Icon(int nDay) const
 {
-    return static_cast<CWeatherbugImage*>(GetDlgItem(kDays[nDay].idIcon));
+    return static_cast<CWeatherImage*>(GetDlgItem(kDays[nDay].idIcon));
 }
 
-void CRightViewPOVYILWeatherbug::ClearView()
+void CRightViewPOVYILWeather::ClearView()
 {
     for (int i = 0; i < 7; ++i) {
         Icon(i)->Reset();
@@ -175,19 +175,20 @@ void CRightViewPOVYILWeatherbug::ClearView()
         SetDlgItemText(nID, kNoValue);
 }
 
-void CRightViewPOVYILWeatherbug::StartRefresh()
+void CRightViewPOVYILWeather::StartRefresh()
 {
     CJovDoc* pDoc = CJovDoc::GetDoc();
     if (!pDoc || !IsLoggedIn() || g_bWorkOffline)
         return;
-    const Elements::SPovYilWeatherbugData* pWeather = pDoc->GetPovYilWeatherbugData(dwID);
+    const Elements::SPovYilWeatherData* pWeather =
+            pDoc->GetPovYilWeatherData(dwID);
     if (pWeather && !pWeather->strZipCode.isEmpty() && !pWeather->strCountry.isEmpty())
         RequestConditions();
     else
         RequestSiteInfo();
 }
 
-void CRightViewPOVYILWeatherbug::RequestSiteInfo()
+void CRightViewPOVYILWeather::RequestSiteInfo()
 {
     CJovDoc* pDoc = CJovDoc::GetDoc();
     CPovYilAgent* pAgent = GetAgent();
@@ -199,14 +200,14 @@ void CRightViewPOVYILWeatherbug::RequestSiteInfo()
     }
 }
 
-void CRightViewPOVYILWeatherbug::OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult)
+void CRightViewPOVYILWeather::OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult)
 {
     CJovDoc* pDoc = CJovDoc::GetDoc();
     if (pDoc && pResult && (pResult->nCmd == CMD_RMTST || pResult->nCmd == CMD_WMTST) && pResult->nResult == 1
         && IsOwnElement(dwElementID)) {
         const uint32_t dwStat = GetThermostatId();
-        Elements::SPovYilWeatherbugData* pWeather =
-            pDoc->GetPovYilWeatherbugData(OnlyChild(*pDoc, dwStat, ET_POVYIL_WEATHERBUG));
+        Elements::SPovYilWeatherData* pWeather =
+            pDoc->GetPovYilWeatherData(OnlyChild(*pDoc, dwStat, ET_POVYIL_WEATHER));
         const Elements::SPovYilConfigBasicData* pBasic = pDoc->GetPovYilConfigBasicData(dwElementID);
         if (pWeather && pBasic && pBasic->pSiteInfo) {
             pWeather->strZipCode = pBasic->pSiteInfo->strZip;
@@ -218,7 +219,7 @@ void CRightViewPOVYILWeatherbug::OnCommandComplete(uint32_t dwElementID, const S
     CRightViewPOVYIL::OnCommandComplete(dwElementID, pResult);
 }
 
-bool CRightViewPOVYILWeatherbug::Connect()
+bool CRightViewPOVYILWeather::Connect()
 {
     plat::SServiceUrl url;
     switch (plat::ParseServiceUrl(settings::WeatherHost.Read(), url)) {
@@ -229,7 +230,7 @@ bool CRightViewPOVYILWeatherbug::Connect()
     case plat::ServiceUrlResult::Invalid:
     case plat::ServiceUrlResult::Insecure:
         // The setting stays out of the log: it may hold more than a host name.
-        TraceLog(4, u"%S()  the weather service address is not usable", "CRightViewPOVYILWeatherbug::Connect");
+        TraceLog(4, u"%S()  the weather service address is not usable", "CRightViewPOVYILWeather::Connect");
         SetDlgItemText(IDC_LAST_UPDATE,
                        QStringLiteral("The weather service address in the settings cannot be used: it must be an "
                                       "https address."));
@@ -238,7 +239,7 @@ bool CRightViewPOVYILWeatherbug::Connect()
     if (!m_session.GetHandle()) {
         const HRESULT hr = m_session.Open(plat::LoadString(AFX_IDS_APP_TITLE), CWinHttpSession::ACCESS_NO_PROXY);
         if (FAILED(hr)) {
-            TraceLog(4, u"%S()  Failed to create session, Error:%08X", "CRightViewPOVYILWeatherbug::InitializeSession",
+            TraceLog(4, u"%S()  Failed to create session, Error:%08X", "CRightViewPOVYILWeather::InitializeSession",
                      hr);
             return false;
         }
@@ -253,7 +254,7 @@ bool CRightViewPOVYILWeatherbug::Connect()
     return true;
 }
 
-bool CRightViewPOVYILWeatherbug::Start(const QString& strPath, plat::UINT nMessage, qsizetype nMaxBytes)
+bool CRightViewPOVYILWeather::Start(const QString& strPath, plat::UINT nMessage, qsizetype nMaxBytes)
 {
     // Whatever still runs is abandoned; its answer, should it come, names an old transfer.
     m_downloader.ReleaseResources();
@@ -273,10 +274,10 @@ bool CRightViewPOVYILWeatherbug::Start(const QString& strPath, plat::UINT nMessa
     return true;
 }
 
-void CRightViewPOVYILWeatherbug::RequestConditions()
+void CRightViewPOVYILWeather::RequestConditions()
 {
     CJovDoc* pDoc = CJovDoc::GetDoc();
-    const Elements::SPovYilWeatherbugData* pWeather = pDoc ? pDoc->GetPovYilWeatherbugData(dwID) : nullptr;
+    const Elements::SPovYilWeatherData* pWeather = pDoc ? pDoc->GetPovYilWeatherData(dwID) : nullptr;
     if (!Connect())
         return;
     m_icons.clear();
@@ -289,7 +290,7 @@ void CRightViewPOVYILWeatherbug::RequestConditions()
     Start(strPath, WMU_WEATHER_CONDITIONS, weather::kMaxReplyBytes);
 }
 
-plat::LRESULT CRightViewPOVYILWeatherbug::OnConditionsReply(plat::WPARAM wParam, plat::LPARAM)
+plat::LRESULT CRightViewPOVYILWeather::OnConditionsReply(plat::WPARAM wParam, plat::LPARAM)
 {
     if (wParam != m_nTransfer)
         return 0;
@@ -299,7 +300,7 @@ plat::LRESULT CRightViewPOVYILWeatherbug::OnConditionsReply(plat::WPARAM wParam,
     return 0;
 }
 
-void CRightViewPOVYILWeatherbug::ShowReply(const weather::SReply& reply)
+void CRightViewPOVYILWeather::ShowReply(const weather::SReply& reply)
 {
     if (reply.kind == weather::SReply::Kind::NoDocument)
         return;
@@ -308,7 +309,7 @@ void CRightViewPOVYILWeatherbug::ShowReply(const weather::SReply& reply)
         return;
     }
     CJovDoc* pDoc = CJovDoc::GetDoc();
-    Elements::SPovYilWeatherbugData* pWeather = pDoc ? pDoc->GetPovYilWeatherbugData(dwID) : nullptr;
+    Elements::SPovYilWeatherData* pWeather = pDoc ? pDoc->GetPovYilWeatherData(dwID) : nullptr;
     if (!pWeather)
         return;
     if (reply.lastUpdate)
@@ -334,7 +335,7 @@ void CRightViewPOVYILWeatherbug::ShowReply(const weather::SReply& reply)
         }
         if (reply.icons[i].isEmpty())
             continue;
-        CWeatherbugImage* pIcon = Icon(i);
+        CWeatherImage* pIcon = Icon(i);
         // An icon already showing the picture of its address keeps it.
         if (pIcon->m_strAddress == reply.icons[i] && !pIcon->GetImage().isNull())
             continue;
@@ -344,7 +345,7 @@ void CRightViewPOVYILWeatherbug::ShowReply(const weather::SReply& reply)
     DownloadNextIcon();
 }
 
-void CRightViewPOVYILWeatherbug::DownloadNextIcon()
+void CRightViewPOVYILWeather::DownloadNextIcon()
 {
     while (!m_icons.empty()) {
         // Only the path and query are asked for, and of the weather host: an
@@ -363,7 +364,7 @@ void CRightViewPOVYILWeatherbug::DownloadNextIcon()
     }
 }
 
-plat::LRESULT CRightViewPOVYILWeatherbug::OnIconReply(plat::WPARAM wParam, plat::LPARAM)
+plat::LRESULT CRightViewPOVYILWeather::OnIconReply(plat::WPARAM wParam, plat::LPARAM)
 {
     if (wParam != m_nTransfer || m_icons.empty())
         return 0;

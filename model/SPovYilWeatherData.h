@@ -7,11 +7,11 @@
 
 namespace Elements {
 
-struct SPovYilWeatherbugData : SDataHeader
+struct SPovYilWeatherData : SDataHeader
 {
     static constexpr int32_t UNKNOWN = 255;
 
-    explicit SPovYilWeatherbugData(uint32_t id = 0);
+    explicit SPovYilWeatherData(uint32_t id = 0);
 
     uint32_t GetType() const override;
 
