@@ -31,7 +31,10 @@ public:
     }
     void Subscribe(plat::HWND hWnd) override { subscribers.insert(hWnd); }
     void Unsubscribe(plat::HWND hWnd) override { subscribers.erase(hWnd); }
-    void CopyPages(uint32_t dwSource, const std::vector<uint32_t>& targets) override { copies.emplace_back(dwSource, targets); }
+    void CopyPages(uint32_t dwSource, const std::vector<uint32_t>& targets) override
+    {
+        copies.emplace_back(dwSource, targets);
+    }
     void CancelCopies() override { ++nCancelledCopies; }
 
     std::vector<uint32_t> logins;

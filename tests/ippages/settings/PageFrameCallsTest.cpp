@@ -1,9 +1,12 @@
 // What the IP-thermostat pages ask of the frame, each page on its own with a
 // fake frame: the login that follows a new cloud account and the
-// registration after it, and the jump from the status page to the
-// thermostat's vacation or events page.
+// registration after it, the redraw after the thermostat took new network
+// settings, and the jump from the status page to the thermostat's vacation
+// or events page.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "comm/PovYilCommandIds.h"
@@ -15,7 +18,10 @@
 #include "common/QtPrinters.h"
 #include "common/UiActions.h"
 #include "ippages/settings/CRightViewPOVYILConfigBasic.h"
+#include "ippages/settings/CRightViewPOVYILNetwork.h"
 #include "ippages/settings/CRightViewPOVYILStatus.h"
+#include "platform/CIPAddressCtrl.h"
+#include "platform/DlgItem.h"
 #include "platform/MessageBox.h"
 #include "sim/PovYilServer.h"
 
@@ -24,6 +30,7 @@ using test::kStat;
 namespace {
 
 using Config = CRightViewPOVYILConfigBasic;
+using Net = CRightViewPOVYILNetwork;
 
 // The document tells the page of the completed commands that concern it, as
 // the program tells its views.
@@ -38,35 +45,66 @@ struct PageProject : test::Project
     }
 };
 
-// The basic configuration page of a thermostat connected to the simulator,
-// its commands sent by the fake frame's agent.
-class CloudAccountTest : public ::testing::Test
+// A page of a thermostat connected to the simulator, its commands sent by the
+// fake frame's agent.
+class ConnectedPageTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(link.Connect());
         project.th->bWriteAccess = 1;
-        page.dwID = project.basic->dwID;
+    }
+    void Open(CRightView& page, uint32_t dwID)
+    {
+        page.dwID = dwID;
         project.pPage = &page;
         page.show();
     }
-
-    // Types a new account, presses "Register Thermostat" and waits until the
-    // thermostat's reply to the write reached the page.
-    void WriteAccount()
+    // Presses a button of the page and waits until the thermostat's reply to
+    // the command it sent reached the page.
+    void PressAndWait(CRightView& page, int idButton, int nCmd)
     {
         const size_t nBefore = project.notices.size();
-        ASSERT_TRUE(test::Type(&page, Config::IDC_LOGIN_EMAIL, u"new@example.com"_qs));
-        ASSERT_TRUE(test::Type(&page, Config::IDC_PASSWORD, u"s3cret"_qs));
-        ASSERT_TRUE(test::Type(&page, Config::IDC_PASSWORD_AGAIN, u"s3cret"_qs));
-        ASSERT_TRUE(test::Click(&page, Config::IDC_REGISTER));
+        ASSERT_TRUE(test::Click(&page, idButton));
         ASSERT_TRUE(test::PumpUntil([&] {
             for (size_t i = nBefore; i < project.notices.size(); ++i)
-                if (project.notices[i].result.nCmd == CMD_WMTE)
+                if (project.notices[i].result.nCmd == nCmd)
                     return true;
             return false;
         }));
+    }
+    // Makes the thermostat refuse these commands.
+    void Refuse(std::initializer_list<const char*> mnemonics)
+    {
+        link.server.With([&](sim::PovYilThermostat& t) {
+            for (const char* pszMnemonic : mnemonics)
+                t.Inject(pszMnemonic, sim::PovYilFault::MakeWord("ERROR"), -1);
+            return 0;
+        });
+    }
+
+    test::InstalledFakeFrame frame;
+    PageProject project;
+    test::PovYilLink link{kStat};
+};
+
+class CloudAccountTest : public ConnectedPageTest
+{
+protected:
+    void SetUp() override
+    {
+        ConnectedPageTest::SetUp();
+        Open(page, project.basic->dwID);
+    }
+
+    // Types a new account and presses "Register Thermostat".
+    void WriteAccount()
+    {
+        ASSERT_TRUE(test::Type(&page, Config::IDC_LOGIN_EMAIL, u"new@example.com"_qs));
+        ASSERT_TRUE(test::Type(&page, Config::IDC_PASSWORD, u"s3cret"_qs));
+        ASSERT_TRUE(test::Type(&page, Config::IDC_PASSWORD_AGAIN, u"s3cret"_qs));
+        PressAndWait(page, Config::IDC_REGISTER, CMD_WMTE);
     }
     // The reply of a login as the IP-thermostat table would have it told.
     void LoginAnswered(int nSeq, int nResult)
@@ -77,9 +115,6 @@ protected:
     // A request of the page went out since its last reply.
     bool PageSent() const { return !project.basic->setPending.empty(); }
 
-    test::InstalledFakeFrame frame;
-    PageProject project;
-    test::PovYilLink link{kStat};
     Config page;
 };
 
@@ -119,15 +154,45 @@ TEST_F(CloudAccountTest, TheAccountWriteLogsTheThermostatInAndItsLoginRegistersI
 
 TEST_F(CloudAccountTest, ARefusedAccountIsNotFollowedByALogin)
 {
-    link.server.With([](sim::PovYilThermostat& t) {
-        for (const char* pszMnemonic : {"WMTE", "WMTES"})
-            t.Inject(pszMnemonic, sim::PovYilFault::MakeWord("ERROR"), -1);
-        return 0;
-    });
+    Refuse({"WMTE", "WMTES"});
     plat::script::PushMessageBoxAnswer(plat::IDOK);
     WriteAccount();
     EXPECT_EQ(test::MessageTexts(), QStringList{u"Unable to write email information."_qs});
     EXPECT_TRUE(frame.povyil.logins.empty());
+}
+
+TEST_F(ConnectedPageTest, NetworkSettingsTheThermostatTookRedrawTheTreeAndViews)
+{
+    Net page;
+    Open(page, project.network->dwID);
+    ASSERT_TRUE(test::Type(&page, Net::IDC_HTTP_PORT, u"80"_qs));
+    // The address it has: the program's connection, made again, finds it there.
+    ASSERT_TRUE(test::Type(&page, Net::IDC_API_PORT, QString::number(link.server.Port())));
+    const std::pair<int, const char*> addresses[] = {{Net::IDC_IP, "127.0.0.1"},
+                                                     {Net::IDC_GATEWAY, "192.168.1.1"},
+                                                     {Net::IDC_MASK, "255.255.255.0"},
+                                                     {Net::IDC_DNS1, "192.168.1.1"},
+                                                     {Net::IDC_DNS2, "192.168.1.2"}};
+    for (const auto& [nID, pszAddress] : addresses) {
+        auto* pAddress = static_cast<plat::CIPAddressCtrl*>(plat::GetDlgItem(&page, nID));
+        pAddress->SetFields(QString::fromLatin1(pszAddress).split(u'.'));
+    }
+
+    // Refused, then taken.
+    Refuse({"WMNS"});
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    PressAndWait(page, Net::IDC_SAVE, CMD_WMNS);
+    EXPECT_EQ(frame.nRefreshAll, 0);
+    link.server.With([](sim::PovYilThermostat& t) {
+        t.ClearFaults();
+        return 0;
+    });
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    PressAndWait(page, Net::IDC_SAVE, CMD_WMNS);
+    EXPECT_EQ(frame.nRefreshAll, 1);
+    EXPECT_EQ(test::MessageTexts(),
+              (QStringList{u"Unable to apply network settings."_qs,
+                           u"Settings applied successfully.  The thermostat is now rebooting."_qs}));
 }
 
 TEST(StatusPageFrameTest, VacationShowsTheVacationPageOrElseTheEvents)
