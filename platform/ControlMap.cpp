@@ -226,10 +226,8 @@ void ControlMap::Connect(QWidget* pControl)
     } else if (auto* p = dynamic_cast<CSpinButtonCtrl*>(pControl)) {
         p->SetDeltaPosHandler([this, p, id](int nPos, int nDelta) {
             const bool bRefused = DispatchDeltaPos(id(), nPos, nDelta);
-            if (!bRefused) {
+            if (!bRefused)
                 MarkUserEdit(p);
-                MarkUserEdit(p->GetBuddy());
-            }
             return bRefused;
         });
         m_spins.emplace_back(p);

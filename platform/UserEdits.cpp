@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QVariant>
 #include <QWidget>
 
@@ -31,10 +36,40 @@ void Unmark(QWidget* pControl)
         pControl->setProperty(kEdited, QVariant());
 }
 
+// What the control shows, as far as the user can change it.
+QVariant Shown(const QWidget* pControl)
+{
+    if (const auto* pSpin = dynamic_cast<const CSpinButtonCtrl*>(pControl))
+        return pSpin->GetPos();
+    if (const auto* p = qobject_cast<const QAbstractButton*>(pControl)) {
+        // A radio button stands for its group: which of them is checked.
+        if (const QButtonGroup* pGroup = p->group())
+            return int(pGroup->buttons().indexOf(pGroup->checkedButton()));
+        return p->isChecked();
+    }
+    if (const auto* p = qobject_cast<const QComboBox*>(pControl))
+        return QStringList{QString::number(p->currentIndex()), p->currentText()};
+    if (const auto* p = qobject_cast<const QLineEdit*>(pControl))
+        return p->text();
+    if (const auto* p = qobject_cast<const QAbstractSpinBox*>(pControl))
+        return p->text();
+    if (const auto* p = qobject_cast<const QPlainTextEdit*>(pControl))
+        return p->toPlainText();
+    if (const auto* p = qobject_cast<const QTextEdit*>(pControl))
+        return p->toPlainText();
+    // A control of its own made of edits (an address entry).
+    QStringList texts;
+    for (const QLineEdit* pEdit : pControl->findChildren<QLineEdit*>())
+        texts << pEdit->text();
+    return texts;
+}
+
 } // namespace
 
 void MarkUserEdit(QWidget* pControl)
 {
+    if (const auto* pSpin = dynamic_cast<const CSpinButtonCtrl*>(pControl); pSpin && pSpin->GetBuddy())
+        pControl = pSpin->GetBuddy();
     if (pControl)
         pControl->setProperty(kEdited, true);
 }
@@ -93,6 +128,32 @@ void ForgetUserEdits(QWidget* pRoot, const IdSet& ids)
 {
     for (int nID : ids.Ids())
         ForgetUserEdit(GetDlgItem(pRoot, nID));
+}
+
+SentEdits::SentEdits(QWidget* pRoot, const std::vector<int>& ids)
+{
+    if (!pRoot)
+        return;
+    auto keep = [this](QWidget* p) {
+        if (p && IsUserEdit(p))
+            m_shown.push_back(SShown{p, Shown(p)});
+    };
+    if (ids.empty()) {
+        keep(pRoot);
+        for (QWidget* p : pRoot->findChildren<QWidget*>())
+            if (Marked(p))
+                keep(p);
+    } else {
+        for (int nID : ids)
+            keep(GetDlgItem(pRoot, nID));
+    }
+}
+
+void SentEdits::ForgetUnchanged() const
+{
+    for (const SShown& shown : m_shown)
+        if (shown.pControl && Shown(shown.pControl) == shown.value)
+            ForgetUserEdit(shown.pControl);
 }
 
 RefillScope::RefillScope()

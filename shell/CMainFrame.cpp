@@ -228,15 +228,12 @@ void CMainFrame::ShowRightView(int nIndex, uint32_t dwNewID, bool bReload)
     if (pOld) {
         pOld->StopRefresh();
         if (!bKeep)
-            pOld->ClearView();
+            pOld->ClearViewAndEdits();
     }
     m_pSplitter->ShowView(nIndex);
     if (CRightView* pNew = GetActiveRightView()) {
-        // Shown afresh: what the user had typed on it before is gone.
-        if (!bKeep) {
-            pNew->ForgetUserEdits();
-            pNew->ClearView();
-        }
+        if (!bKeep)
+            pNew->ClearViewAndEdits();
         pNew->dwID = dwNewID;
         pNew->UpdateView(true);
         pNew->StartRefresh();
@@ -327,7 +324,7 @@ void CMainFrame::SetWorkOffline(bool bOffline)
         if (m_pDoc)
             m_pDoc->ResetAllElements();
         if (CRightView* pView = GetActiveRightView())
-            pView->ClearView();
+            pView->ClearViewAndEdits();
         for (CMonitorBar* pBar : std::initializer_list<CMonitorBar*>{m_pControllerBar, m_pRelayBar, m_pStatBar, m_pPovYilBar})
             pBar->Invalidate();
     } else if (m_pDoc) {

@@ -144,6 +144,12 @@ void CRightView::UpdateBusyCursor()
         unsetCursor();
 }
 
+void CRightView::ClearViewAndEdits()
+{
+    ForgetUserEdits();
+    ClearView();
+}
+
 void CRightView::OnUpdate(QObject*, intptr_t lHint, void*)
 {
     // A view that keeps what the user is editing shows the document's values

@@ -22,6 +22,10 @@ public:
 
     // The view contract.
     virtual void ClearView();
+    // The frame empties the view on purpose (hidden, shown afresh, the
+    // program going offline): what the user typed on it and had not applied
+    // goes with what it showed, so that the next refill fills every control.
+    void ClearViewAndEdits();
     virtual void SetAllowChanges(bool bAllow) = 0;
     // Every override calls this first: a full update scrolls the form back to
     // its origin.

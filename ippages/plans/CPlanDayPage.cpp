@@ -9,6 +9,7 @@
 #include "ippages/plans/CPlanTimeEdit.h"
 #include "ippages/plans/CPlanWeek.h"
 #include "ippages/plans/PlanRules.h"
+#include "ippages/settings/PovYilPageWrites.h"
 #include "ippages/settings/CRightViewPOVYIL.h"
 #include "platform/CJovSettings.h"
 #include "platform/CmdUI.h"
@@ -171,13 +172,21 @@ void CPlanDayPage::Reload()
 {
     if (ElementId() == 0)
         return;
-    // Undo, or the day shown again: what the user changed on it is dropped.
-    ForgetUserEdits();
     ApplyFormat();
     if (g_bWorkOffline)
         return;
-    ShowDay();
+    // Inside a refill, as replies are: what the user changed stays.
+    {
+        const RefillScope refill;
+        ShowDay();
+    }
     ReadDay();
+}
+
+void CPlanDayPage::Undo()
+{
+    ForgetUserEdits();
+    Reload();
 }
 
 plat::LRESULT CPlanDayPage::OnRefreshDay()
@@ -210,17 +219,26 @@ void CPlanDayPage::ReadDay()
             m_pendingReads[nSeq] = nSlot - 1;
 }
 
-std::vector<int> CPlanDayPage::WriteDay(int nTabID)
+void CPlanDayPage::WriteDay(int nTabID, CPovYilPageWrites& writes)
 {
-    std::vector<int> seqs;
     const uint32_t dwID = ElementId();
     CPovYilAgent* pAgent = CRightViewPOVYIL::GetAgent();
     if (dwID == 0 || !pAgent)
-        return seqs;
-    for (int nSlot = 1; nSlot <= SLOTS; ++nSlot)
-        if (const int nSeq = SendWrite(*pAgent, dwID, GetDayCode(nTabID), nSlot))
-            seqs.push_back(nSeq);
-    return seqs;
+        return;
+    for (int nSlot = 1; nSlot <= SLOTS; ++nSlot) {
+        const int nSeq = SendWrite(*pAgent, dwID, GetDayCode(nTabID), nSlot);
+        // The day's own slot carries what its controls show; a copy to
+        // another day ends none of the user's edits of this one.
+        const QString strRefused = QStringLiteral("Unable to update schedule.");
+        if (nTabID != 0) {
+            writes.Sent(nSeq, strRefused);
+            continue;
+        }
+        std::vector<int> carried = SlotControls(nSlot - 1);
+        carried.push_back(kActiveIds[size_t(nSlot - 1)]);
+        carried.push_back(kTimeIds[size_t(nSlot - 1)]);
+        writes.Sent(nSeq, this, std::move(carried), strRefused);
+    }
 }
 
 void CPlanDayPage::OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult)

@@ -22,6 +22,7 @@
 #include "uicore/ScheduleDays.h"
 
 class CPlanWeek;
+class CPovYilPageWrites;
 struct SCommandResult;
 
 class CPlanDayPage : public plat::CTabPageSSL
@@ -50,14 +51,17 @@ public:
 
     virtual void InitializeControls();
     // The thermostat's formats, then (unless working offline) the slots as
-    // the document holds them and a fresh read.
+    // the document holds them and a fresh read; what the user changed and
+    // has not applied stays (a refill).
     void Reload();
+    // Undo: what the user changed is dropped, and the day reloaded.
+    void Undo();
     // Resets the Copy boxes for this day and asks the thermostat for the four
     // slots; each request sent waits in PendingReads for its reply.
     void ReadDay();
-    // The four slots as the controls hold them, to a tab's day (0: this one);
-    // the sequence numbers of the writes sent.
-    std::vector<int> WriteDay(int nTabID);
+    // The four slots as the controls hold them, to a tab's day (0: this one),
+    // each write kept by the writes of the press that sent it.
+    void WriteDay(int nTabID, CPovYilPageWrites& writes);
     // The slot (0 to 3) as the document holds it; nothing when it holds none.
     virtual void ShowSlot(int nIndex) = 0;
 

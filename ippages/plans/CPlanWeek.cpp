@@ -1,7 +1,5 @@
 #include "ippages/plans/CPlanWeek.h"
 
-#include <algorithm>
-
 #include "ipstat/SCommandResult.h"
 #include "ippages/plans/CPlanDayPage.h"
 #include "ippages/plans/PlanRules.h"
@@ -91,14 +89,11 @@ void CPlanWeek::WriteDays()
     CPlanDayPage* pDay = ActiveDay();
     if (g_bWorkOffline || !pDay)
         return;
-    const int nApply = ++m_nApplies;
-    std::vector<int> seqs = pDay->WriteDay(0);
+    const CPovYilPageWrites::Press press(m_writes);
+    pDay->WriteDay(0, m_writes);
     for (const plan::SDay& day : plan::kDays)
         if (m_form.IsDlgButtonChecked(day.idCopy) == plat::BST_CHECKED)
-            for (int nSeq : pDay->WriteDay(day.nTabID))
-                seqs.push_back(nSeq);
-    for (int nSeq : seqs)
-        m_applyWrites[nSeq] = nApply;
+            pDay->WriteDay(day.nTabID, m_writes);
 }
 
 void CPlanWeek::ClearView()
@@ -117,17 +112,8 @@ void CPlanWeek::SetAllowChanges(bool bAllow)
 
 void CPlanWeek::OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult)
 {
-    if (const auto it = pResult && dwElementID != 0 && dwElementID == ElementId() ? m_applyWrites.find(pResult->nSeq)
-                                                                                    : m_applyWrites.end();
-        it != m_applyWrites.end()) {
-        const int nApply = it->second;
-        m_applyWrites.erase(it);
-        const bool bTell = pResult->nResult != 1 && m_toldApplies.insert(nApply).second;
-        if (std::none_of(m_applyWrites.begin(), m_applyWrites.end(), [nApply](const auto& w) { return w.second == nApply; }))
-            m_toldApplies.erase(nApply);
-        if (bTell)
-            plat::AfxMessageBox(QStringLiteral("Unable to update schedule."));
-    }
+    if (pResult && dwElementID != 0 && dwElementID == ElementId())
+        m_writes.Answered(*pResult);
     if (CPlanDayPage* pDay = ActiveDay())
         pDay->OnCommandComplete(dwElementID, pResult);
 }
@@ -136,4 +122,10 @@ void CPlanWeek::ReloadActiveDay()
 {
     if (CPlanDayPage* pDay = ActiveDay())
         pDay->Reload();
+}
+
+void CPlanWeek::UndoActiveDay()
+{
+    if (CPlanDayPage* pDay = ActiveDay())
+        pDay->Undo();
 }

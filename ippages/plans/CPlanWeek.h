@@ -6,9 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <set>
-
+#include "ippages/settings/PovYilPageWrites.h"
 #include "platform/UiLayout.h"
 
 class CPlanDayPage;
@@ -56,17 +54,16 @@ public:
     // The shown day hears of every reply; the others wait for their turn.
     // A failed write of an Apply is told here.
     void OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult);
-    // Undo: the shown day shows what the document holds and reads again.
+    // The shown day shows what the document holds around what the user
+    // changed, and reads again.
     void ReloadActiveDay();
+    // Undo: the shown day drops what the user changed, then reloads.
+    void UndoActiveDay();
 
 private:
     CRightViewPOVYIL& m_page;
     plat::ui::CControlHost& m_form;
     CRightViewScheduleTabCtrl* m_pTabs = nullptr;
     std::array<CPlanDayPage*, 7> m_days{};   // Sunday to Saturday
-    // The writes of each Apply still awaited, by sequence number, with the
-    // number of their Apply; the Applies whose failure was told.
-    std::map<int, int> m_applyWrites;
-    std::set<int> m_toldApplies;
-    int m_nApplies = 0;
+    CPovYilPageWrites m_writes;
 };

@@ -11,7 +11,6 @@
 #include "ipstat/SCommandResult.h"
 #include "ippages/settings/PovYilPageWrites.h"
 #include "platform/ControlHost.h"
-#include "platform/MessageBox.h"
 
 class CRightViewPOVYIL;
 namespace Elements {
@@ -50,9 +49,9 @@ protected:
 };
 
 // A panel whose settings are one value record, read by ReadCmd and written
-// by WriteCmd: the read's reply is shown from the relay record, a failed
-// write reported with the panel's message; a good write is not read again
-// (the record holds what was written).
+// by WriteCmd: the read's reply is shown from the relay record, a refused
+// write of the panel's told with its message; a good write is not read
+// again (the record holds what was written).
 template <int ReadCmd, int WriteCmd>
 class CPovYilRelaySetupPanel : public CPovYilRelayPanel
 {
@@ -73,12 +72,9 @@ public:
         if (!pResult || dwElementID == 0 || dwElementID != ElementId())
             return;
         m_writes.Answered(*pResult);
-        if (pResult->nCmd == ReadCmd && pResult->nResult == 1) {
+        if (pResult->nCmd == ReadCmd && pResult->nResult == 1)
             if (const Record* pStored = Relay() ? Stored() : nullptr)
                 Show(*pStored);
-        } else if (pResult->nCmd == WriteCmd && pResult->nResult != 1) {
-            plat::AfxMessageBox(FailureMessage());
-        }
     }
 
     void OnApply()
@@ -86,7 +82,7 @@ public:
         auto pRecord = std::make_unique<Record>();
         Fill(*pRecord);
         if (CPovYilAgent* pAgent = GetAgent(); pAgent && ElementId())
-            m_writes.Sent(pAgent->template Write<WriteCmd>(ElementId(), pRecord), this);
+            m_writes.Sent(pAgent->template Write<WriteCmd>(ElementId(), pRecord), this, {}, FailureMessage());
     }
 
 protected:

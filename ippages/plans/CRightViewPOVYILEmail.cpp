@@ -23,6 +23,7 @@ using V = CRightViewPOVYILEmail;
 namespace {
 
 const QString kOwnProvider = QStringLiteral("Vexamo");
+const QString kSmtpRefused = QStringLiteral("Unable to write SMTP settings.");
 
 const int kSmtpFields[] = {V::IDC_USER, V::IDC_PASSWORD, V::IDC_SERVER, V::IDC_PORT, V::IDC_SSL,
                            V::IDC_USER_CAPTION, V::IDC_PASSWORD_CAPTION, V::IDC_SERVER_CAPTION, V::IDC_PORT_CAPTION};
@@ -185,18 +186,6 @@ void CRightViewPOVYILEmail::OnCommandComplete(uint32_t dwElementID, const SComma
             if (bDone)
                 ShowContractorContact();
             break;
-        case CMD_WMES:
-            if (!bDone)
-                Tell(QStringLiteral("Unable to write SMTP settings."));
-            break;
-        case CMD_WMUS:
-            if (!bDone)
-                Tell(QStringLiteral("Unable to write user settings."));
-            break;
-        case CMD_WMCS:
-            if (!bDone)
-                Tell(QStringLiteral("Unable to write contractor settings."));
-            break;
         case CMD_WMUT:
             Tell(bDone ? QStringLiteral("User test was sent successfully.") : QStringLiteral("Unable to test user settings."));
             break;
@@ -293,7 +282,7 @@ void CRightViewPOVYILEmail::OnApplySmtp()
         return;
     if (GetDlgItemText(IDC_PROVIDER).compare(QStringLiteral("Other"), Qt::CaseInsensitive) != 0) {
         auto pProvider = std::make_unique<SPovYilFlag>();
-        m_writes.Sent(pAgent->Write<CMD_WMESD>(dwID, pProvider), GetFormRoot(), {IDC_PROVIDER});
+        m_writes.Sent(pAgent->Write<CMD_WMESD>(dwID, pProvider), GetFormRoot(), {IDC_PROVIDER}, kSmtpRefused);
         return;
     }
     for (int nID : {IDC_USER, IDC_PASSWORD, IDC_SERVER})
@@ -306,7 +295,7 @@ void CRightViewPOVYILEmail::OnApplySmtp()
     pSmtp->nPort = GetDlgItemInt(IDC_PORT);
     pSmtp->bSsl = IsDlgButtonChecked(IDC_SSL) == plat::BST_CHECKED;
     m_writes.Sent(pAgent->Write<CMD_WMES>(dwID, pSmtp), GetFormRoot(),
-                  {IDC_PROVIDER, IDC_USER, IDC_PASSWORD, IDC_SERVER, IDC_PORT, IDC_SSL});
+                  {IDC_PROVIDER, IDC_USER, IDC_PASSWORD, IDC_SERVER, IDC_PORT, IDC_SSL}, kSmtpRefused);
 }
 
 void CRightViewPOVYILEmail::OnApplyUser()
@@ -318,7 +307,8 @@ void CRightViewPOVYILEmail::OnApplyUser()
     pContact->strEmail = GetDlgItemText(IDC_USER_EMAIL);
     pContact->strTextAddress = GetDlgItemText(IDC_USER_TEXT);
     m_writes.Sent(pAgent->Write<CMD_WMUS>(dwID, pContact), GetFormRoot(),
-                  {kUser.idEmail, kUser.idMobile, kUser.idCarrier, kUser.idText});
+                  {kUser.idEmail, kUser.idMobile, kUser.idCarrier, kUser.idText},
+                  QStringLiteral("Unable to write user settings."));
 }
 
 void CRightViewPOVYILEmail::OnApplyContractor()
@@ -336,24 +326,26 @@ void CRightViewPOVYILEmail::OnApplyContractor()
     pContact->strTextAddress = GetDlgItemText(IDC_CONTRACTOR_TEXT);
     m_writes.Sent(pAgent->Write<CMD_WMCS>(dwID, pContact), GetFormRoot(),
                   {IDC_COMPANY, IDC_PHONE, kContractor.idEmail, kContractor.idMobile, kContractor.idCarrier,
-                   kContractor.idText});
+                   kContractor.idText},
+                  QStringLiteral("Unable to write contractor settings."));
 }
 
 template <int TestCmd>
-void CRightViewPOVYILEmail::SendTest()
+void CRightViewPOVYILEmail::SendTest(const QString& strRefused)
 {
     auto pTest = std::make_unique<SPovYilText>();
     pTest->strText = QStringLiteral("test");
-    if (CPovYilAgent* pAgent = GetAgent())
-        pAgent->Write<TestCmd>(dwID, pTest);
+    // The reply tells how the test went; a test the proxy refused is told here.
+    if (CPovYilAgent* pAgent = GetAgent(); pAgent && !pAgent->Write<TestCmd>(dwID, pTest))
+        Tell(strRefused);
 }
 
 void CRightViewPOVYILEmail::OnTestUser()
 {
-    SendTest<CMD_WMUT>();
+    SendTest<CMD_WMUT>(QStringLiteral("Unable to test user settings."));
 }
 
 void CRightViewPOVYILEmail::OnTestContractor()
 {
-    SendTest<CMD_WMCT>();
+    SendTest<CMD_WMCT>(QStringLiteral("Unable to test contractor settings."));
 }

@@ -58,7 +58,7 @@ public:
 
 private:
     template <int TestCmd>
-    void SendTest();
+    void SendTest(const QString& strRefused);
     void ShowContact(const SContactIds& ids, const QString& strEmail, const QString& strTextAddress);
     bool IsOtherCarrier(const SContactIds& ids) const;
 

@@ -176,9 +176,10 @@ void CRightViewPOVYILEvent::OnDataValid(uint32_t)
     CJovDoc* pDoc = CJovDoc::GetDoc();
     if (!IsLoggedIn() || !pDoc || !pDoc->GetPovYilEventData(dwID))
         return;
-    // Back after the thermostat was away, with an event being edited: the
-    // user's place and typing stay, and the event is read again around them.
-    if (const int nEvent = GetSelectedEvent(); nEvent > 0 && HasUserEdits())
+    // Back after the thermostat was away, with an event (or a Start Now
+    // entry) being edited: the user's place, kind and typing stay, and the
+    // event is read again around them.
+    if (const int nEvent = GetSelectedEvent(); nEvent >= 0 && HasUserEdits())
         IsSpecial() ? ReadSpecialEvent(nEvent) : ReadCalendarEvent(nEvent);
     else
         OnEventKind(IDC_SPECIAL);

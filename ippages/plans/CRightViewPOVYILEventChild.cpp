@@ -28,6 +28,8 @@ namespace {
 // The longest event: a day.
 constexpr int kMaxDurationMinutes = 24 * 60;
 
+const QString kUpdateRefused = QStringLiteral("Unable to update event.");
+
 Node Band(int idBox, int idValues, const QString& strCaption, const Node& values, const QString& strNote = QString())
 {
     Node caption = strNote.isEmpty() ? Node(Label(strCaption)) : Node(Column{Label(strCaption), Label(strNote)});
@@ -236,8 +238,9 @@ void CRightViewPOVYILEventChild::ApplyEvent(int nEvent)
             return;
         }
         if (pAgent) {
-            m_writes.Sent(pAgent->Write<CMD_WMCA_E>(m_page.dwID, pEvent), m_page.GetFormRoot());
-            m_writes.Sent(pAgent->Write<CMD_WMCA_P>(m_page.dwID, pSettings), m_page.GetFormRoot());
+            const CPovYilPageWrites::Press press(m_writes);
+            m_writes.Sent(pAgent->Write<CMD_WMCA_E>(m_page.dwID, pEvent), m_page.GetFormRoot(), {}, kUpdateRefused);
+            m_writes.Sent(pAgent->Write<CMD_WMCA_P>(m_page.dwID, pSettings), m_page.GetFormRoot(), {}, kUpdateRefused);
         }
         m_page.ReadCalendarEvent(nEvent);
     } else {
@@ -255,8 +258,9 @@ void CRightViewPOVYILEventChild::ApplyEvent(int nEvent)
             return;
         }
         if (pAgent) {
-            m_writes.Sent(pAgent->Write<CMD_WMSP_E>(m_page.dwID, pEvent), m_page.GetFormRoot());
-            m_writes.Sent(pAgent->Write<CMD_WMSP_P>(m_page.dwID, pSettings), m_page.GetFormRoot());
+            const CPovYilPageWrites::Press press(m_writes);
+            m_writes.Sent(pAgent->Write<CMD_WMSP_E>(m_page.dwID, pEvent), m_page.GetFormRoot(), {}, kUpdateRefused);
+            m_writes.Sent(pAgent->Write<CMD_WMSP_P>(m_page.dwID, pSettings), m_page.GetFormRoot(), {}, kUpdateRefused);
         }
         m_page.ReadSpecialEvent(nEvent);
     }
@@ -267,10 +271,9 @@ void CRightViewPOVYILEventChild::ResetEvent(int nEvent)
     auto pStatus = std::make_unique<SPovYilEventStatus>();
     pStatus->nEvent = nEvent;
     if (CPovYilAgent* pAgent = CRightViewPOVYIL::GetAgent()) {
-        if (IsCalendar())
-            pAgent->Write<CMD_WMCA_S>(m_page.dwID, pStatus);
-        else
-            pAgent->Write<CMD_WMSP_S>(m_page.dwID, pStatus);
+        m_writes.Sent(IsCalendar() ? pAgent->Write<CMD_WMCA_S>(m_page.dwID, pStatus)
+                                   : pAgent->Write<CMD_WMSP_S>(m_page.dwID, pStatus),
+                      QStringLiteral("Unable to reset event."));
     }
     if (IsCalendar())
         m_page.ReadCalendarEvent(nEvent);

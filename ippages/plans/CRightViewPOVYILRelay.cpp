@@ -13,7 +13,6 @@
 #include "model/CJovDoc.h"
 #include "model/SPovYilRelayData.h"
 #include "platform/DlgItem.h"
-#include "platform/MessageBox.h"
 #include "platform/UiLayout.h"
 #include "uicore/PageHelp.h"
 
@@ -94,14 +93,8 @@ void CRightViewPOVYILRelay::OnCommandComplete(uint32_t dwElementID, const SComma
         pPanel->OnCommandComplete(dwElementID, pResult);
     if (pResult && dwElementID != 0 && dwElementID == dwID) {
         m_writes.Answered(*pResult);
-        if (pResult->nCmd == CMD_RMRF && pResult->nResult == 1) {
+        if ((pResult->nCmd == CMD_RMRF || pResult->nCmd == CMD_WMRF) && pResult->nResult == 1)
             ShowFunction();
-        } else if (pResult->nCmd == CMD_WMRF) {
-            if (pResult->nResult == 1)
-                ShowFunction();
-            else
-                plat::AfxMessageBox(QStringLiteral("Unable to write relay function."));
-        }
     }
     CRightViewPOVYIL::OnCommandComplete(dwElementID, pResult);
 }
@@ -142,5 +135,6 @@ void CRightViewPOVYILRelay::OnApply()
     auto pFunction = std::make_unique<SPovYilText>();
     pFunction->strText = plan::RelayFunctionWord(nIndex >= 0 ? plat::GetItemData(pCombo, nIndex) : plan::RF_OFF);
     if (CPovYilAgent* pAgent = GetAgent())
-        m_writes.Sent(pAgent->Write<CMD_WMRF>(dwID, pFunction), GetFormRoot(), {IDC_FUNCTION});
+        m_writes.Sent(pAgent->Write<CMD_WMRF>(dwID, pFunction), GetFormRoot(), {IDC_FUNCTION},
+                      QStringLiteral("Unable to write relay function."));
 }

@@ -17,7 +17,7 @@ CRightViewPOVYILRelaySchedule::CRightViewPOVYILRelaySchedule(CRightViewPOVYIL& p
     m_week.AddDays([](CPlanWeek& week, QWidget* pParent) { return new CRightViewPOVYILRelayScheduleDay(week, pParent); });
     Controls()
         .OnClicked(CPlanWeek::IDC_APPLY, [this] { m_week.WriteDays(); })
-        .OnClicked(CPlanWeek::IDC_UNDO, [this] { m_week.ReloadActiveDay(); });
+        .OnClicked(CPlanWeek::IDC_UNDO, [this] { m_week.UndoActiveDay(); });
 }
 
 CRightViewPOVYILRelayScheduleDay* CRightViewPOVYILRelaySchedule::ActiveDay() const

@@ -10,7 +10,6 @@
 #include "model/CJovDoc.h"
 #include "model/SPovYilRemoteData.h"
 #include "platform/CJovSettings.h"
-#include "platform/MessageBox.h"
 #include "platform/UiLayout.h"
 #include "uicore/PageHelp.h"
 
@@ -102,8 +101,7 @@ void CRightViewPOVYILRemote::OnCommandComplete(uint32_t dwElementID, const SComm
                 ShowNames(pResult->nUnreadLines);
             ShowUnreadParts(*pResult, {u"Sensor 1 name", u"Sensor 2 name", u"Sensor 3 name", u"Sensor 4 name",
                                        u"Sensor 5 name", u"Sensor 6 name"});
-        } else if (pResult->nCmd == CMD_WRIN && pResult->nResult != 1)
-            plat::AfxMessageBox(QStringLiteral("Unable to write remote sensor names."));
+        }
     }
     CRightViewPOVYIL::OnCommandComplete(dwElementID, pResult);
 }
@@ -133,5 +131,6 @@ void CRightViewPOVYILRemote::OnUpdate()
     auto pNames = std::make_unique<SPovYilRemoteNames>();
     for (const SSensorRow& s : kSensors)
         pNames.get()->*s.pName = GetDlgItemText(s.idName);
-    m_writes.Sent(pAgent->Write<CMD_WRIN>(dwID, pNames), GetFormRoot());
+    m_writes.Sent(pAgent->Write<CMD_WRIN>(dwID, pNames), GetFormRoot(), {},
+                  QStringLiteral("Unable to write remote sensor names."));
 }

@@ -74,5 +74,5 @@ void CRightViewPOVYILSchedule::OnApply()
 
 void CRightViewPOVYILSchedule::OnUndo()
 {
-    m_week.ReloadActiveDay();
+    m_week.UndoActiveDay();
 }

@@ -28,6 +28,8 @@ using V = CRightViewPOVYILVacation;
 
 namespace {
 
+const QString kStateRefused = QStringLiteral("Unable to update vacation state.");
+
 const int kSettingsControls[] = {plan::IDC_MODE, plan::IDC_FAN, plan::IDC_COOL, plan::IDC_HEAT, plan::IDC_COOL_SPIN,
                                  plan::IDC_HEAT_SPIN, V::IDC_START_NOW, V::IDC_START_LATER, V::IDC_ENABLE};
 // The end's fields (not its spins, which stay enabled).
@@ -264,8 +266,12 @@ void CRightViewPOVYILVacation::OnEnableVacation()
     // nothing goes unless the thermostat can be reached now.
     CPovYilAgent* pAgent = GetAgent();
     const Elements::SPovYilData* pStat = GetThermostat();
-    if (g_bWorkOffline || !pAgent || !pStat || !pStat->IsEstablished())
+    if (!pAgent || !pStat)
         return;
+    if (g_bWorkOffline || !pStat->IsEstablished()) {
+        Tell(kStateRefused);
+        return;
+    }
     auto pOff = std::make_unique<SPovYilFlag>();
     auto pOn = std::make_unique<SPovYilFlag>();
     pOn->bFlag = 1;
@@ -275,22 +281,21 @@ void CRightViewPOVYILVacation::OnEnableVacation()
         eventControls.insert(eventControls.end(), {pIds->idMonth, pIds->idDay, pIds->idDaySpin, pIds->idYear,
                                                    pIds->idYearSpin, pIds->idHour, pIds->idHourSpin, pIds->idMinute,
                                                    pIds->idMinuteSpin, pIds->idAm});
-    if (!pAgent->Write<CMD_WMVS>(dwID, pOff)) {
-        Tell(QStringLiteral("Unable to update vacation state."));
-    } else if (!m_writes.Sent(pAgent->Write<CMD_WMVE>(dwID, pEvent), GetFormRoot(), eventControls)) {
-        Tell(QStringLiteral("Unable to update vacation event."));
-    } else if (!pAgent->Write<CMD_WMVS>(dwID, pOn)) {
-        Tell(QStringLiteral("Unable to update vacation state."));
-    } else if (!m_writes.Sent(pAgent->Write<CMD_WMVP>(dwID, pSettings), GetFormRoot(), settingsControls)) {
-        Tell(QStringLiteral("Unable to update vacation parameters."));
-    }
+    // The chain stops at the first write the proxy refuses.
+    const CPovYilPageWrites::Press press(m_writes);
+    m_writes.Sent(pAgent->Write<CMD_WMVS>(dwID, pOff), kStateRefused)
+        && m_writes.Sent(pAgent->Write<CMD_WMVE>(dwID, pEvent), GetFormRoot(), eventControls,
+                         QStringLiteral("Unable to update vacation event."))
+        && m_writes.Sent(pAgent->Write<CMD_WMVS>(dwID, pOn), kStateRefused)
+        && m_writes.Sent(pAgent->Write<CMD_WMVP>(dwID, pSettings), GetFormRoot(), settingsControls,
+                         QStringLiteral("Unable to update vacation parameters."));
 }
 
 void CRightViewPOVYILVacation::DisableVacation()
 {
     auto pOff = std::make_unique<SPovYilFlag>();
     if (CPovYilAgent* pAgent = GetAgent())
-        pAgent->Write<CMD_WMVS>(dwID, pOff);
+        m_writes.Sent(pAgent->Write<CMD_WMVS>(dwID, pOff), kStateRefused);
 }
 
 void CRightViewPOVYILVacation::OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult)
@@ -311,21 +316,11 @@ void CRightViewPOVYILVacation::OnCommandComplete(uint32_t dwElementID, const SCo
             if (bDone)
                 ShowEvent();
             break;
-        case CMD_WMVP:
-            if (!bDone)
-                Tell(QStringLiteral("Unable to update vacation parameters."));
-            break;
         case CMD_WMVS:
             if (bDone) {
                 ApplySetpointRanges();
                 ReadVacation();
-            } else {
-                Tell(QStringLiteral("Unable to update vacation state."));
             }
-            break;
-        case CMD_WMVE:
-            if (!bDone)
-                Tell(QStringLiteral("Unable to update vacation event."));
             break;
         default: break;
         }

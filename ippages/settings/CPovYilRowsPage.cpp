@@ -61,9 +61,9 @@ template <class Row, class Spec>
 void CPovYilRowsPage<Row, Spec>::OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult)
 {
     if (pResult && dwElementID == dwID && dwID != 0) {
-        const bool bMine = m_writes.Answered(*pResult);
+        m_writes.Answered(*pResult);
         for (Row& row : m_rows)
-            if (row.OnCommandComplete(*pResult, bMine))
+            if (row.OnCommandComplete(*pResult))
                 break;
     }
     CRightViewPOVYIL::OnCommandComplete(dwElementID, pResult);

@@ -297,12 +297,9 @@ void CRightViewPOVYILConfigBasic::OnCommandComplete(uint32_t dwElementID, const 
 
     const bool bOwn = dwElementID == dwID && dwID != 0;
     const bool bOk = pResult->nResult == 1;
-    // Write replies: only the page object that sent the write reports it.
+    // Write replies: only the page object that sent the write follows it up
+    // (its refusal is told as it is answered).
     const bool bMine = bOwn && m_writes.Answered(*pResult);
-    auto failed = [&](const char16_t* pszMessage) {
-        if (bMine && !bOk)
-            plat::AfxMessageBox(QString::fromUtf16(pszMessage));
-    };
     if (bOwn) {
         switch (pResult->nCmd) {
         case CMD_RMTN: if (bOk) ShowName(); break;
@@ -339,15 +336,7 @@ void CRightViewPOVYILConfigBasic::OnCommandComplete(uint32_t dwElementID, const 
         case CMD_WMTST:
             if (bMine && bOk)
                 Register();
-            failed(pResult->nCmd == CMD_WMTN ? u"Unable to write thermostat name." : u"Unable to write site information.");
             break;
-        case CMD_WMTG: failed(u"Unable to write LED names."); break;
-        case CMD_WRT: failed(u"Unable to write recirculation timer."); break;
-        case CMD_WOP: failed(u"Unable to write override parameter."); break;
-        case CMD_WOU: failed(u"Unable to write override until occupied parameter."); break;
-        case CMD_WCL: failed(u"Unable to write setpoint ranges."); break;
-        case CMD_WBL: failed(u"Unable to write balance points."); break;
-        case CMD_WMTR: failed(u"Unable to register thermostat."); break;
         case CMD_WTS:
             if (bMine && pAgent) {
                 if (bOk)
@@ -356,7 +345,6 @@ void CRightViewPOVYILConfigBasic::OnCommandComplete(uint32_t dwElementID, const 
                 pAgent->Read<CMD_RCL>(dwID);
                 pAgent->Read<CMD_RBL>(dwID);
             }
-            failed(u"Unable to write temperature scale.");
             break;
         case CMD_WMTE:
             if (bMine && bOk) {
@@ -365,7 +353,6 @@ void CRightViewPOVYILConfigBasic::OnCommandComplete(uint32_t dwElementID, const 
                 if (IPovYilTable* pTable = FrameHost().GetPovYilTable())
                     m_nLoginSeq = pTable->SendLogin(GetThermostatId());
             }
-            failed(u"Unable to write email information.");
             break;
         default: break;
         }
@@ -385,7 +372,7 @@ void CRightViewPOVYILConfigBasic::Register()
         return;
     auto pText = std::make_unique<SPovYilText>();
     pText->strText = QStringLiteral("REGISTER");
-    m_writes.Sent(pAgent->Write<CMD_WMTR>(dwID, pText));
+    m_writes.Sent(pAgent->Write<CMD_WMTR>(dwID, pText), QStringLiteral("Unable to register thermostat."));
 }
 
 void CRightViewPOVYILConfigBasic::FillLedFunctions()
@@ -560,7 +547,8 @@ void CRightViewPOVYILConfigBasic::OnApplyName()
         return;
     auto pText = std::make_unique<SPovYilText>();
     pText->strText = rules::CleanName(GetDlgItemText(IDC_NAME));
-    m_writes.Sent(pAgent->Write<CMD_WMTN>(dwID, pText), GetFormRoot(), {IDC_NAME});
+    m_writes.Sent(pAgent->Write<CMD_WMTN>(dwID, pText), GetFormRoot(), {IDC_NAME},
+                  QStringLiteral("Unable to write thermostat name."));
 }
 
 void CRightViewPOVYILConfigBasic::OnApplyLeds()
@@ -574,7 +562,8 @@ void CRightViewPOVYILConfigBasic::OnApplyLeds()
     pLeds->strGreen2 = rules::SentLedFunction(GetDlgItemText(IDC_LED_GREEN_FUNCTION));
     pLeds->strYellow2 = rules::SentLedFunction(GetDlgItemText(IDC_LED_YELLOW_FUNCTION));
     m_writes.Sent(pAgent->Write<CMD_WMTG>(dwID, pLeds), GetFormRoot(),
-                  {IDC_LED_GREEN_NAME, IDC_LED_YELLOW_NAME, IDC_LED_GREEN_FUNCTION, IDC_LED_YELLOW_FUNCTION});
+                  {IDC_LED_GREEN_NAME, IDC_LED_YELLOW_NAME, IDC_LED_GREEN_FUNCTION, IDC_LED_YELLOW_FUNCTION},
+                  QStringLiteral("Unable to write LED names."));
 }
 
 void CRightViewPOVYILConfigBasic::OnApplyRecirc()
@@ -582,7 +571,8 @@ void CRightViewPOVYILConfigBasic::OnApplyRecirc()
     if (CPovYilAgent* pAgent = GetAgent()) {
         auto pValue = std::make_unique<SPovYilInt>();
         pValue->nValue = GetDlgItemInt(IDC_RECIRC);
-        m_writes.Sent(pAgent->Write<CMD_WRT>(dwID, pValue), GetFormRoot(), {IDC_RECIRC, IDC_RECIRC_SPIN});
+        m_writes.Sent(pAgent->Write<CMD_WRT>(dwID, pValue), GetFormRoot(), {IDC_RECIRC, IDC_RECIRC_SPIN},
+                      QStringLiteral("Unable to write recirculation timer."));
     }
 }
 
@@ -593,12 +583,15 @@ void CRightViewPOVYILConfigBasic::OnApplyOverride()
         return;
     auto pValue = std::make_unique<SPovYilInt>();
     pValue->nValue = rules::OverrideMinutes(povyiltime::EnteredDigits(qobject_cast<QLineEdit*>(GetDlgItem(IDC_OVERRIDE))));
-    m_writes.Sent(pAgent->Write<CMD_WOP>(dwID, pValue), GetFormRoot(), {IDC_OVERRIDE, IDC_OVERRIDE_SPIN});
+    const CPovYilPageWrites::Press press(m_writes);
+    m_writes.Sent(pAgent->Write<CMD_WOP>(dwID, pValue), GetFormRoot(), {IDC_OVERRIDE, IDC_OVERRIDE_SPIN},
+                  QStringLiteral("Unable to write override parameter."));
     // Firmware that cannot hold an override has no box for it.
     if (!GetDlgItem(IDC_HOLD_OVERRIDE)->isHidden()) {
         auto pFlag = std::make_unique<SPovYilFlag>();
         pFlag->bFlag = IsDlgButtonChecked(IDC_HOLD_OVERRIDE) == plat::BST_CHECKED ? 1 : 0;
-        m_writes.Sent(pAgent->Write<CMD_WOU>(dwID, pFlag), GetFormRoot(), {IDC_HOLD_OVERRIDE});
+        m_writes.Sent(pAgent->Write<CMD_WOU>(dwID, pFlag), GetFormRoot(), {IDC_HOLD_OVERRIDE},
+                      QStringLiteral("Unable to write override until occupied parameter."));
     }
 }
 
@@ -612,7 +605,8 @@ void CRightViewPOVYILConfigBasic::OnUpdateRanges()
     pRanges->nCoolHigh = GetDlgItemInt(IDC_COOL_MAX);
     pRanges->nHeatLow = GetDlgItemInt(IDC_HEAT_MIN);
     pRanges->nHeatHigh = GetDlgItemInt(IDC_HEAT_MAX);
-    m_writes.Sent(pAgent->Write<CMD_WCL>(dwID, pRanges), GetFormRoot(), kRangeControls);
+    m_writes.Sent(pAgent->Write<CMD_WCL>(dwID, pRanges), GetFormRoot(), kRangeControls,
+                  QStringLiteral("Unable to write setpoint ranges."));
 }
 
 void CRightViewPOVYILConfigBasic::OnRangeDefaults()
@@ -626,7 +620,8 @@ void CRightViewPOVYILConfigBasic::OnRangeDefaults()
         return;
     }
     auto pRanges = std::make_unique<SPovYilSetpointRanges>(*factory);
-    m_writes.Sent(pAgent->Write<CMD_WCL>(dwID, pRanges), GetFormRoot(), kRangeControls);
+    m_writes.Sent(pAgent->Write<CMD_WCL>(dwID, pRanges), GetFormRoot(), kRangeControls,
+                  QStringLiteral("Unable to write setpoint ranges."));
     pAgent->Read<CMD_RCL>(dwID);
 }
 
@@ -638,7 +633,8 @@ void CRightViewPOVYILConfigBasic::OnApplyScale()
         return;
     auto pValue = std::make_unique<SPovYilInt>();
     pValue->nValue = IsDlgButtonChecked(IDC_DEG_C) == plat::BST_CHECKED ? 1 : 2;
-    m_writes.Sent(pAgent->Write<CMD_WTS>(dwID, pValue), GetFormRoot(), {IDC_DEG_F, IDC_DEG_C});
+    m_writes.Sent(pAgent->Write<CMD_WTS>(dwID, pValue), GetFormRoot(), {IDC_DEG_F, IDC_DEG_C},
+                  QStringLiteral("Unable to write temperature scale."));
 }
 
 void CRightViewPOVYILConfigBasic::OnApplySite()
@@ -657,7 +653,8 @@ void CRightViewPOVYILConfigBasic::OnApplySite()
     pSite->strCountry = rules::CountryCode(plat::GetCurSel(GetDlgItem(IDC_COUNTRY)));
     pSite->strContact = text(IDC_CONTACT);
     m_writes.Sent(pAgent->Write<CMD_WMTST>(dwID, pSite), GetFormRoot(),
-                  {IDC_SITE_NAME, IDC_SITE_ADDRESS, IDC_CITY, IDC_STATE, IDC_ZIP, IDC_COUNTRY, IDC_CONTACT});
+                  {IDC_SITE_NAME, IDC_SITE_ADDRESS, IDC_CITY, IDC_STATE, IDC_ZIP, IDC_COUNTRY, IDC_CONTACT},
+                  QStringLiteral("Unable to write site information."));
 }
 
 void CRightViewPOVYILConfigBasic::OnRegister()
@@ -682,7 +679,8 @@ void CRightViewPOVYILConfigBasic::OnRegister()
     pLogin->strUser = strEmail;
     pLogin->strPassword = strPassword;
     pLogin->bHashed = pStat->bHashedLogin;
-    m_writes.Sent(pAgent->Write<CMD_WMTE>(dwID, pLogin), GetFormRoot(), {IDC_LOGIN_EMAIL, IDC_PASSWORD, IDC_PASSWORD_AGAIN});
+    m_writes.Sent(pAgent->Write<CMD_WMTE>(dwID, pLogin), GetFormRoot(), {IDC_LOGIN_EMAIL, IDC_PASSWORD, IDC_PASSWORD_AGAIN},
+                  QStringLiteral("Unable to write email information."));
 }
 
 void CRightViewPOVYILConfigBasic::OnUpdateBalance()
@@ -693,7 +691,8 @@ void CRightViewPOVYILConfigBasic::OnUpdateBalance()
     auto pPoints = std::make_unique<SPovYilBalancePoints>();
     pPoints->nLowBalance = GetDlgItemInt(IDC_LOW_BALANCE);
     pPoints->nHighBalance = GetDlgItemInt(IDC_HIGH_BALANCE);
-    m_writes.Sent(pAgent->Write<CMD_WBL>(dwID, pPoints), GetFormRoot(), kBalanceControls);
+    m_writes.Sent(pAgent->Write<CMD_WBL>(dwID, pPoints), GetFormRoot(), kBalanceControls,
+                  QStringLiteral("Unable to write balance points."));
 }
 
 void CRightViewPOVYILConfigBasic::OnBalanceDefaults()
@@ -709,6 +708,7 @@ void CRightViewPOVYILConfigBasic::OnBalanceDefaults()
     auto pPoints = std::make_unique<SPovYilBalancePoints>();
     pPoints->nLowBalance = factory->nLow;
     pPoints->nHighBalance = factory->nHigh;
-    m_writes.Sent(pAgent->Write<CMD_WBL>(dwID, pPoints), GetFormRoot(), kBalanceControls);
+    m_writes.Sent(pAgent->Write<CMD_WBL>(dwID, pPoints), GetFormRoot(), kBalanceControls,
+                  QStringLiteral("Unable to write balance points."));
     pAgent->Read<CMD_RBL>(dwID);
 }

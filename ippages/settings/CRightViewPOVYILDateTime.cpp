@@ -33,6 +33,8 @@ namespace rules = povyilclock;
 namespace {
 
 const QColor kFrameGreen(82, 212, 139);
+const QString kServerRefused = QStringLiteral("Unable to write module time server.");
+const QString kDisplayRefused = QStringLiteral("Unable to write module time display.");
 
 Node Group(int idArea, const QString& strCaption, int idBand, const Node& content)
 {
@@ -265,14 +267,11 @@ void CRightViewPOVYILDateTime::OnCommandComplete(uint32_t dwElementID, const SCo
     if (pResult && pAgent && dwElementID == dwID && dwID != 0) {
         const bool bOk = pResult->nResult == 1;
         const bool bMine = m_writes.Answered(*pResult);
-        // A write this page sent: its follow-up read, or its message.
-        auto written = [&](auto readNext, const char16_t* pszMessage) {
-            if (!bMine)
-                return;
-            if (bOk)
+        // A write this page sent and the thermostat took: its follow-up read.
+        // (A refused one is told as it is answered.)
+        auto written = [&](auto readNext) {
+            if (bMine && bOk)
                 readNext();
-            else
-                plat::AfxMessageBox(QString::fromUtf16(pszMessage));
         };
         auto readClock = [&] { pAgent->Read<CMD_RMCL>(dwID); };
         switch (pResult->nCmd) {
@@ -287,20 +286,15 @@ void CRightViewPOVYILDateTime::OnCommandComplete(uint32_t dwElementID, const SCo
                 FillManualFromPc();
             }
             break;
-        case CMD_WMTZ: written(readClock, u"Unable to write module time zone."); break;
-        case CMD_WMDT: written(readClock, u"Unable to write module daylight time."); break;
-        case CMD_WMTS: written(readClock, u"Unable to write module time server."); break;
-        case CMD_WMTSS:
-            written([&] { pAgent->Read<CMD_RMTSS>(dwID); }, u"Unable to write module time server sync.");
-            break;
-        case CMD_WMTD: written([] {}, u"Unable to write module time display."); break;
+        case CMD_WMTZ: written(readClock); break;
+        case CMD_WMDT: written(readClock); break;
+        case CMD_WMTS: written(readClock); break;
+        case CMD_WMTSS: written([&] { pAgent->Read<CMD_RMTSS>(dwID); }); break;
         case CMD_WMCL:
-            written(
-                [&] {
-                    pAgent->Read<CMD_RMTS>(dwID);
-                    pAgent->Read<CMD_RMCL>(dwID);
-                },
-                u"Unable to write module clock.");
+            written([&] {
+                pAgent->Read<CMD_RMTS>(dwID);
+                pAgent->Read<CMD_RMCL>(dwID);
+            });
             break;
         default: break;
         }
@@ -428,7 +422,8 @@ void CRightViewPOVYILDateTime::OnApplyZone()
         return;
     auto pText = std::make_unique<SPovYilText>();
     pText->strText = strZone;
-    m_writes.Sent(pAgent->Write<CMD_WMTZ>(dwID, pText), GetFormRoot(), {IDC_ZONE});
+    m_writes.Sent(pAgent->Write<CMD_WMTZ>(dwID, pText), GetFormRoot(), {IDC_ZONE},
+                  QStringLiteral("Unable to write module time zone."));
 }
 
 void CRightViewPOVYILDateTime::OnApplyDaylight()
@@ -436,7 +431,8 @@ void CRightViewPOVYILDateTime::OnApplyDaylight()
     if (CPovYilAgent* pAgent = GetAgent()) {
         auto pFlag = std::make_unique<SPovYilFlag>();
         pFlag->bFlag = IsDlgButtonChecked(IDC_DST) == plat::BST_CHECKED ? 1 : 0;
-        m_writes.Sent(pAgent->Write<CMD_WMDT>(dwID, pFlag), GetFormRoot(), {IDC_DST});
+        m_writes.Sent(pAgent->Write<CMD_WMDT>(dwID, pFlag), GetFormRoot(), {IDC_DST},
+                      QStringLiteral("Unable to write module daylight time."));
     }
 }
 
@@ -448,11 +444,13 @@ void CRightViewPOVYILDateTime::OnApplyNtp()
         return;
     auto pMode = std::make_unique<SPovYilInt>();
     pMode->nValue = IsDlgButtonChecked(IDC_NTP_AMPM) == plat::BST_CHECKED ? 1 : 2;
-    m_writes.Sent(pAgent->Write<CMD_WMTD>(dwID, pMode), GetFormRoot(), {IDC_NTP_AMPM});
+    const CPovYilPageWrites::Press press(m_writes);
+    m_writes.Sent(pAgent->Write<CMD_WMTD>(dwID, pMode), GetFormRoot(), {IDC_NTP_AMPM}, kDisplayRefused);
     auto pServer = std::make_unique<SPovYilTimeServer>();
     pServer->strServer = strServer;
     pServer->bEnabled = 1;
-    m_writes.Sent(pAgent->Write<CMD_WMTS>(dwID, pServer), GetFormRoot(), {IDC_SERVER, IDC_OTHER_SERVER, IDC_MODE_NTP});
+    m_writes.Sent(pAgent->Write<CMD_WMTS>(dwID, pServer), GetFormRoot(), {IDC_SERVER, IDC_OTHER_SERVER, IDC_MODE_NTP},
+                  kServerRefused);
     OnTest();
 }
 
@@ -461,7 +459,7 @@ void CRightViewPOVYILDateTime::OnTest()
     if (CPovYilAgent* pAgent = GetAgent()) {
         auto pText = std::make_unique<SPovYilText>();
         pText->strText = QStringLiteral("SYNC");
-        m_writes.Sent(pAgent->Write<CMD_WMTSS>(dwID, pText));
+        m_writes.Sent(pAgent->Write<CMD_WMTSS>(dwID, pText), QStringLiteral("Unable to write module time server sync."));
     }
 }
 
@@ -487,13 +485,16 @@ void CRightViewPOVYILDateTime::OnApplyManual()
     auto pServer = std::make_unique<SPovYilTimeServer>();
     pServer->strServer = strServer;
     pServer->bEnabled = 0;
-    m_writes.Sent(pAgent->Write<CMD_WMTS>(dwID, pServer), GetFormRoot(), {IDC_SERVER, IDC_OTHER_SERVER, IDC_MODE_NTP});
+    const CPovYilPageWrites::Press press(m_writes);
+    m_writes.Sent(pAgent->Write<CMD_WMTS>(dwID, pServer), GetFormRoot(), {IDC_SERVER, IDC_OTHER_SERVER, IDC_MODE_NTP},
+                  kServerRefused);
     auto pMode = std::make_unique<SPovYilInt>();
     pMode->nValue = IsDlgButtonChecked(IDC_24) == plat::BST_CHECKED ? 2 : 1;
-    m_writes.Sent(pAgent->Write<CMD_WMTD>(dwID, pMode), GetFormRoot(), {IDC_AM});
+    m_writes.Sent(pAgent->Write<CMD_WMTD>(dwID, pMode), GetFormRoot(), {IDC_AM}, kDisplayRefused);
     auto pClock = std::make_unique<SPovYilDateTime>();
     pClock->dtValue = plat::COleDateTime(*clock);
     m_writes.Sent(pAgent->Write<CMD_WMCL>(dwID, pClock), GetFormRoot(),
                   {IDC_MONTH, IDC_DAY, IDC_DAY_SPIN, IDC_YEAR, IDC_YEAR_SPIN, IDC_HOUR, IDC_HOUR_SPIN, IDC_MINUTE,
-                   IDC_MINUTE_SPIN, IDC_SECOND, IDC_SECOND_SPIN, IDC_AM});
+                   IDC_MINUTE_SPIN, IDC_SECOND, IDC_SECOND_SPIN, IDC_AM},
+                  QStringLiteral("Unable to write module clock."));
 }

@@ -196,19 +196,13 @@ void CRightViewPOVYILNetwork::OnCommandComplete(uint32_t dwElementID, const SCom
             break;
         case CMD_RMWS: if (bOk && HasWifi()) ShowWifi(); break;
         case CMD_WMNS:
-            if (m_writes.Answered(*pResult)) {
-                if (bOk) {
-                    ApplyLocally();
-                    plat::AfxMessageBox(QStringLiteral("Settings applied successfully.  The thermostat is now rebooting."));
-                } else {
-                    plat::AfxMessageBox(QStringLiteral("Unable to apply network settings."));
-                }
+            // A refusal is told as it is answered.
+            if (m_writes.Answered(*pResult) && bOk) {
+                ApplyLocally();
+                plat::AfxMessageBox(QStringLiteral("Settings applied successfully.  The thermostat is now rebooting."));
             }
             break;
-        case CMD_WMWS:
-            if (m_writes.Answered(*pResult) && !bOk)
-                plat::AfxMessageBox(QStringLiteral("Unable to apply network WiFi settings."));
-            break;
+        case CMD_WMWS: m_writes.Answered(*pResult); break;
         default: break;
         }
     }
@@ -276,15 +270,18 @@ void CRightViewPOVYILNetwork::OnSave()
         plat::AfxMessageBox(strFault);
         return;
     }
+    const CPovYilPageWrites::Press press(m_writes);
     if (HasWifi()) {
         auto pWifi = std::make_unique<SPovYilWifiSettings>();
         pWifi->strSsid = GetDlgItemText(IDC_SSID);
         pWifi->nSecurity = std::max(0, plat::GetCurSel(GetDlgItem(IDC_SECURITY)));
         pWifi->strPassPhrase = GetDlgItemText(IDC_PASS_PHRASE);
-        m_writes.Sent(pAgent->Write<CMD_WMWS>(dwID, pWifi), GetFormRoot(), {IDC_SSID, IDC_SECURITY, IDC_PASS_PHRASE});
+        m_writes.Sent(pAgent->Write<CMD_WMWS>(dwID, pWifi), GetFormRoot(), {IDC_SSID, IDC_SECURITY, IDC_PASS_PHRASE},
+                      QStringLiteral("Unable to apply network WiFi settings."));
     }
     m_writes.Sent(pAgent->Write<CMD_WMNS>(dwID, pSettings), GetFormRoot(),
-                  {IDC_HTTP_PORT, IDC_API_PORT, IDC_DHCP, IDC_IP, IDC_GATEWAY, IDC_MASK, IDC_DNS1, IDC_DNS2});
+                  {IDC_HTTP_PORT, IDC_API_PORT, IDC_DHCP, IDC_IP, IDC_GATEWAY, IDC_MASK, IDC_DNS1, IDC_DNS2},
+                  QStringLiteral("Unable to apply network settings."));
 }
 
 void CRightViewPOVYILNetwork::ApplyLocally()

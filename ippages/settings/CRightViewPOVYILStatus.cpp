@@ -237,7 +237,6 @@ void CRightViewPOVYILStatus::UpdateView(bool bFull)
 
 void CRightViewPOVYILStatus::StartRefresh()
 {
-    m_bDataValidRead = false;
     UpdateVacationCaption();
     CPovYilAgent* pAgent = GetAgent();
     if (!pAgent || !IsLoggedIn())
@@ -264,13 +263,13 @@ void CRightViewPOVYILStatus::OnTimer(plat::UINT_PTR nIDEvent)
 void CRightViewPOVYILStatus::OnDataValid(uint32_t)
 {
     // Every poll of the thermostat table is a data-status read of this
-    // page's element: the page's own reads go once per showing, and never
-    // while another page is shown.
+    // page's element: while the page is shown each one brings its values up
+    // to date (what the user is changing stays); while another page is
+    // shown, none asks for them.
     const Elements::SPovYilData* pStat = GetThermostat();
     CPovYilAgent* pAgent = GetAgent();
-    if (!IsShown() || m_bDataValidRead || !pStat || !pAgent || pStat->nLoginState != 4)
+    if (!IsShown() || !pStat || !pAgent || pStat->nLoginState != 4)
         return;
-    m_bDataValidRead = true;
     const uint32_t dwStat = GetThermostatId();
     if (const uint32_t dwBasic = Page(ET_POVYIL_CONFIG_BASIC))
         pAgent->Read<CMD_RMTG>(dwBasic);
@@ -299,6 +298,8 @@ void CRightViewPOVYILStatus::OnCommandComplete(uint32_t dwElementID, const SComm
     if (pResult && dwID != 0 && !g_bWorkOffline && (pResult->nCmd == CMD_WAS || pResult->nCmd == CMD_WNMS)
         && dwElementID == dwID)
         OnUpdateAnswered(*pResult);
+    else if (pResult && dwID != 0 && pResult->nCmd == CMD_WOR && dwElementID == dwID)
+        m_writes.Answered(*pResult);
     if (pResult && pResult->nResult == 1 && dwID != 0 && !g_bWorkOffline) {
         const bool bOwn = dwElementID == dwID;
         CPovYilAgent* pAgent = GetAgent();
@@ -574,7 +575,7 @@ void CRightViewPOVYILStatus::OnUpdate()
     pControl->nFan = FanTextToCode(GetDlgItemText(IDC_FAN));
     // Newer firmware takes the settings as the next ones of its program.
     const int nSeq = pStat->bNS == 1 ? pAgent->Write<CMD_WNMS>(dwID, pControl) : pAgent->Write<CMD_WAS>(dwID, pControl);
-    m_writes.Sent(nSeq, GetFormRoot(), kUpdateArea);
+    m_writes.Sent(nSeq, GetFormRoot(), kUpdateArea, QStringLiteral("Unable to update thermostat settings."));
 }
 
 void CRightViewPOVYILStatus::OnUpdateAnswered(const SCommandResult& result)
@@ -587,14 +588,10 @@ void CRightViewPOVYILStatus::OnUpdateAnswered(const SCommandResult& result)
     // only when it was taken.
     if (!bMine && (!IsShown() || result.nResult != 1))
         return;
+    // A refusal was told as it was answered; the update area keeps what
+    // the user chose, so that they can send it again.
     pAgent->Read<CMD_ROR>(dwID);
-    const int nSeq = pAgent->Read<CMD_RAS>(dwID);
-    if (result.nResult == 1)
-        return;
-    // The thermostat took none or only part of it: it is told once, and the
-    // update area shows the thermostat's own values again when they are read.
-    m_nRefreshSeq = nSeq;
-    plat::AfxMessageBox(QStringLiteral("Unable to update thermostat settings."));
+    pAgent->Read<CMD_RAS>(dwID);
 }
 
 void CRightViewPOVYILStatus::OnResume()
@@ -604,7 +601,7 @@ void CRightViewPOVYILStatus::OnResume()
         return;
     // An override time of zero ends the override.
     auto pValue = std::make_unique<SPovYilInt>();
-    pAgent->Write<CMD_WOR>(dwID, pValue);
+    m_writes.Sent(pAgent->Write<CMD_WOR>(dwID, pValue), QStringLiteral("Unable to end override."));
 }
 
 void CRightViewPOVYILStatus::OnUndo()

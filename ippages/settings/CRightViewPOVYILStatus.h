@@ -83,8 +83,6 @@ private:
 
     // A status reply with this sequence number overwrites the update area.
     int m_nRefreshSeq = 0;
-    // The data-valid reads went out for this showing.
-    bool m_bDataValidRead = false;
     // The updates this page sent.
     CPovYilPageWrites m_writes;
     // The event definition asked for by the program line, while on its way.

@@ -526,7 +526,7 @@ void CPovYilAlertRow::ShowCaption()
         m_page.SetDlgItemText(m_spec.idCaption, *caption);
 }
 
-bool CPovYilAlertRow::OnCommandComplete(const SCommandResult& result, bool bMine)
+bool CPovYilAlertRow::OnCommandComplete(const SCommandResult& result)
 {
     const bool bOk = result.nResult == 1;
     if (result.nCmd == m_spec.settingsRead.nCmd) {
@@ -535,13 +535,9 @@ bool CPovYilAlertRow::OnCommandComplete(const SCommandResult& result, bool bMine
     } else if (result.nCmd == m_spec.triggeredRead.nCmd) {
         if (bOk)
             ShowLastTriggered();
-    } else if (result.nCmd == m_spec.settingsWrite.nCmd) {
-        // The fields already show what was written.
-        if (bMine && !bOk)
-            plat::AfxMessageBox(QStringLiteral("Unable to write alert settings."));
-    } else if (result.nCmd == m_spec.resetWrite.nCmd) {
-        if (bMine && !bOk)
-            plat::AfxMessageBox(QStringLiteral("Unable to reset alert status."));
+    } else if (result.nCmd == m_spec.settingsWrite.nCmd || result.nCmd == m_spec.resetWrite.nCmd) {
+        // The fields already show what was written; a refusal was told as it
+        // was answered.
     } else {
         return false;
     }
@@ -582,7 +578,8 @@ void CPovYilAlertRow::Apply(CPovYilPageWrites& writes)
     for (const SAlertValueSpec* pValue : {&s.threshold, &s.repeat})
         if (pValue->pLimits->entry != AlertEntry::None)
             carried.insert(carried.end(), {pValue->idField, pValue->idSpin});
-    writes.Sent(s.settingsWrite.fn(*pAgent, m_page.dwID, pRecord), m_page.GetFormRoot(), carried);
+    writes.Sent(s.settingsWrite.fn(*pAgent, m_page.dwID, pRecord), m_page.GetFormRoot(), carried,
+                QStringLiteral("Unable to write alert settings."));
 }
 
 void CPovYilAlertRow::Reset(CPovYilPageWrites& writes)
@@ -590,7 +587,7 @@ void CPovYilAlertRow::Reset(CPovYilPageWrites& writes)
     if (CPovYilAgent* pAgent = CRightViewPOVYIL::GetAgent()) {
         std::unique_ptr<SPovYilValue> pText = std::make_unique<SPovYilText>();
         static_cast<SPovYilText&>(*pText).strText = QStringLiteral("RESET");
-        writes.Sent(m_spec.resetWrite.fn(*pAgent, m_page.dwID, pText));
+        writes.Sent(m_spec.resetWrite.fn(*pAgent, m_page.dwID, pText), QStringLiteral("Unable to reset alert status."));
     }
     // Blank whether or not the reset went out, then asked again.
     m_page.SetDlgItemText(m_spec.idLastTriggered, QString());

@@ -134,7 +134,7 @@ public:
     void ShowCaption();
     // A completed command of the page's element that is this row's; false
     // for another row's.
-    bool OnCommandComplete(const SCommandResult& result, bool bMine);
+    bool OnCommandComplete(const SCommandResult& result);
 
     void Apply(CPovYilPageWrites& writes);
     void Reset(CPovYilPageWrites& writes);

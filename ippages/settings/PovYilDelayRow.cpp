@@ -159,7 +159,7 @@ void CPovYilDelayRow::ShowCaption()
         m_page.SetDlgItemText(m_spec.idCaption, *caption);
 }
 
-bool CPovYilDelayRow::OnCommandComplete(const SCommandResult& result, bool bMine)
+bool CPovYilDelayRow::OnCommandComplete(const SCommandResult& result)
 {
     if (result.nCmd == m_spec.read.nCmd) {
         if (result.nResult == 1)
@@ -168,11 +168,10 @@ bool CPovYilDelayRow::OnCommandComplete(const SCommandResult& result, bool bMine
     }
     if (result.nCmd != m_spec.write.nCmd)
         return false;
-    // The record holds the delay the thermostat took.
+    // The record holds the delay the thermostat took; a refusal was told as
+    // it was answered.
     if (result.nResult == 1)
         ShowDelay();
-    else if (bMine)
-        plat::AfxMessageBox(QStringLiteral("Unable to write alert delay settings."));
     return true;
 }
 
@@ -188,5 +187,6 @@ void CPovYilDelayRow::Apply(CPovYilPageWrites& writes)
     }
     std::unique_ptr<SPovYilValue> pValue = std::make_unique<SPovYilInt>();
     static_cast<SPovYilInt&>(*pValue).nValue = nMinutes;
-    writes.Sent(m_spec.write.fn(*pAgent, m_page.dwID, pValue), m_page.GetFormRoot(), {m_spec.idMinutes});
+    writes.Sent(m_spec.write.fn(*pAgent, m_page.dwID, pValue), m_page.GetFormRoot(), {m_spec.idMinutes},
+                QStringLiteral("Unable to write alert delay settings."));
 }

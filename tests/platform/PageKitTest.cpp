@@ -446,3 +446,49 @@ TEST(PageKit, RefillsLeaveWhatTheUserChangedUntilItIsForgotten)
     refill();
     EXPECT_EQ(state(), device);
 }
+
+TEST(PageKit, AWriteTakenEndsOnlyTheEditsThatStillShowWhatItCarried)
+{
+    Form form;
+    form.BuildForm(SampleLayout());
+    QWidget* pRoot = form.Root();
+    auto refill = [&] {
+        const RefillScope refill;
+        form.SetDlgItemText(IDC_NAME, u"device"_qs);
+        static_cast<plat::CSpinButtonCtrl*>(plat::GetDlgItem(pRoot, IDC_COUNT_SPIN))->SetPos(25);
+        plat::SelectString(plat::GetDlgItem(pRoot, IDC_MODE), u"Off"_qs);
+        form.CheckRadioButton(IDC_RADIO_A1, IDC_RADIO_A3, IDC_RADIO_A1);
+    };
+    auto state = [&] {
+        return QStringList{form.GetDlgItemText(IDC_NAME), form.GetDlgItemText(IDC_COUNT), form.GetDlgItemText(IDC_MODE),
+                           form.IsDlgButtonChecked(IDC_RADIO_A1) ? u"A1"_qs : u"not A1"_qs};
+    };
+    struct Case
+    {
+        const char* pszCarried;
+        std::vector<int> carried;   // none: every control of the form
+    };
+    // A write may name an up-down's buddy only, or one radio button of a group.
+    const Case cases[] = {
+        {"named", {IDC_NAME, IDC_COUNT, IDC_MODE, IDC_RADIO_A1}},
+        {"the whole form", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszCarried);
+        form.ForgetUserEdits();
+        refill();
+        ASSERT_TRUE(test::Type(pRoot, IDC_NAME, u"mine"_qs));
+        ASSERT_TRUE(test::Step(pRoot, IDC_COUNT_SPIN, -1));
+        ASSERT_TRUE(test::Choose(pRoot, IDC_MODE, 1));
+        ASSERT_TRUE(test::Click(pRoot, IDC_RADIO_A2));
+        const SentEdits sent(pRoot, c.carried);
+        // Typed again while the write was on its way: that edit is newer than the write.
+        ASSERT_TRUE(test::Type(pRoot, IDC_NAME, u"mine, later"_qs));
+        sent.ForgetUnchanged();
+        EXPECT_TRUE(form.IsUserEdit(IDC_NAME));
+        for (int nID : {int(IDC_COUNT), int(IDC_COUNT_SPIN), int(IDC_MODE), int(IDC_RADIO_A1), int(IDC_RADIO_A2)})
+            EXPECT_FALSE(form.IsUserEdit(nID)) << nID;
+        refill();
+        EXPECT_EQ(state(), (QStringList{u"mine, later"_qs, u"25"_qs, u"Off"_qs, u"A1"_qs}));
+    }
+}

@@ -247,15 +247,13 @@ TEST_F(VacationPageTest, FailedWritesAreReportedAndNothingGoesOffline)
         t.Inject("WMVE", sim::PovYilFault::MakeWord("ERROR"), 1);
         t.Inject("WMVP", sim::PovYilFault::MakeWord("ERROR"), 1);
     });
-    plat::script::PushMessageBoxAnswer(plat::IDOK);
+    // One Enable, two writes refused: told once, in the words of the first.
     plat::script::PushMessageBoxAnswer(plat::IDOK);
     Press(Vacation::IDC_ENABLE);
-    QStringList texts;
-    for (const auto& box : plat::script::MessageBoxes())
-        texts << box.strText;
-    EXPECT_EQ(texts, (QStringList{u"Unable to update vacation event."_qs, u"Unable to update vacation parameters."_qs}));
+    EXPECT_EQ(test::MessageTexts(), QStringList{u"Unable to update vacation event."_qs});
 
-    // Working offline nothing of the chain goes, not even the first write.
+    // Working offline nothing of the chain goes, not even the first write,
+    // and that is told.
     Press(Vacation::IDC_DISABLE);
     Frame()->SetWorkOffline(true);
     Settle();
@@ -264,8 +262,10 @@ TEST_F(VacationPageTest, FailedWritesAreReportedAndNothingGoesOffline)
     View()->SetDlgItemInt(plan::IDC_HEAT, 55);
     Enter(plan::kEndFields, 7, 9, 2026, 6, 30, true);
     const qsizetype nBoxes = plat::script::MessageBoxes().size();
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
     ViewAs<Vacation>()->OnEnableVacation();
     Settle();
     EXPECT_TRUE(Lines().isEmpty());
-    EXPECT_EQ(plat::script::MessageBoxes().size(), nBoxes);
+    ASSERT_EQ(plat::script::MessageBoxes().size(), nBoxes + 1);
+    EXPECT_EQ(plat::script::MessageBoxes().last().strText, u"Unable to update vacation state.");
 }

@@ -219,14 +219,16 @@ TEST_F(AlertsPageTest, ResetBlanksThenReadsAgain)
     Press(HI_RESET);
     EXPECT_EQ(test::MessageTexts(), QStringList{u"Unable to reset alert status."_qs});
 
-    // Without a connection nothing goes out, yet the time is blanked.
+    // Without a connection nothing goes out, yet the time is blanked, and
+    // the refusal is told.
     Frame()->GetProxy().DisconnectController(m_dwStat);
-    ASSERT_TRUE(test::PumpUntil([&] { return !Stat().IsEstablished(); }, 5000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !Stat().IsEstablished(); }, 60000));
     ClearLines();
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
     ASSERT_TRUE(test::Click(View(), HI_RESET));
-    test::PumpFor(100);
     EXPECT_TRUE(Lines().isEmpty());
     EXPECT_EQ(Text(HI_LAST), u"");
+    EXPECT_EQ(test::MessageTexts(), (QStringList{u"Unable to reset alert status."_qs, u"Unable to reset alert status."_qs}));
     EXPECT_TRUE(Doc()->GetElement(Page(ET_POVYIL_ALERTS))->setPending.empty());
 }
 

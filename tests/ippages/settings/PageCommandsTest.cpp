@@ -273,18 +273,19 @@ TEST_F(PageCommandsTest, RemoteNamesAreWrittenAsTypedAndFailuresReported)
     ASSERT_EQ(plat::script::MessageBoxes().size(), 2);
     EXPECT_EQ(plat::script::MessageBoxes()[1].strText, u"Unable to write remote sensor names.");
 
-    // A send the proxy refuses (no connection) is dropped without a word.
+    // A send the proxy refuses (no connection) is told as well.
     Frame()->GetProxy().DisconnectController(m_dwStat);
-    ASSERT_TRUE(test::PumpUntil([&] { return !Stat().IsEstablished(); }, 5000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !Stat().IsEstablished(); }, 60000));
     ClearLines();
+    plat::script::PushMessageBoxAnswer(plat::IDOK);
     ASSERT_TRUE(test::Click(pPage, Remote::IDC_UPDATE));
-    test::PumpFor(200);
     EXPECT_TRUE(Lines().isEmpty());
-    EXPECT_EQ(plat::script::MessageBoxes().size(), 2);
+    ASSERT_EQ(plat::script::MessageBoxes().size(), 3);
+    EXPECT_EQ(plat::script::MessageBoxes()[2].strText, u"Unable to write remote sensor names.");
     EXPECT_TRUE(Doc()->GetElement(dwRemote)->setPending.empty());
 }
 
-TEST_F(PageCommandsTest, TheStatusPageReadsItsSetOncePerShowingAndNothingWhileHidden)
+TEST_F(PageCommandsTest, TheStatusPageReadsItsSetWithEveryPollWhileShownAndNothingWhileHidden)
 {
     GoOnline();
     // What the thermostat table reads after each valid data status of the
@@ -296,26 +297,38 @@ TEST_F(PageCommandsTest, TheStatusPageReadsItsSetOncePerShowingAndNothingWhileHi
         Settle();
         return Lines();
     };
+    // The status page's own reads: the schedule period and the vacation time
+    // left among them, which change while the page is open.
+    const QStringList all{u"RMTG1"_qs, u"RVS1"_qs, u"RCS1"_qs, u"ROR1"_qs};
+    auto only = [](const QStringList& lines, const QStringList& these) {
+        QStringList kept;
+        for (const QString& line : lines)
+            if (these.contains(line))
+                kept << line;
+        return kept;
+    };
+    auto pageReads = [&](const QStringList& lines) { return only(lines, all); };
     Select(m_dwStat);
     Settle();
     ASSERT_NE(ViewAs<Status>(), nullptr);
-    // Shown: its own reads went with the first data status; a poll adds none.
-    EXPECT_EQ(pollOnce(), poll);
-    EXPECT_EQ(pollOnce(), poll);
+    // Shown: every poll brings its values up to date.
+    for (int i = 0; i < 2; ++i) {
+        const QStringList lines = pollOnce();
+        EXPECT_EQ(only(lines, poll), poll);
+        EXPECT_EQ(pageReads(lines), all) << lines.join(u' ').toStdString();
+    }
     // Another page of the thermostat shown: the hidden status page reads nothing.
     Select(Page(ET_POVYIL_CONFIG_BASIC));
     Settle();
     EXPECT_EQ(pollOnce(), poll);
     EXPECT_EQ(pollOnce(), poll);
-    // Shown again: its reads go once more, with the next data status.
-    ClearLines();
+    // Shown again: its reads go with every poll once more.
     Select(m_dwStat);
     Settle();
-    EXPECT_TRUE(Lines().contains(u"RMTG1"_qs)) << Lines().join(u' ').toStdString();
-    EXPECT_EQ(pollOnce(), poll);
+    EXPECT_EQ(pageReads(pollOnce()), all);
 }
 
-TEST_F(PageCommandsTest, AnUpdateTheThermostatRefusesIsToldOnceAndItsOwnValuesReturn)
+TEST_F(PageCommandsTest, AnUpdateTheThermostatRefusesIsToldOnceAndTheUsersChoicesStay)
 {
     GoOnline();
     Select(m_dwStat);
@@ -329,12 +342,13 @@ TEST_F(PageCommandsTest, AnUpdateTheThermostatRefusesIsToldOnceAndItsOwnValuesRe
     ClearLines();
     ASSERT_TRUE(test::Click(pPage, Status::IDC_UPDATE));
     Settle();
-    // The first line refused, the rest of the update is not sent; the
-    // thermostat's own values are read back.
+    // The first line refused, the rest of the update is not sent; what the
+    // thermostat holds is read, and what the user chose stays for another try.
     EXPECT_EQ(Lines(), (QStringList{u"WMS1DH"_qs, u"ROR1"_qs, u"RAS1"_qs}));
     EXPECT_EQ(test::MessageTexts(), QStringList{u"Unable to update thermostat settings."_qs});
-    EXPECT_EQ(plat::GetDlgItemText(pPage, Status::IDC_MODE), u"Auto");
-    EXPECT_EQ(Text(Status::IDC_COOL), u"76");
+    EXPECT_EQ(plat::GetDlgItemText(pPage, Status::IDC_MODE), u"Heat");
+    EXPECT_EQ(Text(Status::IDC_COOL), u"77");
+    EXPECT_EQ(Text(Status::IDC_CURRENT_MODE), u"AUTO");
 
     // A refused write of the thermostat sent from elsewhere is not this page's to tell.
     auto pControl = std::make_unique<SPovYilThermostatControl>();

@@ -1,16 +1,26 @@
-// What the user changed on a page and has not applied stays as they left it
-// while replies come in, the page is refreshed and the thermostat table
-// polls; the controls they did not touch follow the thermostat. One case per
-// page that fills its controls from the thermostat's replies.
+// What the user typed on a page and has not applied lives exactly as long as
+// it is on the screen. One table: every page that keeps edits, and for each
+// what may happen while the edit is shown, with what the edited control
+// shows afterwards: still the user's value, the thermostat's value again, or
+// the user's value with the refusal told once.
 #include "ippages/settings/PovYilPageFixture.h"
 
-#include <functional>
-#include <span>
+#include <QAbstractButton>
 
+#include <cctype>
+#include <functional>
+#include <string_view>
+
+#include "ippages/plans/CPlanWeek.h"
 #include "ippages/plans/CRightViewPOVYILEmail.h"
 #include "ippages/plans/CRightViewPOVYILEvent.h"
 #include "ippages/plans/CRightViewPOVYILEventChild.h"
+#include "ippages/plans/CRightViewPOVYILRelay.h"
+#include "ippages/plans/CRightViewPOVYILRelaySchedule.h"
+#include "ippages/plans/CRightViewPOVYILRelayScheduleDay.h"
 #include "ippages/plans/CRightViewPOVYILRemote.h"
+#include "ippages/plans/CRightViewPOVYILSchedule.h"
+#include "ippages/plans/CRightViewPOVYILScheduleDay.h"
 #include "ippages/plans/CRightViewPOVYILVacation.h"
 #include "ippages/plans/PlanEventFields.h"
 #include "ippages/settings/CRightViewPOVYILConfigBasic.h"
@@ -25,175 +35,369 @@ using DateTime = CRightViewPOVYILDateTime;
 using Email = CRightViewPOVYILEmail;
 using Events = CRightViewPOVYILEvent;
 using Network = CRightViewPOVYILNetwork;
+using Relay = CRightViewPOVYILRelay;
+using RelayDay = CRightViewPOVYILRelayScheduleDay;
+using RelaySchedule = CRightViewPOVYILRelaySchedule;
 using Remote = CRightViewPOVYILRemote;
+using Schedule = CRightViewPOVYILSchedule;
+using ScheduleDay = CRightViewPOVYILScheduleDay;
 using Status = CRightViewPOVYILStatus;
+using Vacation = CRightViewPOVYILVacation;
 
-struct SEditCase;
+class PageEditsTest;
 
-class PageEditsTest : public ptest::PovYilPageFixture
+// A page that keeps edits, and one value the user changes on it.
+struct SPageCase
+{
+    const char* pszPage;
+    uint32_t dwType;                                     // the page's element; 0 the thermostat
+    std::function<void(PageEditsTest&)> setUp;           // before the thermostat is reached
+    std::function<QWidget*(PageEditsTest&)> form;        // where the edited control is
+    std::function<bool(PageEditsTest&)> edit;            // what the user does
+    int nEdited;                                         // the control that shows it
+    QString strEdited;                                   // and what it shows then
+    const char* pszReg;                                  // the thermostat's register of that value
+    const char* pszHeld;                                 // a value the thermostat may come to hold
+    QString strHeld;                                     // as the page shows it
+    std::function<void(PageEditsTest&)> reread;          // a read that fills the page
+    int nApply;                                          // the button that writes it
+    const char* pszRefuse;                               // the command the thermostat refuses
+    QString strRefused;                                  // what the page then says
+    std::function<QWidget*(PageEditsTest&)> applyForm;   // where the button is (the view by default)
+    QString strTaken;                                    // what the page says when the write is taken
+};
+
+QString Shown(QWidget* pForm, int nID)
+{
+    QWidget* pControl = plat::GetDlgItem(pForm, nID);
+    if (auto* pButton = qobject_cast<QAbstractButton*>(pControl); pButton && pButton->isCheckable())
+        return pButton->isChecked() ? u"checked"_qs : u"clear"_qs;
+    return plat::GetDlgItemText(pForm, nID);
+}
+
+class PageEditsTest : public ptest::PovYilPageFixture, public ::testing::WithParamInterface<SPageCase>
 {
 public:
+    using PovYilPageFixture::Agent;
+    using PovYilPageFixture::Frame;
+    using PovYilPageFixture::GoOnline;
+    using PovYilPageFixture::Page;
+    using PovYilPageFixture::server;
     using PovYilPageFixture::Settle;
-    using PovYilPageFixture::Text;
+    using PovYilPageFixture::Sim;
+    using PovYilPageFixture::Stat;
     using PovYilPageFixture::View;
     using PovYilPageFixture::ViewAs;
 
-    // The page of the thermostat, or the thermostat itself for type 0.
-    void ShowPage(uint32_t dwType)
+    const SPageCase& Case() const { return GetParam(); }
+    QWidget* Form() { return Case().form ? Case().form(*this) : View(); }
+    QString Edited() { return Shown(Form(), Case().nEdited); }
+    void ShowPage()
     {
-        Select(dwType == 0 ? m_dwStat : Page(dwType));
+        Select(Case().dwType == 0 ? m_dwStat : Page(Case().dwType));
         Settle();
     }
-    QString ShownEditorText(int nID)
+    template <int Cmd> void Read(uint32_t dwType) { Agent().Read<Cmd>(dwType == 0 ? m_dwStat : Page(dwType)); }
+    void Set(const char* pszReg, const char* pszValue)
     {
-        auto* pEvents = ViewAs<Events>();
-        return pEvents ? pEvents->GetEditor()->GetDlgItemText(nID) : QString();
+        Sim([&](sim::PovYilThermostat& t) { t.Set(pszReg, pszValue); });
     }
-    template <int Cmd> void Reread(uint32_t dwType) { Agent().Read<Cmd>(dwType == 0 ? m_dwStat : Page(dwType)); }
-    // Each case: shown, changed by the user, then a reply, a refresh and a poll.
-    void Run(std::span<const SEditCase> cases);
-};
-
-struct SEditCase
-{
-    const char* pszPage;
-    uint32_t dwType;                                // the page's element; 0 the thermostat
-    std::function<void(sim::PovYilThermostat&)> setUp;
-    std::function<bool(PageEditsTest&)> edit;       // what the user does
-    std::function<QString(PageEditsTest&)> edited;  // what the changed control shows
-    QString strEdited;
-    std::function<void(sim::PovYilThermostat&)> change; // meanwhile, at the thermostat
-    std::function<void(PageEditsTest&)> reread;     // a reply that fills the page
-    std::function<QString(PageEditsTest&)> other;   // a control the user left alone
-    QString strOther;
-};
-
-QString CheckState(PageEditsTest& t, int nID)
-{
-    return t.View()->IsDlgButtonChecked(nID) == plat::BST_CHECKED ? u"checked"_qs : u"clear"_qs;
-}
-
-// The parts of a case: what a control shows, what the user types, a register
-// the thermostat changes, nothing to do.
-std::function<QString(PageEditsTest&)> TextOf(int nID)
-{
-    return [nID](PageEditsTest& t) { return t.Text(nID); };
-}
-std::function<bool(PageEditsTest&)> TypeInto(int nID, const char16_t* psz)
-{
-    return [nID, psz](PageEditsTest& t) { return test::Type(t.View(), nID, QString::fromUtf16(psz)); };
-}
-std::function<void(sim::PovYilThermostat&)> SetReg(const char* pszReg, const char* pszValue)
-{
-    return [pszReg, pszValue](sim::PovYilThermostat& s) { s.Set(pszReg, pszValue); };
-}
-const std::function<void(sim::PovYilThermostat&)> kNothing = [](sim::PovYilThermostat&) {};
-
-} // namespace
-
-void PageEditsTest::Run(std::span<const SEditCase> cases)
-{
-    GoOnline();
-    for (const SEditCase& c : cases) {
-        SCOPED_TRACE(c.pszPage);
-        Sim(c.setUp);
-        ShowPage(c.dwType);
-        ASSERT_TRUE(c.edit(*this));
-        ASSERT_EQ(c.edited(*this), c.strEdited);
-
-        // The thermostat answers a read of the page with values of its own.
-        Sim(c.change);
-        c.reread(*this);
-        Settle();
-        EXPECT_EQ(c.edited(*this), c.strEdited);
-        EXPECT_EQ(c.other(*this), c.strOther);
-        // Everything shown is refreshed (a name changed elsewhere does that).
-        Frame()->RefreshAll();
-        EXPECT_EQ(c.edited(*this), c.strEdited);
-        // The thermostat table polls the thermostat.
+    // The thermostat table's poll of the thermostat.
+    void Poll()
+    {
         Agent().Read<CMD_RDS>(m_dwStat);
         Settle();
-        EXPECT_EQ(c.edited(*this), c.strEdited);
-        // The thermostat comes back after a dropped connection: the table
-        // reads its settings again and reloads the shown page.
+    }
+    // The thermostat comes back after a dropped connection: the table reads
+    // its settings again and reloads the shown page.
+    void Reconnect()
+    {
         Stat().lstStatus.clear();
         Agent().Read<CMD_RDS>(m_dwStat);
-        ASSERT_TRUE(test::PumpUntil([&] { return !Stat().lstStatus.empty(); }, 10000));
+        ASSERT_TRUE(test::PumpUntil([&] { return !Stat().lstStatus.empty(); }, 60000));
         Settle();
-        EXPECT_EQ(c.edited(*this), c.strEdited);
+    }
+    bool Apply() { return test::Click(Case().applyForm ? Case().applyForm(*this) : View(), Case().nApply); }
+};
 
-        // Shown afresh, the page shows the thermostat's values again.
-        Select(Doc()->GetParentID(m_dwStat));
-        Settle();
-        ShowPage(c.dwType);
-        EXPECT_NE(c.edited(*this), c.strEdited);
+// What the edited control shows after an event.
+enum class After
+{
+    Kept,       // the user's value
+    Told,       // the user's value, and the refusal said once
+    Refilled,   // the thermostat's value
+};
+
+struct SEvent
+{
+    const char* pszEvent;
+    After after;
+    // Runs the event; returns the thermostat's value the page must show
+    // when it is refilled.
+    std::function<QString(PageEditsTest&, const QString& strHeld)> run;
+};
+
+const SEvent kEvents[] = {
+    {"a poll", After::Kept,
+     [](PageEditsTest& t, const QString& strHeld) {
+         t.Poll();
+         return strHeld;
+     }},
+    {"a reply for the page", After::Kept,
+     [](PageEditsTest& t, const QString& strHeld) {
+         t.Case().reread(t);
+         t.Settle();
+         return strHeld;
+     }},
+    {"a reply for another page", After::Kept,
+     [](PageEditsTest& t, const QString& strHeld) {
+         if (t.Case().dwType == ET_POVYIL_NETWORK)
+             t.Read<CMD_RMTG>(ET_POVYIL_CONFIG_BASIC);
+         else
+             t.Read<CMD_RMNS>(ET_POVYIL_NETWORK);
+         t.Settle();
+         return strHeld;
+     }},
+    {"a refresh of all views", After::Kept,
+     [](PageEditsTest& t, const QString& strHeld) {
+         t.Frame()->RefreshAll();
+         return strHeld;
+     }},
+    {"a name reply", After::Kept,
+     [](PageEditsTest& t, const QString& strHeld) {
+         t.Set("name", "Lobby East");
+         t.Read<CMD_RMTN>(ET_POVYIL_CONFIG_BASIC);
+         t.Settle();
+         EXPECT_EQ(t.Stat().strName, u"Lobby East");
+         return strHeld;
+     }},
+    {"the thermostat reconnecting", After::Kept,
+     [](PageEditsTest& t, const QString& strHeld) {
+         t.Reconnect();
+         return strHeld;
+     }},
+    {"a refused write", After::Told,
+     [](PageEditsTest& t, const QString& strHeld) {
+         t.Sim([&](sim::PovYilThermostat& s) { s.Inject(t.Case().pszRefuse, sim::PovYilFault::MakeWord("ERROR"), -1); });
+         plat::script::PushMessageBoxAnswer(plat::IDOK);
+         EXPECT_TRUE(t.Apply());
+         t.Settle();
+         // Whatever the page reads back after it does not undo the user's value.
+         t.Poll();
+         t.Sim([](sim::PovYilThermostat& s) { s.ClearFaults(); });
+         return strHeld;
+     }},
+    {"going offline, then online", After::Refilled,
+     [](PageEditsTest& t, const QString& strHeld) {
+         t.Frame()->SetWorkOffline(true);
+         t.Settle();
+         t.GoOnline();
+         t.Settle();
+         return strHeld;
+     }},
+    {"a successful write", After::Refilled,
+     [](PageEditsTest& t, const QString&) {
+         const SPageCase& c = t.Case();
+         EXPECT_TRUE(c.edit(t));
+         EXPECT_EQ(t.Edited(), c.strEdited);
+         if (!c.strTaken.isEmpty())
+             plat::script::PushMessageBoxAnswer(plat::IDOK);
+         EXPECT_TRUE(t.Apply());
+         t.Settle();
+         // (New network settings take the connection down and up again.)
+         EXPECT_TRUE(test::PumpUntil([&] { return t.Stat().IsEstablished() && t.Stat().nLoginState == 4; }, 60000));
+         t.Settle();
+         // The thermostat holds something else later: the page follows it.
+         t.Set(c.pszReg, c.pszHeld);
+         c.reread(t);
+         t.Settle();
+         return c.strHeld;
+     }},
+};
+
+TEST_P(PageEditsTest, AnEditLivesExactlyAsLongAsItIsOnTheScreen)
+{
+    const SPageCase& c = Case();
+    if (c.setUp)
+        c.setUp(*this);
+    GoOnline();
+    ShowPage();
+    // The thermostat's own value, before the user changes it.
+    QString strHeld = Edited();
+    ASSERT_NE(strHeld, c.strEdited);
+    ASSERT_TRUE(c.edit(*this));
+    ASSERT_EQ(Edited(), c.strEdited);
+
+    for (const SEvent& e : kEvents) {
+        SCOPED_TRACE(e.pszEvent);
+        const qsizetype nBoxes = plat::script::MessageBoxes().size();
+        strHeld = e.run(*this, strHeld);
+        QStringList told;
+        for (qsizetype i = nBoxes; i < plat::script::MessageBoxes().size(); ++i)
+            told << plat::script::MessageBoxes()[i].strText;
+        switch (e.after) {
+        case After::Kept:
+            EXPECT_EQ(Edited(), c.strEdited);
+            EXPECT_FALSE(told.contains(c.strRefused)) << told.join(u" | ").toStdString();
+            break;
+        case After::Told:
+            EXPECT_EQ(Edited(), c.strEdited);
+            EXPECT_EQ(told, QStringList{c.strRefused});
+            break;
+        case After::Refilled:
+            EXPECT_EQ(Edited(), strHeld);
+            EXPECT_FALSE(told.contains(c.strRefused)) << told.join(u" | ").toStdString();
+            if (!c.strTaken.isEmpty() && std::string_view(e.pszEvent) == "a successful write")
+                EXPECT_EQ(told, QStringList{c.strTaken});
+            break;
+        }
     }
 }
 
-TEST_F(PageEditsTest, RepliesRefreshesAndPollsKeepWhatTheUserChanged)
+// The parts of a case.
+std::function<bool(PageEditsTest&)> TypeInto(int nID, const char16_t* psz)
 {
-    using T = PageEditsTest;
-    using sim::PovYilThermostat;
-
-    const SEditCase cases[] = {
-        {"basic configuration", ET_POVYIL_CONFIG_BASIC, kNothing, TypeInto(Config::IDC_LED_GREEN_NAME, u"Hall"),
-         TextOf(Config::IDC_LED_GREEN_NAME), u"Hall"_qs, SetReg("led.yellow1", "Porch"),
-         [](T& t) { t.Reread<CMD_RMTG>(ET_POVYIL_CONFIG_BASIC); }, TextOf(Config::IDC_LED_YELLOW_NAME), u"Porch"_qs},
-        {"remote sensor names", ET_POVYIL_REMOTE, kNothing, TypeInto(Remote::IDC_INDOOR, u"Den"), TextOf(Remote::IDC_INDOOR),
-         u"Den"_qs, SetReg("remote.aux1", "Attic"), [](T& t) { t.Reread<CMD_RRIN>(ET_POVYIL_REMOTE); },
-         TextOf(Remote::IDC_AUX1), u"Attic"_qs},
-        {"date and time", ET_POVYIL_DATE_TIME, SetReg("ts.ntp", "OFF"), TypeInto(DateTime::IDC_YEAR, u"2089"),
-         TextOf(DateTime::IDC_YEAR), u"2089"_qs, SetReg("timedisplay", "24HR"),
-         [](T& t) { t.Reread<CMD_RMTD>(ET_POVYIL_DATE_TIME); },
-         [](T& t) { return CheckState(t, DateTime::IDC_NTP_24); }, u"checked"_qs},
-        {"network", ET_POVYIL_NETWORK, kNothing, TypeInto(Network::IDC_HTTP_PORT, u"8080"), TextOf(Network::IDC_HTTP_PORT),
-         u"8080"_qs, SetReg("port.api", "10005"), [](T& t) { t.Reread<CMD_RMNS>(ET_POVYIL_NETWORK); },
-         TextOf(Network::IDC_API_PORT), u"10005"_qs},
-        // High indoor temperature: threshold and recipient.
-        {"alerts", ET_POVYIL_ALERTS, kNothing, TypeInto(2452, u"80"), TextOf(2452), u"80"_qs, SetReg("alert.HI.rcp", "USER"),
-         [](T& t) { t.Reread<CMD_RAHI>(ET_POVYIL_ALERTS); }, TextOf(2360), u"User"_qs},
-        // High and low indoor temperature delays.
-        {"alert delays", ET_POVYIL_ALERT_DELAYS, kNothing, TypeInto(3209, u"45"), TextOf(3209), u"45"_qs,
-         SetReg("alert.LI.delay", "25"),
-         [](T& t) {
-             t.Reread<CMD_RAHID>(ET_POVYIL_ALERT_DELAYS);
-             t.Reread<CMD_RALID>(ET_POVYIL_ALERT_DELAYS);
-         },
-         TextOf(3212), u"25"_qs},
-        {"e-mail", ET_POVYIL_EMAIL, kNothing, TypeInto(Email::IDC_USER, u"ops"), TextOf(Email::IDC_USER), u"ops"_qs,
-         SetReg("smtp.server", "smtp.example.org"), [](T& t) { t.Reread<CMD_RMES>(ET_POVYIL_EMAIL); },
-         TextOf(Email::IDC_SERVER), u"smtp.example.org"_qs},
-        {"vacation", ET_POVYIL_VACATION, kNothing, [](T& t) { return test::Step(t.View(), plan::IDC_COOL_SPIN, -1); },
-         TextOf(plan::IDC_COOL), u"84"_qs,
-         [](PovYilThermostat& s) {
-             s.Set("vac.cool", "80");
-             s.Set("vac.fan", "ON");
-         },
-         [](T& t) { t.Reread<CMD_RMVP>(ET_POVYIL_VACATION); }, TextOf(plan::IDC_FAN), u"On"_qs},
-        {"status", 0, kNothing, [](T& t) { return test::Choose(t.View(), Status::IDC_MODE, 2); }, TextOf(Status::IDC_MODE),
-         u"Heat"_qs, SetReg("cool", "80"), [](T& t) { t.Reread<CMD_RAS>(0); }, TextOf(Status::IDC_COOL), u"80"_qs},
+    return [nID, psz](PageEditsTest& t) { return test::Type(t.Form(), nID, QString::fromUtf16(psz)); };
+}
+std::function<bool(PageEditsTest&)> StepUp(int nSpin, int nDirection)
+{
+    return [nSpin, nDirection](PageEditsTest& t) { return test::Step(t.Form(), nSpin, nDirection); };
+}
+template <int Cmd> std::function<void(PageEditsTest&)> Reread(uint32_t dwType)
+{
+    return [dwType](PageEditsTest& t) { t.Read<Cmd>(dwType); };
+}
+std::function<void(PageEditsTest&)> Registers(std::vector<std::pair<const char*, const char*>> regs)
+{
+    return [regs](PageEditsTest& t) {
+        for (const auto& [pszReg, pszValue] : regs)
+            t.Set(pszReg, pszValue);
     };
-
-    Run(cases);
 }
 
-TEST_F(PageEditsTest, TheEventsPageKeepsWhatTheUserChanged)
+Events* EventsPage(PageEditsTest& t)
 {
-    using T = PageEditsTest;
+    return t.ViewAs<Events>();
+}
+// Chooses an event in the list and lets its reads come back.
+std::function<bool(PageEditsTest&)> OnEvent(int nEvent, std::function<bool(PageEditsTest&)> edit)
+{
+    return [nEvent, edit](PageEditsTest& t) {
+        if (EventsPage(t)->GetSelectedEvent() != nEvent) {
+            if (!test::Choose(t.View(), Events::IDC_LIST, nEvent))
+                return false;
+            t.Settle();
+        }
+        return edit(t);
+    };
+}
+QWidget* RelayScheduleDay(PageEditsTest& t)
+{
+    auto* pPanel = dynamic_cast<RelaySchedule*>(t.ViewAs<Relay>()->ShownPanel());
+    return pPanel ? pPanel->ActiveDay() : nullptr;
+}
+
+const SPageCase kPages[] = {
+    {.pszPage = "status", .dwType = 0,
+     .edit = [](PageEditsTest& t) { return test::Choose(t.View(), Status::IDC_MODE, 2); },
+     .nEdited = Status::IDC_MODE, .strEdited = u"Heat"_qs, .pszReg = "mode", .pszHeld = "COOL", .strHeld = u"Cool"_qs,
+     .reread = Reread<CMD_RAS>(0), .nApply = Status::IDC_UPDATE, .pszRefuse = "WMS",
+     .strRefused = u"Unable to update thermostat settings."_qs},
+    {.pszPage = "basic configuration", .dwType = ET_POVYIL_CONFIG_BASIC,
+     .edit = TypeInto(Config::IDC_LED_GREEN_NAME, u"Hall"), .nEdited = Config::IDC_LED_GREEN_NAME,
+     .strEdited = u"Hall"_qs, .pszReg = "led.green1", .pszHeld = "Porch", .strHeld = u"Porch"_qs,
+     .reread = Reread<CMD_RMTG>(ET_POVYIL_CONFIG_BASIC), .nApply = Config::IDC_LED_APPLY, .pszRefuse = "WMTG",
+     .strRefused = u"Unable to write LED names."_qs},
+    {.pszPage = "remote sensor names", .dwType = ET_POVYIL_REMOTE, .edit = TypeInto(Remote::IDC_INDOOR, u"Den"),
+     .nEdited = Remote::IDC_INDOOR, .strEdited = u"Den"_qs, .pszReg = "remote.indoor", .pszHeld = "Attic",
+     .strHeld = u"Attic"_qs, .reread = Reread<CMD_RRIN>(ET_POVYIL_REMOTE), .nApply = Remote::IDC_UPDATE,
+     .pszRefuse = "WRIN", .strRefused = u"Unable to write remote sensor names."_qs},
+    {.pszPage = "date and time", .dwType = ET_POVYIL_DATE_TIME,
+     .edit = [](PageEditsTest& t) { return test::Click(t.View(), DateTime::IDC_DST); }, .nEdited = DateTime::IDC_DST,
+     .strEdited = u"clear"_qs, .pszReg = "dst", .pszHeld = "OFF", .strHeld = u"clear"_qs,
+     .reread = Reread<CMD_RMDT>(ET_POVYIL_DATE_TIME), .nApply = DateTime::IDC_DST_APPLY, .pszRefuse = "WMDT",
+     .strRefused = u"Unable to write module daylight time."_qs},
+    // New settings move the connection to the address and port they name: the
+    // thermostat's own, on loopback.
+    {.pszPage = "network", .dwType = ET_POVYIL_NETWORK,
+     .setUp =
+         [](PageEditsTest& t) {
+             t.Set("net.dhcp", "ON");
+             t.Set("port.api", std::to_string(t.server.Port()).c_str());
+         },
+     .edit = TypeInto(Network::IDC_HTTP_PORT, u"8080"),
+     .nEdited = Network::IDC_HTTP_PORT, .strEdited = u"8080"_qs, .pszReg = "port.http", .pszHeld = "8081",
+     .strHeld = u"8081"_qs, .reread = Reread<CMD_RMNS>(ET_POVYIL_NETWORK), .nApply = Network::IDC_SAVE,
+     .pszRefuse = "WMNS", .strRefused = u"Unable to apply network settings."_qs,
+     .strTaken = u"Settings applied successfully.  The thermostat is now rebooting."_qs},
+    // High indoor temperature.
+    {.pszPage = "alerts", .dwType = ET_POVYIL_ALERTS, .edit = TypeInto(2452, u"80"), .nEdited = 2452,
+     .strEdited = u"80"_qs, .pszReg = "alert.HI.thr", .pszHeld = "90", .strHeld = u"90"_qs,
+     .reread = Reread<CMD_RAHI>(ET_POVYIL_ALERTS), .nApply = 2373, .pszRefuse = "WAHI",
+     .strRefused = u"Unable to write alert settings."_qs},
+    // High indoor temperature, stepped with its arrows: the write carries the minutes.
+    {.pszPage = "alert delays", .dwType = ET_POVYIL_ALERT_DELAYS, .edit = StepUp(3208, 1), .nEdited = 3209,
+     .strEdited = u"15"_qs, .pszReg = "alert.HI.delay", .pszHeld = "25", .strHeld = u"25"_qs,
+     .reread = Reread<CMD_RAHID>(ET_POVYIL_ALERT_DELAYS), .nApply = 2373, .pszRefuse = "WAHID",
+     .strRefused = u"Unable to write alert delay settings."_qs},
+    {.pszPage = "e-mail", .dwType = ET_POVYIL_EMAIL, .edit = TypeInto(Email::IDC_USER_EMAIL, u"ops@example.com"),
+     .nEdited = Email::IDC_USER_EMAIL, .strEdited = u"ops@example.com"_qs, .pszReg = "user.email",
+     .pszHeld = "desk@example.com", .strHeld = u"desk@example.com"_qs, .reread = Reread<CMD_RMUS>(ET_POVYIL_EMAIL),
+     .nApply = Email::IDC_USER_APPLY, .pszRefuse = "WMUS", .strRefused = u"Unable to write user settings."_qs},
+    {.pszPage = "vacation", .dwType = ET_POVYIL_VACATION,
+     .setUp = Registers({{"vac.start.date", "35-07-01"}, {"vac.end.date", "35-07-15"}}),
+     .edit =
+         [](PageEditsTest& t) {
+             // A vacation that runs is disabled before it is changed.
+             if (plat::GetDlgItem(t.View(), Vacation::IDC_DISABLE)->isEnabled()) {
+                 if (!test::Click(t.View(), Vacation::IDC_DISABLE))
+                     return false;
+                 t.Settle();
+             }
+             return test::Step(t.View(), plan::IDC_COOL_SPIN, -1);
+         },
+     .nEdited = plan::IDC_COOL, .strEdited = u"84"_qs, .pszReg = "vac.cool",
+     .pszHeld = "80", .strHeld = u"80"_qs, .reread = Reread<CMD_RMVP>(ET_POVYIL_VACATION),
+     .nApply = Vacation::IDC_ENABLE, .pszRefuse = "WMVP", .strRefused = u"Unable to update vacation parameters."_qs},
     // Models with an E in their name keep events instead of a vacation.
-    Sim(SetReg("model", "POV32EIP"));
-    const SEditCase cases[] = {
-        // Special event 1: its name, and the duration its editor shows.
-        {"events", ET_POVYIL_EVENT, kNothing,
-         [](T& t) {
-             if (!test::Choose(t.View(), Events::IDC_LIST, 1))
-                 return false;
-             t.Settle();
-             return test::Type(t.View(), Events::IDC_NAME, u"Audit"_qs);
-         },
-         TextOf(Events::IDC_NAME), u"Audit"_qs, SetReg("spec.duration@01", "3:00"),
-         [](T& t) { t.ViewAs<Events>()->ReadSpecialEvent(1); },
-         [](T& t) { return t.ShownEditorText(plan::IDC_DURATION_HOURS); }, u"3"_qs},
-    };
-    Run(cases);
+    {.pszPage = "events, a special event", .dwType = ET_POVYIL_EVENT,
+     .setUp = Registers({{"model", "POV32EIP"}, {"spec.start.date@01", "35-06-01"}}),
+     .edit = OnEvent(1, [](PageEditsTest& t) { return test::Type(t.View(), Events::IDC_NAME, u"Audit"_qs); }),
+     .nEdited = Events::IDC_NAME, .strEdited = u"Audit"_qs, .pszReg = "spec.name@01", .pszHeld = "Stocktake",
+     .strHeld = u"Stocktake"_qs, .reread = [](PageEditsTest& t) { EventsPage(t)->ReadSpecialEvent(1); },
+     .nApply = Events::IDC_APPLY, .pszRefuse = "WMSP", .strRefused = u"Unable to update event."_qs},
+    {.pszPage = "events, Start Now", .dwType = ET_POVYIL_EVENT, .setUp = Registers({{"model", "POV32EIP"}}),
+     .form = [](PageEditsTest& t) -> QWidget* { return EventsPage(t)->GetEditor(); },
+     .edit = OnEvent(0, StepUp(plan::IDC_COOL_SPIN, 1)), .nEdited = plan::IDC_COOL, .strEdited = u"75"_qs,
+     .pszReg = "spec.cool@00", .pszHeld = "70", .strHeld = u"70"_qs,
+     .reread = [](PageEditsTest& t) { EventsPage(t)->ReadSpecialEvent(0); }, .nApply = Events::IDC_APPLY,
+     .pszRefuse = "WMSP", .strRefused = u"Unable to update event."_qs},
+    // Monday's first period.
+    {.pszPage = "weekly schedule", .dwType = ET_POVYIL_SCHEDULE,
+     .form = [](PageEditsTest& t) -> QWidget* { return t.ViewAs<Schedule>()->ActiveDay(); },
+     .edit = StepUp(ScheduleDay::kPeriods[0].idCoolSpin, 1), .nEdited = ScheduleDay::kPeriods[0].idCool,
+     .strEdited = u"77"_qs, .pszReg = "sch.cool@1MO", .pszHeld = "72", .strHeld = u"72"_qs,
+     .reread = [](PageEditsTest& t) { t.ViewAs<Schedule>()->ActiveDay()->ReadDay(); }, .nApply = CPlanWeek::IDC_APPLY,
+     .pszRefuse = "W", .strRefused = u"Unable to update schedule."_qs},
+    // Monday's third relay event; models with humidity control have the relay output.
+    {.pszPage = "relay schedule panel", .dwType = ET_POVYIL_RELAY,
+     .setUp = Registers({{"model", "POV32HIP"}, {"relay.function", "SCH"}}), .form = RelayScheduleDay,
+     .edit = TypeInto(RelayDay::kEvents[2].idPulseEdit, u"1.5"), .nEdited = RelayDay::kEvents[2].idPulseEdit,
+     .strEdited = u"1.5"_qs, .pszReg = "relay.pulse@3MO", .pszHeld = "0.5", .strHeld = u"0.5"_qs,
+     .reread = [](PageEditsTest& t) { static_cast<RelayDay*>(RelayScheduleDay(t))->ReadDay(); },
+     .nApply = CPlanWeek::IDC_APPLY, .pszRefuse = "WR", .strRefused = u"Unable to update schedule."_qs,
+     .applyForm = [](PageEditsTest& t) -> QWidget* { return t.ViewAs<Relay>()->ShownPanel(); }},
+};
+
+std::string CaseName(const ::testing::TestParamInfo<SPageCase>& info)
+{
+    std::string name;
+    for (const char* p = info.param.pszPage; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p)))
+            name += *p;
+    return name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageEditsTest, ::testing::ValuesIn(kPages), CaseName);
+
+} // namespace
