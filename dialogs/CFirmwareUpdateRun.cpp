@@ -162,6 +162,7 @@ void CFirmwareUpdateRun::ResetRun()
     m_ePhase = PHASE_VERSIONS;
     m_eAwait = EAwait::None;
     m_bImgUpdated = false;
+    m_bSentUnconfirmed = false;
     m_strImgMismatch.clear();
     m_nImgSize = 0;
     m_nBinSize = 0;
@@ -306,10 +307,24 @@ void CFirmwareUpdateRun::Cancel()
     CloseRequests();
     if (m_dwCurrent) {
         AddLog(QStringLiteral("Update cancelled"));
-        WriteResult(QStringLiteral("update cancelled"));
+        WriteResult(CancelledResult());
     }
     if (!m_bButtonsEnabled || m_dwCurrent)
         ResetRun();
+}
+
+QString CFirmwareUpdateRun::CancelledResult() const
+{
+    // A file the thermostat took stays in it whether or not its version was
+    // read back, so it is named.
+    QStringList parts;
+    if (m_bImgUpdated)
+        parts << QStringLiteral("img file updated");
+    if (m_bSentUnconfirmed)
+        parts << Format(u"%s file sent; version not confirmed", m_ePhase == PHASE_BIN_CHECK ? u"bin" : u"img");
+    else if (m_bImgUpdated)
+        parts << QStringLiteral("bin file update cancelled");
+    return parts.isEmpty() ? QStringLiteral("update cancelled") : parts.join(QStringLiteral("; "));
 }
 
 void CFirmwareUpdateRun::NextThermostat()
@@ -333,6 +348,7 @@ void CFirmwareUpdateRun::ImgStep()
     m_ePhase = PHASE_IMG_CHECK;
     m_nRetries = 3;
     m_bImgUpdated = false;
+    m_bSentUnconfirmed = false;
     m_strImgMismatch.clear();
     const QString strFw = m_rows.Text(m_dwCurrent, CFirmwareGridModel::COL_FWVERSION);
     if (!strFw.isEmpty() && strFw.left(2) != m_strImgVersion.left(2)) {
@@ -360,6 +376,7 @@ void CFirmwareUpdateRun::BinStep()
 {
     m_ePhase = PHASE_BIN_CHECK;
     m_nRetries = 3;
+    m_bSentUnconfirmed = false;
     const QString strHtml = m_rows.Text(m_dwCurrent, CFirmwareGridModel::COL_HTMLVERSION);
     if (!strHtml.isEmpty() && strHtml.left(2) != m_strBinVersion.left(2)) {
         AddLog(Format(u"Skipping bin because major version %s does not match %s in selected bin file",
@@ -498,6 +515,7 @@ bool CFirmwareUpdateRun::UploadSucceeded(WPARAM wParam, EAwait eAwait, const cha
         return false;
     }
     AddLog(Format(u"Received %s upload response: success", pszKind));
+    m_bSentUnconfirmed = true;
     return true;
 }
 

@@ -62,8 +62,8 @@ public:
     // their number.
     void Update();
 
-    // Stops what runs; a thermostat in the middle of its update gets the
-    // result "update cancelled".
+    // Stops what runs; a thermostat in the middle of its update gets a result
+    // that says what it received before the stop.
     void Cancel();
 
     bool AreButtonsEnabled() const { return m_bButtonsEnabled; }
@@ -112,6 +112,8 @@ private:
     void RetryLater(int nMilliseconds);
     // A request for the current thermostat could not be started.
     void ConnectionFailed(const QString& strError);
+    // The result of a thermostat whose update was stopped.
+    QString CancelledResult() const;
     void WriteResult(const QString& strResult);
     bool AppendResultLine(const QStringList& fields);
 
@@ -138,6 +140,9 @@ private:
     EAwait m_eAwait = EAwait::None;
     // The thermostat's image went in during this run and was verified.
     bool m_bImgUpdated = false;
+    // The file of the current step was taken by the thermostat; its version
+    // is not read back yet.
+    bool m_bSentUnconfirmed = false;
     // Why the IMG step was left out for another major version; empty otherwise.
     QString m_strImgMismatch;
     qint64 m_nImgSize = 0;

@@ -2,18 +2,21 @@
 
 #include <QDate>
 #include <QLocale>
-#include <QString>
 
 namespace plat {
 
+std::int64_t EarliestBuildTime(const QString& strCompilerDate)
+{
+    // The day is the build machine's own, which no zone puts more than one
+    // day ahead of UTC: the start of the day before it in UTC is never after
+    // the build.
+    const QDate date = QLocale::c().toDate(strCompilerDate.simplified(), QStringLiteral("MMM d yyyy"));
+    return date.isValid() ? date.addDays(-1).startOfDay(Qt::UTC).toSecsSinceEpoch() : std::int64_t(0);
+}
+
 std::int64_t ProgramBuildTime()
 {
-    // The compiler's date reads "Mmm dd yyyy", the day padded with a blank.
-    static const std::int64_t tBuilt = [] {
-        const QDate date =
-            QLocale::c().toDate(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
-        return date.isValid() ? date.startOfDay(Qt::UTC).toSecsSinceEpoch() : std::int64_t(0);
-    }();
+    static const std::int64_t tBuilt = EarliestBuildTime(QString::fromLatin1(__DATE__));
     return tBuilt;
 }
 

@@ -121,6 +121,17 @@ bool ReplyAnswers(const Packet& reply, std::uint64_t nSentStamp)
            ReadStamp(reply, 24) == nSentStamp && ReadStamp(reply, 40) != 0;
 }
 
+// Both server times can be right, and they agree with each other.
+bool AreServerStampsPlausible(double dServerReceived, double dServerSent, std::int64_t tBuilt)
+{
+    // A server answers within moments; a longer or negative hold means one of
+    // the stamps is wrong, and the offset uses both.
+    constexpr double kMaxServerHold = 1.0;
+    const double dHeld = dServerSent - dServerReceived;
+    return IsPlausibleServerTime(dServerReceived, tBuilt) && IsPlausibleServerTime(dServerSent, tBuilt) &&
+           dHeld >= 0 && dHeld <= kMaxServerHold;
+}
+
 } // namespace
 
 bool IsPlausibleServerTime(double dServerTime, std::int64_t tBuilt)
@@ -182,7 +193,7 @@ SntpStatus SntpQuery(const QString& strServer, int nTimeoutMs, double& dOffset)
         const double dServerSent = StampToUnix(ReadStamp(reply, 40));
         // A server decades off would set every device wrong; such a time is
         // no Internet time, however well the reply is formed.
-        if (!IsPlausibleServerTime(dServerSent, ProgramBuildTime()))
+        if (!AreServerStampsPlausible(dServerReceived, dServerSent, ProgramBuildTime()))
             return SntpStatus::Implausible;
         dOffset = ((dServerReceived - dSent) + (dServerSent - dReceived)) / 2.0;
         return SntpStatus::Ok;

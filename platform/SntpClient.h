@@ -22,9 +22,10 @@ bool IsPlausibleServerTime(double dServerTime, std::int64_t tBuilt);
 // default) once and waits up to nTimeoutMs for a reply that answers our
 // request: server mode, our transmit time as its originate time, stratum 1 to
 // 15, a synchronised leap indicator and a transmit time. Replies that fail a
-// check are dropped and the wait goes on. An answer whose time cannot be right
-// (IsPlausibleServerTime, against the program's build day) ends the query as
-// Implausible. On Ok, dOffset is how far the server's clock is ahead of this
+// check are dropped and the wait goes on. An answer whose receive or transmit
+// time cannot be right (IsPlausibleServerTime, against the program's build
+// day), or that says the server held the request for a negative time or more
+// than a second, ends the query as Implausible. On Ok, dOffset is how far the server's clock is ahead of this
 // PC's clock, in seconds; otherwise it is not written.
 SntpStatus SntpQuery(const QString& strServer, int nTimeoutMs, double& dOffset);
 

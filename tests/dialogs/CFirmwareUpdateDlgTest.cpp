@@ -286,6 +286,74 @@ TEST_F(FirmwareUpdateDlgTest, ClosingDuringAnUploadAsksAndRecordsTheCancel)
     }
 }
 
+// Closed once a file went in, while its version is awaited: the thermostat
+// is not in the middle of taking a file, so nothing is asked, and its result
+// line says what it got.
+TEST_F(FirmwareUpdateDlgTest, ClosingAfterAFileWentInSaysWhatTheThermostatGot)
+{
+    settings::FirmwareBinFile.Write(m_strBin);
+    const struct
+    {
+        const char* when;
+        bool bImgCurrent; // read before the run, so the image is left out
+        int nSilentAfterReboot;
+        const plat::IntSetting* pWaitClosedIn;
+        const char* closeAfter; // the last log line before the close
+        bool bHoldBin;          // the BIN upload is held, and the close asked about
+        const char* result;
+    } cases[] = {
+        {"the reboot wait", false, 0, &settings::FirmwareRebootWait, "Thermostat rebooted, waiting to connect...",
+         false, "img file sent; version not confirmed"},
+        {"the version check after the reboot", false, 99, &settings::FirmwareRetryWait,
+         "no response yet; 2 retries remain", false, "img file sent; version not confirmed"},
+        {"the version check after the BIN", false, 0, &settings::FirmwareBinWait,
+         "Received BIN upload response: success", false, "img file updated; bin file sent; version not confirmed"},
+        {"the version check after the BIN, image left out", true, 0, &settings::FirmwareBinWait,
+         "Received BIN upload response: success", false, "bin file sent; version not confirmed"},
+        {"the BIN upload after the image went in", false, 0, nullptr, "Thermostat rebooted, waiting to connect...",
+         true, "img file updated; bin file update cancelled"},
+    };
+    const QString strResult = m_dir.filePath(QStringLiteral("Site A fwupdate.csv"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        script::Reset();
+        QFile::remove(strResult);
+        for (const plat::IntSetting* pWait :
+             {&settings::FirmwareRebootWait, &settings::FirmwareRetryWait, &settings::FirmwareBinWait})
+            pWait->Write(pWait == c.pWaitClosedIn ? 600000 : 20);
+        m_lobby.SetVersions({c.bImgCurrent ? "v2.05" : "v2.01", "v3.02", "s1.00", "w1.00"});
+        m_lobby.SetSilentAfterReboot(c.nSilentAfterReboot);
+        Dlg dlg;
+        dlg.show();
+        dlg.Rows().SetChecked(dlg.Rows().RowOf(10), true);
+        if (c.bImgCurrent) {
+            ASSERT_TRUE(test::Click(&dlg, Dlg::IDC_REFRESH));
+            ASSERT_TRUE(test::PumpUntil([&] { return dlg.Run().AreButtonsEnabled(); }, 60000));
+        }
+        script::PushMessageBoxAnswer(IDYES);
+        ASSERT_TRUE(test::Click(&dlg, Dlg::IDC_UPDATE));
+        ASSERT_TRUE(test::PumpUntil([&] { return dlg.Run().GetLog().last().endsWith(QString::fromUtf8(c.closeAfter)); },
+                                    60000))
+            << dlg.Run().GetLog().join(u'\n').toStdString();
+        if (c.bHoldBin) {
+            m_lobby.Server().HoldBodyAfter(100);
+            ASSERT_TRUE(test::PumpUntil([&] { return m_lobby.Server().WaitForBodyHeld(0); }, 60000));
+            script::PushMessageBoxAnswer(IDYES);
+        }
+
+        ASSERT_TRUE(test::Click(&dlg, IDCANCEL));
+        m_lobby.Server().ReleaseBody();
+        EXPECT_FALSE(dlg.isVisible());
+        // The confirmation of the run, and the question about a file being sent.
+        EXPECT_EQ(script::MessageBoxes().size(), c.bHoldBin ? 2 : 1);
+        EXPECT_EQ(dlg.Rows().Text(10, CFirmwareGridModel::COL_RESULT), QString::fromUtf8(c.result));
+        QFile result(strResult);
+        ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+        const QByteArray lines = result.readAll();
+        EXPECT_TRUE(lines.endsWith(QByteArray(",") + c.result + "\r\n")) << lines.toStdString();
+    }
+}
+
 // Closing while nothing is being written asks nothing.
 TEST_F(FirmwareUpdateDlgTest, ClosingWhileIdleAsksNothing)
 {

@@ -226,6 +226,45 @@ TEST_F(InternetTime, ATimeDecadesOffIsRefused)
     EXPECT_EQ(dOffset, 1);
 }
 
+// The offset uses the server's receive time as well as its transmit time, so
+// a reply counts only when both can be right and agree with each other: the
+// server held the request for no negative time, and not for long.
+TEST_F(InternetTime, BothServerTimesMustBePlausibleAndAgree)
+{
+    settings::TimeServerTimeout.Write(60000);
+    const QString strServer = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+    // 2038-01-19, past the end of the first era of the stamps.
+    constexpr std::uint64_t k2038 = ((std::uint64_t(1) << 31) + 2208988800ULL) & 0xFFFFFFFFu;
+    const struct
+    {
+        const char* pszName;
+        sim::SntpSim::Answer answer;
+    } refused[] = {
+        {"receive time 0, read as 2036", {.nReceiveStamp = 0}},
+        {"receive time in 1968", {.nReceiveStamp = 0x80000000ULL << 32}},
+        {"receive time in 2038", {.nReceiveStamp = k2038 << 32}},
+        {"receive time in 2104", {.nReceiveStamp = 0x7FFFFFFFULL << 32}},
+        {"receive time an hour before the transmit time", {.dHeld = 3600}},
+        {"receive time after the transmit time", {.dHeld = -1}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.pszName);
+        server.SetAnswer(c.answer);
+        double dOffset = 1;
+        EXPECT_EQ(plat::SntpQuery(strServer, 60000, dOffset), plat::SntpStatus::Implausible);
+        EXPECT_EQ(dOffset, 1);
+        std::int32_t nCorrection = 777;
+        EXPECT_FALSE(Query(nCorrection));
+        EXPECT_EQ(nCorrection, 777);
+    }
+    server.SetAnswer({.dClockOffset = 30.5, .dHeld = 0.25});
+    double dOffset = 0;
+    ASSERT_EQ(plat::SntpQuery(strServer, 60000, dOffset), plat::SntpStatus::Ok);
+    // Half the hold comes off the lead; a loaded machine can hold one leg of
+    // the round trip back by a second.
+    EXPECT_NEAR(dOffset, 30.375, 1);
+}
+
 TEST(SntpPlausibleTime, FromTheBuildDayToTwentyYearsOn)
 {
     constexpr std::int64_t tBuilt = 1717200000; // 2024-06-01
@@ -250,6 +289,16 @@ TEST(SntpPlausibleTime, FromTheBuildDayToTwentyYearsOn)
                                   std::chrono::system_clock::now().time_since_epoch()).count();
     EXPECT_LE(plat::ProgramBuildTime(), tNow);
     EXPECT_GT(plat::ProgramBuildTime(), 1704067200); // 2024-01-01
+
+    // The compiler's date is the build machine's own day: built at 00:30 on
+    // 14 December 2026 fourteen hours east of UTC, it was 10:30 on the 13th in
+    // UTC, and a server that says so is right.
+    const std::int64_t tDec14 = plat::EarliestBuildTime(QStringLiteral("Dec 14 2026"));
+    EXPECT_TRUE(plat::IsPlausibleServerTime(1797157800, tDec14)); // 2026-12-13 10:30 UTC
+    EXPECT_FALSE(plat::IsPlausibleServerTime(1797120000 - 1.0, tDec14)); // the 12th
+    // The day of a one-digit date is padded with a blank.
+    EXPECT_EQ(plat::EarliestBuildTime(QStringLiteral("Dec  4 2026")), 1796342400 - 86400);
+    EXPECT_EQ(plat::EarliestBuildTime(QStringLiteral("??? ?? ????")), 0);
 }
 
 TEST_F(InternetTime, NotConfiguredAsksNobody)

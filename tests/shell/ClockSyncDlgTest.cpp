@@ -213,6 +213,7 @@ TEST_F(ClockSyncDlgTest, AnUnusableTimeServerIsToldAndThePcClockIsTheReference)
         {"silent", {.bSilent = true}},
         {"fifty years ahead", {.dClockOffset = 50 * kYear}},
         {"fifty years behind", {.dClockOffset = -50 * kYear}},
+        {"receive time years off the transmit time", {.nReceiveStamp = 0}},
         {"client mode", {.nMode = 3}},
     };
     for (const auto& c : cases) {

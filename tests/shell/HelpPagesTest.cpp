@@ -167,6 +167,39 @@ TEST_F(HelpPagesTest, EveryTopicTheHelpMenuOpensIsAPageOfTheBuildTree)
     EXPECT_TRUE(QFileInfo(kBuildTree + u"/PC-HelpPages/help.css"_qs).isFile());
 }
 
+// Every link of every page leads to a file beside the pages and, where it
+// names a place, to a page that has it: a text shared by two pages (as the
+// commands' texts are) must not point at a place only one of them has.
+TEST(HelpPageLinks, EveryLinkLeadsToAPageAndAPlaceThatExist)
+{
+    const QString strFolder = kBuildTree + u"/PC-HelpPages/"_qs;
+    const QRegularExpression href(u"href=\"([^\"]*)\""_qs);
+    const QRegularExpression id(u"\\sid=\"([^\"]*)\""_qs);
+    std::map<QString, QString> pages;            // file name -> text
+    std::map<QString, std::set<QString>> places; // file name -> its ids
+    for (const QString& strTopic : kTopics) {
+        const QString strFile = u"help-"_qs + strTopic + u"-tab.html"_qs;
+        pages[strFile] = ReadPage(strTopic);
+        ASSERT_FALSE(pages[strFile].isEmpty()) << strFile.toStdString();
+        for (const QRegularExpressionMatch& m : id.globalMatch(pages[strFile]))
+            places[strFile].insert(m.captured(1));
+    }
+    int nLinks = 0;
+    for (const auto& [strFile, strPage] : pages) {
+        for (const QRegularExpressionMatch& m : href.globalMatch(strPage)) {
+            ++nLinks;
+            const QString strLink = m.captured(1);
+            const QString strPath = strLink.section(u'#', 0, 0);
+            const QString strTarget = strPath.isEmpty() ? strFile : strPath;
+            EXPECT_TRUE(QFileInfo(strFolder + strTarget).isFile()) << strFile.toStdString() << ": " << strLink.toStdString();
+            if (strLink.contains(u'#'))
+                EXPECT_TRUE(places[strTarget].count(strLink.section(u'#', 1)))
+                    << strFile.toStdString() << ": " << strLink.toStdString();
+        }
+    }
+    EXPECT_GT(nLinks, 0);
+}
+
 // Beside the program first, then the installation's data folder; where
 // neither has the page, its place beside the program, as it always was.
 TEST(HelpPageLookup, ProgramFolderFirstThenTheInstalledDataFolder)

@@ -89,8 +89,9 @@ void SntpSim::Run()
         Packet reply{};
         reply[0] = static_cast<std::uint8_t>((answer.nLeap << 6) | (4 << 3) | (answer.nMode & 7));
         reply[1] = static_cast<std::uint8_t>(answer.nStratum);
-        const std::uint64_t nReceived = NtpNow(answer.dClockOffset);
-        Put(reply, 16, nReceived);
+        Put(reply, 16, NtpNow(answer.dClockOffset));
+        const std::uint64_t nReceived =
+            answer.nReceiveStamp ? *answer.nReceiveStamp : NtpNow(answer.dClockOffset - answer.dHeld);
         std::uint64_t nOriginate = 0;
         for (std::size_t i = 40; i < 48; ++i)
             nOriginate = (nOriginate << 8) | request[i];

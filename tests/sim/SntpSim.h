@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace sim {
@@ -21,6 +22,12 @@ public:
         bool bWrongOriginate = false;
         bool bZeroTransmit = false;
         bool bSilent = false;
+        // The receive time as sent, a raw stamp (seconds since 1900 in the
+        // upper half), in place of the server's clock.
+        std::optional<std::uint64_t> nReceiveStamp = std::nullopt;
+        // Seconds the receive time lies before the transmit time: how long
+        // the server says it held the request (negative: after it).
+        double dHeld = 0;
     };
 
     SntpSim();
