@@ -84,7 +84,8 @@ public:
     int SendEvent(const Elements::SScheduleWebRelayItem& item);
     void OnSendRelaySchedules(int nRelay);
     void OnCopyRelaySchedules(int nRelay);
-    void CopyRelayToDay(int nRelay, int nDayID);
+    // Sends the events' slots as the controls show them to the same slots of another day.
+    void CopyRelayToDay(int nDayID, const std::vector<int>& events);
     QString GetDayName() const;
 
     // Set by the owning view before the page is first shown.
@@ -105,6 +106,11 @@ private:
     // Whether a slot of this day shows something other than the schedule it
     // was loaded from holds for it.
     bool IsSlotChanged(const Elements::SScheduleWebRelayData& schedule, int nEvent);
+    // The events of a relay's slots on this day that may go to the module:
+    // those read from it or changed by the user. Send and copy both follow it.
+    std::vector<int> SendableEvents(const Elements::SScheduleWebRelayData& schedule, int nRelay);
+    // No slot of the relay may go out yet: says so for a send or a copy.
+    void TellNothingRead(bool bCopy);
     void ResetCopyDays();
     plat::LRESULT OnCmdEvent(plat::WPARAM wParam);
     plat::LRESULT OnCmdEventSetup(plat::WPARAM wParam);
