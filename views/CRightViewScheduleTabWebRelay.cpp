@@ -14,6 +14,7 @@
 #include "platform/Time.h"
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
+#include "platform/UserEdits.h"
 #include "res/StringIds.h"
 #include "uicore/CFloatEdit.h"
 #include "uicore/ScheduleDays.h"
@@ -162,7 +163,9 @@ void CRightViewScheduleTabWebRelay::ClearView()
 void CRightViewScheduleTabWebRelay::UpdateView()
 {
     ShowRelayNames();
-    RefreshDay(DayIndex());
+    // A refresh of the views (going online or offline, a rename) leaves what
+    // the user typed; a reload (shown afresh, Undo) shows the record.
+    RefreshDay(DayIndex(), plat::ui::IsRefilling());
 }
 
 plat::LRESULT CRightViewScheduleTabWebRelay::OnRefreshDay()

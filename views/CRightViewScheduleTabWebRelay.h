@@ -5,7 +5,7 @@
 // them to other weekdays of the module. The stored items of the schedule
 // record are its working copy; a slot the record does not hold shows the
 // defaults. What the user typed and did not apply, and what was applied and
-// not yet confirmed by the module, is never replaced by a read.
+// not yet confirmed by the module, is never replaced by a read or a refresh.
 #include <map>
 #include <set>
 #include <utility>
@@ -71,8 +71,9 @@ public:
     void ShowRelayNames();
     // Shows the day's slots of the view's schedule and asks the module for
     // those that hold no change. bKeepEdits keeps the slots the user changed
-    // and has not applied (a tab chosen again); without it the page shows the
-    // record as it is (the view reloaded, or another schedule shown).
+    // and has not applied (a tab chosen again, a refresh of the views);
+    // without it the page shows the record as it is (shown afresh, Undo, or
+    // another schedule shown).
     void RefreshDay(int nDayIndex, bool bKeepEdits = false);
     void ShowEvent(const Elements::SScheduleWebRelayItem& item);
     void ReadEvent(int nRelay, int nSlot, Elements::SScheduleWebRelayItem& item);
