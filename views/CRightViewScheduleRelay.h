@@ -25,6 +25,8 @@ public:
     ~CRightViewScheduleRelay() override;
 
     void UpdateStructures() override;
+    // A web relay's pages keep the slots the user changed across refreshes.
+    bool KeepsUserEdits() const override { return GetLayout() == LAYOUT_WEB_RELAY; }
 
     // The weekly page of a weekday shows the item; other day ids do nothing.
     void CopyEventToWeeklyDay(int nDayID, const Elements::SScheduleItem& item);

@@ -14,6 +14,7 @@
 #include "platform/Time.h"
 #include "platform/TraceLog.h"
 #include "platform/UiLayout.h"
+#include "platform/UserEdits.h"
 #include "res/StringIds.h"
 #include "uicore/CFloatEdit.h"
 #include "uicore/ScheduleDays.h"
@@ -162,7 +163,9 @@ void CRightViewScheduleTabWebRelay::ClearView()
 void CRightViewScheduleTabWebRelay::UpdateView()
 {
     ShowRelayNames();
-    RefreshDay(DayIndex());
+    // A refresh of the views (going online or offline, a rename) leaves what
+    // the user typed; a reload (shown afresh, Undo) shows the record.
+    RefreshDay(DayIndex(), plat::ui::IsRefilling());
 }
 
 plat::LRESULT CRightViewScheduleTabWebRelay::OnRefreshDay()
@@ -322,6 +325,28 @@ bool CRightViewScheduleTabWebRelay::IsViewDirty()
     return false;
 }
 
+std::vector<int> CRightViewScheduleTabWebRelay::SendableEvents(const Elements::SScheduleWebRelayData& schedule,
+                                                               int nRelay)
+{
+    std::vector<int> events;
+    for (int k = 0; k < SLOTS; ++k) {
+        const int nEvent = webrelay::EventIndex(nRelay, DayIndex(), k);
+        // A slot neither read from the module nor changed shows defaults
+        // nobody set: sent, they would replace what the module holds.
+        if (schedule.FindItem(nEvent) || IsSlotChanged(schedule, nEvent))
+            events.push_back(nEvent);
+    }
+    return events;
+}
+
+void CRightViewScheduleTabWebRelay::TellNothingRead(bool bCopy)
+{
+    plat::MessageBox(this,
+                     plat::Format(u"Nothing was %s: the schedules of this day have not been read from the relay yet.",
+                                  bCopy ? u"copied" : u"sent"),
+                     QString(), plat::MB_OK | plat::MB_ICONEXCLAMATION);
+}
+
 void CRightViewScheduleTabWebRelay::ShowEvent(const SScheduleWebRelayItem& item)
 {
     if (!IsEventIndex(item.nEvent))
@@ -394,15 +419,15 @@ void CRightViewScheduleTabWebRelay::OnSendRelaySchedules(int nRelay)
     Elements::SScheduleWebRelayData* pSchedule = pDoc->GetScheduleWebRelayData(dwSchedule);
     if (!pSchedule)
         return;
+    const std::vector<int> events = SendableEvents(*pSchedule, nRelay);
+    if (events.empty()) {
+        TellNothingRead(false);
+        return;
+    }
     m_sendReport = webrelay::CSendReport();
-    for (int k = 0; k < SLOTS; ++k) {
-        const int nEvent = webrelay::EventIndex(nRelay, DayIndex(), k);
-        // A slot neither read from the module nor changed shows defaults
-        // nobody set: sent, they would replace what the module holds.
-        if (!pSchedule->FindItem(nEvent) && !IsSlotChanged(*pSchedule, nEvent))
-            continue;
+    for (int nEvent : events) {
         SScheduleWebRelayItem item = ShownWhenUnchanged(*pSchedule, nEvent);
-        ReadEvent(nRelay, k, item);
+        ReadEvent(nRelay, webrelay::EventSlot(nEvent), item);
         // The record now holds what the controls show, which the module has
         // only once it confirmed the setup.
         pSchedule->StoreItem(item);
@@ -414,13 +439,6 @@ void CRightViewScheduleTabWebRelay::OnSendRelaySchedules(int nRelay)
             m_sendReport.Refused(nEvent);
         }
     }
-    if (m_sendReport.IsEmpty()) {
-        plat::MessageBox(this,
-                         QStringLiteral("Nothing was sent: the schedules of this day have not been read from the relay "
-                                        "yet."),
-                         QString(), plat::MB_OK | plat::MB_ICONEXCLAMATION);
-        return;
-    }
     ReportWhenComplete(m_sendReport, false);
 }
 
@@ -428,20 +446,28 @@ void CRightViewScheduleTabWebRelay::OnCopyRelaySchedules(int nRelay)
 {
     if (!ConfirmCopyToDays(this, *this, CopyBoxID(nRelay, 0), m_nDayID))
         return;
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    const Elements::SScheduleWebRelayData* pSchedule = pDoc ? pDoc->GetScheduleWebRelayData(ShownElement()) : nullptr;
+    const std::vector<int> events = pSchedule ? SendableEvents(*pSchedule, nRelay) : std::vector<int>();
+    if (events.empty()) {
+        TellNothingRead(true);
+        return;
+    }
     m_copyReport = webrelay::CSendReport();
     for (int d = 0; d < 7; ++d)
         if (IsDlgButtonChecked(CopyBoxID(nRelay, d)) == plat::BST_CHECKED)
-            CopyRelayToDay(nRelay, webrelay::DayIdFromDayIndex(d));
+            CopyRelayToDay(webrelay::DayIdFromDayIndex(d), events);
     ReportWhenComplete(m_copyReport, true);
 }
 
-void CRightViewScheduleTabWebRelay::CopyRelayToDay(int nRelay, int nDayID)
+void CRightViewScheduleTabWebRelay::CopyRelayToDay(int nDayID, const std::vector<int>& events)
 {
     // Nothing is stored: the target day's page reads the copied slots from the module.
-    for (int k = 0; k < SLOTS; ++k) {
+    for (int nEvent : events) {
+        const int nRelay = webrelay::EventRelay(nEvent), nSlot = webrelay::EventSlot(nEvent);
         SScheduleWebRelayItem item;
-        ReadEvent(nRelay, k, item);
-        item.nEvent = webrelay::EventIndex(nRelay, webrelay::DayIndexFromDayId(nDayID), k);
+        ReadEvent(nRelay, nSlot, item);
+        item.nEvent = webrelay::EventIndex(nRelay, webrelay::DayIndexFromDayId(nDayID), nSlot);
         if (const int nSequence = SendEvent(item))
             m_copyReport.Accepted(nSequence, item.nEvent);
         else

@@ -5,7 +5,7 @@
 // them to other weekdays of the module. The stored items of the schedule
 // record are its working copy; a slot the record does not hold shows the
 // defaults. What the user typed and did not apply, and what was applied and
-// not yet confirmed by the module, is never replaced by a read.
+// not yet confirmed by the module, is never replaced by a read or a refresh.
 #include <map>
 #include <set>
 #include <utility>
@@ -71,8 +71,9 @@ public:
     void ShowRelayNames();
     // Shows the day's slots of the view's schedule and asks the module for
     // those that hold no change. bKeepEdits keeps the slots the user changed
-    // and has not applied (a tab chosen again); without it the page shows the
-    // record as it is (the view reloaded, or another schedule shown).
+    // and has not applied (a tab chosen again, a refresh of the views);
+    // without it the page shows the record as it is (shown afresh, Undo, or
+    // another schedule shown).
     void RefreshDay(int nDayIndex, bool bKeepEdits = false);
     void ShowEvent(const Elements::SScheduleWebRelayItem& item);
     void ReadEvent(int nRelay, int nSlot, Elements::SScheduleWebRelayItem& item);
@@ -84,7 +85,8 @@ public:
     int SendEvent(const Elements::SScheduleWebRelayItem& item);
     void OnSendRelaySchedules(int nRelay);
     void OnCopyRelaySchedules(int nRelay);
-    void CopyRelayToDay(int nRelay, int nDayID);
+    // Sends the events' slots as the controls show them to the same slots of another day.
+    void CopyRelayToDay(int nDayID, const std::vector<int>& events);
     QString GetDayName() const;
 
     // Set by the owning view before the page is first shown.
@@ -105,6 +107,11 @@ private:
     // Whether a slot of this day shows something other than the schedule it
     // was loaded from holds for it.
     bool IsSlotChanged(const Elements::SScheduleWebRelayData& schedule, int nEvent);
+    // The events of a relay's slots on this day that may go to the module:
+    // those read from it or changed by the user. Send and copy both follow it.
+    std::vector<int> SendableEvents(const Elements::SScheduleWebRelayData& schedule, int nRelay);
+    // No slot of the relay may go out yet: says so for a send or a copy.
+    void TellNothingRead(bool bCopy);
     void ResetCopyDays();
     plat::LRESULT OnCmdEvent(plat::WPARAM wParam);
     plat::LRESULT OnCmdEventSetup(plat::WPARAM wParam);
