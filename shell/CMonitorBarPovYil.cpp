@@ -549,8 +549,12 @@ void CMonitorBarPovYil::OnCommandResult(uint32_t dwID, const SCommandResult* pRe
     // address, the program closing) say nothing of the thermostat: counted,
     // they would drop the new connection that replaced the old one.
     const bool bDropped = pResult->nResult == CMD_RESULT_ABORTED || pResult->nResult == CMD_RESULT_CLOSING;
+    // The score counts failures of the connection: a read that got some of its
+    // lines was answered, and a line the thermostat lacks would otherwise drop
+    // it on every poll.
+    const bool bAnswered = pResult->IsAnswered();
     if (SPovYilData* pOwner = Stat(dwOwner); pOwner && !bDropped) {
-        if (pResult->nResult == 1) {
+        if (bAnswered) {
             if (pOwner->nFailureScore > 0) {
                 --pOwner->nFailureScore;
                 RedrawRow(dwOwner);
@@ -566,9 +570,10 @@ void CMonitorBarPovYil::OnCommandResult(uint32_t dwID, const SCommandResult* pRe
         }
     }
 
-    // A reply that succeeded shows it answers; a failed poll that it does not.
+    // A reply that came back, if only in part, shows it answers; a failed
+    // poll that it does not.
     if (Stat(dwOwner) && !bDropped) {
-        if (pResult->nResult == 1)
+        if (bAnswered)
             SetUnanswered(dwOwner, false);
         else if (pResult->nCmd == CMD_RDS || pResult->nCmd == CMD_RAS)
             SetUnanswered(dwOwner, true);
