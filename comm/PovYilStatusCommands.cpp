@@ -90,18 +90,23 @@ int WOR(CommandLine& line, SPovYilInt& rec)
                                    unsigned(rec.nValue % 60)));
 }
 
-// Every LED is asked; one whose line fails keeps the state it had.
+// Every LED is asked; one whose line fails keeps the state it had. The
+// result is the green line's, whatever the first two gave; the record names
+// the lines that failed, so a page does not take the read for a whole one.
 int RLR(CommandLine& line, SPovYilLedStates& rec)
 {
     const char16_t* mnemonics[] = {u"RLR", u"RLY", u"RLG"};
     uint8_t* leds[] = {&rec.bRed, &rec.bYellow, &rec.bGreen};
-    return ReadEveryLine(rec, [&](int n) {
+    int nLast = 0;
+    ReadEveryLine(rec, [&](int n) {
         QString strValue;
         const int nResult = ReadEchoed(line, ReadFrame(mnemonics[n], rec.nModule), strValue);
         if (nResult == 1)
             *leds[n] = IsWord(strValue, u"ON") ? 1 : 0;
+        nLast = nResult;
         return nResult;
     });
+    return nLast;
 }
 
 // The green pair, then the yellow one; a pair that fails or does not have

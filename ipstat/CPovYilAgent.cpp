@@ -97,7 +97,7 @@ BOOL CPovYilAgent::OnMessage(UINT nMsg, WPARAM wParam)
     std::unique_ptr<SCommandRequest> req = plat::TakePayload<SCommandRequest>(wParam);
     if (!req)
         return 0;
-    const uint32_t nUnread = PovYilPartialRead(static_cast<int>(nMsg), req->nResult, req->pData.get());
+    const uint32_t nUnread = PovYilPartialRead(static_cast<int>(nMsg), req->pData.get());
     FilePovYilReply(static_cast<int>(nMsg), req->dwID, req->nResult, std::move(req->pData));
     ClearPending(req->dwID, req->nSequence);
     SCommandResult result{static_cast<int>(nMsg), req->nResult, req->nSequence, nUnread};

@@ -422,7 +422,7 @@ void CPovYilCopyEngine::OnCommandComplete(uint32_t dwID, const SCommandResult* p
 
 void CPovYilCopyEngine::OnSourceReply(const OperationPtr& pOp, const SCommandResult& result)
 {
-    const bool bOk = result.nResult == 1;
+    const bool bOk = result.IsWhole();
     if (bOk) {
         ++pOp->nReadsDone;
     } else {

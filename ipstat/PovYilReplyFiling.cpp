@@ -105,20 +105,20 @@ void File(DWORD dwID, int nResult, std::unique_ptr<Rec> p, Slot<F> slot)
     El* e = p ? Lookup<El>(dwID) : nullptr;
     if (!e)
         return;
-    if (nResult == 1) {
-        slot.f(*e) = std::move(p); // the slot frees what it held
-        return;
-    }
-    // A read of several lines that got some of them still files those.
+    // A read of several lines that got some of them files those, also when
+    // its result is the one of a line that was read.
     if constexpr (std::is_base_of_v<SPovYilLinesValue, Rec> && Form != PovYilForm::Write) {
-        if (!p->IsPartial())
+        if (p->IsPartial()) {
+            std::unique_ptr<Rec>& held = slot.f(*e);
+            if (held)
+                TakeReadLines(*held, *p);
+            else
+                held = std::move(p);
             return;
-        std::unique_ptr<Rec>& held = slot.f(*e);
-        if (held)
-            TakeReadLines(*held, *p);
-        else
-            held = std::move(p);
+        }
     }
+    if (nResult == 1)
+        slot.f(*e) = std::move(p); // the slot frees what it held
 }
 
 template <class Rec, class El, PovYilForm, class F>
@@ -278,11 +278,11 @@ bool FilePovYilReply(int nCmd, DWORD dwID, int nResult, std::unique_ptr<SPovYilV
     }
 }
 
-uint32_t PovYilPartialRead(int nCmd, int nResult, const SPovYilValue* pData)
+uint32_t PovYilPartialRead(int nCmd, const SPovYilValue* pData)
 {
     const PovYilCommandInfo* pInfo = FindPovYilCommand(nCmd);
     const auto* pLines = dynamic_cast<const SPovYilLinesValue*>(pData);
-    if (nResult == 1 || !pInfo || pInfo->form == PovYilForm::Write || !pLines || !pLines->IsPartial())
+    if (!pInfo || pInfo->form == PovYilForm::Write || !pLines || !pLines->IsPartial())
         return 0;
     return pLines->nUnreadLines;
 }

@@ -12,5 +12,6 @@
 bool FilePovYilReply(int nCmd, plat::DWORD dwID, int nResult, std::unique_ptr<SPovYilValue> pData);
 
 // For a read of several lines that got some of them, the lines it did not get
-// (bit n for line n); 0 for any other reply. Asked before the reply is filed.
-uint32_t PovYilPartialRead(int nCmd, int nResult, const SPovYilValue* pData);
+// (bit n for line n), whatever its result; 0 for any other reply. Asked
+// before the reply is filed.
+uint32_t PovYilPartialRead(int nCmd, const SPovYilValue* pData);

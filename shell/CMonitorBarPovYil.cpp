@@ -90,6 +90,44 @@ QString LedText(const CMonitorBarPovYil& bar, const SPovYilData& stat, bool bGre
     return bOn ? QStringLiteral("On") : QStringLiteral("Off");
 }
 
+// What the Online cell says, in the order the column sorts.
+enum class Online
+{
+    UnsupportedModel,
+    No,
+    LoginPending,
+    BadCredentials,
+    NoResponse,
+    Yes,
+};
+
+Online ShownOnline(const SPovYilData& stat)
+{
+    if (stat.nModelCode == 1)
+        return Online::UnsupportedModel;
+    switch (stat.nLoginState) {
+    case 1: return Online::LoginPending;
+    case 2: return Online::BadCredentials;
+    case 3: return Online::NoResponse;
+    // Logged in once, it may have gone away since.
+    case 4: return stat.IsAnswering() ? Online::Yes : Online::NoResponse;
+    default: return Online::No;
+    }
+}
+
+QString OnlineText(Online online)
+{
+    switch (online) {
+    case Online::UnsupportedModel: return QStringLiteral("Unsupported model");
+    case Online::LoginPending: return QStringLiteral("Login Pending");
+    case Online::BadCredentials: return QStringLiteral("Bad Credentials");
+    case Online::NoResponse: return QStringLiteral("No Response");
+    case Online::Yes: return QStringLiteral("Yes");
+    case Online::No: break;
+    }
+    return QStringLiteral("No");
+}
+
 bool IsRemoteKey(int nKey)
 {
     return nKey >= int(IDS_COL_STAT_REMOTE_INDOOR) && nKey <= int(IDS_COL_STAT_CLK);
@@ -177,18 +215,7 @@ QString CMonitorBarPovYilListCtrl::GetItemText(std::uintptr_t nData, int nKey) c
     case IDS_COL_STAT_LOCATION:
         return Doc()->GetElementName(stat.dwParentID);
     case IDS_COL_STAT_ONLINE:
-        if (stat.nModelCode == 1)
-            return QStringLiteral("Unsupported model");
-        // Logged in once, it may have gone away since.
-        if (stat.nLoginState == 4 && !stat.IsAnswering())
-            return QStringLiteral("No Response");
-        switch (stat.nLoginState) {
-        case 1: return QStringLiteral("Login Pending");
-        case 2: return QStringLiteral("Bad Credentials");
-        case 3: return QStringLiteral("No Response");
-        case 4: return QStringLiteral("Yes");
-        default: return QStringLiteral("No");
-        }
+        return OnlineText(ShownOnline(stat));
     default:
         break;
     }
@@ -269,6 +296,9 @@ int CMonitorBarPovYilListCtrl::OnCompareItems(std::uintptr_t nData1, std::uintpt
     if (nKey == int(IDS_COL_STAT_LOCATION))
         return Doc()->GetElementName(p1->dwParentID).compare(Doc()->GetElementName(p2->dwParentID),
                                                              Qt::CaseInsensitive);
+    // Shown whether or not a status was read, so sorted by what it shows alone.
+    if (nKey == int(IDS_COL_STAT_ONLINE))
+        return Compare(ShownOnline(*p1), ShownOnline(*p2));
 
     const SPovYilStatus* s1 = p1->GetCurrentStatus();
     const SPovYilStatus* s2 = p2->GetCurrentStatus();
@@ -293,7 +323,6 @@ int CMonitorBarPovYilListCtrl::OnCompareItems(std::uintptr_t nData1, std::uintpt
         return Compare(r1 == nullptr, r2 == nullptr);
     }
     switch (nKey) {
-    case IDS_COL_STAT_ONLINE: return Compare(p1->nLoginState, p2->nLoginState);
     case IDS_COL_STAT_INDOOR: return Compare(s1->nIndoorTemp, s2->nIndoorTemp);
     case IDS_COL_STAT_OUTDOOR: return Compare(s1->nOutdoorTemp, s2->nOutdoorTemp);
     case IDS_COL_STAT_COOL: return Compare(s1->nCoolSetpoint, s2->nCoolSetpoint);
@@ -549,8 +578,12 @@ void CMonitorBarPovYil::OnCommandResult(uint32_t dwID, const SCommandResult* pRe
     // address, the program closing) say nothing of the thermostat: counted,
     // they would drop the new connection that replaced the old one.
     const bool bDropped = pResult->nResult == CMD_RESULT_ABORTED || pResult->nResult == CMD_RESULT_CLOSING;
+    // The score counts failures of the connection: a read that got some of its
+    // lines was answered, and a line the thermostat lacks would otherwise drop
+    // it on every poll.
+    const bool bAnswered = pResult->IsAnswered();
     if (SPovYilData* pOwner = Stat(dwOwner); pOwner && !bDropped) {
-        if (pResult->nResult == 1) {
+        if (bAnswered) {
             if (pOwner->nFailureScore > 0) {
                 --pOwner->nFailureScore;
                 RedrawRow(dwOwner);
@@ -566,9 +599,10 @@ void CMonitorBarPovYil::OnCommandResult(uint32_t dwID, const SCommandResult* pRe
         }
     }
 
-    // A reply that succeeded shows it answers; a failed poll that it does not.
+    // A reply that came back, if only in part, shows it answers; a failed
+    // poll that it does not.
     if (Stat(dwOwner) && !bDropped) {
-        if (pResult->nResult == 1)
+        if (bAnswered)
             SetUnanswered(dwOwner, false);
         else if (pResult->nCmd == CMD_RDS || pResult->nCmd == CMD_RAS)
             SetUnanswered(dwOwner, true);

@@ -257,21 +257,22 @@ void CMonitorBarStat::Poll()
     const int nRows = m_list.GetItemCount();
     if (g_bBusy || g_bClosing || g_bWorkOffline || nRows == 0 || !pDoc)
         return;
-    // A thermostat whose controller is not ready ends the tick with one
-    // warning; the next tick goes on to the next row, so one controller down
-    // does not stop the polling of the others' thermostats.
+    // A thermostat whose controller is not ready is skipped with one warning;
+    // the next tick goes on to the next row, and the other controllers' round
+    // below runs all the same, so one controller down does not stop the
+    // polling of the others' thermostats.
     const auto dwPolled = static_cast<uint32_t>(m_list.GetItemData(m_nRoundRobin % nRows));
     ++m_nRoundRobin;
-    if (!pDoc->IsRootEstablished(dwPolled)) {
+    if (pDoc->IsRootEstablished(dwPolled)) {
+        RefreshStat(dwPolled);
+        MarkPolledRow(dwPolled);
+        if (m_dwShownController != 0)
+            if (auto* pShown = pDoc->GetControllerKazData(m_dwShownController))
+                pShown->dwPollCursor = dwPolled;
+    } else {
         TraceLog(3, u"%S()  not polling %#x because target controller is not ready", "CMonitorBarStat::OnTimer",
                  dwPolled);
-        return;
     }
-    RefreshStat(dwPolled);
-    MarkPolledRow(dwPolled);
-    if (m_dwShownController != 0)
-        if (auto* pShown = pDoc->GetControllerKazData(m_dwShownController))
-            pShown->dwPollCursor = dwPolled;
 
     // While the table shows one controller's thermostats, the others keep a
     // round robin of their own; otherwise every thermostat has its row.

@@ -134,7 +134,7 @@ bool CRightViewPOVYIL::AcceptDeviceText(int nID, bool bCommaSeparated)
 void CRightViewPOVYIL::ShowUnreadParts(const SCommandResult& result, std::initializer_list<const char16_t*> parts)
 {
     ForgetUnreadOfOtherElement();
-    if (result.nResult == 1) {
+    if (result.IsWhole()) {
         m_unread.erase(result.nCmd);
     } else if (result.nUnreadLines != 0) {
         QStringList& unread = m_unread[result.nCmd];

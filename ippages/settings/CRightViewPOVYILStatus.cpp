@@ -300,7 +300,7 @@ void CRightViewPOVYILStatus::OnCommandComplete(uint32_t dwElementID, const SComm
         OnUpdateAnswered(*pResult);
     else if (pResult && dwID != 0 && pResult->nCmd == CMD_WOR && dwElementID == dwID)
         m_writes.Answered(*pResult);
-    if (pResult && pResult->nResult == 1 && dwID != 0 && !g_bWorkOffline) {
+    if (pResult && pResult->IsWhole() && dwID != 0 && !g_bWorkOffline) {
         const bool bOwn = dwElementID == dwID;
         CPovYilAgent* pAgent = GetAgent();
         switch (pResult->nCmd) {

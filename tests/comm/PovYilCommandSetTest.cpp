@@ -71,7 +71,7 @@ const Case kCases[] = {
     {CMD_WOR, "605", nullptr, nullptr, "WOR1D10:05", 1, "605"},
     {CMD_RLR, nullptr, nullptr, nullptr, "RLR1 | RLY1 | RLG1", 1, "0|0|1"},
     {CMD_RLR, nullptr, "led.red=ON;led.yellow=on", [](PovYilThermostat& t) { t.Inject("RLR", PovYilFault::MakeSilence(), -1); },
-     "RLR1 | RLR1 | RLR1 | RLY1 | RLG1", 0, "0|1|1"},
+     "RLR1 | RLR1 | RLR1 | RLY1 | RLG1", 1, "0|1|1"},
     {CMD_RLR, "1|1|0", nullptr, [](PovYilThermostat& t) { t.Inject("RLG", PovYilFault::MakeNoEcho()); },
      "RLR1 | RLY1 | RLG1", 0, "0|0|0"},
     {CMD_RMTG, nullptr, nullptr, nullptr, "RMTG1 | RMTY1", 1, "Filter|Service|OFF|ON"},

@@ -161,15 +161,18 @@ struct EveryLine
     Sender send;
     // Reads: the record filed, a text per line. Writes: null.
     std::function<QStringList(Bench&)> filed;
+    // The result is the last line's (the LED read), else a failure when any line fails.
+    bool bLastDecides = false;
 };
 
 } // namespace
 
 // Each line failing in turn (an error word on the first, a middle and the last
 // line, and a middle line answered without its echo): every line is sent, the
-// result is a failure, and a read files the lines that came back while the
-// failing line's values stay as they were; a write leaves the thermostat with
-// every line but the failing one.
+// result is a failure (the LED read's is its last line's, the notice naming
+// the line it did not get all the same), and a read files the lines that came
+// back while the failing line's values stay as they were; a write leaves the
+// thermostat with every line but the failing one.
 TEST(PovYilPartialFailure, EveryLineIsSentAndCountsOnItsOwn)
 {
     using B = Bench;
@@ -182,7 +185,7 @@ TEST(PovYilPartialFailure, EveryLineIsSentAndCountsOnItsOwn)
         {"balance points read", {{"RBL", "balance.low=31"}, {"RBH", "balance.high=46"}, {"RBS", "balance.third=7"}},
          Read<CMD_RBL>(&B::basic), basic(&Basic::pBalancePoints)},
         {"LED states read", {{"RLR", "led.red=ON"}, {"RLY", "led.yellow=ON"}, {"RLG", "led.green=OFF"}},
-         Read<CMD_RLR>(&B::th), [](B& b) { return Lines(b.th->pLedStates.get()); }},
+         Read<CMD_RLR>(&B::th), [](B& b) { return Lines(b.th->pLedStates.get()); }, true},
         {"LED names read", {{"RMTG", "led.green1=Air;led.green2=Door"}, {"RMTY", "led.yellow1=Coil;led.yellow2=Fan"}},
          Read<CMD_RMTG>(&B::basic), basic(&Basic::pLedNames)},
         {"remote sensor names read",
@@ -284,7 +287,8 @@ TEST(PovYilPartialFailure, EveryLineIsSentAndCountsOnItsOwn)
             });
 
             const SCommandResult result = b.Complete(c.send);
-            EXPECT_EQ(result.nResult, 0);
+            EXPECT_EQ(result.nResult, c.bLastDecides && nFailing != nLines - 1 ? 1 : 0);
+            EXPECT_FALSE(result.IsWhole());
             std::vector<std::string> expected;
             for (int i = 0; i < nLines; ++i)
                 expected.insert(expected.end(), i == nFailing ? f.nTries : 1, c.lines[size_t(i)].mnemonic);

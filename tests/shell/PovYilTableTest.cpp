@@ -8,6 +8,8 @@
 
 #include "common/QtPrinters.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -362,6 +364,29 @@ TEST_F(PovYilTableTest, SortingRules)
     st.bOverride = 0;
     Rec(dwHall).AddStatus(st);
     EXPECT_EQ(order(IDS_COL_STAT_OVERRIDE), (std::vector<uint32_t>{dwHall, m_dwStat, dwAttic}));
+
+    // Online sorts by what its cell says, with a status read or not: one
+    // that went quiet after its login sorts with the other "No Response".
+    const uint32_t dwQuiet = AddStat(u"Quiet"_qs, 2);
+    const uint32_t dwNew = AddStat(u"New"_qs, 2);
+    const uint32_t dwOld = AddStat(u"Old"_qs, 1);
+    Online(dwQuiet);
+    Rec(dwQuiet).bUnanswered = 1;
+    Rec(dwAttic).nLoginState = 3;
+    Rec(dwNew).nConnectionStatus = IDS_CONN_ESTABLISHED;
+    Rec(dwNew).nLoginState = 4;
+    Online(dwOld);
+    auto onlineTexts = [&](bool bAscending) {
+        QStringList texts;
+        for (uint32_t dwID : order(IDS_COL_STAT_ONLINE, bAscending))
+            texts << Cell(IDS_COL_STAT_ONLINE, dwID);
+        return texts.join(u", ");
+    };
+    QStringList ascending{u"Unsupported model"_qs, u"No Response"_qs, u"No Response"_qs,
+                          u"Yes"_qs,               u"Yes"_qs,         u"Yes"_qs};
+    EXPECT_EQ(onlineTexts(true), ascending.join(u", "));
+    std::reverse(ascending.begin(), ascending.end());
+    EXPECT_EQ(onlineTexts(false), ascending.join(u", "));
 }
 
 TEST_F(PovYilTableTest, StatusBalloonOnTheImage)

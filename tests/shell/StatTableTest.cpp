@@ -189,7 +189,7 @@ TEST_F(StatTableTest, APollShowsTheStatusAndAppendsTrendRecordsAfterOneSessionMa
     EXPECT_EQ(StatBar().GetListCtrl().GetItemImage(dwLobby), CMonitorBarListCtrl::IMAGE_RED);
 }
 
-TEST_F(StatTableTest, ARowWhoseControllerIsNotReadyEndsTheTickWithOneWarning)
+TEST_F(StatTableTest, ARowWhoseControllerIsNotReadyIsSkippedWithOneWarning)
 {
     // Every thermostat in the table, whatever is selected.
     g_bFilterStatsOnHighlight = false;
@@ -201,30 +201,53 @@ TEST_F(StatTableTest, ARowWhoseControllerIsNotReadyEndsTheTickWithOneWarning)
     const uint32_t dwLobby = AddStat(QStringLiteral("Lobby"), m_dwPlant, 1);
     ASSERT_EQ(StatBar().GetList()->GetItemCount(), 2);
     StatBar().SetPolling(true, 60);
-    NewFrames();
-    m_log.clear();
-
-    // Ticks alternate: the row whose controller is down ends its tick with
-    // one warning, the next goes on to the other controller's thermostat.
     const QString strWarning =
         plat::Format(u"CMonitorBarStat::OnTimer()  not polling %#x because target controller is not ready", dwAardvark);
+
+    struct Tick
+    {
+        bool bPolls;   // Lobby asked for its status in this tick
+        int nWarnings; // warnings so far
+    };
     const struct
     {
-        bool bPolls;    // Lobby asked for its status in this tick
-        int nWarnings;  // warnings so far
-    } ticks[] = {{false, 1}, {true, 1}, {false, 2}, {true, 2}};
-    for (const auto& tick : ticks) {
-        SCOPED_TRACE(&tick - ticks);
-        ASSERT_TRUE(StatBar().FireTimer(CMonitorBar::TIMER_POLL));
-        if (tick.bPolls)
-            EXPECT_TRUE(WaitForFrame(">1RLT1"));
+        const char* pszWhat;
+        bool bFilter;        // the table shows the selected thermostat's controller only
+        uint32_t dwPolledRow; // the row marked as polled after a tick that polls Lobby
+        std::vector<Tick> ticks;
+    } cases[] = {
+        // Ticks alternate: the row whose controller is down is skipped with
+        // one warning, the next goes on to the other controller's thermostat.
+        {"every thermostat shown", false, dwLobby, {{false, 1}, {true, 1}, {false, 2}, {true, 2}}},
+        // Only the controller that is down has rows: each tick warns of it
+        // and still polls the other controller's next thermostat.
+        {"the controller that is down shown", true, 0, {{true, 1}, {true, 2}, {true, 3}, {true, 4}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        g_bFilterStatsOnHighlight = c.bFilter;
+        if (c.bFilter) {
+            Frame()->GetLeftView()->SelectItemByID(dwAardvark);
+            ASSERT_EQ(StatBar().GetShownController(), annex.dwID);
+            ASSERT_EQ(StatBar().GetList()->GetItemCount(), 1);
+        }
         test::PumpFor(100);
-        EXPECT_EQ(m_log.count(strWarning), tick.nWarnings);
-        EXPECT_EQ(m_log.filter(QStringLiteral("not polling")).size(), tick.nWarnings);
-        EXPECT_EQ(Has(NewFrames(), ">1RAS1"), tick.bPolls);
-        if (tick.bPolls)
-            EXPECT_EQ(StatBar().GetListCtrl().GetPolledID(), dwLobby);
+        NewFrames();
+        m_log.clear();
+        for (const Tick& tick : c.ticks) {
+            SCOPED_TRACE(&tick - c.ticks.data());
+            ASSERT_TRUE(StatBar().FireTimer(CMonitorBar::TIMER_POLL));
+            if (tick.bPolls)
+                EXPECT_TRUE(WaitForFrame(">1RLT1"));
+            test::PumpFor(100);
+            EXPECT_EQ(m_log.count(strWarning), tick.nWarnings);
+            EXPECT_EQ(m_log.filter(QStringLiteral("not polling")).size(), tick.nWarnings);
+            EXPECT_EQ(Has(NewFrames(), ">1RAS1"), tick.bPolls);
+            if (tick.bPolls)
+                EXPECT_EQ(StatBar().GetListCtrl().GetPolledID(), c.dwPolledRow);
+        }
     }
+    g_bFilterStatsOnHighlight = false;
 
     // Nothing at all while a bulk task holds the lines.
     g_bBusy = true;
