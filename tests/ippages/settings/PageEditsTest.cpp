@@ -384,7 +384,12 @@ const SPageCase kPages[] = {
      .setUp = Registers({{"model", "POV32HIP"}, {"relay.function", "SCH"}}), .form = RelayScheduleDay,
      .edit = TypeInto(RelayDay::kEvents[2].idPulseEdit, u"1.5"), .nEdited = RelayDay::kEvents[2].idPulseEdit,
      .strEdited = u"1.5"_qs, .pszReg = "relay.pulse@3MO", .pszHeld = "0.5", .strHeld = u"0.5"_qs,
-     .reread = [](PageEditsTest& t) { static_cast<RelayDay*>(RelayScheduleDay(t))->ReadDay(); },
+     // The function read: the page reloads the shown panel with it.
+     .reread =
+         [](PageEditsTest& t) {
+             auto pFunction = std::make_unique<SPovYilText>();
+             t.Agent().Read<CMD_RMRF>(t.Page(ET_POVYIL_RELAY), pFunction);
+         },
      .nApply = CPlanWeek::IDC_APPLY, .pszRefuse = "WR", .strRefused = u"Unable to update schedule."_qs,
      .applyForm = [](PageEditsTest& t) -> QWidget* { return t.ViewAs<Relay>()->ShownPanel(); }},
 };
