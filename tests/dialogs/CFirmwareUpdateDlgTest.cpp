@@ -250,7 +250,7 @@ TEST_F(FirmwareUpdateDlgTest, ClosingDuringAnUploadAsksAndRecordsTheCancel)
         dlg.Rows().SetChecked(dlg.Rows().RowOf(10), true);
         script::PushMessageBoxAnswer(IDYES);
         ASSERT_TRUE(test::Click(&dlg, Dlg::IDC_UPDATE));
-        ASSERT_TRUE(m_lobby.Server().WaitForBodyHeld(10000));
+        ASSERT_TRUE(m_lobby.Server().WaitForBodyHeld());
         test::PumpFor(20);
         ASSERT_TRUE(dlg.Run().IsUploading());
         for (int nID : {Dlg::IDC_IMG_BROWSE, Dlg::IDC_BIN_BROWSE, Dlg::IDC_RESULT_BROWSE})

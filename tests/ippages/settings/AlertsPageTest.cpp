@@ -221,7 +221,7 @@ TEST_F(AlertsPageTest, ResetBlanksThenReadsAgain)
 
     // Without a connection nothing goes out, yet the time is blanked.
     Frame()->GetProxy().DisconnectController(m_dwStat);
-    ASSERT_TRUE(test::PumpUntil([&] { return !Stat().IsEstablished(); }, 5000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !Stat().IsEstablished(); }));
     ClearLines();
     ASSERT_TRUE(test::Click(View(), HI_RESET));
     test::PumpFor(100);

@@ -118,7 +118,7 @@ void PageEditsTest::Run(std::span<const SEditCase> cases)
         // reads its settings again and reloads the shown page.
         Stat().lstStatus.clear();
         Agent().Read<CMD_RDS>(m_dwStat);
-        ASSERT_TRUE(test::PumpUntil([&] { return !Stat().lstStatus.empty(); }, 10000));
+        ASSERT_TRUE(test::PumpUntil([&] { return !Stat().lstStatus.empty(); }));
         Settle();
         EXPECT_EQ(c.edited(*this), c.strEdited);
 
