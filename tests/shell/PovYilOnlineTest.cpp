@@ -169,16 +169,19 @@ TEST_F(PovYilOnlineTest, ThreeThermostatsGoOnline)
     EXPECT_EQ(g.nFailureScore, 0);
     EXPECT_EQ(Image(m_dwGood), List::IMAGE_GREEN);
 
-    // It polls at the configured interval: a data-status check a second, so
-    // three more take at least two seconds (a timer may fire a little early).
+    // It polls at the configured interval: a data-status check a second, each
+    // poll a status record. Of four more, one may be on its way already; the
+    // last comes at least two intervals after the next (a timer may fire a
+    // little early, and a retried check is still one poll).
     EXPECT_EQ(Bar().GetPollingInterval(), 1);
     EXPECT_TRUE(Bar().IsPolling());
     const int nBefore = Count(good, "RDS1");
+    const size_t nRecords = Rec(m_dwGood).lstStatus.size();
     QElapsedTimer polling;
     polling.start();
-    ASSERT_TRUE(test::PumpUntil([&] { return Count(good, "RDS1") >= nBefore + 3; }));
+    ASSERT_TRUE(test::PumpUntil([&] { return Rec(m_dwGood).lstStatus.size() >= nRecords + 4; }));
     EXPECT_GE(polling.elapsed(), 1800);
-    EXPECT_TRUE(test::PumpUntil([&] { return Rec(m_dwGood).lstStatus.size() >= size_t(1 + 2); }));
+    EXPECT_GE(Count(good, "RDS1"), nBefore + 3);
 
     // The refusing one asked once for credentials and is now logged in.
     ASSERT_TRUE(test::PumpUntil([&] { return Rec(m_dwRefusing).nLoginState == 4; }));

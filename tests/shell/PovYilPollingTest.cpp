@@ -95,11 +95,12 @@ TEST_F(PovYilPollingTest, EachThermostatIsPolledOnceARoundAtItsOwnMoment)
         return true;
     }));
     // A round a second: never more polls than seconds passed (and the one
-    // the watch began in); a machine that falls behind only makes fewer.
-    const auto nSeconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
+    // the watch began in), a timer firing a little early allowed for; a
+    // machine that falls behind only makes fewer.
+    const auto nMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     std::vector<std::vector<Clock::time_point>> polls(kStats);
     for (size_t i = 0; i < kStats; ++i) {
-        EXPECT_LE(Polls(i), nSeconds + 1) << i;
+        EXPECT_LE(Polls(i), nMs / 900 + 1) << i;
         for (const sim::JournalEntry& entry : m_servers[i].Journal())
             if (entry.line == "RDS1")
                 polls[i].push_back(entry.when);
