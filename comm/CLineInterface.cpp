@@ -63,7 +63,7 @@ void CLineInterface::OnSend(int) {}
 
 void CLineInterface::OnConnect(int nErrorCode)
 {
-    if (WaitForAbort(500) == 1 && m_pOwner && nErrorCode == 0)
+    if (WaitForAbort(s_nSettleMs) == 1 && m_pOwner && nErrorCode == 0)
         m_pOwner->OnConnected();
 }
 

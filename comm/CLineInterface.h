@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 
 #include "comm/CInterface.h"
@@ -21,6 +22,9 @@ public:
     // A device that keeps sending is not drained for ever: at most this many
     // collections of waiting input are dropped before a command.
     static constexpr int MAX_DISCARD_POLLS = 64;
+    // How long a device is given to settle after a connect (500 ms). A test
+    // lengthens it to tell a wait that a stop cut short from one waited out.
+    static inline std::atomic<int> s_nSettleMs{500};
 
     using CInterface::CInterface;
 
@@ -39,7 +43,7 @@ public:
     virtual void OnReceive(int nErrorCode);
     virtual void OnClose(int nErrorCode);
     virtual void OnSend(int nErrorCode);
-    // After a connect: waits 500 ms for the device to settle, then tells the
+    // After a connect: waits s_nSettleMs for the device to settle, then tells the
     // owner (unless stopped meanwhile or the connect failed).
     virtual void OnConnect(int nErrorCode);
 

@@ -87,10 +87,10 @@ public:
         return result;
     }
 
-    bool WaitForCompletion(int nMs = 10000)
+    bool WaitForCompletion()
     {
         std::unique_lock lock(m_mutex);
-        return m_done.wait_for(lock, std::chrono::milliseconds(nMs), [&] { return m_nCompletions > 0; });
+        return m_done.wait_for(lock, std::chrono::milliseconds(test::kHangCeilingMs), [&] { return m_nCompletions > 0; });
     }
 
     int Completions() const
@@ -532,7 +532,7 @@ TEST_F(AsyncDownloaderTest, BandwidthLimitSlowsTheTransfer)
     m_server.SetHandler([&](const HttpSimRequest&) { return HttpSimResponse::Text(200, content); });
     m_server.SetSendBufferSize(16384);
     RecordingDownloader d;
-    d.m_dbBandwidthLimit = 1000.0; // bytes per millisecond: 2 s for the whole body
+    d.m_dbBandwidthLimit = 1000.0; // bytes per millisecond: at least 2 s for the whole body
     const auto start = std::chrono::steady_clock::now();
     Run(d, QStringLiteral("/slow"));
     const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -555,7 +555,7 @@ TEST_F(AsyncDownloaderTest, NoCallbackAfterClose)
         auto d = std::make_unique<RecordingDownloader>();
         ASSERT_EQ(d->Initialize(m_connection, QStringLiteral("/stall")), S_OK);
         ASSERT_EQ(d->SendRequest(), S_OK);
-        ASSERT_TRUE(m_server.WaitForRequests(std::size_t(i + 1), 5000));
+        ASSERT_TRUE(m_server.WaitForRequests(std::size_t(i + 1)));
         EXPECT_EQ(d->Close(), S_OK);
         const int nSeen = d->m_nNotifications;
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -564,10 +564,10 @@ TEST_F(AsyncDownloaderTest, NoCallbackAfterClose)
     }
 
     // A slow body: closed and destroyed between two pieces. The whole body
-    // takes a second, so a test thread held up under load still closes it
-    // long before it could end.
+    // would take the hang ceiling, so a test thread held up on a busy machine
+    // still closes it before it could end.
     m_server.SetHandler([](const HttpSimRequest&) {
-        HttpSimResponse r = HttpSimResponse::Text(200, Pattern(40000));
+        HttpSimResponse r = HttpSimResponse::Text(200, Pattern(std::size_t(test::kHangCeilingMs / 25) * 1000));
         r.nPieceSize = 1000;
         r.nPieceDelayMs = 25;
         return r;
@@ -576,7 +576,7 @@ TEST_F(AsyncDownloaderTest, NoCallbackAfterClose)
         auto d = std::make_unique<RecordingDownloader>();
         ASSERT_EQ(d->Initialize(m_connection, QStringLiteral("/trickle")), S_OK);
         ASSERT_EQ(d->SendRequest(), S_OK);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(test::kHangCeilingMs);
         while (d->GetBytesReceived() < std::uint64_t(1000 * (i % 4 + 1)) && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         d->ReleaseResources(); // cancels first, as Close does
@@ -714,7 +714,7 @@ TEST_F(AsyncDownloaderTest, CompletionReachesTheOwnerAsAPostedMessage)
     d.ReleaseResources();
     ASSERT_EQ(d.Initialize(m_connection, QStringLiteral("/slow")), S_OK);
     ASSERT_EQ(d.SendRequest(), S_OK);
-    ASSERT_TRUE(m_server.WaitForRequests(2, 5000));
+    ASSERT_TRUE(m_server.WaitForRequests(2));
     d.ReleaseResources();
     test::PumpFor(100);
     EXPECT_EQ(window.m_results.size(), 1u);

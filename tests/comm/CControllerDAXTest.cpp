@@ -120,12 +120,16 @@ TEST_F(DaxFixture, LoginTable)
     }
     // Each use of the plain form is logged as a warning; the credentials are
     // masked in the console trace.
+    const auto warnings = [&] {
+        int n = 0;
+        for (const auto& l : link->frame.logs)
+            if (l.nLevel == 3 && l.strText.startsWith(u"CControllerDAX::Cmd_WML()  "))
+                ++n;
+        return n;
+    };
+    ASSERT_TRUE(test::PumpUntil([&] { return warnings() >= 3; }));
     test::PumpFor(50);
-    int warnings = 0;
-    for (const auto& l : link->frame.logs)
-        if (l.nLevel == 3 && l.strText.startsWith(u"CControllerDAX::Cmd_WML()  "))
-            ++warnings;
-    EXPECT_EQ(warnings, 3);
+    EXPECT_EQ(warnings(), 3);
     for (const QString& sent : link->frame.TraceTexts(TRACE_TX))
         EXPECT_FALSE(sent.contains(u"cret")) << sent.toStdString();
 }
@@ -159,13 +163,17 @@ TEST_F(DaxFixture, AnEchoedPlainLoginShowsNoPasswordAnywhere)
         login->strPassword = u"Se cret"_qs;
         ASSERT_NE(link->Run(CMD_WML, std::move(login)), nullptr);
         ASSERT_TRUE(link->Received().contains(u"WML1Dadmin,Se cret"_qs));
-        test::PumpFor(50);
-        ASSERT_FALSE(link->frame.TraceTexts(TRACE_RX).isEmpty() && link->frame.TraceTexts(TRACE_RXU).isEmpty());
+        const QString strFailed = u"comm error:  \"WML1Dadmin,********\" returns"_qs;
+        ASSERT_TRUE(test::PumpUntil([&] {
+            return !(link->frame.TraceTexts(TRACE_RX).isEmpty() && link->frame.TraceTexts(TRACE_RXU).isEmpty())
+                && (!c.bFailedAttempt || link->frame.HasLog(strFailed));
+        }));
+        test::PumpFor(50); // what comes later is looked at too
         for (const auto& t : link->frame.traces)
             EXPECT_FALSE(t.strText.contains(u"se cret"_qs, Qt::CaseInsensitive)) << t.strText.toStdString();
         for (const auto& l : link->frame.logs)
             EXPECT_FALSE(l.strText.contains(u"se cret"_qs, Qt::CaseInsensitive)) << l.strText.toStdString();
-        EXPECT_EQ(link->frame.HasLog(u"comm error:  \"WML1Dadmin,********\" returns"_qs), c.bFailedAttempt);
+        EXPECT_EQ(link->frame.HasLog(strFailed), c.bFailedAttempt);
     }
 }
 
@@ -201,8 +209,8 @@ TEST_F(DaxFixture, CredentialsThatWouldBreakTheLineAreNotSent)
         ASSERT_EQ(link->Received().size(), c.lines);
         if (c.lines)
             EXPECT_TRUE(link->Received()[0].startsWith(u"WMLS1Dadmin,"));
-        test::PumpFor(50);
-        EXPECT_TRUE(link->frame.HasLog(u"\"WML\" not sent"_qs) || link->frame.HasLog(u"\"WMLS\" not sent"_qs));
+        EXPECT_TRUE(test::PumpUntil(
+            [&] { return link->frame.HasLog(u"\"WML\" not sent"_qs) || link->frame.HasLog(u"\"WMLS\" not sent"_qs); }));
         for (const auto& l : link->frame.logs) {
             for (const char16_t* secret : {u"Qx", u"Zz9", u"RMTN"})
                 EXPECT_FALSE(l.strText.contains(secret)) << l.strText.toStdString();
@@ -302,12 +310,11 @@ TEST_F(DaxFixture, StaleAndUnsolicitedLinesAreNotTakenAsAnswers)
 {
     // A line sent while nothing waits is not the next command's answer.
     link->server.SendLine("RAS1: 99,99,OFF,ON,NO,NO,1,1,COOL,3");
-    test::PumpFor(100);
+    ASSERT_TRUE(test::PumpUntil(
+        [&] { return link->frame.TraceTexts(TRACE_RXU).contains(u"RAS1: 99,99,OFF,ON,NO,NO,1,1,COOL,3"_qs); }));
     auto ras = link->Run(CMD_RAS, std::make_unique<SPovYilStatus>());
     ASSERT_NE(ras, nullptr);
     EXPECT_EQ(dynamic_cast<SPovYilStatus&>(*ras->pData).nIndoorTemp, 72);
-    test::PumpFor(50);
-    EXPECT_TRUE(link->frame.TraceTexts(TRACE_RXU).contains(u"RAS1: 99,99,OFF,ON,NO,NO,1,1,COOL,3"_qs));
 
     // A late line of an earlier command arriving while a command waits is
     // taken as its answer, and fails it: it does not echo that command.
@@ -320,8 +327,7 @@ TEST_F(DaxFixture, StaleAndUnsolicitedLinesAreNotTakenAsAnswers)
     EXPECT_EQ(ras->nResult, 0);
     EXPECT_EQ(ras->strResponse, u"REV1: POV32IP,V2.14");
     EXPECT_EQ(dynamic_cast<SPovYilStatus&>(*ras->pData).tTime, 0);
-    test::PumpFor(150);
-    EXPECT_TRUE(link->frame.HasLog(u"could not find original string"_qs));
+    EXPECT_TRUE(test::PumpUntil([&] { return link->frame.HasLog(u"could not find original string"_qs); }));
 }
 
 TEST_F(DaxFixture, RebootDropsTheConnectionAndSucceeds)

@@ -148,7 +148,7 @@ protected:
         settings::SchedulerPause.Write(20);
         controller.ApplySetup(1, 1, frame.GetSafeHwnd());
         ASSERT_EQ(controller.CreateInterface(CONN_KIND_SERIAL, QString(), kCom), 1);
-        ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }, 3000));
+        ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }));
     }
     void TearDown() override
     {
@@ -568,7 +568,7 @@ TEST(KazThreadTest, StatusReadOverAModemOnTheControllersThread)
     connect->strTarget = QStringLiteral("DT5551234");
     connect->nPort = 4;
     ASSERT_TRUE(controller.PostThreadMessage(WMU_CONTROLLER_CONNECT, std::move(connect)));
-    ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }, 5000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }));
     EXPECT_THAT(frame.StatusCodes(), ElementsAre(IDS_CONN_PENDING, IDS_CONN_ESTABLISHED, IDS_CONN_ESTABLISHED));
 
     auto req = std::make_unique<SCommandRequest>();
@@ -579,7 +579,7 @@ TEST(KazThreadTest, StatusReadOverAModemOnTheControllersThread)
     status->nStat = 25;
     req->pData = std::move(status);
     ASSERT_TRUE(plat::PostMessage(controller.GetNotifyWnd(), CMD_RAS, std::move(req)));
-    ASSERT_TRUE(test::PumpUntil([&] { return !replies.replies.empty(); }, 5000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !replies.replies.empty(); }));
     const auto& reply = replies.replies.front();
     EXPECT_EQ(reply.nMsg, CMD_RAS);
     ASSERT_TRUE(reply.pRequest);
@@ -589,8 +589,8 @@ TEST(KazThreadTest, StatusReadOverAModemOnTheControllersThread)
 
     controller.GetAbortEvent().Stop();
     controller.Quit(0);
-    ASSERT_TRUE(controller.Wait(5000));
-    EXPECT_TRUE(test::PumpUntil([&] { return device.GetModem().HangUps() == 1; }, 2000));
+    ASSERT_TRUE(controller.Wait(test::kHangCeilingMs));
+    EXPECT_TRUE(test::PumpUntil([&] { return device.GetModem().HangUps() == 1; }));
     settings::ComPortDevice.RemoveAll();
 }
 
@@ -608,7 +608,7 @@ TEST(KazTcpTest, FramesOverRawTcp)
     CControllerKAZ controller; // never started
     controller.ApplySetup(1, 1, frame.GetSafeHwnd());
     ASSERT_EQ(controller.CreateInterface(CONN_KIND_RAW_TCP, QStringLiteral("127.0.0.1"), device.Port()), 1);
-    ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }, 3000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }));
 
     SCommandRequest req;
     req.nCommand = int(CMD_RTS);

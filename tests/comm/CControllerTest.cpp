@@ -44,7 +44,7 @@ protected:
     {
         c.GetAbortEvent().Stop();
         c.PostThreadMessage(WMU_CONTROLLER_QUIT);
-        EXPECT_TRUE(c.Wait(2000));
+        EXPECT_TRUE(c.Wait(test::kHangCeilingMs));
         EXPECT_EQ(c.GetExitCode(), 0);
     }
 
@@ -56,7 +56,7 @@ TEST_F(CControllerTest, InitLogsTheInstanceAndLogsAreCut)
 {
     CLineController c;
     Start(c);
-    ASSERT_TRUE(test::PumpUntil([&] { return !frame.logs.empty(); }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !frame.logs.empty(); }));
     EXPECT_EQ(frame.logs[0].nLevel, 1);
     EXPECT_EQ(frame.logs[0].dwID, 42u);
     EXPECT_EQ(frame.logs[0].strText,
@@ -83,7 +83,7 @@ TEST_F(CControllerTest, SerialEventsReachTheLineTransport)
     ASSERT_TRUE(c.SetInterface(std::move(pLine))); // before the thread runs
     Start(c);
     c.PostThreadMessage(WMU_SERIAL_EVENT, (plat::WPARAM(0x8) << 16) | 0x1, 7);
-    EXPECT_TRUE(test::PumpUntil([&] { return pSeen->wSeen.load() != 0; }, 2000));
+    EXPECT_TRUE(test::PumpUntil([&] { return pSeen->wSeen.load() != 0; }));
     EXPECT_EQ(pSeen->wSeen.load(), (plat::WPARAM(0x8) << 16) | 0x1);
     EXPECT_EQ(pSeen->lSeen.load(), 7);
     Stop(c);
@@ -95,14 +95,14 @@ TEST_F(CControllerTest, ABaseControllerIgnoresInjectionsAndServesNothing)
     Start(c);
     EXPECT_TRUE(c.PostThreadMessage(WMU_CONTROLLER_INJECT, std::make_unique<QString>(QStringLiteral("RAS1"))));
     EXPECT_TRUE(c.PostThreadMessage(WMU_CONTROLLER_CONNECT, std::make_unique<SControllerConnect>(SControllerConnect{CONN_KIND_DUMMY, QString(), 0})));
-    ASSERT_TRUE(test::PumpUntil([&] { return plat::IsWindow(c.GetNotifyWnd()); }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return plat::IsWindow(c.GetNotifyWnd()); }));
     // A request the base does not serve still comes back, with the result it was built with.
     test::ReplyRecorder replies;
     auto req = std::make_unique<SCommandRequest>();
     req->nCommand = CMD_REV;
     req->hReturnWnd = replies.GetSafeHwnd();
     ASSERT_TRUE(plat::PostMessage(c.GetNotifyWnd(), CMD_REV, std::move(req)));
-    ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 1; }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 1; }));
     EXPECT_EQ(replies.replies[0].nMsg, unsigned(CMD_REV));
     EXPECT_EQ(replies.replies[0].pRequest->nResult, 0);
     // Mnemonic-only ids are not routed: such a message is dropped unhandled.
@@ -131,7 +131,7 @@ TEST_F(CControllerTest, AFailedReplyPostIsLoggedWithTheTriesMade)
     req->nCommand = CMD_RAS;
     req->hReturnWnd = hGone;
     EXPECT_FALSE(CClNotify::PostReply(c, std::move(req)));
-    ASSERT_TRUE(test::PumpUntil([&] { return frame.HasLog(QStringLiteral("failed to post")); }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return frame.HasLog(QStringLiteral("failed to post")); }));
     EXPECT_EQ(frame.CountLogs(plat::Format(u"CClNotify::OnClwMessage()  failed to post reply message to return "
                                            u"window at 0x%08x; last error = 1400; retries = 1",
                                            hGone)),

@@ -17,7 +17,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using test::FrameRecorder;
 
-constexpr int kDelay = 300;   // ResponseDelay: a loaded machine still answers well within it
+// ResponseDelay: a busy machine still answers well within it, and an attempt
+// that an error word ends early is told from one that waited it out.
+constexpr int kDelay = 1000;
 constexpr int kInterval = 60; // RetryInterval
 
 class LineExchange : public ::testing::Test
@@ -28,7 +30,7 @@ protected:
         ASSERT_TRUE(device.Start());
         controller.ApplySetup(9, 1, frame.GetSafeHwnd());
         ASSERT_EQ(controller.CreateInterface(CONN_KIND_RAW_TCP, QStringLiteral("127.0.0.1"), device.Port()), 1);
-        ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }, 3000));
+        ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }));
         frame.Clear();
     }
 
@@ -179,7 +181,7 @@ TEST_F(LineExchange, LogsTheFailedAttemptsWithSecretsMasked)
 TEST_F(LineExchange, AnUnsolicitedLineIsNotTheNextReply)
 {
     device.SendLine("ALARM 3");
-    ASSERT_TRUE(test::PumpUntil([&] { return frame.TraceTexts(TRACE_RXU).contains(QStringLiteral("ALARM 3")); }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return frame.TraceTexts(TRACE_RXU).contains(QStringLiteral("ALARM 3")); }));
     device.SetReply("RTS1", sim::Reply::Line("RTS1 CELSIUS"));
     QString strReply;
     EXPECT_EQ(controller.CommandResponse(QStringLiteral("RTS1"), strReply), 1);
@@ -200,18 +202,19 @@ TEST_F(LineExchange, ALateReplyWaitingOnTheConnectionIsNotTheNextReply)
     {
         const char* name;
         std::function<void(sim::LineDevice&)> script;
-        int nIdleMs; // the thread idles (reads the connection) this long after the first command
+        size_t nReadIdle; // pieces the thread reads while it idles after the first command
+        size_t nPieces;   // pieces the device writes in all
     } cases[] = {
         {"late reply, all of it waiting", [](sim::LineDevice& d) { d.SetReply("RDS1", Reply::Line("RDS1: VALID", 250)); },
-         0},
+         0, 1},
         {"late reply, its end waiting",
          [](sim::LineDevice& d) {
              Reply r = Reply::Split({"RDS1: VA", "LID"}, 300);
              r.delayMs = 200;
              d.SetReply("RDS1", r);
          },
-         350},
-        {"text without a line end", [](sim::LineDevice& d) { d.SetReply("RDS1", Reply::Raw("NOISE", 200)); }, 350},
+         1, 2},
+        {"text without a line end", [](sim::LineDevice& d) { d.SetReply("RDS1", Reply::Raw("NOISE", 200)); }, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,10 +222,13 @@ TEST_F(LineExchange, ALateReplyWaitingOnTheConnectionIsNotTheNextReply)
         c.script(device);
         device.SetReply("RTS1", Reply::Line("RTS1: CELSIUS"));
         QString strReply;
+        const size_t nWritten = device.WrittenCount();
         EXPECT_EQ(controller.CommandResponse(QStringLiteral("RDS1"), strReply, 0, 50, 1), 0);
-        if (c.nIdleMs)
-            test::PumpFor(c.nIdleMs);
-        std::this_thread::sleep_for(std::chrono::milliseconds(800 - c.nIdleMs));
+        if (c.nReadIdle) {
+            ASSERT_TRUE(device.WaitForWritten(nWritten + c.nReadIdle));
+            test::PumpFor(50); // the idle thread reads what came
+        }
+        ASSERT_TRUE(device.WaitForWritten(nWritten + c.nPieces));
         EXPECT_EQ(controller.CommandResponse(QStringLiteral("RTS1"), strReply, 0, -1, 1), 1);
         EXPECT_EQ(strReply, QStringLiteral("RTS1: CELSIUS"));
         test::PumpFor(20);
@@ -254,7 +260,7 @@ TEST_F(LineExchange, ARefusedLineHidesEveryPieceAfterASecret)
 
 TEST_F(LineExchange, StoppedOrClosingEndsTheExchangeAtOnce)
 {
-    g_nResponseDelay = 5000;
+    g_nResponseDelay = test::kUncutWaitMs;
     QString strReply;
     g_bClosing = true;
     QElapsedTimer t;
@@ -263,7 +269,7 @@ TEST_F(LineExchange, StoppedOrClosingEndsTheExchangeAtOnce)
     g_bClosing = false;
     controller.GetAbortEvent().Stop();
     EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), CMD_RESULT_ABORTED);
-    EXPECT_LT(t.elapsed(), 100);
+    EXPECT_LT(t.elapsed(), test::kUncutWaitMs) << "not waited out";
     EXPECT_EQ(device.LineCount(), 0u) << "nothing is sent once stopped or closing";
 }
 

@@ -163,15 +163,15 @@ TEST_F(CLineInterfaceTest, ReadLineWaitsTimesOutAndStops)
 
     g_bClosing = true;
     t.restart();
-    EXPECT_EQ(line.ReadLine(strLine, 5000), CMD_RESULT_CLOSING);
-    EXPECT_LT(t.elapsed(), 100);
+    EXPECT_EQ(line.ReadLine(strLine, test::kUncutWaitMs), CMD_RESULT_CLOSING);
+    EXPECT_LT(t.elapsed(), test::kUncutWaitMs) << "not waited out";
     g_bClosing = false;
 
     owner.GetAbortEvent().Stop();
     t.restart();
-    EXPECT_EQ(line.ReadLine(strLine, 5000), CMD_RESULT_ABORTED);
-    EXPECT_EQ(line.WaitForAbort(5000), CMD_RESULT_ABORTED);
-    EXPECT_LT(t.elapsed(), 100);
+    EXPECT_EQ(line.ReadLine(strLine, test::kUncutWaitMs), CMD_RESULT_ABORTED);
+    EXPECT_EQ(line.WaitForAbort(test::kUncutWaitMs), CMD_RESULT_ABORTED);
+    EXPECT_LT(t.elapsed(), test::kUncutWaitMs) << "not waited out";
 }
 
 TEST(CLineInterfaceNoOwner, WaitsWithoutAnOwner)

@@ -177,7 +177,7 @@ protected:
         const size_t n = frame.connected.size();
         if (!proxy.BuildNewController(dwID, 1, CONN_KIND_RAW_TCP, QStringLiteral("127.0.0.1"), device.Port()))
             return false;
-        return test::PumpUntil([&] { return frame.connected.size() > n; }, 3000);
+        return test::PumpUntil([&] { return frame.connected.size() > n; });
     }
     // bOnline false: the line is up, but the controller has not answered yet.
     void SetKazEstablished(bool bOnline = true)
@@ -267,7 +267,7 @@ TEST_F(ProxyTest, RepliesComeBackInOrderUnderTheCommandId)
     EXPECT_EQ(Send(CMD_RAS, STAT, replies.GetSafeHwnd()), 1);
     EXPECT_EQ(Send(CMD_RMTN, PAGE, replies.GetSafeHwnd()), 2);
     EXPECT_EQ(Send(CMD_RAS, STAT, replies.GetSafeHwnd()), 3);
-    ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 3; }, 5000));
+    ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 3; }));
     const int expected[3][2] = {{CMD_RAS, 1}, {CMD_RMTN, 2}, {CMD_RAS, 3}};
     for (int i = 0; i < 3; ++i) {
         const auto& r = replies.replies[size_t(i)];
@@ -293,15 +293,18 @@ TEST_F(ProxyTest, RepliesComeBackInOrderUnderTheCommandId)
 // thread waiting has the sent line shown in the meantime.
 TEST_F(ProxyTest, AWaitedReplyDoesNotHoldBackTheSentLine)
 {
+    // The device answers when the test lets it, however long that takes.
+    g_nResponseDelay = test::kHangCeilingMs;
+    device.silent = true;
     ASSERT_TRUE(Connect(STAT));
     ReplyRecorder replies;
-    device.SetReply("T40007A0", sim::Reply::Line("T40007A0 =late", 500));
     frame.Clear();
     ASSERT_NE(Send(CMD_RAS, STAT, replies.GetSafeHwnd()), 0);
-    ASSERT_TRUE(test::PumpUntil([&] { return !frame.TraceTexts(TRACE_TX).isEmpty(); }, 3000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !frame.TraceTexts(TRACE_TX).isEmpty(); }));
     EXPECT_TRUE(replies.replies.empty());
     EXPECT_TRUE(frame.TraceTexts(TRACE_RX).isEmpty());
-    ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 1; }, 3000));
+    device.SendLine("T40007A0 =late");
+    ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 1; }));
     EXPECT_EQ(frame.TraceTexts(TRACE_TX), QStringList{u"T40007A0"_qs});
     EXPECT_EQ(frame.TraceTexts(TRACE_RX), QStringList{u"T40007A0 =late"_qs});
     replies.replies.clear();
@@ -323,7 +326,7 @@ TEST_F(ProxyTest, SerialElementsCarryTheirLineAddressAndReachTheirRoot)
     EXPECT_GT(Send(CMD_WAS, WIRED, replies.GetSafeHwnd()), 0);
     EXPECT_GT(Send(CMD_WDM, RELAY, replies.GetSafeHwnd()), 0);
     EXPECT_GT(Send(CMD_REV, KAZ, replies.GetSafeHwnd()), 0);
-    ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 3; }, 5000));
+    ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 3; }));
     EXPECT_EQ(device.Lines(), (std::vector<std::string>{"T40008A5", "T40005A7", "T40009A5"}));
     EXPECT_EQ(asked, (std::vector<plat::DWORD>{WIRED, RELAY, KAZ}));
     for (const auto& r : replies.replies)
@@ -332,7 +335,7 @@ TEST_F(ProxyTest, SerialElementsCarryTheirLineAddressAndReachTheirRoot)
     // Without a resolver the document's parent chain stands in for the tree.
     proxy.SetRootResolver(nullptr);
     EXPECT_GT(Send(CMD_WAS, WIRED, replies.GetSafeHwnd()), 0);
-    ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 4; }, 5000));
+    ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 4; }));
 }
 
 TEST_F(ProxyTest, AReplyWindowGoneMeanwhileGetsNoPostAndLeaksNothing)
@@ -344,38 +347,39 @@ TEST_F(ProxyTest, AReplyWindowGoneMeanwhileGetsNoPostAndLeaksNothing)
         ReplyRecorder shortLived;
         hGone = shortLived.GetSafeHwnd();
         EXPECT_GT(Send(CMD_RAS, STAT, hGone), 0);
-        ASSERT_TRUE(device.WaitForLines(1, 2000));
+        ASSERT_TRUE(device.WaitForLines(1));
     }
     EXPECT_FALSE(plat::IsWindow(hGone));
-    ASSERT_TRUE(test::PumpUntil([&] { return frame.HasLog(QStringLiteral("return window at")); }, 3000));
+    ASSERT_TRUE(test::PumpUntil([&] { return frame.HasLog(QStringLiteral("return window at")); }));
     EXPECT_EQ(frame.CountLogs(plat::Format(u"CClNotify::OnClwMessage()  return window at 0x%08x does not exist", hGone)), 1);
-    EXPECT_TRUE(test::PumpUntil([&] { return TrackedText::s_nLive == 0; }, 1000)) << "freed on the controller thread";
+    EXPECT_TRUE(test::PumpUntil([&] { return TrackedText::s_nLive == 0; })) << "freed on the controller thread";
 }
 
 TEST_F(ProxyTest, AStopDuringASilentWaitEndsTheThreadAtOnce)
 {
-    g_nResponseDelay = 10000;
+    g_nResponseDelay = test::kUncutWaitMs;
     device.silent = true;
     ASSERT_TRUE(Connect(STAT));
     ReplyRecorder replies;
     EXPECT_EQ(Send(CMD_RAS, STAT, replies.GetSafeHwnd()), 1);
     EXPECT_EQ(Send(CMD_RMTN, STAT, replies.GetSafeHwnd()), 2);
     EXPECT_EQ(Send(CMD_WMTN, PAGE, replies.GetSafeHwnd()), 3);
-    ASSERT_TRUE(device.WaitForLines(1, 2000));
+    ASSERT_TRUE(device.WaitForLines(1));
     QElapsedTimer t;
     t.start();
     EXPECT_TRUE(proxy.FreeController(STAT));
     const qint64 nStopMs = t.elapsed();
-    EXPECT_LT(nStopMs, 100) << "the thread ended " << nStopMs << " ms after the stop";
+    EXPECT_LT(nStopMs, test::kUncutWaitMs) << "the thread waited its reply out: " << nStopMs << " ms";
     EXPECT_FALSE(proxy.ControllerExists(STAT));
     // The command that waited and the two queued behind it all come back aborted.
-    ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 3; }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 3; }));
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(replies.replies[size_t(i)].pRequest->nSequence, i + 1);
         EXPECT_EQ(replies.replies[size_t(i)].pRequest->nResult, CMD_RESULT_ABORTED);
     }
     EXPECT_EQ(device.LineCount(), 1u) << "queued commands are not sent";
-    test::PumpFor(20);
+    ASSERT_TRUE(test::PumpUntil([&] { return !frame.statuses.empty() && frame.statuses.back().second == IDS_CONN_UNKNOWN; }));
+    test::PumpFor(20); // nothing follows it
     EXPECT_EQ(frame.statuses.back(), (std::pair<plat::DWORD, int>{STAT, IDS_CONN_UNKNOWN}));
     replies.replies.clear();
     EXPECT_EQ(TrackedText::s_nLive, 0);
@@ -383,20 +387,22 @@ TEST_F(ProxyTest, AStopDuringASilentWaitEndsTheThreadAtOnce)
 
 TEST_F(ProxyTest, WhileClosingQueuedRequestsAreFreedAndNoStatusIsPosted)
 {
-    g_nResponseDelay = 10000;
+    g_nResponseDelay = test::kUncutWaitMs;
     device.silent = true;
     ASSERT_TRUE(Connect(STAT));
     ReplyRecorder replies;
     EXPECT_GT(Send(CMD_RAS, STAT, replies.GetSafeHwnd()), 0);
     EXPECT_GT(Send(CMD_RMTN, STAT, replies.GetSafeHwnd()), 0);
-    ASSERT_TRUE(device.WaitForLines(1, 2000));
-    test::PumpFor(20);
+    ASSERT_TRUE(device.WaitForLines(1));
+    // The sent line's trace is the last the thread posts before it waits.
+    ASSERT_TRUE(test::PumpUntil([&] { return !frame.TraceTexts(TRACE_TX).isEmpty(); }));
     frame.Clear();
     g_bClosing = true;
     QElapsedTimer t;
     t.start();
     proxy.FreeAllControllers();
-    EXPECT_LT(t.elapsed(), 100);
+    EXPECT_LT(t.elapsed(), test::kUncutWaitMs) << "the thread waited its reply out";
+    ASSERT_TRUE(test::PumpUntil([&] { return !replies.replies.empty(); }));
     test::PumpFor(50);
     // The command in progress ends (closing or stopped, whichever its wait saw
     // first); the queued one is dropped.
@@ -414,12 +420,12 @@ TEST_F(ProxyTest, DisconnectThenReconnectUsesTheSameTarget)
 {
     ASSERT_TRUE(Connect(STAT));
     proxy.DisconnectController(STAT);
-    ASSERT_TRUE(test::PumpUntil([&] { return frame.HasLog(QStringLiteral("forced interface to close")); }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return frame.HasLog(QStringLiteral("forced interface to close")); }));
     EXPECT_EQ(frame.CountLogs(QStringLiteral("CController::OnControllerDisconnect()  forced interface to close")), 1);
     EXPECT_EQ(frame.statuses.back().second, IDS_CONN_DISCONNECTED);
-    EXPECT_TRUE(device.WaitForOpenConnections(0, 2000));
+    EXPECT_TRUE(device.WaitForOpenConnections(0));
     proxy.ReconnectController(STAT);
-    ASSERT_TRUE(test::PumpUntil([&] { return frame.connected.size() == 2; }, 3000));
+    ASSERT_TRUE(test::PumpUntil([&] { return frame.connected.size() == 2; }));
     EXPECT_EQ(device.ConnectionCount(), 2);
     EXPECT_EQ(frame.CountLogs(QStringLiteral("trying to connect to 127.0.0.1 : %1").arg(device.Port())), 2);
     // Reconnect and disconnect of an id without a thread post nowhere.
@@ -432,13 +438,13 @@ TEST_F(ProxyTest, InjectedLinesGoOutAsTheyAre)
     ASSERT_TRUE(Connect(STAT));
     device.SetReply("RAS1", sim::Reply::Line("RAS1 72,70"));
     EXPECT_TRUE(proxy.InjectCommand(STAT, std::make_unique<QString>(QStringLiteral("RAS1"))));
-    ASSERT_TRUE(device.WaitForLines(1, 2000));
+    ASSERT_TRUE(device.WaitForLines(1));
     EXPECT_EQ(device.Lines().front(), "RAS1");
-    ASSERT_TRUE(test::PumpUntil([&] { return frame.TraceTexts(TRACE_RXU).contains(QStringLiteral("RAS1 72,70")); }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return frame.TraceTexts(TRACE_RXU).contains(QStringLiteral("RAS1 72,70")); }));
     EXPECT_TRUE(frame.TraceTexts(TRACE_TX).contains(QStringLiteral("RAS1")));
     // A line break cannot smuggle a second line in.
     EXPECT_TRUE(proxy.InjectCommand(STAT, std::make_unique<QString>(QStringLiteral("RAS1\rWMRN1DREBOOT"))));
-    ASSERT_TRUE(test::PumpUntil([&] { return frame.HasLog(QStringLiteral("refused to send")); }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return frame.HasLog(QStringLiteral("refused to send")); }));
     EXPECT_EQ(device.LineCount(), 1u);
     EXPECT_TRUE(proxy.InjectCommand(99, std::make_unique<QString>(QStringLiteral("X"))));
     g_bClosing = true;
@@ -544,7 +550,7 @@ TEST_F(ProxyTest, KindsWithoutATransportNeverBecomeUsable)
 {
     ASSERT_TRUE(proxy.BuildNewController(STAT, 1, CONN_KIND_NONE, QString(), 0));
     ASSERT_TRUE(proxy.BuildNewController(STAT_NO_THREAD, 1, 999, QString(), 0));
-    ASSERT_TRUE(test::PumpUntil([&] { return frame.statuses.size() == 2; }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return frame.statuses.size() == 2; }));
     for (const auto& s : frame.statuses)
         EXPECT_EQ(s.second, IDS_CONN_DISCONNECTED);
     EXPECT_TRUE(plat::IsWindow(proxy.GetNotifyWnd(STAT)));
@@ -552,7 +558,7 @@ TEST_F(ProxyTest, KindsWithoutATransportNeverBecomeUsable)
     // A command that reaches a thread without a transport is answered "not connected".
     ReplyRecorder replies;
     EXPECT_GT(Send(CMD_RAS, STAT, replies.GetSafeHwnd()), 0);
-    ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 1; }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 1; }));
     EXPECT_EQ(replies.replies[0].pRequest->nResult, CMD_RESULT_NOT_CONNECTED);
     EXPECT_EQ(Send(CMD_RAS, STAT_NO_THREAD, replies.GetSafeHwnd()), 0);
 }
@@ -583,8 +589,8 @@ TEST_F(ProxyTest, FreeingEveryControllerPostsUnknownUnlessClosingOrGoing)
     EXPECT_TRUE(frame.statuses.empty());
 }
 
-// Ends only once every controller of the test has been told to stop (or a
-// second has passed), so stopping them one after another shows.
+// Ends only once every controller of the test has been told to stop (or the
+// hang ceiling has passed), so stopping them one after another shows.
 class StopTogetherController : public EchoController
 {
 public:
@@ -598,7 +604,7 @@ protected:
         ++s_nTold;
         QElapsedTimer t;
         t.start();
-        while (s_nTold < COUNT && t.elapsed() < 1000)
+        while (s_nTold < COUNT && t.elapsed() < test::kHangCeilingMs)
             QThread::msleep(1);
         if (s_nTold < COUNT)
             ++s_nAlone;

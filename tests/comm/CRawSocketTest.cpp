@@ -50,7 +50,7 @@ protected:
         controller.ApplySetup(5, 1, frame.GetSafeHwnd());
     }
     QString Port() const { return QString::number(device.Port()); }
-    bool WaitConnected(size_t n = 1) { return test::PumpUntil([&] { return frame.connected.size() >= n; }, 3000); }
+    bool WaitConnected(size_t n = 1) { return test::PumpUntil([&] { return frame.connected.size() >= n; }); }
     int LastStatus() const { return frame.statuses.empty() ? 0 : frame.statuses.back().second; }
 
     test::CommSettings settings;
@@ -81,14 +81,14 @@ TEST_F(TransportTest, ConnectsThenSettlesBeforeTheControllerHears)
 
     // Lines that come while no command waits are traced as unsolicited.
     device.SendLine("HELLO");
-    EXPECT_TRUE(test::PumpUntil([&] { return frame.TraceTexts(TRACE_RXU) == QStringList{"HELLO"}; }, 2000));
+    EXPECT_TRUE(test::PumpUntil([&] { return frame.TraceTexts(TRACE_RXU) == QStringList{"HELLO"}; }));
 }
 
 TEST_F(TransportTest, ARefusedConnectIsReported)
 {
     device.StopListening();
     const int nResult = controller.CreateInterface(CONN_KIND_RAW_TCP, QStringLiteral("127.0.0.1"), device.Port());
-    test::PumpUntil([&] { return LastStatus() == IDS_CONN_DISCONNECTED; }, 2000);
+    test::PumpUntil([&] { return LastStatus() == IDS_CONN_DISCONNECTED; });
     test::PumpFor(50);
     if (nResult == 1) {
         EXPECT_EQ(frame.StatusCodes(), (std::vector<int>{IDS_CONN_PENDING, IDS_CONN_DISCONNECTED}));
@@ -110,7 +110,7 @@ TEST_F(TransportTest, APeerCloseDisconnectsAndAReconnectMakesANewSocket)
     ASSERT_TRUE(WaitConnected());
     frame.Clear();
     device.CloseConnections();
-    ASSERT_TRUE(test::PumpUntil([&] { return LastStatus() == IDS_CONN_DISCONNECTED; }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return LastStatus() == IDS_CONN_DISCONNECTED; }));
     EXPECT_EQ(frame.CountLogs(QStringLiteral("CRawSocket::OnClose(0)  connection has been closed")), 1);
     EXPECT_EQ(frame.TraceTexts(TRACE_STATUS), QStringList{"connection closed"});
     EXPECT_FALSE(controller.GetInterface()->IsConnected());
@@ -122,7 +122,7 @@ TEST_F(TransportTest, APeerCloseDisconnectsAndAReconnectMakesANewSocket)
     ASSERT_TRUE(WaitConnected());
     EXPECT_EQ(frame.CountLogs(QStringLiteral("CRawSocket::ConnectTarget()  socket handle is invalid, reinitializing")), 1);
     EXPECT_EQ(frame.StatusCodes(), (std::vector<int>{IDS_CONN_PENDING, IDS_CONN_ESTABLISHED}));
-    EXPECT_TRUE(device.WaitForConnections(2, 2000));
+    EXPECT_TRUE(device.WaitForConnections(2));
     device.SetReply("RAS1", sim::Reply::Line("RAS1 OK"));
     EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), 1);
 }
@@ -131,10 +131,10 @@ TEST_F(TransportTest, ClosingOnPurposeIsTracedAndSeenByThePeer)
 {
     ASSERT_EQ(controller.CreateInterface(CONN_KIND_RAW_TCP, QStringLiteral("127.0.0.1"), device.Port()), 1);
     ASSERT_TRUE(WaitConnected());
-    ASSERT_TRUE(device.WaitForOpenConnections(1, 1000));
+    ASSERT_TRUE(device.WaitForOpenConnections(1));
     frame.Clear();
     EXPECT_EQ(controller.GetInterface()->CloseTarget(), 1);
-    EXPECT_TRUE(device.WaitForOpenConnections(0, 2000));
+    EXPECT_TRUE(device.WaitForOpenConnections(0));
     test::PumpFor(20);
     EXPECT_EQ(frame.TraceTexts(TRACE_STATUS), QStringList{"connection closed intentionally"});
     EXPECT_EQ(frame.StatusCodes(), std::vector<int>{IDS_CONN_DISCONNECTED});
@@ -142,12 +142,20 @@ TEST_F(TransportTest, ClosingOnPurposeIsTracedAndSeenByThePeer)
 
 TEST_F(TransportTest, AStopDuringTheSettlingWaitSkipsOnConnected)
 {
+    // A settling wait that no busy machine could pass for a cut one.
+    struct LongSettle
+    {
+        const int nWas = CLineInterface::s_nSettleMs.exchange(test::kUncutWaitMs);
+        ~LongSettle() { CLineInterface::s_nSettleMs = nWas; }
+    } settle;
     ASSERT_EQ(controller.CreateInterface(CONN_KIND_RAW_TCP, QStringLiteral("127.0.0.1"), device.Port()), 1);
     controller.GetAbortEvent().Stop();
     QElapsedTimer t;
     t.start();
-    ASSERT_TRUE(test::PumpUntil([&] { return LastStatus() == IDS_CONN_ESTABLISHED; }, 2000)) << ::testing::PrintToString(frame.StatusCodes()) << frame.logs.size();
-    EXPECT_LT(t.elapsed(), 400) << "the settling wait was cut short";
+    // The status is posted before the wait and delivered once this thread is back from it.
+    ASSERT_TRUE(test::PumpUntil([&] { return LastStatus() == IDS_CONN_ESTABLISHED; }, 2 * test::kUncutWaitMs))
+        << ::testing::PrintToString(frame.StatusCodes()) << frame.logs.size();
+    EXPECT_LT(t.elapsed(), test::kUncutWaitMs) << "the settling wait was cut short";
     test::PumpFor(700);
     EXPECT_TRUE(frame.connected.empty());
 }
@@ -156,15 +164,15 @@ TEST_F(TransportTest, TelnetAnswersTheNegotiationAndPassesTheText)
 {
     ASSERT_EQ(controller.CreateInterface(CONN_KIND_TELNET, QStringLiteral("127.0.0.1"), device.Port()), 1);
     ASSERT_TRUE(WaitConnected());
-    ASSERT_TRUE(device.WaitForOpenConnections(1, 1000));
+    ASSERT_TRUE(device.WaitForOpenConnections(1));
     device.ClearJournal();
     const std::string iac = "\xff";
     device.SendRaw(iac + "\xfd\x1f" + iac + "\xfb\x01" + "Welcome\r\n");
     const std::string expected = iac + "\xfb\x1f" + iac + "\xfa\x1f" + std::string("\x00\x50\x00\x3c", 4) + iac + "\xf0"
                                + iac + "\xfe\x01";
-    ASSERT_TRUE(test::PumpUntil([&] { return device.ReceivedBytes().size() >= expected.size(); }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return device.ReceivedBytes().size() >= expected.size(); }));
     EXPECT_EQ(device.ReceivedBytes(), expected);
-    EXPECT_TRUE(test::PumpUntil([&] { return frame.TraceTexts(TRACE_RXU) == QStringList{"Welcome"}; }, 2000));
+    EXPECT_TRUE(test::PumpUntil([&] { return frame.TraceTexts(TRACE_RXU) == QStringList{"Welcome"}; }));
 
     // Commands go over it as over raw TCP.
     device.SetReply(">1RSC", sim::Reply::Raw(iac + "\xfb\x03" + "<1RSC:12:30:00\r\n"));
@@ -173,7 +181,7 @@ TEST_F(TransportTest, TelnetAnswersTheNegotiationAndPassesTheText)
     EXPECT_EQ(strReply, QStringLiteral("<1RSC:12:30:00"));
     EXPECT_EQ(device.Lines(), std::vector<std::string>{">1RSC"}) << "answered at the first attempt";
     const std::string sent = expected + ">1RSC\r" + iac + "\xfd\x03";
-    ASSERT_TRUE(device.WaitForBytes(sent.size(), 2000));
+    ASSERT_TRUE(device.WaitForBytes(sent.size()));
     EXPECT_EQ(device.ReceivedBytes(), sent) << "IAC WILL SGA agreed to";
 }
 
@@ -228,12 +236,12 @@ TEST_F(TransportTest, AFailedConnectCanBeTriedAgainOnTheSameSocket)
     ASSERT_TRUE(later.Start());
     device.StopListening();
     controller.CreateInterface(CONN_KIND_RAW_TCP, QStringLiteral("127.0.0.1"), device.Port());
-    ASSERT_TRUE(test::PumpUntil([&] { return LastStatus() == IDS_CONN_DISCONNECTED; }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return LastStatus() == IDS_CONN_DISCONNECTED; }));
     frame.Clear();
     EXPECT_EQ(controller.GetInterface()->ConnectTarget(QStringLiteral("127.0.0.1"), later.Port()), 1);
     ASSERT_TRUE(WaitConnected());
     EXPECT_EQ(frame.StatusCodes(), (std::vector<int>{IDS_CONN_PENDING, IDS_CONN_ESTABLISHED}));
-    EXPECT_TRUE(later.WaitForConnections(1, 1000));
+    EXPECT_TRUE(later.WaitForConnections(1));
 }
 
 } // namespace

@@ -29,8 +29,10 @@ protected:
     {
         ASSERT_TRUE(device.Start());
         ASSERT_TRUE(settings::ComPortDevice.Write(5, QString::fromStdString(device.PtyPath())));
-        settings::ModemInitTimeout.Write(300);
-        settings::ModemDialTimeout.Write(400);
+        // Ceilings for a modem that answers; a case that waits out its
+        // silence sets a short one.
+        settings::ModemInitTimeout.Write(test::kAnswerCeilingMs);
+        settings::ModemDialTimeout.Write(test::kAnswerCeilingMs);
         owner.ApplySetup(9, 1, frame.GetSafeHwnd());
     }
     void TearDown() override
@@ -79,6 +81,7 @@ TEST_F(ModemTest, DialOutcomes)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         device.GetModem().SetOutcome(r.outcome, 20);
+        settings::ModemDialTimeout.Write(r.outcome == Outcome::Silence ? 400 : test::kAnswerCeilingMs);
         frame.Clear();
         device.ClearJournal();
         CSerialModem modem(&owner);
@@ -86,7 +89,7 @@ TEST_F(ModemTest, DialOutcomes)
         EXPECT_EQ(modem.IsConnected(), r.nResult == 1);
         EXPECT_EQ(modem.IsOpen(), r.nResult == 1) << "a failed dial closes the port";
         if (r.nResult == 1)
-            ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }, 3000));
+            ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }));
         const QStringList logs = Logs();
         ASSERT_FALSE(logs.isEmpty());
         EXPECT_TRUE(logs.join(u'\n').contains(QString::fromLatin1(r.dialLog))) << logs.join(u'\n').toStdString();
@@ -119,6 +122,7 @@ TEST_F(ModemTest, EchoBeforeOkIsLoggedAndTheWaitGoesOn)
 TEST_F(ModemTest, SilentModemFailsTheInitialisationAndAReconnectOpensThePortAgain)
 {
     device.GetModem().SetDead(true);
+    settings::ModemInitTimeout.Write(300);
     CSerialModem modem(&owner);
     EXPECT_EQ(modem.ConnectTarget(QStringLiteral("DT1"), kCom), 0);
     EXPECT_TRUE(Logs().contains(QStringLiteral("CSerialModem::ConnectTarget()  no response from modem on initialization")));
@@ -126,6 +130,7 @@ TEST_F(ModemTest, SilentModemFailsTheInitialisationAndAReconnectOpensThePortAgai
     EXPECT_EQ(device.Lines(), (std::vector<std::string>{"AT&FH0Q0V1E0X4&C1&D2"})) << "no dial after a silent init";
 
     device.GetModem().SetDead(false);
+    settings::ModemInitTimeout.Write(test::kAnswerCeilingMs);
     EXPECT_EQ(modem.Reconnect(), 1);
     EXPECT_TRUE(modem.IsConnected());
 }
@@ -142,7 +147,7 @@ TEST_F(ModemTest, HangUpEscapesToCommandModeAndHangsUp)
         EXPECT_EQ(modem.CloseTarget(), 1);
         EXPECT_FALSE(modem.IsOpen());
         EXPECT_FALSE(modem.IsConnected());
-        ASSERT_TRUE(device.WaitForLines(2, 2000));
+        ASSERT_TRUE(device.WaitForLines(2));
         EXPECT_EQ(device.Lines(), (std::vector<std::string>{"+++", "ATH0"}));
         EXPECT_EQ(device.ReceivedBytes(), "+++ATH0\r");
         test::PumpFor(20);
@@ -160,10 +165,10 @@ TEST_F(ModemTest, HangUpEscapesToCommandModeAndHangsUp)
         device.ClearJournal();
         g_bWorkOffline = true;
     }
-    ASSERT_TRUE(device.WaitForLines(2, 2000));
+    ASSERT_TRUE(device.WaitForLines(2));
     EXPECT_EQ(device.Lines(), (std::vector<std::string>{"+++", "ATH0"}));
     // The device journals a line before its modem acts on it.
-    EXPECT_TRUE(test::PumpUntil([&] { return device.GetModem().HangUps() == 2; }, 2000));
+    EXPECT_TRUE(test::PumpUntil([&] { return device.GetModem().HangUps() == 2; }));
 }
 
 TEST_F(ModemTest, ConnectedModemCarriesTheControllersLines)
@@ -173,7 +178,7 @@ TEST_F(ModemTest, ConnectedModemCarriesTheControllersLines)
     modem.SetCapture(true);
     ASSERT_EQ(modem.WriteLine(QStringLiteral(">1REV")), 1);
     QString strReply;
-    ASSERT_EQ(modem.ReadLine(strReply, 2000), 1);
+    ASSERT_EQ(modem.ReadLine(strReply, test::kHangCeilingMs), 1);
     EXPECT_EQ(strReply, QStringLiteral("<1REV:KAZ 4.02"));
 }
 
@@ -193,9 +198,9 @@ TEST_F(ModemTest, LineWithoutAnOwnerOpensWritesReadsAndCloses)
     const QByteArray at = "ATZ\r";
     EXPECT_EQ(modem.WriteBytes(reinterpret_cast<const uint8_t*>(at.constData()), int(at.size())), 4);
     QString strLine;
-    ASSERT_EQ(modem.ReadLine(strLine, 1000), 1);
+    ASSERT_EQ(modem.ReadLine(strLine, test::kHangCeilingMs), 1);
     EXPECT_EQ(strLine, QStringLiteral("ATZ")) << "the modem echoes";
-    ASSERT_EQ(modem.ReadLine(strLine, 1000), 1);
+    ASSERT_EQ(modem.ReadLine(strLine, test::kHangCeilingMs), 1);
     EXPECT_EQ(strLine, QStringLiteral("OK"));
     modem.Close();
     EXPECT_FALSE(modem.IsOpen());

@@ -7,6 +7,7 @@
 #include "comm/ControllerMessages.h"
 #include "common/FrameRecorder.h"
 #include "common/Pump.h"
+#include "common/WaitingBytes.h"
 #include "platform/Message.h"
 #include "platform/CJovSettings.h"
 #include "res/StringIds.h"
@@ -16,8 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fcntl.h>
-#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -44,21 +43,6 @@ protected:
     }
 };
 
-// Waits until at least nBytes wait unread on the line's input queue: the
-// device writes from its own thread, so a fixed pause is not enough under load.
-bool WaitForWaitingBytes(const CSerialPort& port, int nBytes, int nTimeoutMs = 5000)
-{
-    const int fd = ::open(port.DevicePath().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
-    int nWaiting = 0;
-    while (::ioctl(fd, FIONREAD, &nWaiting) == 0 && nWaiting < nBytes && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(2ms);
-    ::close(fd);
-    return nWaiting >= nBytes;
-}
-
 class SerialTest : public ::testing::Test
 {
 protected:
@@ -82,7 +66,7 @@ TEST_F(SerialTest, ConnectOpensTheMappedPortAndReportsTheConnection)
     ASSERT_EQ(port.ConnectTarget(QString(), kCom), 1);
     EXPECT_TRUE(port.IsConnected());
     EXPECT_EQ(port.GetTargetName(), QStringLiteral("7"));
-    ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }, 3000)) << "after the settling wait";
+    ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); })) << "after the settling wait";
     EXPECT_THAT(frame.StatusCodes(), ElementsAre(IDS_CONN_ESTABLISHED));
     EXPECT_TRUE(frame.HasLog(QStringLiteral("CSerialPort::ConnectTarget()  trying to connect to COMM 7")));
     EXPECT_TRUE(frame.HasLog(QStringLiteral("CSerialPort::ConnectTarget()  opened COM7")));
@@ -91,7 +75,7 @@ TEST_F(SerialTest, ConnectOpensTheMappedPortAndReportsTheConnection)
     ASSERT_EQ(port.WriteLine(QStringLiteral(">1REV")), 1);
     port.SetCapture(true);
     QString strReply;
-    ASSERT_EQ(port.ReadLine(strReply, 2000), 1);
+    ASSERT_EQ(port.ReadLine(strReply, test::kHangCeilingMs), 1);
     EXPECT_EQ(strReply, QStringLiteral("<1REV:KAZ 4.02"));
 
     frame.Clear();
@@ -139,7 +123,7 @@ TEST_F(SerialTest, BurstIsReadIn1023BytePiecesWithNonTextShownAsDots)
     burst += "\r\n";
     port.SetCapture(true);
     device.SendRaw(burst);
-    ASSERT_TRUE(WaitForWaitingBytes(port, int(burst.size())));
+    ASSERT_TRUE(test::WaitForWaitingBytes(port.DevicePath(), int(burst.size())));
     port.OnReceive(0);
 
     EXPECT_THAT(port.reads, ElementsAre(1023u, 1023u, 954u));
@@ -153,7 +137,7 @@ TEST_F(SerialTest, BurstIsReadIn1023BytePiecesWithNonTextShownAsDots)
     // A read of exactly 1023 bytes is followed by another at once.
     port.reads.clear();
     device.SendRaw(std::string(1021, 'x') + "\r\n");
-    ASSERT_TRUE(WaitForWaitingBytes(port, 1023));
+    ASSERT_TRUE(test::WaitForWaitingBytes(port.DevicePath(), 1023));
     port.OnReceive(0);
     EXPECT_THAT(port.reads, ElementsAre(1023u, 0u));
 }
@@ -180,16 +164,16 @@ TEST_F(SerialTest, SerialEventsReachTheOpeningThread)
     connect->wKind = CONN_KIND_SERIAL;
     connect->nPort = kCom;
     ASSERT_TRUE(controller.PostThreadMessage(WMU_CONTROLLER_CONNECT, std::move(connect)));
-    ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }, 3000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }));
 
     device.SendLine("ALARM 3");
     device.SendRaw(std::string("\x02OK\xFF\r"));
-    ASSERT_TRUE(test::PumpUntil([&] { return frame.TraceTexts(TRACE_RXU).size() >= 2; }, 3000));
+    ASSERT_TRUE(test::PumpUntil([&] { return frame.TraceTexts(TRACE_RXU).size() >= 2; }));
     EXPECT_EQ(frame.TraceTexts(TRACE_RXU), (QStringList{"ALARM 3", ".OK."}));
 
     controller.GetAbortEvent().Stop();
     controller.Quit(0);
-    ASSERT_TRUE(controller.Wait(3000));
+    ASSERT_TRUE(controller.Wait(test::kHangCeilingMs));
     test::PumpFor(20);
     EXPECT_EQ(frame.statuses.back().second, IDS_CONN_DISCONNECTED) << "the port closes with the thread";
 }

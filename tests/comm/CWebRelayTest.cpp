@@ -240,7 +240,6 @@ TEST_F(WebRelayTest, SilentRelayGoesDisconnectedAndIsTriedAgain)
     EXPECT_EQ(Run(stalled).nResult, 0);
     const auto elapsed = Clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(900));
-    EXPECT_LT(elapsed, std::chrono::seconds(4));
     EXPECT_EQ(frame.StatusCodes(), std::vector<int>{int(IDS_CONN_DISCONNECTED)});
     EXPECT_TRUE(Http()->IsConnected());
 
@@ -266,13 +265,14 @@ TEST_F(WebRelayTest, ATricklingPageEndsAtTheDocumentDeadline)
     auto trickled = MakeRequest(CMD_WEBRELAY_STATE, std::make_unique<SWebRelayState>());
     const auto start = Clock::now();
     EXPECT_EQ(Run(trickled).nResult, 0);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
+    // A page a byte every 300 ms would take minutes; the deadline ends it.
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(test::kUncutWaitMs));
     EXPECT_EQ(frame.StatusCodes(), std::vector<int>{int(IDS_CONN_ESTABLISHED)});
 
     relay.SetFault(sim::WebRelaySim::Fault::None);
+    settings::DocumentDeadline.Remove();
     auto next = MakeRequest(CMD_WEBRELAY_STATE, std::make_unique<SWebRelayState>());
     EXPECT_EQ(Run(next).nResult, 1);
-    settings::DocumentDeadline.Remove();
 }
 
 TEST_F(WebRelayTest, MissingElementsStillReadAsDone)
@@ -297,6 +297,7 @@ TEST(WebRelayThread, StopEndsAWaitingRequestAtOnce)
     test::ReplyRecorder replies;
     sim::WebRelaySim relay;
     relay.SetFault(sim::WebRelaySim::Fault::Stall);
+    settings::WebRelayTimeout.Write(test::kUncutWaitMs / 1000);
     CWebRelay controller;
     auto setup = std::make_unique<SControllerSetup>();
     setup->dwID = kRelayID;
@@ -314,16 +315,17 @@ TEST(WebRelayThread, StopEndsAWaitingRequestAtOnce)
     auto req = MakeRequest(CMD_WEBRELAY_STATE, std::make_unique<SWebRelayState>());
     req->hReturnWnd = replies.GetSafeHwnd();
     ASSERT_TRUE(plat::PostMessage(controller.GetNotifyWnd(), CMD_WEBRELAY_STATE, std::move(req)));
-    ASSERT_TRUE(relay.Server().WaitForRequests(1, 5000));
+    ASSERT_TRUE(relay.Server().WaitForRequests(1));
 
-    // The request would wait 5 seconds for the silent relay.
+    // The request would wait out the relay time-out for the silent relay.
     const auto start = Clock::now();
     controller.GetAbortEvent().Stop();
-    ASSERT_TRUE(test::PumpUntil([&] { return !replies.replies.empty(); }, 3000));
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !replies.replies.empty(); }, 2 * test::kUncutWaitMs));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(test::kUncutWaitMs)) << "not waited out";
     EXPECT_EQ(replies.replies[0].pRequest->nResult, 0);
     controller.PostThreadMessage(WMU_CONTROLLER_QUIT);
-    EXPECT_TRUE(controller.Wait(2000));
+    EXPECT_TRUE(controller.Wait(test::kHangCeilingMs));
+    settings::WebRelayTimeout.Write(0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "comm/CLineController.h"
 #include "comm/CLineInterface.h"
+#include "common/Ceiling.h"
 #include "common/LineTimes.h"
 #include "common/QtPrinters.h"
 #include "platform/CJovSettings.h"
@@ -14,12 +15,12 @@ namespace test {
 
 // Sets the flags and time-outs a test runs with, and puts the previous ones back.
 // The reply time-out is generous, so a device that answers is not taken for a
-// silent one on a loaded machine; a test that waits out silence on purpose
+// silent one on a busy machine; a test that waits out silence on purpose
 // passes its own short time-out.
 class CommSettings
 {
 public:
-    static constexpr int TOLERANT_DELAY = 1000;
+    static constexpr int TOLERANT_DELAY = kAnswerCeilingMs;
     CommSettings(int nResponseDelay = TOLERANT_DELAY, int nRetryInterval = 40, int nRetryCount = 3, int nRetryCountDownload = 6)
         : m_times(nResponseDelay, nRetryInterval, nRetryCount), m_offline(g_bWorkOffline), m_closing(g_bClosing),
           m_download(g_nRetryCountDownload)

@@ -165,12 +165,13 @@ TEST_F(ExecuteHttpRequestTest, FailuresWhileReceiving)
     cut.bContentLength = false;
     cut.headers.emplace_back("Content-Length", "500");
     HttpSimResponse huge = HttpSimResponse::Text(200, std::string(std::size_t(kMaxHttpResponseBody) + 100000, 'y'));
+    constexpr int kUncut = test::kUncutWaitMs / 1000;
     const std::vector<Case> cases = {
         {"server stalls", stall, 1, false, QStringLiteral("Received error response from server; error = 12002"), 0},
-        {"server hangs up", close, 30, false, QStringLiteral("Received error response from server; error = 12152"),
-         0},
-        {"body cut short", cut, 30, true, QStringLiteral("Error reading data; error = 12152"), 100},
-        {"body too long", huge, 30, true, QStringLiteral("Error reading data; error = 8"),
+        {"server hangs up", close, kUncut, false,
+         QStringLiteral("Received error response from server; error = 12152"), 0},
+        {"body cut short", cut, kUncut, true, QStringLiteral("Error reading data; error = 12152"), 100},
+        {"body too long", huge, kUncut, true, QStringLiteral("Error reading data; error = 8"),
          std::size_t(kMaxHttpResponseBody)},
     };
     for (const Case& c : cases) {
@@ -181,8 +182,8 @@ TEST_F(ExecuteHttpRequestTest, FailuresWhileReceiving)
         SHttpResponse response;
         const auto start = Clock::now();
         EXPECT_EQ(ExecuteHttpRequest(request, response), c.bResult);
-        // Far below the stall rule of the cases that end without it.
-        EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
+        // The cases that end without the stall rule do not wait it out.
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(test::kUncutWaitMs));
         EXPECT_EQ(response.strError, c.error);
         EXPECT_EQ(std::size_t(response.strBody.size()), c.nBody);
         EXPECT_EQ(response.strStatus.isEmpty(), !c.bResult);
@@ -198,10 +199,10 @@ TEST_F(ExecuteHttpRequestTest, StopCutsTheWaitShort)
     });
     std::atomic<bool> bStop{false};
     SHttpRequest request = Request();
-    request.nTimeout = 30;
+    request.nTimeout = test::kUncutWaitMs / 1000;
     request.isAborted = [&] { return bStop.load(); };
     std::thread stopper([&] {
-        m_server.WaitForRequests(1, 5000);
+        m_server.WaitForRequests(1);
         bStop = true;
     });
     SHttpResponse response;
@@ -209,7 +210,7 @@ TEST_F(ExecuteHttpRequestTest, StopCutsTheWaitShort)
     EXPECT_FALSE(ExecuteHttpRequest(request, response));
     const auto elapsed = Clock::now() - start;
     stopper.join();
-    EXPECT_LT(elapsed, std::chrono::seconds(3));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(test::kUncutWaitMs)) << "not waited out";
     EXPECT_EQ(response.strError, QStringLiteral("Received error response from server; error = 12017"));
 }
 

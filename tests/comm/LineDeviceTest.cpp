@@ -31,8 +31,9 @@ int ConnectTo(int port)
     return fd;
 }
 
-// Reads until `count` bytes came or the time is up; records each read's size.
-std::string ReadBytes(int fd, size_t count, int timeoutMs, std::vector<size_t>* reads = nullptr)
+// Reads until `count` bytes came or the time is up: the hang ceiling for bytes
+// that are expected, a short window for bytes that must not come.
+std::string ReadBytes(int fd, size_t count, int timeoutMs = test::kHangCeilingMs)
 {
     std::string all;
     const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -48,8 +49,6 @@ std::string ReadBytes(int fd, size_t count, int timeoutMs, std::vector<size_t>* 
         if (n <= 0)
             break;
         all.append(buf, size_t(n));
-        if (reads)
-            reads->push_back(size_t(n));
     }
     return all;
 }
@@ -72,7 +71,7 @@ TEST(LineDevice, AnswersFromQueueThenExactThenPrefixThenDefault)
     ASSERT_GE(fd, 0);
     const std::string expected = "queued\r\nRAS1 exact\r\nlong prefix\r\nshort prefix\r\nBAD COMMAND\r\n";
     WriteAll(fd, "RAS1\rRAS1\r\nRAX9\rRAB\r\rZZZ\n");
-    EXPECT_EQ(ReadBytes(fd, expected.size(), 2000), expected);
+    EXPECT_EQ(ReadBytes(fd, expected.size()), expected);
     EXPECT_EQ(dev.Lines(), (std::vector<std::string>{"RAS1", "RAS1", "RAX9", "RAB", "ZZZ"}));
     EXPECT_EQ(dev.ReceivedBytes(), "RAS1\rRAS1\r\nRAX9\rRAB\r\rZZZ\n");
     ::close(fd);
@@ -91,34 +90,37 @@ TEST(LineDevice, DelaysSplitsSilenceAndClose)
 
     auto start = Clock::now();
     WriteAll(fd, "SLOW\r");
-    EXPECT_EQ(ReadBytes(fd, 6, 2000), "LATE\r\n");
+    EXPECT_EQ(ReadBytes(fd, 6), "LATE\r\n");
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(140));
 
-    std::vector<size_t> reads;
+    const size_t nWritten = dev.WrittenCount();
+    start = Clock::now();
     WriteAll(fd, "SPLIT\r");
-    EXPECT_EQ(ReadBytes(fd, 9, 2000, &reads), "PARTONE\r\n");
-    EXPECT_EQ(reads.size(), 2u) << "two separate writes";
+    EXPECT_EQ(ReadBytes(fd, 9), "PARTONE\r\n");
+    ASSERT_TRUE(dev.WaitForWritten(nWritten + 2)) << "two separate writes";
+    EXPECT_EQ(dev.WrittenCount() - nWritten, 2u);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(70)) << "the second after the gap";
 
     WriteAll(fd, "MUTE\r");
     EXPECT_EQ(ReadBytes(fd, 1, 150), "");
-    EXPECT_TRUE(dev.WaitForLines(3, 1000));
+    EXPECT_TRUE(dev.WaitForLines(3));
 
     WriteAll(fd, "BYE\r");
     char c;
     EXPECT_EQ(::read(fd, &c, 1), 0) << "the device closed the connection";
-    EXPECT_TRUE(dev.WaitForOpenConnections(0, 1000));
+    EXPECT_TRUE(dev.WaitForOpenConnections(0));
     ::close(fd);
 
     // It still listens: a new connection is accepted.
     fd = ConnectTo(dev.Port());
     EXPECT_GE(fd, 0);
-    EXPECT_TRUE(dev.WaitForConnections(2, 1000));
+    EXPECT_TRUE(dev.WaitForConnections(2));
     dev.SendLine("HELLO");
-    EXPECT_EQ(ReadBytes(fd, 7, 2000), "HELLO\r\n");
+    EXPECT_EQ(ReadBytes(fd, 7), "HELLO\r\n");
     ::close(fd);
 
     dev.StopListening();
-    dev.WaitForOpenConnections(0, 1000);
+    dev.WaitForOpenConnections(0);
     EXPECT_LT(ConnectTo(dev.Port()), 0) << "refused after StopListening";
 }
 
@@ -142,7 +144,7 @@ TEST(LineDevice, DerivedDevicesAnswerInCode)
     int fd = ConnectTo(dev.Port());
     WriteAll(fd, "ABC\rSCRIPT\r");
     const std::string expected = "ABC\r\nOK\r\nFROM SCRIPT\r\n";
-    EXPECT_EQ(ReadBytes(fd, expected.size(), 2000), expected);
+    EXPECT_EQ(ReadBytes(fd, expected.size()), expected);
     ::close(fd);
 }
 
@@ -160,9 +162,9 @@ TEST(LineDevice, RunsOnAPseudoTerminal)
     ::cfmakeraw(&tio);
     ::tcsetattr(fd, TCSANOW, &tio);
     WriteAll(fd, "AT\r");
-    EXPECT_EQ(ReadBytes(fd, 3, 2000), "OK\r");
+    EXPECT_EQ(ReadBytes(fd, 3), "OK\r");
     dev.SendLine("RING");
-    EXPECT_EQ(ReadBytes(fd, 5, 2000), "RING\r");
+    EXPECT_EQ(ReadBytes(fd, 5), "RING\r");
     EXPECT_EQ(dev.Lines(), std::vector<std::string>{"AT"});
     ::close(fd);
     // A client that closes and opens again is still served.
@@ -172,9 +174,9 @@ TEST(LineDevice, RunsOnAPseudoTerminal)
     ::cfmakeraw(&tio);
     ::tcsetattr(fd, TCSANOW, &tio);
     WriteAll(fd, "AT\r");
-    EXPECT_EQ(ReadBytes(fd, 3, 2000), "OK\r");
+    EXPECT_EQ(ReadBytes(fd, 3), "OK\r");
     dev.CloseConnections();
-    EXPECT_TRUE(dev.WaitForOpenConnections(0, 1000));
+    EXPECT_TRUE(dev.WaitForOpenConnections(0));
     char c;
     pollfd p{fd, POLLIN, 0};
     EXPECT_EQ(::poll(&p, 1, 1000), 1);

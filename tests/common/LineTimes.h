@@ -2,6 +2,7 @@
 // Short line time-outs for a test: the response delay, the retry interval
 // and the retry count the controllers read, put back as they were when it
 // goes.
+#include "common/Ceiling.h"
 #include "platform/CJovSettings.h"
 
 namespace test {

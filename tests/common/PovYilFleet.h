@@ -30,7 +30,8 @@ public:
     uint32_t Add(const QString& strName, bool bConnected);
     sim::PovYilServer& Sim(uint32_t dwID) { return *m_sims.at(dwID); }
 
-    ShortLineTimes times{300, 20, 2};
+    // Every thermostat of the fleet answers.
+    ShortLineTimes times{kAnswerCeilingMs, 20, 2};
     CJovDoc doc;
     FrameRecorder frame;
     CProxy proxy;

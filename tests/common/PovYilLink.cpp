@@ -42,12 +42,12 @@ bool PovYilLink::Connect()
 }
 
 std::unique_ptr<SCommandRequest> PovYilLink::Run(int nCommand, std::unique_ptr<SPovYilValue> pRecord,
-                                                 plat::DWORD dwID, int nWaitMs)
+                                                 plat::DWORD dwID)
 {
     const size_t before = replies.replies.size();
     if (proxy.SendCommand(nCommand, dwID ? dwID : dwStat, replies.GetSafeHwnd(), pRecord) == 0)
         return nullptr;
-    if (!PumpUntil([&] { return replies.replies.size() > before; }, nWaitMs))
+    if (!PumpUntil([&] { return replies.replies.size() > before; }))
         return nullptr;
     return std::move(replies.replies.back().pRequest);
 }

@@ -26,7 +26,7 @@ public:
     // Sends a command through the proxy with the link's reply window and waits
     // for its reply; null when the proxy refused it or no reply came.
     std::unique_ptr<SCommandRequest> Run(int nCommand, std::unique_ptr<SPovYilValue> pRecord,
-                                         plat::DWORD dwID = 0, int nWaitMs = 10000);
+                                         plat::DWORD dwID = 0);
 
     // Lines the thermostat received, as text.
     QStringList Received() const;

@@ -6,9 +6,10 @@
 
 namespace test {
 
-bool PumpUntil(const std::function<bool()>& done, int nMilliseconds)
+bool PumpUntil(const std::function<bool()>& done, int nCeilingMs)
 {
-    QDeadlineTimer deadline(nMilliseconds);
+    RequireCeiling(nCeilingMs);
+    QDeadlineTimer deadline(nCeilingMs);
     while (!done()) {
         if (deadline.hasExpired())
             return done();

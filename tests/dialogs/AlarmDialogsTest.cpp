@@ -74,7 +74,7 @@ TEST(AlarmPopup, ShowsTheAlarmAndPostsTheChosenSnooze)
             pDlg->close();
         else
             ASSERT_TRUE(test::Click(pDlg, plat::IDCANCEL));
-        EXPECT_TRUE(test::PumpUntil([&] { return !sink.seen.empty(); }, 2000));
+        EXPECT_TRUE(test::PumpUntil([&] { return !sink.seen.empty(); }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(pDlg.isNull());
         ASSERT_EQ(sink.seen.size(), 1u);

@@ -250,7 +250,7 @@ TEST_F(FirmwareUpdateDlgTest, ClosingDuringAnUploadAsksAndRecordsTheCancel)
         dlg.Rows().SetChecked(dlg.Rows().RowOf(10), true);
         script::PushMessageBoxAnswer(IDYES);
         ASSERT_TRUE(test::Click(&dlg, Dlg::IDC_UPDATE));
-        ASSERT_TRUE(m_lobby.Server().WaitForBodyHeld(10000));
+        ASSERT_TRUE(m_lobby.Server().WaitForBodyHeld());
         test::PumpFor(20);
         ASSERT_TRUE(dlg.Run().IsUploading());
         for (int nID : {Dlg::IDC_IMG_BROWSE, Dlg::IDC_BIN_BROWSE, Dlg::IDC_RESULT_BROWSE})
@@ -328,16 +328,15 @@ TEST_F(FirmwareUpdateDlgTest, ClosingAfterAFileWentInSaysWhatTheThermostatGot)
         dlg.Rows().SetChecked(dlg.Rows().RowOf(10), true);
         if (c.bImgCurrent) {
             ASSERT_TRUE(test::Click(&dlg, Dlg::IDC_REFRESH));
-            ASSERT_TRUE(test::PumpUntil([&] { return dlg.Run().AreButtonsEnabled(); }, 60000));
+            ASSERT_TRUE(test::PumpUntil([&] { return dlg.Run().AreButtonsEnabled(); }));
         }
         script::PushMessageBoxAnswer(IDYES);
         ASSERT_TRUE(test::Click(&dlg, Dlg::IDC_UPDATE));
-        ASSERT_TRUE(test::PumpUntil([&] { return dlg.Run().GetLog().last().endsWith(QString::fromUtf8(c.closeAfter)); },
-                                    60000))
+        ASSERT_TRUE(test::PumpUntil([&] { return dlg.Run().GetLog().last().endsWith(QString::fromUtf8(c.closeAfter)); }))
             << dlg.Run().GetLog().join(u'\n').toStdString();
         if (c.bHoldBin) {
             m_lobby.Server().HoldBodyAfter(100);
-            ASSERT_TRUE(test::PumpUntil([&] { return m_lobby.Server().WaitForBodyHeld(0); }, 60000));
+            ASSERT_TRUE(test::PumpUntil([&] { return m_lobby.Server().IsBodyHeld(); }));
             script::PushMessageBoxAnswer(IDYES);
         }
 

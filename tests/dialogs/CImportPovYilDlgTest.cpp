@@ -146,7 +146,7 @@ TEST_F(ImportDlgTest, ClosedDuringATransfer)
         dlg.GetImport().m_strPassword = QStringLiteral("s3cret");
         plat::script::PushModalAction([&](QDialog& d) {
             EXPECT_TRUE(test::Click(&d, plat::IDOK));
-            EXPECT_TRUE(server.WaitForRequests(1, 5000));
+            EXPECT_TRUE(server.WaitForRequests(1));
             EXPECT_FALSE(test::Click(&d, plat::IDOK)); // disabled while the answer is awaited
             EXPECT_TRUE(test::Click(&d, plat::IDCANCEL));
             return d.result();

@@ -106,7 +106,7 @@ TEST_F(CloudDialogsWalkthrough, EveryButtonOnce)
         EXPECT_TRUE(test::Click(&dlg, CImportPovYilDlg::IDC_LAN));
         EXPECT_TRUE(test::Click(&dlg, plat::IDOK));
         Shot(&dlg, "03-import-running.png");
-        EXPECT_TRUE(test::PumpUntil([&] { return !dlg.isVisible(); }, 10000));
+        EXPECT_TRUE(test::PumpUntil([&] { return !dlg.isVisible(); }));
         EXPECT_EQ(dlg.result(), plat::IDOK);
     }
     Shot(pFrame, "04-after-import.png");
@@ -131,7 +131,7 @@ TEST_F(CloudDialogsWalkthrough, EveryButtonOnce)
         dlg.show();
         AnswerNextBox("05-import-server-error.png");
         EXPECT_TRUE(test::Click(&dlg, plat::IDOK));
-        EXPECT_TRUE(test::PumpUntil([&] { return m_boxes.size() == 2; }, 10000));
+        EXPECT_TRUE(test::PumpUntil([&] { return m_boxes.size() == 2; }));
         Shot(&dlg, "06-import-after-failure.png");
         EXPECT_TRUE(test::Click(&dlg, plat::IDCANCEL));
     }
@@ -141,7 +141,7 @@ TEST_F(CloudDialogsWalkthrough, EveryButtonOnce)
     std::vector<uint32_t> stats;
     Doc()->GetElementsByType(ET_POVYIL, stats);
     ASSERT_EQ(stats.size(), 1u);
-    ASSERT_TRUE(test::PumpUntil([&] { return Doc()->GetPovYilData(stats[0])->IsEstablished(); }, 15000));
+    ASSERT_TRUE(test::PumpUntil([&] { return Doc()->GetPovYilData(stats[0])->IsEstablished(); }));
     {
         CCloudConnectSettingsDlg dlg(*pFrame->GetPovYilBar(), pFrame);
         dlg.show();
@@ -151,12 +151,12 @@ TEST_F(CloudDialogsWalkthrough, EveryButtonOnce)
         qobject_cast<QListWidget*>(dlg.GetDlgItem(CCloudConnectSettingsDlg::IDC_LIST))->item(0)->setSelected(true);
         EXPECT_TRUE(test::Click(&dlg, CCloudConnectSettingsDlg::IDC_READ));
         EXPECT_TRUE(test::PumpUntil(
-            [&] { return !dlg.GetDlgItemText(CCloudConnectSettingsDlg::IDC_TIMEOUT).isEmpty(); }, 10000));
+            [&] { return !dlg.GetDlgItemText(CCloudConnectSettingsDlg::IDC_TIMEOUT).isEmpty(); }));
         Shot(&dlg, "09-cloud-connect-read.png");
         test::Type(&dlg, CCloudConnectSettingsDlg::IDC_SERVER, QStringLiteral("cloud.test"));
         AnswerNextBox("10-cloud-connect-updated.png");
         EXPECT_TRUE(test::Click(&dlg, CCloudConnectSettingsDlg::IDC_UPDATE));
-        EXPECT_TRUE(test::PumpUntil([&] { return m_boxes.size() == 4; }, 10000));
+        EXPECT_TRUE(test::PumpUntil([&] { return m_boxes.size() == 4; }));
         EXPECT_TRUE(test::Click(&dlg, plat::IDCANCEL));
         EXPECT_FALSE(dlg.isVisible());
     }

@@ -126,7 +126,8 @@ protected:
     void SetUp() override
     {
         settings::TimeServer.Write(QStringLiteral("127.0.0.1:%1").arg(server.Port()));
-        settings::TimeServerTimeout.Write(300);
+        // A ceiling for a server that answers; a case that waits out silence sets a short one.
+        settings::TimeServerTimeout.Write(test::kHangCeilingMs);
     }
     void TearDown() override
     {
@@ -180,6 +181,7 @@ TEST_F(InternetTime, UnusableRepliesLeaveTheValueUntouched)
         {"unsynchronised", Make([](auto& a) { a.nLeap = 3; })},
         {"no transmit time", Make([](auto& a) { a.bZeroTransmit = true; })},
     };
+    settings::TimeServerTimeout.Write(300);
     for (const auto& c : cases) {
         server.SetAnswer(c.answer);
         const int nBefore = server.Requests();
@@ -188,12 +190,13 @@ TEST_F(InternetTime, UnusableRepliesLeaveTheValueUntouched)
         EXPECT_FALSE(Query(nCorrection)) << c.pszName;
         EXPECT_EQ(nCorrection, 777) << c.pszName;
         EXPECT_EQ(server.Requests(), nBefore + 1) << c.pszName;
-        // Dropped replies do not end the wait early, nor does it run on.
+        // Dropped replies do not end the wait early, nor does it run on to a hang.
         const auto nWaited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                                   tStart).count();
         EXPECT_GE(nWaited, 250) << c.pszName;
-        EXPECT_LT(nWaited, 3000) << c.pszName;
+        EXPECT_LT(nWaited, test::kHangCeilingMs) << c.pszName;
     }
+    settings::TimeServerTimeout.Write(test::kHangCeilingMs);
     // A leap second announced is still a synchronised server. Half a second
     // over the whole number keeps the round trip's delay out of the result.
     server.SetAnswer(Make([](auto& a) {
@@ -221,7 +224,7 @@ TEST_F(InternetTime, ATimeDecadesOffIsRefused)
     }
     double dOffset = 1;
     server.SetAnswer(sim::SntpSim::Answer{.dClockOffset = 50 * kYear});
-    EXPECT_EQ(plat::SntpQuery(QStringLiteral("127.0.0.1:%1").arg(server.Port()), 5000, dOffset),
+    EXPECT_EQ(plat::SntpQuery(QStringLiteral("127.0.0.1:%1").arg(server.Port()), test::kHangCeilingMs, dOffset),
               plat::SntpStatus::Implausible);
     EXPECT_EQ(dOffset, 1);
 }
@@ -342,6 +345,7 @@ TEST_F(InternetTime, RefusedOnTheUserInterfaceThreadAndAnsweredByPostFromAWorker
     EXPECT_TRUE(receiver.bOk);
     EXPECT_EQ(receiver.nValue, -7);
 
+    settings::TimeServerTimeout.Write(300);
     server.SetAnswer(sim::SntpSim::Answer{.bSilent = true});
     RequestInternetTimeCorrection(receiver.GetSafeHwnd(), kReply);
     ASSERT_TRUE(test::PumpUntil([&] { return receiver.nReplies == 2; }));
@@ -350,7 +354,7 @@ TEST_F(InternetTime, RefusedOnTheUserInterfaceThreadAndAnsweredByPostFromAWorker
 
 TEST(SntpServerText, BadServerNamesFailWithoutWaiting)
 {
-    settings::TimeServerTimeout.Write(5000);
+    settings::TimeServerTimeout.Write(test::kUncutWaitMs);
     for (const char* psz : {"127.0.0.1:0", "127.0.0.1:99999", "[::1", "127.0.0.1:x"}) {
         settings::TimeServer.Write(QString::fromLatin1(psz));
         std::int32_t nCorrection = 3;
@@ -360,7 +364,8 @@ TEST(SntpServerText, BadServerNamesFailWithoutWaiting)
         worker.join();
         EXPECT_FALSE(bOk) << psz;
         EXPECT_EQ(nCorrection, 3) << psz;
-        EXPECT_LT(std::chrono::steady_clock::now() - tStart, std::chrono::seconds(1)) << psz;
+        EXPECT_LT(std::chrono::steady_clock::now() - tStart, std::chrono::milliseconds(test::kUncutWaitMs))
+            << psz << ": the time-out was waited out";
     }
     settings::TimeServer.Write(QString());
     settings::TimeServerTimeout.Write(0);

@@ -96,7 +96,7 @@ protected:
         ASSERT_EQ(t.Initialize(m_connection, path, verb), S_OK);
         ASSERT_EQ(t.SendRequest(), S_OK);
         const std::size_t nBefore = m_owner.Results();
-        ASSERT_TRUE(test::PumpUntil([&] { return m_owner.Results() > nBefore; }, 10000));
+        ASSERT_TRUE(test::PumpUntil([&] { return m_owner.Results() > nBefore; }));
         test::PumpFor(50);
         ASSERT_EQ(m_owner.Results(), nBefore + 1);
     }
@@ -371,7 +371,7 @@ TEST_F(FirmwareTransfersTest, RebootEndsOnceWithoutAnAnswer)
     CReboot reboot(m_owner.GetSafeHwnd());
     Run(reboot, server.Port(), QStringLiteral("/reboot.cgi"), QStringLiteral("GET"), QStringLiteral("admin"),
         QStringLiteral("pw"));
-    ASSERT_TRUE(server.WaitForRequests(1, 2000));
+    ASSERT_TRUE(server.WaitForRequests(1));
     EXPECT_EQ(server.Requests()[0].strRequestLine, "GET /reboot.cgi HTTP/1.1");
     ASSERT_EQ(m_owner.transfers.size(), 1u);
     EXPECT_EQ(m_owner.messages[0], WMU_FW_REBOOT_DONE);
@@ -399,14 +399,13 @@ TEST_F(FirmwareTransfersTest, AnUploadFileThatCannotBeOpenedFailsTheOpening)
 
 // The version document has the deadline of every small document, the uploads
 // only the stall rule, and a challenge the transfers cannot answer costs at
-// most two connections.
+// most two connections. The cases that run into the deadline shorten it.
 class FirmwareTransferLimitsTest : public FirmwareTransfersTest
 {
 protected:
     void SetUp() override
     {
         FirmwareTransfersTest::SetUp();
-        settings::DocumentDeadline.Write(1000);
         m_strImg = WriteFile(QStringLiteral("unit v2.05.img"), std::string(1000, 'i'));
     }
     void TearDown() override { settings::DocumentDeadline.Remove(); }
@@ -446,6 +445,7 @@ HttpSimResponse Trickled(std::string body)
 // deadline ends it as timed out (WinHTTP error 12002).
 TEST_F(FirmwareTransferLimitsTest, AVersionDocumentThatTricklesEndsAtTheDeadline)
 {
+    settings::DocumentDeadline.Write(1000);
     HttpSimServer server([](const HttpSimRequest&) {
         return Trickled("<response><fwversion>v2.05</fwversion><htmlversion>v3.10</htmlversion></response>");
     });
@@ -459,6 +459,7 @@ TEST_F(FirmwareTransferLimitsTest, AVersionDocumentThatTricklesEndsAtTheDeadline
 // still counts.
 TEST_F(FirmwareTransferLimitsTest, AnUploadIsNotCutByTheDeadline)
 {
+    settings::DocumentDeadline.Write(1000);
     HttpSimServer server([](const HttpSimRequest&) { return Trickled("uploaded"); });
     CUploadImg img(m_owner.GetSafeHwnd());
     Run(img, server.Port(), QStringLiteral("/update.htm"), QStringLiteral("POST"), QStringLiteral("admin"),

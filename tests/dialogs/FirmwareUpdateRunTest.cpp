@@ -103,9 +103,9 @@ protected:
 
     void CheckAll() { m_rows.SetAllChecked(true); }
 
-    bool WaitIdle(int nMs = 10000)
+    bool WaitIdle()
     {
-        return test::PumpUntil([&] { return m_pRun->AreButtonsEnabled(); }, nMs);
+        return test::PumpUntil([&] { return m_pRun->AreButtonsEnabled(); });
     }
 
     void RefreshAndWait()
@@ -512,7 +512,7 @@ TEST_F(FirmwareUpdateRunTest, ImageThatGrowsDuringItsUploadFailsIt)
     CheckAll();
     script::PushMessageBoxAnswer(IDYES);
     m_pRun->Update();
-    ASSERT_TRUE(stat.Server().WaitForBodyHeld(10000));
+    ASSERT_TRUE(stat.Server().WaitForBodyHeld());
     EXPECT_TRUE(m_pRun->IsUploading());
     {
         QFile f(m_strImg);

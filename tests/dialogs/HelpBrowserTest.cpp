@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int kLoadMs = 30000;
-
 std::string Page(const std::string& strTitle, const std::string& strBody = std::string(),
                  const std::string& strHead = std::string())
 {
@@ -92,9 +90,9 @@ TEST_F(HelpBrowserTest, TheFirstPageShowsAndItsLinksOpenOutside)
     Run(Url("/help/status_update.htm"), [&](CAdvertisementDlg& dlg) {
         EXPECT_EQ(dlg.windowTitle(), u"Thermostat Status Help");
         EXPECT_EQ(dlg.objectName(), QString::number(CAdvertisementDlg::IDD));
-        ASSERT_TRUE(test::PumpUntil([&] { return Title(dlg) == u"Status"; }, kLoadMs));
+        ASSERT_TRUE(test::PumpUntil([&] { return Title(dlg) == u"Status"; }));
         dlg.GetBrowser()->GetView()->page()->runJavaScript(QStringLiteral("document.getElementById('more').click();"));
-        EXPECT_TRUE(test::PumpUntil([] { return !plat::script::OpenedUrls().isEmpty(); }, kLoadMs));
+        EXPECT_TRUE(test::PumpUntil([] { return !plat::script::OpenedUrls().isEmpty(); }));
         EXPECT_EQ(plat::script::OpenedUrls(), QStringList{Url("/help/more.htm")});
         test::PumpFor(200);
         EXPECT_EQ(Title(dlg), u"Status");
@@ -105,15 +103,15 @@ TEST_F(HelpBrowserTest, TheFirstPageShowsAndItsLinksOpenOutside)
 TEST_F(HelpBrowserTest, APageThatMovesItselfStaysAndTheTargetOpensOutside)
 {
     Run(Url("/jumps"), [&](CAdvertisementDlg& dlg) {
-        EXPECT_TRUE(test::PumpUntil([] { return !plat::script::OpenedUrls().isEmpty(); }, kLoadMs));
+        EXPECT_TRUE(test::PumpUntil([] { return !plat::script::OpenedUrls().isEmpty(); }));
         EXPECT_EQ(plat::script::OpenedUrls(), QStringList{Url("/help/elsewhere.htm")});
-        EXPECT_TRUE(test::PumpUntil([&] { return Title(dlg) == u"Jumps"; }, kLoadMs));
+        EXPECT_TRUE(test::PumpUntil([&] { return Title(dlg) == u"Jumps"; }));
     });
     // The server's own redirect of the first page is followed in the window.
     plat::script::Reset();
     plat::script::UseWebEngine(true);
     Run(Url("/moved"), [&](CAdvertisementDlg& dlg) {
-        EXPECT_TRUE(test::PumpUntil([&] { return Title(dlg) == u"Status"; }, kLoadMs));
+        EXPECT_TRUE(test::PumpUntil([&] { return Title(dlg) == u"Status"; }));
         EXPECT_TRUE(plat::script::OpenedUrls().isEmpty());
     });
 }
@@ -124,7 +122,7 @@ TEST_F(HelpBrowserTest, APageThatTricklesIsGivenUpAtTheDeadline)
 {
     settings::DocumentDeadline.Write(1500);
     Run(Url("/help/slow.htm"), [&](CAdvertisementDlg& dlg) {
-        EXPECT_TRUE(test::PumpUntil([&] { return dlg.GetBrowser()->IsNoteShown(); }, kLoadMs));
+        EXPECT_TRUE(test::PumpUntil([&] { return dlg.GetBrowser()->IsNoteShown(); }));
         EXPECT_EQ(dlg.GetBrowser()->GetNoteText(),
                   "The page could not be loaded: the server did not send it in time.\n\n" + Url("/help/slow.htm"));
     });

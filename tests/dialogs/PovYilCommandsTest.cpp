@@ -151,13 +151,13 @@ TEST_F(PovYilCommandsTest, EditingFromTheTreeReconnectsAndKeepsTheName)
     ASSERT_TRUE(first.Start());
     ASSERT_TRUE(second.Start());
     const std::array<int, 3> saved{g_nResponseDelay, g_nRetryInterval, g_nRetryCount};
-    g_nResponseDelay = 300;
+    g_nResponseDelay = test::kAnswerCeilingMs;
     g_nRetryInterval = 20;
     g_nRetryCount = 1;
     const uint32_t dwOffice = AddLocation(u"Head Office"_qs);
     const uint32_t dwStat = CElementFactory::CreatePovYil(test::LoopbackStat(u"Lobby"_qs, first.Port()), dwOffice);
     Frame()->SetWorkOffline(false);
-    ASSERT_TRUE(test::PumpUntil([&] { return Doc()->GetPovYilData(dwStat)->nLoginState == 4; }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return Doc()->GetPovYilData(dwStat)->nLoginState == 4; }));
     Doc()->SetModifiedFlag(false);
 
     // The dialog opens in edit mode with the thermostat's connection.
@@ -180,7 +180,7 @@ TEST_F(PovYilCommandsTest, EditingFromTheTreeReconnectsAndKeepsTheName)
     EXPECT_EQ(stat.strName, u"Lobby");
     EXPECT_TRUE(Doc()->IsModified());
     // The connection was built again to the new port: the second one is asked.
-    ASSERT_TRUE(test::PumpUntil([&] { return !second.Lines().empty(); }, 10000))
+    ASSERT_TRUE(test::PumpUntil([&] { return !second.Lines().empty(); }))
         << m_log.mid(std::max<qsizetype>(0, m_log.size() - 40)).join(u'\n').toStdString();
     EXPECT_TRUE(second.Lines().front().rfind("WMLS1D", 0) == 0) << second.Lines().front();
 

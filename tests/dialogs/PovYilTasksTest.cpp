@@ -42,9 +42,8 @@ protected:
         ASSERT_NE(m_dwAnnexStat, 0u);
         Frame()->SetWorkOffline(false);
         ASSERT_TRUE(test::PumpUntil(
-            [&] { return !Stat().lstStatus.empty() && !Doc()->GetPovYilData(m_dwAnnexStat)->lstStatus.empty(); },
-            10000));
-        ASSERT_TRUE(test::PumpUntil([&] { return Idle() && AnnexIdle(); }, 10000));
+            [&] { return !Stat().lstStatus.empty() && !Doc()->GetPovYilData(m_dwAnnexStat)->lstStatus.empty(); }));
+        ASSERT_TRUE(test::PumpUntil([&] { return Idle() && AnnexIdle(); }));
         ClearLines();
         annex.ClearJournal();
     }
@@ -102,9 +101,9 @@ protected:
             plat::script::PushMessageBoxAnswer(plat::IDOK);
         EXPECT_TRUE(test::Click(&d, nID)) << nID;
         if (bSummary)
-            EXPECT_TRUE(test::PumpUntil([&] { return plat::script::MessageBoxes().size() > nBefore; }, 10000));
+            EXPECT_TRUE(test::PumpUntil([&] { return plat::script::MessageBoxes().size() > nBefore; }));
         else
-            EXPECT_TRUE(test::PumpUntil([&] { return Idle() && AnnexIdle(); }, 10000));
+            EXPECT_TRUE(test::PumpUntil([&] { return Idle() && AnnexIdle(); }));
         test::PumpFor(20);
         return test::MessageTexts().mid(nBefore);
     }
@@ -132,7 +131,7 @@ TEST_F(PovYilTasksTest, ClockSettingsGoToEveryThermostatAndOnlyTheirOwnRepliesCo
 
         // A reply to someone else's request is not the dialog's business.
         Agent().Read<CMD_RAS>(m_dwStat);
-        ASSERT_TRUE(test::PumpUntil([&] { return Idle(); }, 10000));
+        ASSERT_TRUE(test::PumpUntil([&] { return Idle(); }));
         EXPECT_TRUE(plat::script::MessageBoxes().isEmpty());
         ClearJournals();
 
@@ -169,7 +168,7 @@ TEST_F(PovYilTasksTest, ClockSettingsGoToEveryThermostatAndOnlyTheirOwnRepliesCo
         // summary comes as soon as the others answered.
         ClearJournals();
         Frame()->GetProxy().DisconnectController(m_dwAnnexStat);
-        ASSERT_TRUE(test::PumpUntil([&] { return !Doc()->GetPovYilData(m_dwAnnexStat)->IsEstablished(); }, 10000));
+        ASSERT_TRUE(test::PumpUntil([&] { return !Doc()->GetPovYilData(m_dwAnnexStat)->IsEstablished(); }));
         EXPECT_EQ(Press(d, Clocks::IDC_NTP_APPLY),
                   QStringList{
                       u"Setting 2 thermostats in 2 locations: FAILED to set 1 thermostats:\nAnnex : Lobby (not connected)\n"_qs});

@@ -96,7 +96,7 @@ protected:
     // Waits until the update has reported.
     bool WaitForSummary()
     {
-        return test::PumpUntil([&] { return !settings.IsUpdating(); }, 10000);
+        return test::PumpUntil([&] { return !settings.IsUpdating(); });
     }
 
     Host host;

@@ -354,7 +354,7 @@ TEST_F(ImportTest, ATricklingAnswerEndsAtTheDeadline)
     response.nPieceSize = 1;
     response.nPieceDelayMs = 300;
     ASSERT_TRUE(job.queryWebserver(window.GetSafeHwnd()));
-    ASSERT_TRUE(test::PumpUntil([&] { return !window.replies.empty(); }, 20000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !window.replies.empty(); }));
     plat::script::PushMessageBoxAnswer(plat::IDOK);
     EXPECT_FALSE(job.ProcessReply());
     EXPECT_EQ(test::MessageTexts(), QStringList{QStringLiteral("The cloud service did not answer in time.")});
@@ -392,7 +392,7 @@ TEST_F(ImportTest, OneTransferAtATimeAndCancelWaitsForIt)
     ASSERT_TRUE(job.queryWebserver(window.GetSafeHwnd()));
     EXPECT_TRUE(job.IsRunning());
     EXPECT_FALSE(job.queryWebserver(window.GetSafeHwnd()));
-    ASSERT_TRUE(server.WaitForRequests(1, 5000));
+    ASSERT_TRUE(server.WaitForRequests(1));
 
     job.Cancel();
     EXPECT_FALSE(job.IsRunning());
@@ -414,7 +414,7 @@ TEST_F(ImportTest, JobDestroyedDuringATransferPostsNothing)
     {
         CImportPovYil stalled;
         ASSERT_TRUE(stalled.queryWebserver(window.GetSafeHwnd()));
-        ASSERT_TRUE(server.WaitForRequests(1, 5000));
+        ASSERT_TRUE(server.WaitForRequests(1));
     }
     test::PumpFor(300);
     EXPECT_TRUE(window.replies.empty());

@@ -198,7 +198,7 @@ TEST(PovYilAgent, EverySenderReachesTheThermostatAndComesBack)
 #undef POVYIL_COMMAND
 
     EXPECT_EQ(sent.size(), 209u + 16u);
-    ASSERT_TRUE(test::PumpUntil([&] { return pr.notices.size() == 2 * sent.size(); }, 60000));
+    ASSERT_TRUE(test::PumpUntil([&] { return pr.notices.size() == 2 * sent.size(); }));
     std::map<int, int> back;
     for (const auto& n : pr.notices)
         if (std::string(n.who) == "table")

@@ -150,7 +150,7 @@ protected:
     // Waits until n results dialogs have been shown and nothing is outstanding.
     bool WaitForResults(size_t n = 1)
     {
-        return test::PumpUntil([&] { return ui.shown.size() >= n && !engine.IsCopying(); }, 30000);
+        return test::PumpUntil([&] { return ui.shown.size() >= n && !engine.IsCopying(); });
     }
 
     template <class F>
@@ -848,7 +848,7 @@ TEST_F(CopyEngineTest, CancelShowsWhatFinishedAndIgnoresLateReplies)
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0], QStringList{u"+ Copy remote sensors to Annex"_qs});
     // The six name lines of the remote sensors, then the 28 period reads.
-    ASSERT_TRUE(fleet.Sim(s).WaitForLines(6 + 28, 10000));
+    ASSERT_TRUE(fleet.Sim(s).WaitForLines(6 + 28));
     test::PumpFor(200);
     EXPECT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(fleet.Sim(a).LineCount(), 6u); // the names, and no period

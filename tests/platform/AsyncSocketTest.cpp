@@ -60,11 +60,11 @@ protected:
         if (!at_once) {
             EXPECT_EQ(s.GetLastError(), plat::WSAEWOULDBLOCK);
         }
-        ASSERT_TRUE(test::PumpUntil([&] { return s.Count("connect") == 1; }, 2000));
+        ASSERT_TRUE(test::PumpUntil([&] { return s.Count("connect") == 1; }));
         EXPECT_EQ(s.connectErrors.at(0), 0);
         ASSERT_TRUE(s.AsyncSelect(plat::FD_READ | plat::FD_CLOSE));
         // The device sends only to connections it has accepted.
-        ASSERT_TRUE(device.WaitForConnections(++accepted, 2000));
+        ASSERT_TRUE(device.WaitForConnections(++accepted));
     }
     sim::LineDevice device;
     int accepted = 0;
@@ -77,7 +77,7 @@ TEST_F(AsyncSocketTest, ConnectsSendsAndReceives)
     device.SetReply("HELLO", sim::Reply::Line("WORLD"));
     const char line[] = "HELLO\r";
     EXPECT_EQ(s.Send(line, 6), 6);
-    ASSERT_TRUE(test::PumpUntil([&] { return s.Count("receive") == 1; }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return s.Count("receive") == 1; }));
     EXPECT_EQ(s.Drain(), "WORLD\r\n");
     EXPECT_EQ(device.Lines(), std::vector<std::string>{"HELLO"});
 }
@@ -96,14 +96,14 @@ TEST_F(AsyncSocketTest, ConnectingAConnectedSocketAgainFailsAndKeepsTheConnectio
         EXPECT_FALSE(pending.Connect("127.0.0.1", device.Port()));
         EXPECT_EQ(pending.GetLastError(), EALREADY);
     }
-    ASSERT_TRUE(test::PumpUntil([&] { return pending.Count("connect") == 1; }, 2000));
-    ASSERT_TRUE(device.WaitForConnections(2, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return pending.Count("connect") == 1; }));
+    ASSERT_TRUE(device.WaitForConnections(2));
     pending.Close();
     test::PumpFor(50);
     EXPECT_EQ(device.ConnectionCount(), 2) << "one connection each, none made again";
     EXPECT_EQ(s.Count("connect"), 1);
     EXPECT_EQ(s.Send("AGAIN\r", 6), 6);
-    ASSERT_TRUE(device.WaitForLines(1, 2000));
+    ASSERT_TRUE(device.WaitForLines(1));
     EXPECT_EQ(device.Lines(), std::vector<std::string>{"AGAIN"});
 }
 
@@ -112,13 +112,15 @@ TEST_F(AsyncSocketTest, ReadNotificationReArmsOnlyAfterReceive)
     RecordingSocket s;
     ConnectToDevice(s);
     device.SendLine("ONE");
-    ASSERT_TRUE(test::PumpUntil([&] { return s.Count("receive") == 1; }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return s.Count("receive") == 1; }));
+    const size_t nWritten = device.WrittenCount();
     device.SendLine("TWO");
+    ASSERT_TRUE(device.WaitForWritten(nWritten + 1));
     test::PumpFor(150);
     EXPECT_EQ(s.Count("receive"), 1) << "no second notification before a receive";
     EXPECT_EQ(s.Drain(), "ONE\r\nTWO\r\n");
     device.SendLine("THREE");
-    ASSERT_TRUE(test::PumpUntil([&] { return s.Count("receive") == 2; }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return s.Count("receive") == 2; }));
 }
 
 TEST_F(AsyncSocketTest, RefusedConnectReportsTheError)
@@ -129,7 +131,7 @@ TEST_F(AsyncSocketTest, RefusedConnectReportsTheError)
     ASSERT_TRUE(s.Create(plat::FD_CONNECT));
     const bool at_once = s.Connect("127.0.0.1", device.Port());
     if (at_once || s.GetLastError() == plat::WSAEWOULDBLOCK) {
-        ASSERT_TRUE(test::PumpUntil([&] { return s.Count("connect") == 1; }, 2000));
+        ASSERT_TRUE(test::PumpUntil([&] { return s.Count("connect") == 1; }));
         EXPECT_EQ(s.connectErrors.at(0), ECONNREFUSED);
     } else {
         EXPECT_EQ(s.GetLastError(), ECONNREFUSED);
@@ -142,9 +144,9 @@ TEST_F(AsyncSocketTest, PeerCloseIsNotifiedAfterPendingData)
     s.readInHandler = true;
     ConnectToDevice(s);
     device.SendLine("BYE");
-    ASSERT_TRUE(test::PumpUntil([&] { return s.received == "BYE\r\n"; }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return s.received == "BYE\r\n"; }));
     device.CloseConnections();
-    ASSERT_TRUE(test::PumpUntil([&] { return s.Count("close") == 1; }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return s.Count("close") == 1; }));
     char buf[16];
     EXPECT_EQ(s.Receive(buf, sizeof(buf)), 0);
 }
@@ -162,7 +164,7 @@ TEST_F(AsyncSocketTest, ClosedSocketRefusesIo)
     s.events.clear();
     s.connectErrors.clear();
     ConnectToDevice(s);
-    EXPECT_TRUE(device.WaitForConnections(2, 2000));
+    EXPECT_TRUE(device.WaitForConnections(2));
 }
 
 TEST_F(AsyncSocketTest, SendNotificationFollowsTheConnectWhenAskedFor)
@@ -170,7 +172,7 @@ TEST_F(AsyncSocketTest, SendNotificationFollowsTheConnectWhenAskedFor)
     RecordingSocket s;
     ASSERT_TRUE(s.Create(plat::FD_CONNECT | plat::FD_WRITE));
     s.Connect("127.0.0.1", device.Port());
-    ASSERT_TRUE(test::PumpUntil([&] { return s.Count("send") == 1; }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return s.Count("send") == 1; }));
     EXPECT_EQ(s.events, (std::vector<std::string>{"connect", "send"}));
     test::PumpFor(50);
     EXPECT_EQ(s.Count("send"), 1) << "given once, not while the socket stays writable";
@@ -203,7 +205,7 @@ TEST_F(AsyncSocketTest, HostNamesResolve)
     RecordingSocket s;
     ASSERT_TRUE(s.Create(plat::FD_CONNECT));
     s.Connect("localhost", device.Port());
-    ASSERT_TRUE(test::PumpUntil([&] { return s.Count("connect") == 1; }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return s.Count("connect") == 1; }));
     EXPECT_EQ(s.connectErrors.at(0), 0);
 }
 

@@ -140,7 +140,7 @@ TEST(PostMessageTest, PayloadFreedOnRefusalOrDiscardMayPostAgain)
 {
     test::Recorder witness;
     EXPECT_FALSE(PostMessage(kNeverIssued, WM_TEST, std::make_unique<PostsWhenFreed>(witness.GetSafeHwnd())));
-    EXPECT_TRUE(test::PumpUntil([&] { return witness.Count() == 1; }, 500));
+    EXPECT_TRUE(test::PumpUntil([&] { return witness.Count() == 1; }));
     {
         test::Recorder doomed;
         EXPECT_TRUE(PostMessage(doomed.GetSafeHwnd(), WM_TEST, std::make_unique<PostsWhenFreed>(witness.GetSafeHwnd())));
@@ -161,7 +161,7 @@ TEST(PostMessageTest, PostOrKeepHandsTheRecordBackWhenTheTargetIsGone)
     target.handling = Handling::Take;
     EXPECT_TRUE(PostMessageOrKeep(target.GetSafeHwnd(), WM_TEST, record));
     EXPECT_EQ(record, nullptr);
-    EXPECT_TRUE(test::PumpUntil([&] { return target.nHandled == 1; }, 500));
+    EXPECT_TRUE(test::PumpUntil([&] { return target.nHandled == 1; }));
     EXPECT_EQ(target.nValueSeen, 3);
     target.kept.reset();
     EXPECT_EQ(Tracked::s_nLive, nLiveBefore);
@@ -222,7 +222,8 @@ TEST(PostMessageTest, IsWindowAnswersFromAWorkerThread)
     HWND hLive = live->GetSafeHwnd();
     std::atomic<bool> bSawGone{false};
     std::thread watcher([&] {
-        for (int i = 0; i < 5000 && !bSawGone; ++i) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(test::kHangCeilingMs);
+        while (!bSawGone && std::chrono::steady_clock::now() < until) {
             if (!IsWindow(hLive)) {
                 bSawGone = true;
             } else {

@@ -137,7 +137,7 @@ TEST(MessageThreadTest, MessagesPostedBeforeStartAreDelivered)
     EXPECT_TRUE(worker.PostThreadMessage(WMU_TAKE, std::make_unique<Tracked>(9)));
     EXPECT_TRUE(worker.PostThreadMessage(WMU_QUIT, 4));
     worker.start();
-    ASSERT_TRUE(worker.Wait(5000));
+    ASSERT_TRUE(worker.Wait(test::kHangCeilingMs));
     EXPECT_EQ(log.Entries(), (std::vector<std::string>{"init", "thread 1", "thread 2", "exit"}));
     ASSERT_TRUE(worker.taken);
     EXPECT_EQ(worker.taken->nValue, 9);
@@ -169,7 +169,7 @@ TEST(MessageThreadTest, ThreadAndTargetMessagesShareOneOrder)
     worker.start();
     postBoth(30, 300);
     worker.PostThreadMessage(WMU_QUIT, 0);
-    ASSERT_TRUE(worker.Wait(5000));
+    ASSERT_TRUE(worker.Wait(test::kHangCeilingMs));
     expected.push_back("exit");
     EXPECT_EQ(log.Entries(), expected);
 }
@@ -184,7 +184,7 @@ TEST(MessageThreadTest, TargetCreatedOnTheThreadReceivesPostsUntilDestroyed)
     EXPECT_TRUE(PostMessage(hTarget, WMU_RECORD, 5));
     ASSERT_TRUE(test::PumpUntil([&] { return log.Size() == 2; }));
     worker.PostThreadMessage(WMU_QUIT, 0);
-    ASSERT_TRUE(worker.Wait(5000));
+    ASSERT_TRUE(worker.Wait(test::kHangCeilingMs));
     EXPECT_FALSE(IsWindow(hTarget));
     EXPECT_FALSE(PostMessage(hTarget, WMU_RECORD, std::make_unique<Tracked>(1)));
     EXPECT_EQ(log.Entries(), (std::vector<std::string>{"init", "target 5", "exit"}));
@@ -197,7 +197,7 @@ TEST(MessageThreadTest, FailedInitSkipsTheLoopButStillExits)
     Worker worker(log, false);
     worker.PostThreadMessage(WMU_RECORD, std::make_unique<Tracked>(1));
     worker.start();
-    ASSERT_TRUE(worker.Wait(5000));
+    ASSERT_TRUE(worker.Wait(test::kHangCeilingMs));
     EXPECT_EQ(log.Entries(), (std::vector<std::string>{"init", "exit"}));
     EXPECT_EQ(worker.GetExitCode(), 100);
     EXPECT_EQ(Tracked::s_nLive, 0) << "undelivered thread messages are freed when the thread ends";
@@ -215,7 +215,7 @@ TEST(MessageThreadTest, PostsAfterTheEndAreRefusedAndFreed)
     worker.PostThreadMessage(WMU_TAKE, std::make_unique<Tracked>(1));
     PostMessage(worker.hOwnTarget, WMU_RECORD, std::make_unique<Tracked>(2));
     worker.release.Set();
-    ASSERT_TRUE(worker.Wait(5000));
+    ASSERT_TRUE(worker.Wait(test::kHangCeilingMs));
     EXPECT_FALSE(worker.taken);
     EXPECT_EQ(Tracked::s_nLive, 0);
     EXPECT_EQ(log.Entries(), (std::vector<std::string>{"init", "blocked", "exit"}));
@@ -237,7 +237,7 @@ TEST(MessageThreadTest, WaitTimesOutOnABusyThreadAndQuitIsHonouredLater)
     EXPECT_FALSE(worker.Wait(50)) << "the handler in hand runs to its end";
     EXPECT_TRUE(worker.isRunning());
     worker.release.Set();
-    ASSERT_TRUE(worker.Wait(5000));
+    ASSERT_TRUE(worker.Wait(test::kHangCeilingMs));
     EXPECT_EQ(worker.GetExitCode(), 107);
 }
 
@@ -247,7 +247,7 @@ TEST(MessageThreadTest, QuitBeforeStartEndsTheLoopAtOnce)
     Worker worker(log);
     worker.Quit(3);
     worker.start();
-    ASSERT_TRUE(worker.Wait(5000));
+    ASSERT_TRUE(worker.Wait(test::kHangCeilingMs));
     EXPECT_EQ(log.Entries(), (std::vector<std::string>{"init", "exit"}));
     EXPECT_EQ(worker.GetExitCode(), 103);
 }

@@ -18,7 +18,7 @@ protected:
 };
 
 // A long interval, so a loaded machine cannot let it pass by chance.
-constexpr int kIntervalMs = 400;
+constexpr int kIntervalMs = 1500;
 
 TEST(RepaintPacerTest, ALoneChangePaintsAtOnceAndOneSoonAfterIsPutOffNotLost)
 {
@@ -26,7 +26,7 @@ TEST(RepaintPacerTest, ALoneChangePaintsAtOnceAndOneSoonAfterIsPutOffNotLost)
     new plat::RepaintPacer(&window, kIntervalMs);
     window.resize(100, 100);
     window.show();
-    ASSERT_TRUE(test::PumpUntil([&] { return window.nPaints > 0; }, 5000)); // shown: painted at once
+    ASSERT_TRUE(test::PumpUntil([&] { return window.nPaints > 0; })); // shown: painted at once
     const int nShown = window.nPaints;
 
     window.update();
@@ -34,7 +34,7 @@ TEST(RepaintPacerTest, ALoneChangePaintsAtOnceAndOneSoonAfterIsPutOffNotLost)
     EXPECT_EQ(window.nPaints, nShown) << "a paint within the interval is put off";
     window.repaint(); // asked for at once: waits its turn too
     EXPECT_EQ(window.nPaints, nShown);
-    ASSERT_TRUE(test::PumpUntil([&] { return window.nPaints > nShown; }, 5 * kIntervalMs));
+    ASSERT_TRUE(test::PumpUntil([&] { return window.nPaints > nShown; }));
     EXPECT_EQ(window.nPaints, nShown + 1) << "the changes in between come in one paint";
 
     // Long after the last one, a change paints at once.

@@ -1,6 +1,9 @@
 #include "platform/CJovSettings.h"
 #include "platform/SerialPort.h"
 
+#include "common/Ceiling.h"
+#include "common/WaitingBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -34,12 +37,13 @@ public:
 
     const std::string& Path() const { return m_path; }
     void Write(const std::string& bytes) { ASSERT_EQ(::write(m_master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-    std::string ReadAvailable(int waitMs = 200)
+    // Reads until nBytes came (or the hang ceiling passed).
+    std::string ReadAtLeast(size_t nBytes)
     {
         std::string out;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(test::kHangCeilingMs);
         char buf[4096];
-        while (std::chrono::steady_clock::now() < end) {
+        while (out.size() < nBytes && std::chrono::steady_clock::now() < end) {
             const ssize_t n = ::read(m_master, buf, sizeof buf);
             if (n > 0)
                 out.append(buf, size_t(n));
@@ -75,10 +79,10 @@ struct EventLog
             cv.notify_all();
         };
     }
-    bool WaitFor(size_t n, std::chrono::milliseconds t)
+    bool WaitFor(size_t n)
     {
         std::unique_lock lock(m);
-        return cv.wait_for(lock, t, [&] { return events.size() >= n; });
+        return cv.wait_for(lock, std::chrono::milliseconds(test::kHangCeilingMs), [&] { return events.size() >= n; });
     }
     size_t Count()
     {
@@ -181,10 +185,10 @@ TEST(SerialPortTest, BytesPassBothWaysUnchanged)
     size_t written = 0;
     ASSERT_EQ(port.Write(all.data(), all.size(), &written, 1000), 0);
     EXPECT_EQ(written, all.size());
-    EXPECT_EQ(peer.ReadAvailable(), all) << "no translation of CR, LF or high bytes";
+    EXPECT_EQ(peer.ReadAtLeast(all.size()), all) << "no translation of CR, LF or high bytes";
 
     peer.Write(all);
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(test::WaitForWaitingBytes(port.DevicePath(), int(all.size())));
     EXPECT_EQ(ReadAll(port), all);
     EXPECT_EQ(ReadAll(port), "") << "a read with nothing waiting returns at once";
 }
@@ -201,7 +205,7 @@ TEST(SerialPortTest, WriteGivesUpAfterItsTimeOutWhenNobodyReads)
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(written, big.size());
     EXPECT_GE(took, 90ms);
-    EXPECT_LT(took, 3s);
+    EXPECT_LT(took, std::chrono::milliseconds(test::kHangCeilingMs)) << "it gave up";
 }
 
 TEST(SerialPortTest, ListenerReportsAReceiveOnceUntilTheNextRead)
@@ -214,21 +218,23 @@ TEST(SerialPortTest, ListenerReportsAReceiveOnceUntilTheNextRead)
     EXPECT_FALSE(port.StartListener(log.Handler())) << "one listener per port";
 
     peer.Write("abc");
-    ASSERT_TRUE(log.WaitFor(1, 2s));
+    ASSERT_TRUE(log.WaitFor(1));
     EXPECT_EQ(log.events[0].first, plat::EV_RXCHAR);
     EXPECT_EQ(log.events[0].second, 0u);
     peer.Write("def");
+    ASSERT_TRUE(test::WaitForWaitingBytes(port.DevicePath(), 6));
     std::this_thread::sleep_for(150ms);
     EXPECT_EQ(log.Count(), 1u) << "not reported again before the owner read";
 
     EXPECT_EQ(ReadAll(port), "abcdef");
     peer.Write("g");
-    ASSERT_TRUE(log.WaitFor(2, 2s)) << "reading re-arms the report";
+    ASSERT_TRUE(log.WaitFor(2)) << "reading re-arms the report";
     EXPECT_EQ(ReadAll(port), "g");
 
     // A mask without the receive event silences it.
     ASSERT_EQ(port.SetMask(plat::EV_CTS), 0);
     peer.Write("h");
+    ASSERT_TRUE(test::WaitForWaitingBytes(port.DevicePath(), 1));
     std::this_thread::sleep_for(150ms);
     EXPECT_EQ(log.Count(), 2u);
 
@@ -249,7 +255,7 @@ TEST(SerialPortTest, HangUpOfTheFarEndEndsReportsAndCloseIsPrompt)
     EXPECT_LE(log.Count(), 1u);
     const auto start = std::chrono::steady_clock::now();
     port.Close();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(test::kHangCeilingMs));
     EXPECT_FALSE(port.IsOpen());
 }
 

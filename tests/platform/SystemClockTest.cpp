@@ -14,6 +14,6 @@ TEST(SystemClockWatch, AClockChangeIsPostedToItsWindow)
     test::PumpFor(50);
     EXPECT_EQ(target.Count(), 0u) << "the clock was not set";
     watch.OnClockSet();
-    ASSERT_TRUE(test::PumpUntil([&] { return target.Count() == 1; }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return target.Count() == 1; }));
     EXPECT_EQ(target.Snapshot()[0].msg, plat::WM_TIMECHANGE);
 }

@@ -151,14 +151,21 @@ TEST(Now, TestsCanFixTheClock)
     EXPECT_LE(std::llabs(plat::Now() - std::int64_t(std::time(nullptr))), 1);
 }
 
+// Ticks are milliseconds: they grow as the steady clock does around them,
+// however long the machine keeps this thread waiting.
 TEST(TickCount, GrowsWithTime)
 {
+    using Clock = std::chrono::steady_clock;
+    const auto msSince = [](Clock::time_point t) {
+        return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+    };
+    const auto before = Clock::now();
     const std::uint64_t a = plat::GetTickCount64();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     const std::uint64_t b = plat::GetTickCount64();
     EXPECT_GE(b - a, 25u);
-    EXPECT_LT(b - a, 5000u);
-    EXPECT_LE(std::uint32_t(plat::GetTickCount() - std::uint32_t(b)), 5000u);
+    EXPECT_LE(b - a, msSince(before) + 1);
+    EXPECT_LE(std::uint32_t(plat::GetTickCount() - std::uint32_t(b)), msSince(before) + 1);
 }
 
 TEST(FormatTime, CLocaleConversions)

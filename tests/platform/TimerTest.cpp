@@ -42,27 +42,27 @@ TEST(TimerTest, SettingAnIdAgainReplacesItsPeriod)
         const char* name;
         UINT nFirst;
         UINT nSecond;
-        int nWatch;
-        size_t nMinFires;
-        size_t nMaxFires;
+        size_t nFires; // waited for; none: a window shows that none comes
     };
     const Case cases[] = {
-        {"long, then short", 5000, 40, 300, 3, 9},
-        {"short, then long", 40, 5000, 300, 0, 0},
+        {"long, then short", 5000, 40, 3},
+        {"short, then long", 40, 5000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TimerTarget target;
         EXPECT_EQ(target.SetTimer(TIMER_POLL, c.nFirst), TIMER_POLL);
         EXPECT_EQ(target.SetTimer(TIMER_POLL, c.nSecond), TIMER_POLL);
-        test::PumpFor(c.nWatch);
-        EXPECT_GE(target.fired.size(), c.nMinFires);
-        EXPECT_LE(target.fired.size(), c.nMaxFires);
+        if (c.nFires)
+            ASSERT_TRUE(test::PumpUntil([&] { return target.fired.size() >= c.nFires; }));
+        else
+            test::PumpFor(300);
+        EXPECT_EQ(target.fired.size(), c.nFires);
         for (UINT_PTR id : target.fired)
             EXPECT_EQ(id, TIMER_POLL);
-        if (!target.firedAt.empty()) {
-            EXPECT_GE(target.firedAt.front(), 30) << "no fire before the second period";
-        }
+        // Fires no closer than the second period (a coarse timer may come a little early).
+        for (size_t i = 0; i < target.firedAt.size(); ++i)
+            EXPECT_GE(target.firedAt[i], qint64(30 * (i + 1))) << "fire " << i;
     }
 }
 
@@ -179,7 +179,7 @@ TEST(TimerTest, TimersRunOnTheTargetsMessageThread)
     thread.start();
     ASSERT_TRUE(test::PumpUntil([&] { return thread.nFired >= 3; }));
     thread.Quit();
-    EXPECT_TRUE(thread.Wait(5000));
+    EXPECT_TRUE(thread.Wait(test::kHangCeilingMs));
     EXPECT_TRUE(thread.bAllOnOwnThread);
 }
 

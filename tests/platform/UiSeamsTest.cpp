@@ -1,6 +1,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "common/Pump.h"
 #include "common/QtPrinters.h"
 #include "common/TestEnvironment.h"
 
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,17 +38,6 @@ public:
     RealUi() { test::TestEnvironment::ScriptUi(false); }
     ~RealUi() { test::TestEnvironment::ScriptUi(true); }
 };
-
-// Runs the event loop until the condition holds or 5 s passed.
-template<class F>
-bool SpinUntil(F done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
 
 // Clicks the button with this text in the message box that is about to open.
 void ClickLater(const QString& text)
@@ -414,7 +403,7 @@ TEST(BalloonTipSeam, RecordedWhenScriptedAndShownForReal)
     EXPECT_TRUE(tip->isVisible());
     EXPECT_EQ(tip->findChild<QLabel*>("title")->text(), "Bad Ethernet Port");
     EXPECT_EQ(tip->findChild<QLabel*>("text")->text(), p.strText);
-    EXPECT_TRUE(SpinUntil([] { return OpenBalloonTip() == nullptr; })) << "closes after its time-out";
+    EXPECT_TRUE(test::PumpUntil([] { return OpenBalloonTip() == nullptr; })) << "closes after its time-out";
 
     p.nTimeoutMs = 0;
     ShowBalloonTip(p);
@@ -422,14 +411,14 @@ TEST(BalloonTipSeam, RecordedWhenScriptedAndShownForReal)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(OpenBalloonTip(), &press);
-    EXPECT_TRUE(SpinUntil([] { return OpenBalloonTip() == nullptr; })) << "closes on a click";
+    EXPECT_TRUE(test::PumpUntil([] { return OpenBalloonTip() == nullptr; })) << "closes on a click";
 
     // A tip outlives neither the window of its control (a dialog closed
     // with a tip still open) nor that window's destruction.
     ShowBalloonTip(p);
     ASSERT_NE(OpenBalloonTip(), nullptr);
     edit.hide();
-    EXPECT_TRUE(SpinUntil([] { return OpenBalloonTip() == nullptr; })) << "closes with its window";
+    EXPECT_TRUE(test::PumpUntil([] { return OpenBalloonTip() == nullptr; })) << "closes with its window";
     {
         QWidget window;
         auto* pField = new QLineEdit(&window);
@@ -438,5 +427,5 @@ TEST(BalloonTipSeam, RecordedWhenScriptedAndShownForReal)
         ShowBalloonTip(p);
         ASSERT_NE(OpenBalloonTip(), nullptr);
     }
-    EXPECT_TRUE(SpinUntil([] { return OpenBalloonTip() == nullptr; })) << "closes when its window goes";
+    EXPECT_TRUE(test::PumpUntil([] { return OpenBalloonTip() == nullptr; })) << "closes when its window goes";
 }

@@ -62,7 +62,7 @@ protected:
             EXPECT_TRUE(g_bClockDlgOpen);
             plat::script::PushModalAction([&](QDialog& d) {
                 action(dlg);
-                EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsClosed() || d.isHidden(); }, 5000));
+                EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsClosed() || d.isHidden(); }));
                 return d.result();
             });
             nResult = dlg.DoModal();
@@ -223,7 +223,7 @@ TEST_F(ClockSyncDlgTest, AnUnusableTimeServerIsToldAndThePcClockIsTheReference)
         SetSimClock(T0 + 30);
         NewFrames();
         Run(m_dwPlant, false, [&](CClockSyncDlg& dlg) {
-            ASSERT_TRUE(test::PumpUntil([&] { return dlg.IsClockRead() && shows(dlg, kNote); }, 10000));
+            ASSERT_TRUE(test::PumpUntil([&] { return dlg.IsClockRead() && shows(dlg, kNote); }));
             EXPECT_EQ(server.Requests(), nAsked + 1);
             EXPECT_EQ(dlg.GetInternetCorrection(), 0);
             EXPECT_EQ(dlg.GetDlgItemText(CClockSyncDlg::IDC_REFERENCE_CAPTION), u"PC Clock");
@@ -291,14 +291,15 @@ TEST_F(ClockSyncDlgTest, RefusalsSpeakOnlyWhenAskedAndAClockThatCannotBeReadClos
         }
     }
 
-    // The controller does not answer its clock read.
+    // The controller does not answer its clock read, soon given up.
+    g_nResponseDelay = 300;
     sim::KazFault silence;
     silence.kind = sim::KazFault::Silence;
     silence.mnemonic = "RSC";
     silence.count = -1;
     m_device.Kaz().AddFault(silence);
     Run(m_dwPlant, false, [&](CClockSyncDlg& dlg) {
-        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsCloseOnly(); }, 10000));
+        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsCloseOnly(); }));
         EXPECT_EQ(Status(dlg), u"The clock on controller \"Plant\" could not be accessed.");
         EXPECT_EQ(dlg.GetDlgItemText(CClockSyncDlg::IDC_DEVICE_TIME), u"(unavailable)");
         EXPECT_TRUE(dlg.GetDlgItem(CClockSyncDlg::IDC_YES)->isHidden());
@@ -319,7 +320,7 @@ TEST_F(ClockSyncDlgTest, AWebRelayIsSetToItsZonesTimeAndOffset)
     });
     ASSERT_NE(dwRelay, 0u);
     Elements::SWebRelayData& rec = *Doc()->GetWebRelayData(dwRelay);
-    ASSERT_TRUE(test::PumpUntil([&] { return rec.IsEstablished(); }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return rec.IsEstablished(); }));
     Frame()->GetRelayBar()->SetPolling(false, 60);
     test::PumpFor(200);
     rec.status.nValidMask |= 0x10;
@@ -330,7 +331,7 @@ TEST_F(ClockSyncDlgTest, AWebRelayIsSetToItsZonesTimeAndOffset)
         EXPECT_EQ(Status(dlg), u"The clock on \"Boiler\" is 6 seconds different from the \""_s + strEastern + u"\" time zone."_s);
         EXPECT_EQ(dlg.GetDlgItemText(CClockSyncDlg::IDC_DEVICE_TIME), FormatLocaleDateTime(GetWebRelayLocalTime(&rec) + 6));
         EXPECT_TRUE(test::Click(&dlg, CClockSyncDlg::IDC_YES));
-        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsCloseOnly(); }, 10000));
+        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsCloseOnly(); }));
         EXPECT_EQ(Status(dlg), u"The clock on \"Boiler\" is synchronized with the \""_s + strEastern + u"\" time zone."_s);
         EXPECT_TRUE(test::Click(&dlg, CClockSyncDlg::IDC_NO));
     });

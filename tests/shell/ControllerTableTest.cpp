@@ -62,7 +62,7 @@ protected:
         }
         m_dwWing = AddSlave(QStringLiteral("Wing"), m_dwPlant, 2);
         Kaz(m_dwWing).strTimeZone = QStringLiteral("W. Central Africa Standard Time");
-        ASSERT_TRUE(test::PumpUntil([&] { return Doc()->IsRootEstablished(m_dwWing); }, 10000));
+        ASSERT_TRUE(test::PumpUntil([&] { return Doc()->IsRootEstablished(m_dwWing); }));
         ASSERT_TRUE(WaitForFrame(">1ROS0"));
         ASSERT_TRUE(WaitForFrame(">2RNA"));
         test::PumpFor(100);

@@ -228,7 +228,7 @@ TEST_F(FrameCommandsTest, EveryCommandOfTheMenusKeysAndBarReachesItsHandler)
     ASSERT_NE(pFrame, nullptr);
     ASSERT_TRUE(g_bWorkOffline);
     // The start-up splash goes first: About shows the same window.
-    ASSERT_TRUE(test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); }, 3000));
+    ASSERT_TRUE(test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); }));
     QApplication::setActiveWindow(pFrame);
     // Technical-support access first, so its entries are on the menu.
     plat::script::PushModalAction([](QDialog& d) {
@@ -327,7 +327,7 @@ TEST_F(FrameCommandsTest, EveryCommandOfTheMenusKeysAndBarReachesItsHandler)
                 break;
             case SCommandRow::Box:
                 // Leaving the program asks once its close message is handled.
-                ASSERT_TRUE(test::PumpUntil([&] { return MessageBoxes().size() > nBoxes; }, 2000));
+                ASSERT_TRUE(test::PumpUntil([&] { return MessageBoxes().size() > nBoxes; }));
                 EXPECT_EQ(LastBox(), row.strWhat);
                 break;
             case SCommandRow::Help:
@@ -358,7 +358,7 @@ TEST_F(FrameCommandsTest, EveryCommandOfTheMenusKeysAndBarReachesItsHandler)
                 EXPECT_EQ(CSplashScreenEx::Instances().size(), 1);
                 for (CSplashScreenEx* pSplash : CSplashScreenEx::Instances())
                     pSplash->close();
-                test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); }, 2000);
+                test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); });
                 break;
             case SCommandRow::Nothing:
             case SCommandRow::Never: break;
@@ -630,7 +630,7 @@ TEST_F(FrameCommandsTest, DeviceTasksTakeTheirTargetsByOneChoiceRule)
     sim::WebRelaySim relay;
     const uint32_t dwBoiler =
         test::AddSimulatedWebRelay(*Doc(), relay.Port(), [](Elements::SWebRelayData& r) { r.strName = u"Boiler"_qs; });
-    ASSERT_TRUE(test::PumpUntil([&] { return Doc()->GetWebRelayData(dwBoiler)->IsEstablished(); }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return Doc()->GetWebRelayData(dwBoiler)->IsEstablished(); }));
     pFrame->GetRelayBar()->SetPolling(false, 60);
     test::PumpFor(200);
     EXPECT_TRUE(Enabled(ID_TASKS_SET_RELAY_CLOCK));
@@ -736,7 +736,7 @@ TEST_F(FrameCommandsTest, TemperatureScaleIsWrittenToEveryThermostat)
     sim::PovYilServer lobby, annex;
     ASSERT_TRUE(lobby.Start());
     ASSERT_TRUE(annex.Start());
-    test::ShortLineTimes times(250, 20, 2);
+    test::ShortLineTimes times(test::kAnswerCeilingMs, 20, 2);
     CMainFrame* pFrame = Start();
     ASSERT_NE(pFrame, nullptr);
     const uint32_t dwLocation = AddLocation(u"Head Office"_qs);
@@ -763,7 +763,7 @@ TEST_F(FrameCommandsTest, TemperatureScaleIsWrittenToEveryThermostat)
     EXPECT_EQ(Checked(ID_SETUP_SCALE_FAHRENHEIT), 0);
 
     pFrame->SetWorkOffline(false);
-    ASSERT_TRUE(test::PumpUntil([&] { return scale(dwLobby) != 0 && scale(dwAnnex) != 0; }, 15000));
+    ASSERT_TRUE(test::PumpUntil([&] { return scale(dwLobby) != 0 && scale(dwAnnex) != 0; }));
     EXPECT_EQ(Checked(ID_SETUP_SCALE_FAHRENHEIT), 1);
     EXPECT_EQ(Checked(ID_SETUP_SCALE_CELSIUS), 0);
 
@@ -773,7 +773,7 @@ TEST_F(FrameCommandsTest, TemperatureScaleIsWrittenToEveryThermostat)
         return 0;
     });
     ASSERT_TRUE(Send(ID_SETUP_SCALE_CELSIUS));
-    ASSERT_TRUE(test::PumpUntil([&] { return scale(dwLobby) == 1 && !writes(annex).empty() && idle(dwAnnex); }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return scale(dwLobby) == 1 && !writes(annex).empty() && idle(dwAnnex); }));
     EXPECT_EQ(writes(lobby), std::vector<std::string>{"WTS1DC"});
     EXPECT_EQ(simScale(lobby), "Celsius");
     EXPECT_EQ(writes(annex).front(), "WTS1DC");
@@ -789,7 +789,7 @@ TEST_F(FrameCommandsTest, TemperatureScaleIsWrittenToEveryThermostat)
         return 0;
     });
     ASSERT_TRUE(Send(ID_SETUP_SCALE_FAHRENHEIT));
-    ASSERT_TRUE(test::PumpUntil([&] { return scale(dwLobby) == 2 && idle(dwLobby) && idle(dwAnnex); }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return scale(dwLobby) == 2 && idle(dwLobby) && idle(dwAnnex); }));
     EXPECT_EQ(writes(lobby), (std::vector<std::string>{"WTS1DC", "WTS1DF"}));
     EXPECT_EQ(writes(annex).back(), "WTS1DF");
     EXPECT_EQ(simScale(annex), "Fahrenheit");

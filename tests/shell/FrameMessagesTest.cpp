@@ -207,7 +207,7 @@ TEST_F(FrameMessagesTest, ASystemClockChangeReachesTheControllerTable)
     CMonitorBarController* pBar = pFrame->GetControllerBar();
     pBar->KillTimer(CMonitorBarController::TIMER_CLOCK_SYNC);
     pFrame->GetClockWatch().OnClockSet();
-    EXPECT_TRUE(test::PumpUntil([&] { return pBar->IsTimerSet(CMonitorBarController::TIMER_CLOCK_SYNC); }, 2000));
+    EXPECT_TRUE(test::PumpUntil([&] { return pBar->IsTimerSet(CMonitorBarController::TIMER_CLOCK_SYNC); }));
 }
 
 // The check runs at the first full hour at least 10 and less than 70 minutes

@@ -77,8 +77,7 @@ TEST_F(GoingOnlineTest, EveryConnectionIsAskedForOnceInTheDocumentsOrder)
             const std::vector<uint32_t> more = Asked();
             rest.insert(rest.end(), more.begin(), more.end());
             return rest.size() >= ids.size() - CMainFrame::CONNECTIONS_PER_TURN;
-        },
-        5000);
+        });
     test::PumpFor(20);
     const std::vector<uint32_t> more = Asked();
     rest.insert(rest.end(), more.begin(), more.end());

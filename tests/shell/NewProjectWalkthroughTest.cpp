@@ -244,7 +244,7 @@ TEST_F(NewProjectWalkthroughTest, FourElementsBuiltFromMenusSurviveSaveAndReopen
     ASSERT_TRUE(PickMenuEntry(ID_FILE_WORK_OFFLINE));
     ASSERT_FALSE(g_bWorkOffline);
     constexpr int32_t kLoggedIn = 4;
-    EXPECT_TRUE(test::PumpUntil([&] { return Doc()->GetPovYilData(dwStat)->nLoginState == kLoggedIn; }, 15000));
-    EXPECT_TRUE(test::PumpUntil([&] { return Doc()->GetWebRelayData(dwRelay)->status.nValidMask != 0; }, 15000));
+    EXPECT_TRUE(test::PumpUntil([&] { return Doc()->GetPovYilData(dwStat)->nLoginState == kLoggedIn; }));
+    EXPECT_TRUE(test::PumpUntil([&] { return Doc()->GetWebRelayData(dwRelay)->status.nValidMask != 0; }));
     Frame()->GetProxy().FreeAllControllers();
 }

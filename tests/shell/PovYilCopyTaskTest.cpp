@@ -87,8 +87,9 @@ protected:
     {
         stest::ShellTest::SetUp();
         ASSERT_TRUE(Start());
-        // After the start-up, which loads the settings.
-        m_times.emplace(300, 20, 2);
+        // After the start-up, which loads the settings; every thermostat that
+        // is there answers.
+        m_times.emplace(test::kAnswerCeilingMs, 20, 2);
         const uint32_t dwOffice = AddLocation(u"Head Office"_qs);
         const uint32_t dwStore = AddLocation(u"Warehouse"_qs);
         ASSERT_TRUE(dwOffice && dwStore);
@@ -100,7 +101,7 @@ protected:
         m_cellar = AddStat(u"Cellar"_qs, dwOffice, nullptr); // nothing answers there
         Frame()->SetWorkOffline(false);
         for (uint32_t dwID : {m_lobby, m_annex, m_attic, m_dock})
-            ASSERT_TRUE(test::PumpUntil([&] { return !Rec(dwID).lstStatus.empty(); }, 15000));
+            ASSERT_TRUE(test::PumpUntil([&] { return !Rec(dwID).lstStatus.empty(); }));
     }
 
     void TearDown() override
@@ -160,8 +161,7 @@ protected:
                 if (!strText.isEmpty() && (pages.isEmpty() || pages.last() != strText))
                     pages << strText;
                 return !d.isVisible();
-            },
-            60000);
+            });
         return d.result();
     }
 
@@ -339,7 +339,7 @@ TEST_F(CopyTaskTest, CancelDuringTheCopyShowsThePagesAlreadyFinished)
     plat::script::PushModalAction([&](QDialog& d) {
         EXPECT_TRUE(test::PumpUntil([&] {
             return plat::GetDlgItemText(&d, CTasksPovYilCopyProgressDlg::IDC_PROGRESS_TEXT) == u"Copying alerts page ...";
-        }, 30000));
+        }));
         EXPECT_TRUE(g_bBusy);
         EXPECT_TRUE(test::Click(&d, plat::IDCANCEL));
         return d.result();
@@ -390,7 +390,7 @@ TEST_F(CopyTaskTest, DroppedPageIsCopiedAndRetriedFromTheResults)
     EXPECT_TRUE(g_bBusy);
     EXPECT_EQ(Status().GetPaneText(0), u"1 copy operation in progress");
     EXPECT_TRUE(Status().GetProgress()->isVisible());
-    ASSERT_TRUE(test::PumpUntil([&] { return plat::script::ModalDialogs().size() == 2; }, 30000));
+    ASSERT_TRUE(test::PumpUntil([&] { return plat::script::ModalDialogs().size() == 2; }));
     EXPECT_EQ(plat::script::ModalDialogs()[0].nResult, Results::IDC_RETRY);
     EXPECT_EQ(Reg(annex, "alert.HI.thr"), "88");
     EXPECT_FALSE(g_bBusy);
@@ -412,7 +412,7 @@ TEST_F(CopyTaskTest, DroppedThermostatCopiesEveryPage)
         return plat::IDCANCEL;
     });
     Bar().GetCopyEngine().StartCopy(m_lobby, m_dock);
-    ASSERT_TRUE(test::PumpUntil([&] { return plat::script::ModalDialogs().size() == 1; }, 60000));
+    ASSERT_TRUE(test::PumpUntil([&] { return plat::script::ModalDialogs().size() == 1; }));
     EXPECT_FALSE(g_bBusy);
 }
 

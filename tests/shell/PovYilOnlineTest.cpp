@@ -11,6 +11,7 @@
 #include "common/LoopbackStat.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <functional>
 #include <optional>
 #include <QCheckBox>
@@ -132,7 +133,7 @@ TEST_F(PovYilOnlineTest, ThreeThermostatsGoOnline)
 
     // The thermostat that answers: login, version, data status, the first
     // reads, then the live values.
-    ASSERT_TRUE(test::PumpUntil([&] { return !Rec(m_dwGood).lstStatus.empty(); }, 15000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !Rec(m_dwGood).lstStatus.empty(); }));
     const QStringList expectedFirst = {u"REV1"_qs, u"RDS1"_qs, u"RMTN1"_qs, u"RTS1"_qs, u"RMTD1"_qs,
                                        u"RCL1"_qs, u"RMNS1"_qs, u"RDC1"_qs, u"RMTG1"_qs, u"RRIN1"_qs,
                                        u"RRA1"_qs, u"RLR1"_qs, u"RAS1"_qs};
@@ -168,27 +169,31 @@ TEST_F(PovYilOnlineTest, ThreeThermostatsGoOnline)
     EXPECT_EQ(g.nFailureScore, 0);
     EXPECT_EQ(Image(m_dwGood), List::IMAGE_GREEN);
 
-    // It polls at the configured interval: a data-status check a second.
+    // It polls at the configured interval: a data-status check a second, each
+    // poll a status record. Of four more, one may be on its way already; the
+    // last comes at least two intervals after the next (a timer may fire a
+    // little early, and a retried check is still one poll).
     EXPECT_EQ(Bar().GetPollingInterval(), 1);
     EXPECT_TRUE(Bar().IsPolling());
     const int nBefore = Count(good, "RDS1");
-    test::PumpFor(3500);
-    const int nPolls = Count(good, "RDS1") - nBefore;
-    EXPECT_GE(nPolls, 2);
-    EXPECT_LE(nPolls, 4);
-    EXPECT_GE(Rec(m_dwGood).lstStatus.size(), size_t(1 + 2));
+    const size_t nRecords = Rec(m_dwGood).lstStatus.size();
+    QElapsedTimer polling;
+    polling.start();
+    ASSERT_TRUE(test::PumpUntil([&] { return Rec(m_dwGood).lstStatus.size() >= nRecords + 4; }));
+    EXPECT_GE(polling.elapsed(), 1800);
+    EXPECT_GE(Count(good, "RDS1"), nBefore + 3);
 
     // The refusing one asked once for credentials and is now logged in.
-    ASSERT_TRUE(test::PumpUntil([&] { return Rec(m_dwRefusing).nLoginState == 4; }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return Rec(m_dwRefusing).nLoginState == 4; }));
     ASSERT_EQ(plat::script::ModalDialogs().size(), 1);
     EXPECT_EQ(Rec(m_dwRefusing).strPassword, u"letmein");
     EXPECT_TRUE(Doc()->IsModified());
 
     // The silent one: no answer to the login, connection dropped, red.
-    ASSERT_TRUE(test::PumpUntil([&] { return Rec(m_dwSilent).nLoginState == 3; }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return Rec(m_dwSilent).nLoginState == 3; }));
     EXPECT_EQ(Cell(m_dwSilent, IDS_COL_STAT_ONLINE), u"No Response");
     ASSERT_TRUE(test::PumpUntil(
-        [&] { return Rec(m_dwSilent).nConnectionStatus == int(IDS_CONN_DISCONNECTED); }, 10000));
+        [&] { return Rec(m_dwSilent).nConnectionStatus == int(IDS_CONN_DISCONNECTED); }));
     EXPECT_EQ(Image(m_dwSilent), List::IMAGE_RED);
 
     // It answers again: the polling tick reconnects it and it logs in.
@@ -196,7 +201,7 @@ TEST_F(PovYilOnlineTest, ThreeThermostatsGoOnline)
         t.ClearFaults();
         return 0;
     });
-    ASSERT_TRUE(test::PumpUntil([&] { return !Rec(m_dwSilent).lstStatus.empty(); }, 15000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !Rec(m_dwSilent).lstStatus.empty(); }));
     EXPECT_EQ(Rec(m_dwSilent).nLoginState, 4);
     EXPECT_EQ(Cell(m_dwSilent, IDS_COL_STAT_ONLINE), u"Yes");
 }
@@ -209,7 +214,7 @@ TEST_F(PovYilOnlineTest, AThermostatThatGoesAwayShowsNoResponseUntilItAnswersAga
     refusing.Stop();
     silent.Stop();
     Frame()->SetWorkOffline(false);
-    ASSERT_TRUE(test::PumpUntil([&] { return !Rec(m_dwGood).lstStatus.empty(); }, 15000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !Rec(m_dwGood).lstStatus.empty(); }));
     Frame()->GetLeftView()->SelectItemByID(m_dwGood);
     auto* pPage = dynamic_cast<CRightViewPOVYILStatus*>(Frame()->GetActiveRightView());
     ASSERT_NE(pPage, nullptr);
@@ -217,12 +222,12 @@ TEST_F(PovYilOnlineTest, AThermostatThatGoesAwayShowsNoResponseUntilItAnswersAga
     auto marked = [&] {
         return !pPage->GetDlgItem(Page::IDC_NOT_CURRENT)->isHidden() && !pPage->GetDlgItem(Page::IDC_INDOOR)->isEnabled();
     };
+    // Answering as the page shows it: a reading, current and not marked.
     auto answering = [&] {
         return Cell(m_dwGood, IDS_COL_STAT_ONLINE) == u"Yes" && pPage->GetDlgItem(Page::IDC_NOT_CURRENT)->isHidden() &&
-               pPage->GetDlgItem(Page::IDC_INDOOR)->isEnabled();
+               pPage->GetDlgItem(Page::IDC_INDOOR)->isEnabled() && pPage->GetDlgItemText(Page::IDC_INDOOR) == u"72°";
     };
-    ASSERT_TRUE(answering());
-    EXPECT_EQ(pPage->GetDlgItemText(Page::IDC_INDOOR), u"72°");
+    ASSERT_TRUE(answering()) << "the page shows what was read";
 
     // Each way leaves it away, with no event handled after the check that says so.
     const struct
@@ -240,7 +245,7 @@ TEST_F(PovYilOnlineTest, AThermostatThatGoesAwayShowsNoResponseUntilItAnswersAga
                  t.Inject("RAS", PovYilFault::MakeSilence(), -1);
                  return 0;
              });
-             return test::PumpUntil([&] { return Cell(m_dwGood, IDS_COL_STAT_ONLINE) == u"No Response"; }, 30000);
+             return test::PumpUntil([&] { return Cell(m_dwGood, IDS_COL_STAT_ONLINE) == u"No Response"; });
          },
          [&] {
              good.With([](PovYilThermostat& t) {
@@ -254,8 +259,7 @@ TEST_F(PovYilOnlineTest, AThermostatThatGoesAwayShowsNoResponseUntilItAnswersAga
              g_bThermostatPollingEnable = false;
              Frame()->ApplyPollingSettings();
              good.CloseConnections();
-             return test::PumpUntil([&] { return Rec(m_dwGood).nConnectionStatus == int(IDS_CONN_DISCONNECTED); },
-                                    10000);
+             return test::PumpUntil([&] { return Rec(m_dwGood).nConnectionStatus == int(IDS_CONN_DISCONNECTED); });
          },
          [&] {
              g_bThermostatPollingEnable = true;
@@ -271,7 +275,7 @@ TEST_F(PovYilOnlineTest, AThermostatThatGoesAwayShowsNoResponseUntilItAnswersAga
         EXPECT_TRUE(strMark.startsWith(u"Not current: no answer from the thermostat since ")) << strMark.toStdString();
         EXPECT_EQ(pPage->GetDlgItemText(Page::IDC_INDOOR), u"72°") << "the last values stay, marked";
         way.fnReturn();
-        ASSERT_TRUE(test::PumpUntil(answering, 90000));
+        ASSERT_TRUE(test::PumpUntil(answering));
         EXPECT_EQ(Rec(m_dwGood).nLoginState, 4);
     }
 }
@@ -283,7 +287,7 @@ TEST_F(PovYilOnlineTest, TheCursorIsNormalWhileTheTablePolls)
     refusing.Stop();
     silent.Stop();
     Frame()->SetWorkOffline(false);
-    ASSERT_TRUE(test::PumpUntil([&] { return !Rec(m_dwGood).lstStatus.empty(); }, 15000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !Rec(m_dwGood).lstStatus.empty(); }));
     good.With([](PovYilThermostat& t) {
         t.Inject("RDS", PovYilFault::MakeLate(120), -1);
         t.Inject("RAS", PovYilFault::MakeLate(120), -1);
@@ -292,17 +296,16 @@ TEST_F(PovYilOnlineTest, TheCursorIsNormalWhileTheTablePolls)
     plat::SendMessage(Frame()->GetSafeHwnd(), WMU_SHOW_RIGHT_VIEW, 0, 0);
     int nWaiting = 0;
     int nBusyCursor = 0;
-    test::PumpUntil(
-        [&] {
-            m_pApp->OnIdle(0);
-            if (!Rec(m_dwGood).setPending.empty())
-                ++nWaiting;
-            if (QGuiApplication::overrideCursor() || Frame()->GetActiveRightView()->cursor().shape() != Qt::ArrowCursor)
-                ++nBusyCursor;
-            return false;
-        },
-        2500);
-    EXPECT_GT(nWaiting, 0) << "the polls were seen waiting";
+    // Watched over two more polls, at least one of them seen waiting.
+    const int nPolled = Count(good, "RDS1");
+    EXPECT_TRUE(test::PumpUntil([&] {
+        m_pApp->OnIdle(0);
+        if (!Rec(m_dwGood).setPending.empty())
+            ++nWaiting;
+        if (QGuiApplication::overrideCursor() || Frame()->GetActiveRightView()->cursor().shape() != Qt::ArrowCursor)
+            ++nBusyCursor;
+        return nWaiting > 0 && Count(good, "RDS1") >= nPolled + 2 && Rec(m_dwGood).setPending.empty();
+    })) << "the polls were seen waiting";
     EXPECT_EQ(nBusyCursor, 0);
 }
 
@@ -311,7 +314,7 @@ TEST_F(PovYilOnlineTest, ConsoleShowsMaskedLinesAndLogsThemToDisk)
     refusing.Stop();
     silent.Stop();
     Frame()->SetWorkOffline(false);
-    ASSERT_TRUE(test::PumpUntil([&] { return !Rec(m_dwGood).lstStatus.empty(); }, 15000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !Rec(m_dwGood).lstStatus.empty(); }));
 
     // The table's menu opens the console, which holds what was buffered.
     Bar().show();
@@ -363,9 +366,9 @@ TEST_F(PovYilOnlineTest, ConsoleShowsMaskedLinesAndLogsThemToDisk)
     };
     typeLine(u"RTS1"_qs);
     typeLine(u"WMLS1Dadmin,c2VjcmV0"_qs);
-    ASSERT_TRUE(test::PumpUntil([&] { return Count(good, "WMLS1Dadmin,c2VjcmV0") == 1; }, 5000));
+    ASSERT_TRUE(test::PumpUntil([&] { return Count(good, "WMLS1Dadmin,c2VjcmV0") == 1; }));
     EXPECT_EQ(Count(good, "RTS1"), 2); // once among the first reads, once typed
-    ASSERT_TRUE(test::PumpUntil([&] { return texts(7).count(u"WMLS1Dadmin,********"_qs) == 2; }, 5000));
+    ASSERT_TRUE(test::PumpUntil([&] { return texts(7).count(u"WMLS1Dadmin,********"_qs) == 2; }));
     EXPECT_FALSE(texts(7).join(u'|').contains(u"c2VjcmV0"));
 
     // Disk logging appends what the window holds and every later line, CR LF.
@@ -380,7 +383,7 @@ TEST_F(PovYilOnlineTest, ConsoleShowsMaskedLinesAndLogsThemToDisk)
     ASSERT_TRUE(list.IsDiskLogging());
     EXPECT_EQ(plat::script::FileDialogs().last().strInitialPath, u"Lobby.log");
     const int nListed = list.GetCount();
-    ASSERT_TRUE(test::PumpUntil([&] { return list.GetCount() > nListed + 3; }, 5000)); // the next poll
+    ASSERT_TRUE(test::PumpUntil([&] { return list.GetCount() > nListed + 3; })); // the next poll
     test::Item<QCheckBox>(*pConsole, CTraceConsoleLog::IDC_DISK)->click();
     ASSERT_FALSE(list.IsDiskLogging());
     const int nLogged = list.GetCount(); // nothing trimmed: far below the limit

@@ -32,11 +32,11 @@ protected:
     }
 
     bool Online() { return Stat().nConnectionStatus == int(IDS_CONN_ESTABLISHED) && Stat().nLoginState == 4; }
-    bool WaitIdle() { return test::PumpUntil([&] { return Idle(); }, 60000); }
+    bool WaitIdle() { return test::PumpUntil([&] { return Idle(); }); }
     bool GoOnlineAndSettle()
     {
         Frame()->SetWorkOffline(false);
-        return test::PumpUntil([&] { return !Stat().lstStatus.empty(); }, 60000) && WaitIdle();
+        return test::PumpUntil([&] { return !Stat().lstStatus.empty(); }) && WaitIdle();
     }
     // One poll of the table, as its timer sends it, with the reads its answer
     // brings; false when it did not end.
@@ -116,6 +116,6 @@ TEST_F(PovYilPartialPollTest, AThermostatThatAnswersNothingIsDroppedAfterTenPoll
         ASSERT_EQ(Stat().nFailureScore, n * CMonitorBarPovYil::FAILURE_STEP);
     }
     ASSERT_TRUE(Poll());
-    EXPECT_TRUE(test::PumpUntil([&] { return Stat().nConnectionStatus == int(IDS_CONN_DISCONNECTED); }, 60000));
+    EXPECT_TRUE(test::PumpUntil([&] { return Stat().nConnectionStatus == int(IDS_CONN_DISCONNECTED); }));
     EXPECT_EQ(Stat().nFailureScore, 0);
 }

@@ -61,8 +61,7 @@ protected:
             [&] {
                 return std::all_of(m_ids.begin(), m_ids.end(),
                                    [&](uint32_t dwID) { return !Doc()->GetPovYilData(dwID)->lstStatus.empty(); });
-            },
-            15000);
+            });
     }
 
     int Polls(size_t i) const
@@ -82,29 +81,47 @@ protected:
 
 TEST_F(PovYilPollingTest, EachThermostatIsPolledOnceARoundAtItsOwnMoment)
 {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kRounds = 3;
     SetPolling(true);
     ASSERT_TRUE(GoOnline());
     for (auto& server : m_servers)
         server.ClearJournal();
-    test::PumpFor(3200);
-
-    std::vector<std::chrono::steady_clock::time_point> polls;
+    const Clock::time_point start = Clock::now();
+    ASSERT_TRUE(test::PumpUntil([&] {
+        for (size_t i = 0; i < kStats; ++i)
+            if (Polls(i) < kRounds)
+                return false;
+        return true;
+    }));
+    // A round a second: never more polls than seconds passed (and the one
+    // the watch began in), a timer firing a little early allowed for; a
+    // machine that falls behind only makes fewer.
+    const auto nMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    std::vector<std::vector<Clock::time_point>> polls(kStats);
     for (size_t i = 0; i < kStats; ++i) {
-        EXPECT_GE(Polls(i), 2) << i;
-        EXPECT_LE(Polls(i), 4) << i;
+        EXPECT_LE(Polls(i), nMs / 900 + 1) << i;
         for (const sim::JournalEntry& entry : m_servers[i].Journal())
             if (entry.line == "RDS1")
-                polls.push_back(entry.when);
+                polls[i].push_back(entry.when);
     }
-    // Spread over the second, hardly two fall within 50 ms; a burst puts all
-    // eight there. Half of them is room for a slow machine.
-    std::sort(polls.begin(), polls.end());
-    size_t nMost = 0;
-    for (size_t i = 0; i < polls.size(); ++i) {
-        const auto it = std::upper_bound(polls.begin(), polls.end(), polls[i] + std::chrono::milliseconds(50));
-        nMost = std::max(nMost, size_t(it - polls.begin()) - i);
+    // Spread over the second, hardly two of a round fall within 50 ms; a
+    // burst puts all eight there, round after round. A busy machine may bunch
+    // a round it fell behind in, so the best of the rounds counts.
+    size_t nLeast = kStats;
+    for (int r = 0; r < kRounds; ++r) {
+        std::vector<Clock::time_point> round;
+        for (const auto& times : polls)
+            round.push_back(times[size_t(r)]);
+        std::sort(round.begin(), round.end());
+        size_t nMost = 0;
+        for (size_t i = 0; i < round.size(); ++i) {
+            const auto it = std::upper_bound(round.begin(), round.end(), round[i] + std::chrono::milliseconds(50));
+            nMost = std::max(nMost, size_t(it - round.begin()) - i);
+        }
+        nLeast = std::min(nLeast, nMost);
     }
-    EXPECT_LE(nMost, size_t(kStats / 2));
+    EXPECT_LE(nLeast, size_t(kStats / 2));
 }
 
 // The round a tick starts asks only for those whose moment is now; switched

@@ -200,12 +200,12 @@ TEST_F(RightViewContractTest, EditCommandsServeTheFocusedEditField)
     };
     // Focus on a button: nothing to cut, copy or paste.
     pButton->setFocus();
-    test::PumpUntil([&] { return QApplication::focusWidget() == pButton; }, 1000);
+    test::PumpUntil([&] { return QApplication::focusWidget() == pButton; });
     EXPECT_FALSE(state(ID_EDIT_CUT));
     EXPECT_FALSE(state(ID_EDIT_PASTE));
 
     pEdit->setFocus();
-    ASSERT_TRUE(test::PumpUntil([&] { return QApplication::focusWidget() == pEdit; }, 1000));
+    ASSERT_TRUE(test::PumpUntil([&] { return QApplication::focusWidget() == pEdit; }));
     pEdit->deselect();
     EXPECT_FALSE(state(ID_EDIT_CUT));
     EXPECT_FALSE(state(ID_EDIT_COPY));
@@ -218,7 +218,7 @@ TEST_F(RightViewContractTest, EditCommandsServeTheFocusedEditField)
 
     // An editable combo box's edit is served like any edit field.
     pCombo->setFocus();
-    ASSERT_TRUE(test::PumpUntil([&] { return QApplication::focusWidget() == pCombo; }, 1000));
+    ASSERT_TRUE(test::PumpUntil([&] { return QApplication::focusWidget() == pCombo; }));
     Frame()->OnCmdMsg(ID_EDIT_PASTE);
     EXPECT_EQ(pCombo->currentText(), QStringLiteral("setpoint"));
     QApplication::clipboard()->clear();

@@ -32,7 +32,7 @@ TEST_F(ScreenshotTest, MainWindowWithASampleProject)
     pFrame->GetLeftView()->SelectItemByID(m_dwLobby);
     pFrame->resize(1200, 780);
     pFrame->show();
-    test::PumpUntil([] { return false; }, 600);
+    test::PumpFor(600);
     m_pApp->OnIdle(0);
     test::PumpFor(200);
     const QPixmap picture = pFrame->grab();
@@ -66,7 +66,7 @@ TEST_F(ScreenshotTest, StatusPageOfASimulatedThermostat)
     pFrame->GetLeftView()->SelectItemByID(dwStat);
     pFrame->SetWorkOffline(false);
     // Logged in, read, and the page's own reads answered.
-    ASSERT_TRUE(test::PumpUntil([&] { return !Doc()->GetPovYilData(dwStat)->lstStatus.empty(); }, 15000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !Doc()->GetPovYilData(dwStat)->lstStatus.empty(); }));
     test::PumpFor(1500);
     m_pApp->OnIdle(0);
     test::PumpFor(200);

@@ -81,7 +81,7 @@ TEST_F(SerialScreenshotTest, TablesAndDialogs)
             EXPECT_TRUE(test::Click(&dlg, CDetectStatsDlg::IDC_START));
             test::PumpFor(30);
             save(&dlg, QStringLiteral("probe-running"));
-            EXPECT_TRUE(test::PumpUntil([&] { return dlg.GetDlgItem(CDetectStatsDlg::IDC_START)->isHidden(); }, 20000));
+            EXPECT_TRUE(test::PumpUntil([&] { return dlg.GetDlgItem(CDetectStatsDlg::IDC_START)->isHidden(); }));
             save(&dlg, QStringLiteral("probe-finished"));
             EXPECT_TRUE(test::Click(&dlg, plat::IDCANCEL));
             return dlg.result();
@@ -111,7 +111,7 @@ TEST_F(SerialScreenshotTest, TablesAndDialogs)
                 EXPECT_TRUE(test::Click(&dlg, nID)) << nID;
             EXPECT_TRUE(test::Click(&dlg, CSendAllThermostatsDlg::IDC_SEND));
             save(&dlg, QStringLiteral("set-all-sending"));
-            EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsClosed(); }, 20000));
+            EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsClosed(); }));
             return dlg.result();
         });
         dlg.DoModal();
@@ -147,7 +147,7 @@ TEST_F(SerialScreenshotTest, TablesAndDialogs)
             EXPECT_TRUE(test::Click(&dlg, CSendSchedulesDlg::IDC_GO));
             test::PumpFor(60);
             save(&dlg, QStringLiteral("send-schedules-running"));
-            EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsDone(); }, 20000));
+            EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsDone(); }));
             save(&dlg, QStringLiteral("send-schedules-done"));
             EXPECT_TRUE(test::Click(&dlg, plat::IDCANCEL));
             return dlg.result();

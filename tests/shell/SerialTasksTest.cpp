@@ -141,7 +141,7 @@ TEST_F(SerialTasksTest, TheProbeAsksEachFreeAddressInTurnAndAddsTheModelsItKnows
         EXPECT_EQ(dlg.GetDlgItemText(CDetectStatsDlg::IDC_STATUS), u"Ready to probe 14 thermostat addresses on \"Plant\"");
         EXPECT_TRUE(test::Click(&dlg, CDetectStatsDlg::IDC_START));
         EXPECT_TRUE(g_bBusy) << "polling pauses while the probe runs";
-        EXPECT_TRUE(test::PumpUntil([&] { return dlg.GetDlgItem(CDetectStatsDlg::IDC_START)->isHidden(); }, 20000));
+        EXPECT_TRUE(test::PumpUntil([&] { return dlg.GetDlgItem(CDetectStatsDlg::IDC_START)->isHidden(); }));
         EXPECT_EQ(dlg.GetDlgItemText(CDetectStatsDlg::IDC_STATUS), u"Finishing probing \"Plant\".  Added 1 new thermostats.");
         EXPECT_EQ(dlg.GetDlgItemText(plat::IDCANCEL), u"Close");
         EXPECT_TRUE(g_bBusy);
@@ -310,7 +310,7 @@ TEST_F(SerialTasksTest, SetAllSendsToTheLastThermostatFirstAndSumsUpTheFailures)
         EXPECT_TRUE(g_bBusy);
         EXPECT_FALSE(dlg.GetDlgItem(CSendAllThermostatsDlg::IDC_MODE_AUTO)->isEnabled());
         EXPECT_FALSE(dlg.GetDlgItem(CSendAllThermostatsDlg::IDC_COOL)->isEnabled());
-        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsClosed(); }, 20000));
+        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsClosed(); }));
         return dlg.result();
     });
     EXPECT_EQ(dlg.DoModal(), plat::IDOK);
@@ -493,7 +493,7 @@ TEST_F(SerialTasksTest, ACompleteDownloadStepsTwicePerEventAndClearsTheChangedFl
         EXPECT_FALSE(dlg.GetDlgItem(CSendSchedulesDlg::IDC_SEND_CHANGED)->isEnabled());
         EXPECT_EQ(pProgress->maximum(), 20);
         EXPECT_EQ(dlg.GetRequestsSent(), 1);
-        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsDone(); }, 20000));
+        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsDone(); }));
         EXPECT_EQ(dlg.GetDlgItemText(plat::IDCANCEL), u"Close");
         EXPECT_TRUE(pProgress->isHidden());
         EXPECT_TRUE(test::Click(&dlg, plat::IDCANCEL));
@@ -551,7 +551,7 @@ TEST_F(SerialTasksTest, ADownloadClearsTheChangedFlagsOfTheSchedulesItSentOnly)
     plat::script::PushModalAction([&](QDialog&) {
         EXPECT_TRUE(test::Click(&dlg, CSendSchedulesDlg::IDC_GO));
         EXPECT_EQ(dlg.GetRequestsSent(), 1);
-        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsDone(); }, 20000));
+        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsDone(); }));
         EXPECT_TRUE(test::Click(&dlg, plat::IDCANCEL));
         return dlg.result();
     });
@@ -577,8 +577,9 @@ TEST_F(SerialTasksTest, CancellingWithTwoDownloadsOutstandingClosesOnceBothHaveR
     const uint32_t dwFirst = AddSchedule(dwPlant, 2, 8, 6);
     const uint32_t dwSecond = AddSchedule(dwWing, 2, 8, 7);
     test::PumpFor(200);
-    SlowDevice(15);
-    m_pSecond->Kaz().SetFrameHook([](const std::string&) { std::this_thread::sleep_for(std::chrono::milliseconds(15)); });
+    // Slow enough that the cancel lands before the last event, however busy the machine.
+    SlowDevice(100);
+    m_pSecond->Kaz().SetFrameHook([](const std::string&) { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
     NewFrames();
     m_pSecond->Kaz().ClearFrames();
 
@@ -597,7 +598,7 @@ TEST_F(SerialTasksTest, CancellingWithTwoDownloadsOutstandingClosesOnceBothHaveR
         // Escape while cancelling does nothing.
         dlg.reject();
         EXPECT_FALSE(dlg.IsClosed());
-        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsClosed(); }, 20000));
+        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsClosed(); }));
         EXPECT_EQ(dlg.GetRepliesReceived(), 2);
         return dlg.result();
     });
@@ -639,7 +640,7 @@ TEST_F(SerialTasksTest, AFailedVerificationKeepsTheChangedFlagsAndNamesTheDevice
         EXPECT_EQ(dlg.GetDlgItemText(CSendSchedulesDlg::IDC_CONTROLLERS), u"2 controllers (1 offline)");
         EXPECT_TRUE(test::Click(&dlg, CSendSchedulesDlg::IDC_GO));
         EXPECT_EQ(dlg.GetRequestsSent(), 1);
-        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsDone(); }, 20000));
+        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsDone(); }));
         EXPECT_EQ(dlg.GetDlgItemText(plat::IDCANCEL), u"Close");
         EXPECT_TRUE(test::Click(&dlg, plat::IDCANCEL));
         return dlg.result();
@@ -670,7 +671,7 @@ TEST_F(SerialTasksTest, ADownloadThatFailsBeforeItsFirstEventIsNotTakenForDone)
     plat::script::PushMessageBoxAnswer(plat::IDOK);
     plat::script::PushModalAction([&](QDialog&) {
         EXPECT_TRUE(test::Click(&dlg, CSendSchedulesDlg::IDC_GO));
-        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsDone(); }, 20000));
+        EXPECT_TRUE(test::PumpUntil([&] { return dlg.IsDone(); }));
         EXPECT_TRUE(test::Click(&dlg, plat::IDCANCEL));
         return dlg.result();
     });

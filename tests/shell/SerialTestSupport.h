@@ -47,7 +47,8 @@ protected:
             return nullptr;
         settings::ComPortDevice.Write(COM_PORT, QString::fromStdString(m_device.PtyPath()));
         g_bWorkOffline = false;
-        g_nResponseDelay = 1000;
+        // The simulated controllers answer; a case that waits out silence sets a short time-out.
+        g_nResponseDelay = test::kAnswerCeilingMs;
         g_nRetryInterval = 20;
         g_nRetryCount = 2;
         Doc()->SetPathName(m_dir.filePath(QStringLiteral("Plant.zantrelip")));
@@ -70,7 +71,7 @@ protected:
         kaz.nComPort = nComPort;
         EXPECT_TRUE(CElementFactory::AddControllerKaz(kaz));
         if (bWaitOnline) {
-            EXPECT_TRUE(test::PumpUntil([&] { return Doc()->IsRootEstablished(kaz.dwID); }, 10000));
+            EXPECT_TRUE(test::PumpUntil([&] { return Doc()->IsRootEstablished(kaz.dwID); }));
         }
         return kaz.dwID;
     }
@@ -134,9 +135,9 @@ protected:
         return false;
     }
     // Waits until the controller received the frame (kept for NewFrames).
-    bool WaitForFrame(const std::string& frame, int nMilliseconds = 5000)
+    bool WaitForFrame(const std::string& frame)
     {
-        return test::PumpUntil([&] { return Has(m_device.Kaz().Frames(), frame); }, nMilliseconds);
+        return test::PumpUntil([&] { return Has(m_device.Kaz().Frames(), frame); });
     }
 
     // Changes the simulated thermostat while no answer is being made.

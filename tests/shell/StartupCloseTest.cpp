@@ -59,7 +59,9 @@ void AddUnsentSchedule(CJovDoc& doc)
 
 TEST_F(StartupTest, SplashShowsThenTheReadySequenceRunsOnceSettingsAreLoaded)
 {
-    CJovApp::SetSplashTime(CJovApp::SPLASH_TIME_MS);
+    // The splash stays its time, however long a busy machine takes to get ready.
+    EXPECT_EQ(CJovApp::SPLASH_TIME_MS, 2000u);
+    CJovApp::SetSplashTime(test::kHangCeilingMs);
     QDir(GetDataFolder()).removeRecursively();
     CMainFrame* pFrame = Start({}, false);
     ASSERT_NE(pFrame, nullptr);
@@ -68,7 +70,7 @@ TEST_F(StartupTest, SplashShowsThenTheReadySequenceRunsOnceSettingsAreLoaded)
     // application loaded the settings after that, before the message runs.
     const QList<CSplashScreenEx*> splashes = CSplashScreenEx::Instances();
     ASSERT_EQ(splashes.size(), 1);
-    EXPECT_EQ(splashes[0]->GetTimeout(), 2000u);
+    EXPECT_EQ(splashes[0]->GetTimeout(), unsigned(test::kHangCeilingMs));
     EXPECT_EQ(splashes[0]->GetStyle(), CSplashScreenEx::CSS_FADEOUT | CSplashScreenEx::CSS_SHADOW
                                            | CSplashScreenEx::CSS_CENTERSCREEN);
     EXPECT_TRUE(splashes[0]->GetText1().startsWith(QStringLiteral("Version ")));
@@ -112,7 +114,7 @@ TEST_F(StartupTest, SplashShowsThenTheReadySequenceRunsOnceSettingsAreLoaded)
 TEST_F(StartupTest, SplashClosesByItselfAndAboutWaitsForAClick)
 {
     ASSERT_NE(Start(), nullptr);
-    ASSERT_TRUE(test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); }, 3000));
+    ASSERT_TRUE(test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); }));
     m_pApp->OnCmdMsg(ID_APP_ABOUT);
     ASSERT_EQ(CSplashScreenEx::Instances().size(), 1);
     CSplashScreenEx* pAbout = CSplashScreenEx::Instances()[0];
@@ -122,13 +124,15 @@ TEST_F(StartupTest, SplashClosesByItselfAndAboutWaitsForAClick)
     QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(pAbout, &click);
-    EXPECT_TRUE(test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); }, 2000));
+    EXPECT_TRUE(test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); }));
 }
 
 // The About window never takes the keyboard from the window below it, yet the
 // first key pressed anywhere closes it; keys leave the start-up splash alone.
 TEST_F(StartupTest, AboutClosesOnAnyKeyAsSoonAsItShows)
 {
+    // The start-up splash stays its time, however long a busy machine takes to get ready.
+    CJovApp::SetSplashTime(test::kHangCeilingMs);
     CMainFrame* pFrame = Start();
     ASSERT_NE(pFrame, nullptr);
     auto press = [](QWidget* pWidget, int nKey, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -139,7 +143,8 @@ TEST_F(StartupTest, AboutClosesOnAnyKeyAsSoonAsItShows)
     press(pFrame, Qt::Key_Space, u" "_qs);
     test::PumpFor(50);
     EXPECT_EQ(CSplashScreenEx::Instances().size(), 1) << "the start-up splash waits for its time";
-    ASSERT_TRUE(test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); }, 3000));
+    CSplashScreenEx::Instances()[0]->Hide(); // as its time would
+    ASSERT_TRUE(test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); }));
 
     for (const auto& [nKey, text, mods] : {std::tuple{int(Qt::Key_Escape), u"\x1b"_qs, Qt::KeyboardModifiers()},
                                            std::tuple{int(Qt::Key_A), u"a"_qs, Qt::KeyboardModifiers()},
@@ -148,7 +153,7 @@ TEST_F(StartupTest, AboutClosesOnAnyKeyAsSoonAsItShows)
         ASSERT_EQ(CSplashScreenEx::Instances().size(), 1);
         QWidget* pFocus = QApplication::focusWidget() ? QApplication::focusWidget() : pFrame;
         press(pFocus, nKey, text, mods);
-        EXPECT_TRUE(test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); }, 2000)) << "key " << nKey;
+        EXPECT_TRUE(test::PumpUntil([] { return CSplashScreenEx::Instances().isEmpty(); })) << "key " << nKey;
     }
 }
 
@@ -253,7 +258,7 @@ TEST_F(CloseTest, ExitAsksBothQuestionsThenSavesSettingsAndLayout)
     m_pApp->OnCmdMsg(ID_APP_EXIT);
     // The first step has run: the flag is up and the second step is queued.
     EXPECT_TRUE(g_bClosing);
-    ASSERT_TRUE(test::PumpUntil([pFrame] { return pFrame->IsDestroyed(); }, 2000));
+    ASSERT_TRUE(test::PumpUntil([pFrame] { return pFrame->IsDestroyed(); }));
     EXPECT_FALSE(g_bClosing);
     const auto& boxes = plat::script::MessageBoxes();
     ASSERT_EQ(boxes.size(), 2);
@@ -274,7 +279,7 @@ TEST_F(CloseTest, CancelAtTheSaveQuestionKeepsTheProgramAndItsVacationChecks)
     Doc()->SetModifiedFlag(true);
     plat::script::PushMessageBoxAnswer(plat::IDCANCEL);
     pFrame->close();
-    ASSERT_TRUE(test::PumpUntil([] { return !plat::script::MessageBoxes().isEmpty(); }, 2000));
+    ASSERT_TRUE(test::PumpUntil([] { return !plat::script::MessageBoxes().isEmpty(); }));
     test::PumpFor(10);
     EXPECT_TRUE(plat::script::MessageBoxes()[0].strText.startsWith(
         QStringLiteral("Changes to the project and/or tree positions have been made.")));
@@ -298,7 +303,7 @@ TEST_F(CloseTest, DirtyViewMarksTheDocumentSoTheSaveQuestionFollows)
     Doc()->SetModifiedFlag(false);
     plat::script::PushMessageBoxAnswer(plat::IDNO);    // do not save
     pFrame->close();
-    ASSERT_TRUE(test::PumpUntil([pFrame] { return pFrame->IsDestroyed(); }, 2000));
+    ASSERT_TRUE(test::PumpUntil([pFrame] { return pFrame->IsDestroyed(); }));
     ASSERT_EQ(plat::script::MessageBoxes().size(), 1);
     EXPECT_EQ(plat::script::MessageBoxes()[0].strText,
               QStringLiteral("Changes to the project and/or tree positions have been made.\n\nSave changes Untitled?"));

@@ -313,7 +313,7 @@ TEST_F(StatTableTest, TwoSnoozedAlarmsComeBackEachAtItsOwnTimeAndAnAcknowledgedO
     EXPECT_EQ(Stat(dwHall).status.tIndoorSnoozeUntil, T0 + 600);
     EXPECT_EQ(Stat(dwLobby).status.bIndoorAlarm, 0);
     EXPECT_TRUE(StatBar().IsTimerSet(CMonitorBarStat::TIMER_SNOOZE));
-    test::PumpUntil([&] { return OpenAlarms().empty(); }, 1000);
+    test::PumpUntil([&] { return OpenAlarms().empty(); });
     ASSERT_TRUE(OpenAlarms().empty());
 
     // Before either is due the reminder timer asks nobody.

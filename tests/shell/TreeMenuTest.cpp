@@ -726,7 +726,7 @@ TEST_F(TreeMenuTest, ImportThermostatsTakesTheLocationsAccountAndRefreshesOnlyOf
         EXPECT_EQ(plat::GetDlgItemText(&d, CImportPovYilDlg::IDC_USER), u"me@example.com");
         EXPECT_EQ(plat::GetDlgItemText(&d, CImportPovYilDlg::IDC_PASSWORD), u"s3cret");
         EXPECT_TRUE(test::Click(&d, plat::IDOK));
-        EXPECT_TRUE(test::PumpUntil([&] { return !d.isVisible(); }, 10000));
+        EXPECT_TRUE(test::PumpUntil([&] { return !d.isVisible(); }));
         return d.result();
     });
     plat::script::PushPopupMenuChoice(CLeftView::ID_MENU_IMPORT);

@@ -97,8 +97,7 @@ TEST_F(TreeScreenshotTest, ContextMenusAndTheRelayTable)
     });
     settings::WebRelayTimeout.Write(2);
     pFrame->SetWorkOffline(false);
-    ASSERT_TRUE(test::PumpUntil([&] { return (Doc()->GetWebRelayData(dwLive)->status.nValidMask & 0x1001) == 0x1001; },
-                                10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return (Doc()->GetWebRelayData(dwLive)->status.nValidMask & 0x1001) == 0x1001; }));
     test::PumpFor(300);
     EXPECT_TRUE(pFrame->GetRelayBar()->grab().save(strDir + QStringLiteral("/relay-table.png")));
     pFrame->GetProxy().FreeAllControllers();

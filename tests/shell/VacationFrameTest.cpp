@@ -68,7 +68,7 @@ protected:
     {
         ASSERT_TRUE(device.Start());
         settings::ComPortDevice.Write(3, QString::fromStdString(device.PtyPath()));
-        g_nResponseDelay = 200;
+        g_nResponseDelay = test::kAnswerCeilingMs;
         g_nRetryInterval = 20;
         pFrame = Start();
         ASSERT_NE(pFrame, nullptr);
@@ -78,7 +78,7 @@ protected:
         dwSchedule = AddControllerWithVacation(*Doc(), dwKaz);
         Doc()->GetHost()->InsertTreeItem(dwKaz, 0);
         ASSERT_TRUE(pFrame->GetProxy().BuildNewController(dwKaz, 1, 32, QString(), 3));
-        ASSERT_TRUE(test::PumpUntil([&] { return Logged(QStringLiteral("CSerialPort::ConnectTarget()  opened COM3")); }, 5000));
+        ASSERT_TRUE(test::PumpUntil([&] { return Logged(QStringLiteral("CSerialPort::ConnectTarget()  opened COM3")); }));
         // What the controller table records once the controller answers its polls.
         Elements::SControllerKazData* pKaz = Doc()->GetControllerKazData(dwKaz);
         pKaz->status.nConnectionStatus = IDS_CONN_ESTABLISHED;
@@ -125,7 +125,7 @@ TEST_F(VacationFrameTest, TimerTickSendsThroughTheControllerAndAFailedReplyMakes
     Elements::SScheduleData* pSchedule = Doc()->GetScheduleData(dwSchedule);
     EXPECT_TRUE(pSchedule->items[0].bFired) << "both sends were accepted";
     EXPECT_TRUE(pFrame->IsTimerSet(CMainFrame::TIMER_VACATION));
-    ASSERT_TRUE(test::PumpUntil([&] { return !pSchedule->items[0].bFired; }, 5000))
+    ASSERT_TRUE(test::PumpUntil([&] { return !pSchedule->items[0].bFired; }))
         << "the failed reply reaches the scheduler through the frame";
     EXPECT_EQ(VacationFrames(),
               (std::vector<std::string>{">1WCSD0", ">1WMC0MSHFMADSN", ">1WMC0MSHFMADSN", ">1WMC0MSHFMADSN"}));
@@ -133,7 +133,7 @@ TEST_F(VacationFrameTest, TimerTickSendsThroughTheControllerAndAFailedReplyMakes
     // The next tick sends again, and this time the controller takes it.
     device.Kaz().ClearFrames();
     ASSERT_TRUE(pFrame->FireTimer(CMainFrame::TIMER_VACATION));
-    ASSERT_TRUE(test::PumpUntil([&] { return VacationFrames().size() >= 4; }, 5000));
+    ASSERT_TRUE(test::PumpUntil([&] { return VacationFrames().size() >= 4; }));
     test::PumpFor(100);
     EXPECT_TRUE(pSchedule->items[0].bFired);
     const std::string cool = std::to_string(Doc()->GetScaledTemperature(297.0f));

@@ -154,9 +154,9 @@ TEST_F(WiredScreenshotTest, ViewPagesAndDialogs)
     save(pFrame, QStringLiteral("1-update"));
     AnswerBoxes(2);
     ASSERT_TRUE(test::Click(&pView->GetUpdatePage(), CRightViewStatTabUpdate::IDC_DAY_SEND));
-    ASSERT_TRUE(test::PumpUntil([] { return plat::script::MessageBoxes().size() >= 1; }, 5000));
+    ASSERT_TRUE(test::PumpUntil([] { return plat::script::MessageBoxes().size() >= 1; }));
     ASSERT_TRUE(test::Click(&pView->GetUpdatePage(), CRightViewStatTabUpdate::IDC_NIGHT_SEND));
-    ASSERT_TRUE(test::PumpUntil([] { return plat::script::MessageBoxes().size() >= 2; }, 5000));
+    ASSERT_TRUE(test::PumpUntil([] { return plat::script::MessageBoxes().size() >= 2; }));
 
     // Attributes: ranges, factory, broadcast, lamps and labels.
     pView->GetTabs().ActivateSSLPage(1);
@@ -165,12 +165,12 @@ TEST_F(WiredScreenshotTest, ViewPagesAndDialogs)
     using A = CRightViewStatTabAttributes;
     AnswerBoxes(1);
     ASSERT_TRUE(test::Click(&attributes, A::IDC_UPDATE_RANGES));
-    ASSERT_TRUE(test::PumpUntil([] { return plat::script::MessageBoxes().size() >= 3; }, 5000));
+    ASSERT_TRUE(test::PumpUntil([] { return plat::script::MessageBoxes().size() >= 3; }));
     AnswerBoxes(1);
     ASSERT_TRUE(test::Click(&attributes, A::IDC_FACTORY));
     AnswerBoxes(1);
     ASSERT_TRUE(test::Click(&attributes, A::IDC_BROADCAST));
-    ASSERT_TRUE(test::PumpUntil([] { return plat::script::MessageBoxes().size() >= 5; }, 5000));
+    ASSERT_TRUE(test::PumpUntil([] { return plat::script::MessageBoxes().size() >= 5; }));
     for (int nID : {A::IDC_INDOOR_FITTED, A::IDC_RETURN_AIR, A::IDC_SUPPLY_AIR, A::IDC_LED2})
         ASSERT_TRUE(test::Click(&attributes, nID)) << nID;
     save(pFrame, QStringLiteral("3-attributes-after"));

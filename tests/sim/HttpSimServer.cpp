@@ -235,8 +235,15 @@ void HttpSimServer::HoldBodyAfter(std::size_t nBytes)
 
 bool HttpSimServer::WaitForBodyHeld(int nTimeoutMs) const
 {
+    test::RequireCeiling(nTimeoutMs);
     std::unique_lock lock(m_p->mutex);
     return m_p->changed.wait_for(lock, std::chrono::milliseconds(nTimeoutMs), [&] { return m_p->bHeld; });
+}
+
+bool HttpSimServer::IsBodyHeld() const
+{
+    std::lock_guard lock(m_p->mutex);
+    return m_p->bHeld;
 }
 
 void HttpSimServer::ReleaseBody()
@@ -281,6 +288,7 @@ void HttpSimServer::ClearRequests()
 
 bool HttpSimServer::WaitForRequests(std::size_t n, int nTimeoutMs) const
 {
+    test::RequireCeiling(nTimeoutMs);
     std::unique_lock lock(m_p->mutex);
     return m_p->changed.wait_for(lock, std::chrono::milliseconds(nTimeoutMs),
                                  [&] { return m_p->requests.size() >= n; });

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/Ceiling.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -90,7 +92,8 @@ public:
     // The next request body stops being read once nBytes of it arrived,
     // until ReleaseBody: the sender is held in the middle of its upload.
     void HoldBodyAfter(std::size_t nBytes);
-    bool WaitForBodyHeld(int nTimeoutMs) const;
+    bool WaitForBodyHeld(int nTimeoutMs = test::kHangCeilingMs) const;
+    bool IsBodyHeld() const;
     void ReleaseBody();
 
     // While set, connections are refused (the port stays reserved).
@@ -99,8 +102,9 @@ public:
     std::vector<HttpSimRequest> Requests() const;
     std::vector<std::string> RequestLines() const;
     void ClearRequests();
-    // True once at least n requests arrived.
-    bool WaitForRequests(std::size_t n, int nTimeoutMs) const;
+    // True once at least n requests arrived; the time is a ceiling against a
+    // hang (see common/Ceiling.h).
+    bool WaitForRequests(std::size_t n, int nTimeoutMs = test::kHangCeilingMs) const;
     int ConnectionCount() const;
 
     // 200 with the whole content, or 206 with the asked tail when a

@@ -295,10 +295,16 @@ size_t LineDevice::LineCount() const
     return m_journal.size();
 }
 
+bool LineDevice::WaitUntil(const std::function<bool()>& holds, int timeoutMs) const
+{
+    test::RequireCeiling(timeoutMs);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), holds);
+}
+
 bool LineDevice::WaitForLines(size_t count, int timeoutMs) const
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_journal.size() >= count; });
+    return WaitUntil([&] { return m_journal.size() >= count; }, timeoutMs);
 }
 
 std::string LineDevice::ReceivedBytes() const
@@ -309,8 +315,7 @@ std::string LineDevice::ReceivedBytes() const
 
 bool LineDevice::WaitForBytes(size_t count, int timeoutMs) const
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_bytes.size() >= count; });
+    return WaitUntil([&] { return m_bytes.size() >= count; }, timeoutMs);
 }
 
 void LineDevice::ClearJournal()
@@ -334,14 +339,23 @@ int LineDevice::OpenConnections() const
 
 bool LineDevice::WaitForConnections(int count, int timeoutMs) const
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_accepted >= count; });
+    return WaitUntil([&] { return m_accepted >= count; }, timeoutMs);
 }
 
 bool LineDevice::WaitForOpenConnections(int count, int timeoutMs) const
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_open == count; });
+    return WaitUntil([&] { return m_open == count; }, timeoutMs);
+}
+
+size_t LineDevice::WrittenCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_written;
+}
+
+bool LineDevice::WaitForWritten(size_t count, int timeoutMs) const
+{
+    return WaitUntil([&] { return m_written >= count; }, timeoutMs);
 }
 
 Reply LineDevice::ScriptedReply(const std::string& line)
@@ -428,6 +442,9 @@ void LineDevice::Flush(Connection& c)
                 break;
             done += size_t(n);
         }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_written;
+        m_changed.notify_all();
     }
 }
 

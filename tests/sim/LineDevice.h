@@ -1,4 +1,6 @@
 #pragma once
+#include "common/Ceiling.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -85,14 +87,20 @@ public:
     std::vector<std::string> Lines() const;
     std::vector<JournalEntry> Journal() const;
     size_t LineCount() const;
-    bool WaitForLines(size_t count, int timeoutMs) const;
+    // The waits return once the state holds; their time is a ceiling against
+    // a hang (see common/Ceiling.h).
+    bool WaitForLines(size_t count, int timeoutMs = test::kHangCeilingMs) const;
     std::string ReceivedBytes() const;
-    bool WaitForBytes(size_t count, int timeoutMs) const;
+    bool WaitForBytes(size_t count, int timeoutMs = test::kHangCeilingMs) const;
     void ClearJournal();
     int ConnectionCount() const; // accepted so far
     int OpenConnections() const;
-    bool WaitForConnections(int count, int timeoutMs) const;
-    bool WaitForOpenConnections(int count, int timeoutMs) const;
+    bool WaitForConnections(int count, int timeoutMs = test::kHangCeilingMs) const;
+    bool WaitForOpenConnections(int count, int timeoutMs = test::kHangCeilingMs) const;
+    // Pieces of replies and unsolicited output written so far, so a test can
+    // wait until what the device says is on its way.
+    size_t WrittenCount() const;
+    bool WaitForWritten(size_t count, int timeoutMs = test::kHangCeilingMs) const;
 
 protected:
     // The reply to one received line; the default answers from the script.
@@ -116,6 +124,8 @@ private:
     void Flush(Connection& c);
     void CloseConnection(Connection& c);
     int NextTimeoutMs();
+    // Waits, under the journal's lock, until holds() (called with it held).
+    bool WaitUntil(const std::function<bool()>& holds, int timeoutMs) const;
 
     Transport m_transport;
     int m_listen = -1;
@@ -139,6 +149,7 @@ private:
     std::string m_bytes;
     int m_accepted = 0;
     int m_open = 0;
+    size_t m_written = 0;
     // Requests from other threads, carried out on the simulator's thread.
     std::vector<std::function<void()>> m_requests;
 

@@ -75,7 +75,7 @@ int main(int argc, char* argv[])
     for (;;) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         for (std::size_t i = 0; nHold && nHoldSeconds > 0 && i < sims.size(); ++i) {
-            if (!sims[i]->Server().WaitForBodyHeld(0))
+            if (!sims[i]->Server().IsBodyHeld())
                 continue;
             if (++held[i] >= nHoldSeconds) {
                 std::printf("released %u\n", static_cast<unsigned>(sims[i]->Port()));

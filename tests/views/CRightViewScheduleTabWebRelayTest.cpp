@@ -106,7 +106,7 @@ protected:
         owner.show();
         owner.StoreDefaults(Schedule());
         Frame()->SetWorkOffline(false);
-        ASSERT_TRUE(test::PumpUntil([&] { return Doc()->GetWebRelayData(m_dwRelay)->IsEstablished(); }, 10000));
+        ASSERT_TRUE(test::PumpUntil([&] { return Doc()->GetWebRelayData(m_dwRelay)->IsEstablished(); }));
         sim.Server().ClearRequests();
     }
 

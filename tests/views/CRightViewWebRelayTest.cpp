@@ -92,7 +92,7 @@ protected:
     void GoOnline()
     {
         Frame()->SetWorkOffline(false);
-        ASSERT_TRUE(test::PumpUntil([&] { return Rec().status.nRelay1State != -1; }, 10000));
+        ASSERT_TRUE(test::PumpUntil([&] { return Rec().status.nRelay1State != -1; }));
     }
 
     sim::WebRelaySim sim;
@@ -191,11 +191,11 @@ TEST_F(WebRelayViewTest, ASwitchReplyActsOnTheRelayItSwitched)
     ASSERT_NE(dwOther, 0u);
     GoOnline();
     Elements::SWebRelayData& shown = *Doc()->GetWebRelayData(dwOther);
-    ASSERT_TRUE(test::PumpUntil([&] { return shown.status.nRelay1State != -1; }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return shown.status.nRelay1State != -1; }));
     // The other relay shown, once the state read that showing asks for is in.
     shown.status.nValidMask &= ~0x10u;
     plat::SendMessage(Frame()->GetSafeHwnd(), WMU_SHOW_RIGHT_VIEW, 6, dwOther);
-    ASSERT_TRUE(test::PumpUntil([&] { return (shown.status.nValidMask & 0x10u) != 0; }, 5000));
+    ASSERT_TRUE(test::PumpUntil([&] { return (shown.status.nValidMask & 0x10u) != 0; }));
     // Its relay 1 lost: that button is disabled.
     shown.status.nRelay1State = -1;
     View().UpdateView(false);
@@ -208,7 +208,7 @@ TEST_F(WebRelayViewTest, ASwitchReplyActsOnTheRelayItSwitched)
     pSwitch->nRelay = 1;
     ASSERT_TRUE(plat::PostMessage(View().GetSafeHwnd(), CMD_WEBRELAY_SET_RELAY,
                                   test::MakeReply(CMD_WEBRELAY_SET_RELAY, m_dwRelay, std::move(pSwitch))));
-    EXPECT_TRUE(test::PumpUntil([&] { return !sim.Server().Requests().empty(); }, 5000)) << "the relay switched is read back";
+    EXPECT_TRUE(test::PumpUntil([&] { return !sim.Server().Requests().empty(); })) << "the relay switched is read back";
     test::PumpFor(200);
     EXPECT_TRUE(other.Server().Requests().empty()) << "not the one shown";
     EXPECT_FALSE(Enabled(V::IDC_RELAY1_TOGGLE)) << "not this reply's to enable";
@@ -269,7 +269,7 @@ TEST_F(WebRelayViewTest, EditThroughTheWizard)
     plat::script::PushModalAction([](QDialog& d) { return FinishWizard(static_cast<CWebRelayWizard&>(d)); });
     ASSERT_TRUE(test::Click(View().GetForm(), V::IDC_EDIT));
     EXPECT_TRUE(Frame()->GetProxy().ControllerExists(m_dwRelay));
-    ASSERT_TRUE(test::PumpUntil([&] { return Rec().status.nRelay1State != -1; }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return Rec().status.nRelay1State != -1; }));
 }
 
 } // namespace

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kLoadMs = 30000;
-
 std::string Page(const std::string& strTitle, const std::string& strBody = std::string())
 {
     return "<html><head><title>" + strTitle + "</title></head><body><h1>" + strTitle + "</h1>" + strBody + "</body></html>";
@@ -77,7 +75,7 @@ protected:
     }
     bool WaitForTitle(const QString& strTitle) const
     {
-        return test::PumpUntil([&] { return Title() == strTitle; }, kLoadMs);
+        return test::PumpUntil([&] { return Title() == strTitle; });
     }
     void RunScript(const QString& strScript)
     {
@@ -126,7 +124,7 @@ TEST_F(CustomUrlViewTest, NewWindowsGoToTheDesktopAndLocalFilesAreNeverLoaded)
     ASSERT_TRUE(WaitForTitle(QStringLiteral("Camera")));
 
     RunScript(QStringLiteral("window.open('%1');").arg(Url("/popup")));
-    EXPECT_TRUE(test::PumpUntil([] { return !plat::script::OpenedUrls().isEmpty(); }, kLoadMs));
+    EXPECT_TRUE(test::PumpUntil([] { return !plat::script::OpenedUrls().isEmpty(); }));
     EXPECT_EQ(plat::script::OpenedUrls(), QStringList{Url("/popup")});
 
     // The page sends the view to a local file: it is not loaded, the page stays.

@@ -161,24 +161,29 @@ TEST_F(RelayModuleViewTest, ToggleSwitchesTheRelayThroughTheController)
 {
     sim::KazControllerDevice device;
     {
+        // Relays 1 and 3 on, 2 and 4 off, as the view is shown below: a poll
+        // that lands while the toggles go out reads what the view shows.
         std::lock_guard lock(device.Kaz().Mutex());
-        device.Kaz().Unit(kModuleAddress).relayModule = true;
+        sim::KazUnit& module = device.Kaz().Unit(kModuleAddress);
+        module.relayModule = true;
+        module.relayModes[0] = 0b1010; // all four as bits, relay 1 lowest
+        module.relayModes[2] = module.relayModes[4] = 1;
     }
     ASSERT_TRUE(device.Start());
     settings::ComPortDevice.Write(kCom, QString::fromStdString(device.PtyPath()));
     Frame()->SetWorkOffline(false);
     ASSERT_TRUE(GoOnlineKaz(m_dwKaz, kCom));
     // The line coming up starts the module (its next event, then a poll): let that end.
-    ASSERT_TRUE(test::PumpUntil([&] { return (Rec().status.nValidMask & 0x1800) == 0x1800; }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return (Rec().status.nValidMask & 0x1800) == 0x1800; }));
     device.Kaz().ClearFrames();
 
     // Relay 3 is on: the toggle asks for off; relay 2 is off: on.
     SetStates({0, 1, 0, 1});
     ASSERT_TRUE(test::Click(View().GetForm(), V::ToggleID(3)));
     EXPECT_FALSE(Enabled(V::ToggleID(3)));
-    ASSERT_TRUE(test::PumpUntil([&] { return Enabled(V::ToggleID(3)); }, 5000));
+    ASSERT_TRUE(test::PumpUntil([&] { return Enabled(V::ToggleID(3)); }));
     ASSERT_TRUE(test::Click(View().GetForm(), V::ToggleID(2)));
-    ASSERT_TRUE(test::PumpUntil([&] { return Enabled(V::ToggleID(2)); }, 5000));
+    ASSERT_TRUE(test::PumpUntil([&] { return Enabled(V::ToggleID(2)); }));
     std::vector<std::string> writes;
     for (const std::string& f : device.Kaz().Frames())
         if (f.find("WDM") != std::string::npos)

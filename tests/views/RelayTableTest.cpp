@@ -58,7 +58,7 @@ protected:
         relay.SetValue("vin", "5.0");
         const uint32_t dwID = AddWebRelay(relay);
         Frame()->SetWorkOffline(false);
-        if (!test::PumpUntil([&] { return (WebStatus(dwID).nValidMask & 0x1000) != 0; }, 10000))
+        if (!test::PumpUntil([&] { return (WebStatus(dwID).nValidMask & 0x1000) != 0; }))
             return 0;
         Bar().SetPolling(true, 3600);
         return dwID;
@@ -129,7 +129,7 @@ TEST_F(RelayTableTest, AWebRelaysSupplyIsCheckedWhenItsLineComesUp)
     Frame()->SetWorkOffline(false);
     for (size_t i = 0; i < ids.size(); ++i) {
         SCOPED_TRACE(rows[i].pszVolts);
-        ASSERT_TRUE(test::PumpUntil([&] { return (WebStatus(ids[i]).nValidMask & 0x1001) == 0x1001; }, 10000));
+        ASSERT_TRUE(test::PumpUntil([&] { return (WebStatus(ids[i]).nValidMask & 0x1001) == 0x1001; }));
         EXPECT_EQ(Image(ids[i]), rows[i].nImage);
     }
     EXPECT_TRUE(Logged(QStringLiteral("CMonitorBarRelay::OnCmd_WebRelayDiag()  voltage invalid as 4.400000 volts")));
@@ -146,7 +146,7 @@ TEST_F(RelayTableTest, AWebRelaysStatesShowByNameAndGoInvalidWhenItIsLost)
     EXPECT_EQ(Cell(dwID, IDS_COL_RELAY_LOCATION), Doc()->GetParentName(dwID));
     EXPECT_EQ(Cell(dwID, IDS_COL_RELAY_RELAY1), QString()); // never read
     Frame()->SetWorkOffline(false);
-    ASSERT_TRUE(test::PumpUntil([&] { return (WebStatus(dwID).nValidMask & 0x1000) != 0; }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return (WebStatus(dwID).nValidMask & 0x1000) != 0; }));
     EXPECT_EQ(Cell(dwID, IDS_COL_RELAY_RELAY1), u"Firing");
     EXPECT_EQ(Cell(dwID, IDS_COL_RELAY_INPUT1), u"Shut");
     EXPECT_EQ(Cell(dwID, IDS_COL_RELAY_LAST_QUERY), FormatLocaleDateTime(WebStatus(dwID).tLastQuery));
@@ -157,8 +157,7 @@ TEST_F(RelayTableTest, AWebRelaysStatesShowByNameAndGoInvalidWhenItIsLost)
     Bar().SetPolling(true, 3600);
     relay.SetFault(sim::WebRelaySim::Fault::Close);
     ASSERT_TRUE(Bar().FireTimer(CMonitorBar::TIMER_POLL));
-    ASSERT_TRUE(test::PumpUntil([&] { return WebStatus(dwID).nConnectionStatus == int(IDS_CONN_DISCONNECTED); },
-                                10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return WebStatus(dwID).nConnectionStatus == int(IDS_CONN_DISCONNECTED); }));
     for (unsigned nKey : {IDS_COL_RELAY_RELAY1, IDS_COL_RELAY_RELAY2, IDS_COL_RELAY_INPUT1, IDS_COL_RELAY_INPUT2})
         EXPECT_EQ(Cell(dwID, nKey), u"Invalid");
     EXPECT_EQ(Image(dwID), CMonitorBarListCtrl::IMAGE_RED);
@@ -167,7 +166,7 @@ TEST_F(RelayTableTest, AWebRelaysStatesShowByNameAndGoInvalidWhenItIsLost)
     relay.SetFault(sim::WebRelaySim::Fault::None);
     relay.SetValue("relay1state", "0");
     ASSERT_TRUE(Bar().FireTimer(CMonitorBar::TIMER_POLL));
-    ASSERT_TRUE(test::PumpUntil([&] { return Cell(dwID, IDS_COL_RELAY_RELAY1) == u"Idle"; }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return Cell(dwID, IDS_COL_RELAY_RELAY1) == u"Idle"; }));
     EXPECT_EQ(Image(dwID), CMonitorBarListCtrl::IMAGE_GREEN);
 }
 
@@ -203,7 +202,7 @@ TEST_F(RelayTableTest, ASlowRelayGetsNoReadsQueuedBehindTheOneOnItsWay)
         Marker marker;
         std::unique_ptr<SPovYilValue> pDiag = std::make_unique<SWebRelayDiagnostics>();
         EXPECT_NE(CProxy::Get().SendCommand(CMD_WEBRELAY_DIAG, dwID, marker.GetSafeHwnd(), pDiag), 0);
-        EXPECT_TRUE(test::PumpUntil([&] { return marker.bAnswered; }, 30000));
+        EXPECT_TRUE(test::PumpUntil([&] { return marker.bAnswered; }));
         test::PumpFor(20);
     };
 
@@ -216,12 +215,12 @@ TEST_F(RelayTableTest, ASlowRelayGetsNoReadsQueuedBehindTheOneOnItsWay)
 
     // Once the slow page is given up, the next poll asks again.
     relay.SetFault(sim::WebRelaySim::Fault::None);
+    settings::DocumentDeadline.Remove();
     relay.SetValue("relay1state", "0");
     ASSERT_TRUE(Bar().FireTimer(CMonitorBar::TIMER_POLL));
-    ASSERT_TRUE(test::PumpUntil([&] { return Cell(dwID, IDS_COL_RELAY_RELAY1) == u"Idle"; }, 20000));
+    ASSERT_TRUE(test::PumpUntil([&] { return Cell(dwID, IDS_COL_RELAY_RELAY1) == u"Idle"; }));
     drain();
     EXPECT_EQ(stateReads(), 2);
-    settings::DocumentDeadline.Remove();
 }
 
 // The relay's clock shows only when the relay told a time it can have.
@@ -243,7 +242,7 @@ TEST_F(RelayTableTest, ARelayTimeOfNothingOrBeyondTheCountShowsNoClock)
         WebStatus(dwID).tLastQuery = 0;
         WebStatus(dwID).nValidMask &= ~0x1000;
         ASSERT_TRUE(Bar().FireTimer(CMonitorBar::TIMER_POLL));
-        ASSERT_TRUE(test::PumpUntil([&] { return (WebStatus(dwID).nValidMask & 0x1000) != 0; }, 10000));
+        ASSERT_TRUE(test::PumpUntil([&] { return (WebStatus(dwID).nValidMask & 0x1000) != 0; }));
         EXPECT_EQ(!Cell(dwID, IDS_COL_RELAY_SYSTEM_CLOCK).isEmpty(), c.bShown);
         EXPECT_EQ(Cell(dwID, IDS_COL_RELAY_RELAY1), u"Firing"); // the rest of the page still counts
     }
@@ -265,7 +264,7 @@ TEST_F(RelayTableTest, ARelayModuleIsPolledForItsClockAndRelays)
     ASSERT_TRUE(GoOnlineKaz(m_dwKaz, kCom));
     device.Kaz().ClearFrames();
     Bar().RefreshRelay(dwID);
-    ASSERT_TRUE(test::PumpUntil([&] { return (st.nValidMask & 0x1010) == 0x1010; }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return (st.nValidMask & 0x1010) == 0x1010; }));
     std::vector<std::string> frames = ModuleFrames(device);
     EXPECT_EQ(frames, (std::vector<std::string>{">64RSC", ">64RSD", ">64RDM0"}));
     EXPECT_FALSE(Cell(dwID, IDS_COL_RELAY_SYSTEM_CLOCK).isEmpty());
@@ -289,8 +288,8 @@ TEST_F(RelayTableTest, ARelayModuleIsPolledForItsClockAndRelays)
     // Its first commands: verbose replies, the scheduler's state, the scheduler on.
     device.Kaz().ClearFrames();
     Bar().InitializeRelay(dwID);
-    ASSERT_TRUE(test::PumpUntil([&] { return (st.nValidMask & 0x08) != 0; }, 10000));
-    ASSERT_TRUE(test::PumpUntil([&] { return ModuleFrames(device).size() >= 3; }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return (st.nValidMask & 0x08) != 0; }));
+    ASSERT_TRUE(test::PumpUntil([&] { return ModuleFrames(device).size() >= 3; }));
     frames = ModuleFrames(device);
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[0].substr(0, 6), ">64WVM");
@@ -308,7 +307,7 @@ TEST_F(RelayTableTest, ARelayModuleIsStartedWhenItsControllersLineComesUp)
 
     Frame()->SetWorkOffline(false);
     // The scheduler's state, the next event and a poll's relay states all came back.
-    ASSERT_TRUE(test::PumpUntil([&] { return (st.nValidMask & 0x1808) == 0x1808; }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return (st.nValidMask & 0x1808) == 0x1808; }));
     std::vector<std::string> mnemonics;
     for (const std::string& frame : ModuleFrames(device))
         mnemonics.push_back(frame.substr(3, 3));

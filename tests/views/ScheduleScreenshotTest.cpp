@@ -274,7 +274,7 @@ TEST_F(ScheduleScreenshotTest, ViewsPagesAndWizards)
     record.dwParentID = dwGate;
     ASSERT_TRUE(CElementFactory::AddScheduleWebRelay(record, dwGate));
     pFrame->SetWorkOffline(false);
-    ASSERT_TRUE(test::PumpUntil([&] { return pDoc->GetWebRelayData(dwGate)->IsEstablished(); }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return pDoc->GetWebRelayData(dwGate)->IsEstablished(); }));
     pFrame->GetLeftView()->SelectItemByID(record.dwID);
     ASSERT_EQ(pFrame->GetActiveRightView(), pRelayView);
     EXPECT_EQ(pDoc->GetScheduleWebRelayData(record.dwID)->items.size(), 84u);

@@ -156,11 +156,11 @@ TEST(ScheduleTabs, EachPageKeepsItsFocusedControl)
     owner.view.activateWindow();
     QWidget* pSecondEdit = owner.pages[DAYID_MONDAY]->GetDlgItem(DayPage::IDC_SECOND);
     pSecondEdit->setFocus();
-    ASSERT_TRUE(test::PumpUntil([&] { return QApplication::focusWidget() == pSecondEdit; }, 2000));
+    ASSERT_TRUE(test::PumpUntil([&] { return QApplication::focusWidget() == pSecondEdit; }));
     owner.tabs->ActivateSSLPage(1);
     owner.pages[DAYID_TUESDAY]->GetDlgItem(DayPage::IDC_FIRST)->setFocus();
     owner.tabs->ActivateSSLPage(0);
-    EXPECT_TRUE(test::PumpUntil([&] { return QApplication::focusWidget() == pSecondEdit; }, 2000));
+    EXPECT_TRUE(test::PumpUntil([&] { return QApplication::focusWidget() == pSecondEdit; }));
     EXPECT_TRUE(owner.pages[DAYID_MONDAY]->isVisible());
     EXPECT_FALSE(owner.pages[DAYID_TUESDAY]->isVisible());
 }

@@ -62,7 +62,7 @@ TEST_F(ScheduleViewsProgramTest, WebRelayEditsAreUnsentUntilTheRelayConfirmsThem
     for (int k = 0; k < 6; ++k)
         sim.SetEvent(webrelay::EventIndex(1, 0, k), {"yes", "3/18/2024 6:00:00 AM", "turn relay on", "0.5"});
     pFrame->SetWorkOffline(false);
-    ASSERT_TRUE(test::PumpUntil([&] { return Doc()->GetWebRelayData(dwRelay)->IsEstablished(); }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return Doc()->GetWebRelayData(dwRelay)->IsEstablished(); }));
     pFrame->resize(1400, 950);
     pFrame->show();
 

@@ -248,8 +248,7 @@ TEST_F(SerialScreenshotTest, ViewsWizardsAndDialogs)
     Save(pFrame, QStringLiteral("18-relay-view"));
     for (int r = 1; r <= 3; ++r) {
         ASSERT_TRUE(test::Click(pRelayView->GetForm(), CRightViewRelay::ToggleID(r)));
-        EXPECT_TRUE(test::PumpUntil([&] { return pRelayView->GetDlgItem(CRightViewRelay::ToggleID(r))->isEnabled(); },
-                                    5000));
+        EXPECT_TRUE(test::PumpUntil([&] { return pRelayView->GetDlgItem(CRightViewRelay::ToggleID(r))->isEnabled(); }));
     }
     plat::script::PushModalAction([&](QDialog& d) {
         auto& w = static_cast<CRelayWizard&>(d);

@@ -54,7 +54,7 @@ protected:
     {
         const QString strOpened = QStringLiteral("CSerialPort::ConnectTarget()  opened COM%1").arg(nPort);
         const qsizetype nBefore = m_log.count(strOpened);
-        if (!PumpUntil([&] { return m_log.count(strOpened) > nBefore; }, 5000))
+        if (!PumpUntil([&] { return m_log.count(strOpened) > nBefore; }))
             return false;
         Elements::SControllerKazData* pKaz = Doc()->GetControllerKazData(dwID);
         if (!pKaz)

@@ -70,7 +70,7 @@ protected:
         AddStat(HALL, QStringLiteral("Hall"), 2, QStringLiteral("GE11-BAXO"));
         AddStat(ANNEX, QStringLiteral("Annex"), 1, QStringLiteral("GE11-BAXO"));   // shares Lobby's address
         ASSERT_TRUE(proxy.BuildNewController(KAZ, 1, CONN_KIND_RAW_TCP, QStringLiteral("127.0.0.1"), device.Port()));
-        ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }, 3000));
+        ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }));
         SetEstablished(true);
 
         view = std::make_unique<V>();
@@ -132,7 +132,7 @@ protected:
     // Waits for the message box count to reach n; the text of the last one.
     QString WaitForBox(int n)
     {
-        test::PumpUntil([&] { return plat::script::MessageBoxes().size() >= n; }, 5000);
+        test::PumpUntil([&] { return plat::script::MessageBoxes().size() >= n; });
         return plat::script::MessageBoxes().size() >= n ? plat::script::MessageBoxes()[n - 1].strText : QString();
     }
     std::vector<std::string> Frames() { return device.Kaz().Frames(); }

@@ -143,7 +143,7 @@ protected:
 
     bool WaitForGate()
     {
-        return test::PumpUntil([&] { return Doc()->GetWebRelayData(m_dwGate)->IsEstablished(); }, 10000);
+        return test::PumpUntil([&] { return Doc()->GetWebRelayData(m_dwGate)->IsEstablished(); });
     }
 
     CRightViewScheduleRelay* View() const { return dynamic_cast<CRightViewScheduleRelay*>(Frame()->GetActiveRightView()); }

@@ -124,8 +124,8 @@ TEST_F(RelayPageTest, AChosenFunctionShowsItsPanelOnlyOnceTheThermostatTookIt)
     EXPECT_EQ(RelayPage()->ShownPanel(), nullptr);
     EXPECT_TRUE(Lines().isEmpty());
 
-    // The write goes out; until its answer nothing shows.
-    Sim([](sim::PovYilThermostat& t) { t.Inject("WMRF", sim::PovYilFault::MakeLate(200)); });
+    // The write goes out; until its answer nothing shows (it comes well after the look).
+    Sim([](sim::PovYilThermostat& t) { t.Inject("WMRF", sim::PovYilFault::MakeLate(2000)); });
     ASSERT_TRUE(test::Click(RelayPage(), Relay::IDC_APPLY));
     test::PumpFor(60);
     EXPECT_EQ(RelayPage()->ShownPanel(), nullptr);

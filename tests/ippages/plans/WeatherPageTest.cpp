@@ -51,9 +51,6 @@ protected:
     void SetUp() override
     {
         ptest::PovYilPageFixture::SetUp();
-        // The site's code comes from a thermostat read first: on a busy machine
-        // it must not time out, or no request follows at all.
-        g_nResponseDelay = 3000;
         m_conditions = Sample("full.xml");
         http.SetHandler([this](const sim::HttpSimRequest& r) {
             if (r.Path() == "/weather_provider.php") {
@@ -101,8 +98,8 @@ protected:
     void Fetched(std::size_t nRequests)
     {
         // The page asks for the icons on this thread: pump while waiting.
-        ASSERT_TRUE(test::PumpUntil([&] { return http.Requests().size() >= nRequests; }, 15000));
-        ASSERT_TRUE(test::PumpUntil([&] { return ViewAs<Weather>()->PendingIcons().empty(); }, 15000));
+        ASSERT_TRUE(test::PumpUntil([&] { return http.Requests().size() >= nRequests; }));
+        ASSERT_TRUE(test::PumpUntil([&] { return ViewAs<Weather>()->PendingIcons().empty(); }));
         test::PumpFor(50);
     }
     std::vector<std::string> Targets()
@@ -202,8 +199,8 @@ TEST_F(WeatherPageTest, AnswersWithoutConditionsChangeNothing)
         Settle();
         http.ClearRequests();
         ASSERT_NE(ShowWeather(), nullptr);
-        ASSERT_TRUE(test::PumpUntil([&] { return !http.Requests().empty(); }, 15000));
-        ASSERT_TRUE(test::PumpUntil([&] { return Text(Weather::IDC_LAST_UPDATE) == QString::fromLatin1(c.pszLastUpdate); }, 15000))
+        ASSERT_TRUE(test::PumpUntil([&] { return !http.Requests().empty(); }));
+        ASSERT_TRUE(test::PumpUntil([&] { return Text(Weather::IDC_LAST_UPDATE) == QString::fromLatin1(c.pszLastUpdate); }))
             << c.pszSample;
         test::PumpFor(100);
         EXPECT_EQ(Text(Weather::IDC_TEMP), u"--") << c.pszSample;
@@ -224,7 +221,7 @@ TEST_F(WeatherPageTest, AnAbandonedRequestsAnswerIsIgnored)
     m_nSlowFirst = 1;
     http.ClearRequests();
     pPage->RequestConditions();
-    ASSERT_TRUE(test::PumpUntil([&] { return !http.Requests().empty(); }, 15000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !http.Requests().empty(); }));
     pPage->RequestConditions();
     Fetched(2);
     test::PumpFor(400);

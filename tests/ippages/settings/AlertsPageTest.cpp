@@ -222,7 +222,7 @@ TEST_F(AlertsPageTest, ResetBlanksThenReadsAgain)
     // Without a connection nothing goes out, yet the time is blanked, and
     // the refusal is told.
     Frame()->GetProxy().DisconnectController(m_dwStat);
-    ASSERT_TRUE(test::PumpUntil([&] { return !Stat().IsEstablished(); }, 60000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !Stat().IsEstablished(); }));
     ClearLines();
     plat::script::PushMessageBoxAnswer(plat::IDOK);
     ASSERT_TRUE(test::Click(View(), HI_RESET));

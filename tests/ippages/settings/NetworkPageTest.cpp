@@ -157,8 +157,7 @@ TEST_F(NetworkPageTest, ASuccessfulWriteMovesTheConnection)
                 if (line.rfind("WMLS1D", 0) == 0)
                     return true;
             return false;
-        },
-        10000));
+        }));
     moved.Stop();
 }
 
@@ -180,7 +179,7 @@ TEST_F(NetworkPageTest, WithDhcpTheConnectionKeepsItsAddress)
 
     // A failed write leaves the connection where it is.
     Sim([](sim::PovYilThermostat& t) { t.Inject("WMNS", sim::PovYilFault::MakeWord("ERROR"), -1); });
-    ASSERT_TRUE(test::PumpUntil([&] { return Stat().nLoginState == 4; }, 10000));
+    ASSERT_TRUE(test::PumpUntil([&] { return Stat().nLoginState == 4; }));
     Settle();
     ASSERT_TRUE(test::Type(View(), Net::IDC_API_PORT, u"10002"_qs));
     plat::script::PushMessageBoxAnswer(plat::IDOK);

@@ -117,8 +117,9 @@ TEST_F(PageCommandsTest, APageShownBeforeTheLoginWaitsForValidData)
 TEST_F(PageCommandsTest, TheCursorIsBusyWhileThePageWaits)
 {
     GoOnline();
+    // Late enough to be seen waiting on a busy machine.
     server.With([](PovYilThermostat& t) {
-        t.Inject("RCS", PovYilFault::MakeLate(250));
+        t.Inject("RCS", PovYilFault::MakeLate(2000));
         return 0;
     });
     Select(m_dwStat);
@@ -130,8 +131,7 @@ TEST_F(PageCommandsTest, TheCursorIsBusyWhileThePageWaits)
         [&] {
             m_pApp->OnIdle(0);
             return View()->IsBusy();
-        },
-        3000));
+        }));
     m_pApp->OnIdle(0);
     EXPECT_EQ(View()->cursor().shape(), Qt::BusyCursor);
     EXPECT_EQ(pEdit->cursor().shape(), Qt::BusyCursor);
@@ -275,7 +275,7 @@ TEST_F(PageCommandsTest, RemoteNamesAreWrittenAsTypedAndFailuresReported)
 
     // A send the proxy refuses (no connection) is told as well.
     Frame()->GetProxy().DisconnectController(m_dwStat);
-    ASSERT_TRUE(test::PumpUntil([&] { return !Stat().IsEstablished(); }, 60000));
+    ASSERT_TRUE(test::PumpUntil([&] { return !Stat().IsEstablished(); }));
     ClearLines();
     plat::script::PushMessageBoxAnswer(plat::IDOK);
     ASSERT_TRUE(test::Click(pPage, Remote::IDC_UPDATE));

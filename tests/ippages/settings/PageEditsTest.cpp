@@ -114,7 +114,7 @@ public:
     {
         Stat().lstStatus.clear();
         Agent().Read<CMD_RDS>(m_dwStat);
-        ASSERT_TRUE(test::PumpUntil([&] { return !Stat().lstStatus.empty(); }, 60000));
+        ASSERT_TRUE(test::PumpUntil([&] { return !Stat().lstStatus.empty(); }));
         Settle();
     }
     bool Apply() { return test::Click(Case().applyForm ? Case().applyForm(*this) : View(), Case().nApply); }
@@ -205,7 +205,7 @@ const SEvent kEvents[] = {
          EXPECT_TRUE(t.Apply());
          t.Settle();
          // (New network settings take the connection down and up again.)
-         EXPECT_TRUE(test::PumpUntil([&] { return t.Stat().IsEstablished() && t.Stat().nLoginState == 4; }, 60000));
+         EXPECT_TRUE(test::PumpUntil([&] { return t.Stat().IsEstablished() && t.Stat().nLoginState == 4; }));
          t.Settle();
          // The thermostat holds something else later: the page follows it.
          t.Set(c.pszReg, c.pszHeld);

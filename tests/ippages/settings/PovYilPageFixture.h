@@ -35,8 +35,9 @@ protected:
         ASSERT_TRUE(server.Start());
         ASSERT_TRUE(Start());
         ASSERT_TRUE(g_bWorkOffline);
-        // After the start-up, which loads the settings: one try, soon given up.
-        m_times.emplace(300, 20, 1);
+        // After the start-up, which loads the settings: one try. The
+        // simulated thermostat answers every line, however busy the machine.
+        m_times.emplace(test::kAnswerCeilingMs, 20, 1);
         const uint32_t dwLocation = AddLocation(QStringLiteral("Head Office"));
         ASSERT_NE(dwLocation, 0u);
         m_dwStat = CElementFactory::CreatePovYil(test::LoopbackStat(QStringLiteral("Lobby"), server.Port()), dwLocation);
@@ -76,19 +77,24 @@ protected:
                 return false;
         return true;
     }
+    // Waits until nothing is awaited, across a quiet moment: a reply that
+    // sets off a further request (a read after a write) is not the end.
     void Settle()
     {
         test::PumpFor(30);
-        ASSERT_TRUE(test::PumpUntil([&] { return Idle(); }, 10000));
-        test::PumpFor(30);
-        ASSERT_TRUE(Idle());
+        ASSERT_TRUE(test::PumpUntil([&] {
+            if (!Idle())
+                return false;
+            test::PumpFor(30);
+            return Idle();
+        }));
         // What the idle update does: the controls follow their rules.
         m_pApp->OnIdle(0);
     }
     void GoOnline()
     {
         Frame()->SetWorkOffline(false);
-        ASSERT_TRUE(test::PumpUntil([&] { return !Stat().lstStatus.empty(); }, 10000));
+        ASSERT_TRUE(test::PumpUntil([&] { return !Stat().lstStatus.empty(); }));
         Settle();
     }
     void Select(uint32_t dwID) { Frame()->GetLeftView()->SelectItemByID(dwID); }
