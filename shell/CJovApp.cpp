@@ -184,6 +184,8 @@ void CJovApp::ShowSplash(QWidget* pParent, bool bAbout)
 
 bool CJovApp::NewDocument()
 {
+    if (m_pMainWnd)
+        m_pMainWnd->MarkModifiedWhenViewDirty();
     if (!m_pDoc || !m_pDoc->SaveModified())
         return false;
     if (!m_pDoc->OnNewDocument())
@@ -194,6 +196,8 @@ bool CJovApp::NewDocument()
 
 bool CJovApp::OpenDocumentFile(const QString& strPath)
 {
+    if (m_pMainWnd)
+        m_pMainWnd->MarkModifiedWhenViewDirty();
     if (!m_pDoc || !m_pDoc->SaveModified())
         return false;
     const bool bOpened = m_pDoc->OnOpenDocument(strPath);

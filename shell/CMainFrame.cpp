@@ -559,12 +559,17 @@ void CMainFrame::OnClose()
         if (nAnswer == plat::IDNO)
             return;
     }
-    CRightView* pView = GetActiveRightView();
-    if (pView && m_pDoc && pView->IsViewDirty())
-        m_pDoc->SetModifiedFlag();
+    MarkModifiedWhenViewDirty();
     g_bClosing = true;
     CJovSettings::SaveSettings();
     plat::PostMessage(GetSafeHwnd(), WMU_CLOSE_FRAME);
+}
+
+void CMainFrame::MarkModifiedWhenViewDirty()
+{
+    CRightView* pView = GetActiveRightView();
+    if (pView && m_pDoc && pView->IsViewDirty())
+        m_pDoc->SetModifiedFlag();
 }
 
 plat::LRESULT CMainFrame::OnCloseFrame()

@@ -91,6 +91,9 @@ public:
     void AddTraceEvent(int nLevel, const QString& strText, const QString& strSource);
     void SetWorkOffline(bool bOffline) override;
     void RedrawAll();
+    // Edits the shown view has not stored count as changes to the project, so
+    // the save question comes before the project is closed or replaced.
+    void MarkModifiedWhenViewDirty();
     void RefreshAll();
     // The document's update of all views, shown or hidden: -1 everything, or
     // the id of the element whose record changed.

@@ -49,6 +49,8 @@ enum class Act {
     ChooseScheduleAgain,
     ChooseOtherRelaysSchedule,
     CopyToTuesday,
+    CloseProjectCancelled,
+    OpenProjectCancelled,
 };
 enum class Shows { Typed, Relays, Default };
 
@@ -71,6 +73,7 @@ void PrintTo(const SRow& row, std::ostream* os)
 }
 
 const char kChanged[] = "You have made changes to \"Schedule\"";
+const char kSave[] = "Changes to the project and/or tree positions have been made.";
 
 const SRow kRows[] = {
     {"RefreshAll", true, true, Act::RefreshAll, Shows::Typed, true, nullptr, {}, {}},
@@ -86,6 +89,9 @@ const SRow kRows[] = {
     {"ShownAfreshAfterDiscarding", true, true, Act::ChooseScheduleAgain, Shows::Relays, false, kChanged, {}, {}},
     {"OtherRelayShownAfterDiscarding", true, true, Act::ChooseOtherRelaysSchedule, Shows::Default, false, kChanged, {},
      {}},
+    // The project about to be replaced asks first; Cancel keeps the typing.
+    {"ProjectCloseAsks", true, true, Act::CloseProjectCancelled, Shows::Typed, true, kSave, {}, {}},
+    {"ProjectOpenAsks", true, true, Act::OpenProjectCancelled, Shows::Typed, true, kSave, {}, {}},
     // A day the relay did not answer: only what the user typed may go out.
     {"UnreadDaySendsOnlyTheTypedSlot", false, true, Act::Send, Shows::Typed, false, "Schedules sent successfully.", {0},
      {}},
@@ -284,6 +290,17 @@ protected:
             plat::script::PushMessageBoxAnswer(plat::IDOK);
             ASSERT_TRUE(test::Click(&Monday(), Web::IDC_RELAY1_COPY));
             ASSERT_TRUE(test::PumpUntil([] { return plat::script::MessageBoxes().size() == 2; }));
+            break;
+        case Act::CloseProjectCancelled:
+            // The project as just saved: only the typing is unsaved.
+            Doc()->SetModifiedFlag(false);
+            plat::script::PushMessageBoxAnswer(plat::IDCANCEL);
+            EXPECT_FALSE(m_pApp->NewDocument());
+            break;
+        case Act::OpenProjectCancelled:
+            Doc()->SetModifiedFlag(false);
+            plat::script::PushMessageBoxAnswer(plat::IDCANCEL);
+            EXPECT_FALSE(m_pApp->OpenDocumentFile(QStringLiteral("/nonexistent/other.zantrelip")));
             break;
         }
     }
