@@ -161,7 +161,7 @@ void CRightView::OnUpdate(QObject*, intptr_t lHint, void*)
         SetAllowChanges(g_bAllowChanges);
         if (dwID != 0)
             UpdateView(true);
-    } else if (lHint != 0 && static_cast<uint32_t>(lHint) == dwID) {
+    } else if (lHint != 0 && IsUpdatedBy(static_cast<uint32_t>(lHint))) {
         UpdateView(false);
     }
 }

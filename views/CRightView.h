@@ -50,6 +50,8 @@ public:
 
     // The document's update of all views: -1 everything, else one element id.
     void OnUpdate(QObject* pSender, intptr_t lHint, void* pHint);
+    // Whether the update of one element concerns this view: its own element.
+    virtual bool IsUpdatedBy(uint32_t dwHint) const { return dwHint == dwID; }
     // Whether a refresh leaves the controls the user changed and has not
     // applied (platform/UserEdits.h); replies of IP thermostats always do.
     virtual bool KeepsUserEdits() const { return false; }

@@ -36,6 +36,19 @@ CRightViewScheduleRelay::~CRightViewScheduleRelay()
     GetTabs().RemoveAllSSLPages();
 }
 
+bool CRightViewScheduleRelay::IsUpdatedBy(uint32_t dwHint) const
+{
+    if (CRightView::IsUpdatedBy(dwHint))
+        return true;
+    CJovDoc* pDoc = CJovDoc::GetDoc();
+    if (GetLayout() != LAYOUT_WEB_RELAY || !pDoc || pDoc->GetParentID(dwID) != dwHint)
+        return false;
+    for (const auto& [nDayID, pPage] : m_webRelay)
+        if (pPage->WaitsForRelay())
+            return true;
+    return false;
+}
+
 bool CRightViewScheduleRelay::FindLayout(int& nLayout, bool& bEmpty)
 {
     CJovDoc* pDoc = CJovDoc::GetDoc();

@@ -27,6 +27,8 @@ public:
     void UpdateStructures() override;
     // A web relay's pages keep the slots the user changed across refreshes.
     bool KeepsUserEdits() const override { return GetLayout() == LAYOUT_WEB_RELAY; }
+    // A web relay's news also concerns its schedule while a day waits to be read.
+    bool IsUpdatedBy(uint32_t dwHint) const override;
 
     // The weekly page of a weekday shows the item; other day ids do nothing.
     void CopyEventToWeeklyDay(int nDayID, const Elements::SScheduleItem& item);

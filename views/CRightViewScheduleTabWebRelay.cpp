@@ -278,16 +278,24 @@ void CRightViewScheduleTabWebRelay::RefreshDay(int nDayIndex, bool bKeepEdits)
     // Only the day on screen is read: a schedule shown reads one day, not
     // seven. A slot holding a change is not asked for: its reply could not
     // be filed.
-    if (g_bWorkOffline || !isVisible())
+    m_bWaitsForRelay = false;
+    if (g_bWorkOffline)
         return;
+    if (!isVisible()) {
+        // The program starting up shows the schedule before its window.
+        m_bWaitsForRelay = !window()->isVisible();
+        return;
+    }
     for (int nEvent : events) {
         if (kept.count(nEvent) || pSchedule->unsentEvents.count(nEvent) || !m_reads.insert({dwSchedule, nEvent}).second)
             continue;
         auto pEvent = std::make_unique<SWebRelayEvent>();
         pEvent->nEvent = nEvent;
         std::unique_ptr<SPovYilValue> pData = std::move(pEvent);
-        if (CProxy::Get().SendCommand(CMD_WEBRELAY_EVENT, dwSchedule, GetSafeHwnd(), pData) == 0)
+        if (CProxy::Get().SendCommand(CMD_WEBRELAY_EVENT, dwSchedule, GetSafeHwnd(), pData) == 0) {
             m_reads.erase({dwSchedule, nEvent});
+            m_bWaitsForRelay = true;
+        }
     }
 }
 

@@ -54,6 +54,9 @@ public:
     void UpdateView() override;
     // A stored item of the day that the controls show otherwise.
     bool IsViewDirty() override;
+    // The day's reads could not go out (the relay not connected yet, or the
+    // window not shown yet): the next news of the relay should read it.
+    bool WaitsForRelay() const { return m_bWaitsForRelay; }
 
     // What the owning view calls.
     void InitializeControls() override;
@@ -122,6 +125,7 @@ private:
     uint32_t m_dwLoaded = 0;
     // Reads sent and not answered yet: (schedule element, event index).
     std::set<std::pair<uint32_t, int>> m_reads;
+    bool m_bWaitsForRelay = false;
     // Sends of stored items awaiting their answer, by sequence number: an
     // item the module confirmed is no longer unsent.
     std::map<int, std::pair<uint32_t, int>> m_storedSends;

@@ -236,6 +236,8 @@ protected:
             Frame()->SetWorkOffline(true);
             Frame()->SetWorkOffline(false);
             EXPECT_TRUE(WaitForGate());
+            // The day is read again once the relay is back.
+            EXPECT_TRUE(WaitForReadsAnswered());
             break;
         case Act::RenameRelayInTree:
             plat::script::PushModalAction([](QDialog& d) {
