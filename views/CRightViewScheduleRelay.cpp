@@ -43,9 +43,11 @@ bool CRightViewScheduleRelay::IsUpdatedBy(uint32_t dwHint) const
     CJovDoc* pDoc = CJovDoc::GetDoc();
     if (GetLayout() != LAYOUT_WEB_RELAY || !pDoc || pDoc->GetParentID(dwID) != dwHint)
         return false;
+    // Only the selected day reads; the others read when they are chosen.
+    const plat::CTabPageSSL* pShown = GetTabs().GetSSLPage(GetTabs().GetSSLActivePage());
     for (const auto& [nDayID, pPage] : m_webRelay)
-        if (pPage->WaitsForRelay())
-            return true;
+        if (pPage == pShown)
+            return pPage->WaitsForRelay();
     return false;
 }
 

@@ -102,6 +102,9 @@ protected:
         ASSERT_TRUE(CElementFactory::AddScheduleWebRelay(schedule, m_dwRelay));
         m_dwSchedule = schedule.dwID;
 
+        // The frame shows the relay, so that only the pages under test read
+        // the schedule.
+        Frame()->GetLeftView()->SelectItemByID(m_dwRelay);
         owner.dwID = m_dwSchedule;
         owner.show();
         owner.StoreDefaults(Schedule());
