@@ -102,6 +102,8 @@ TEST_F(DateTimePageTest, ShowsTheClockAndPollsTheServerStatusUntilItSucceeds)
 
 TEST_F(DateTimePageTest, TimeZonesBothWays)
 {
+    // Synchronised: no status poll comes between a press and its lines.
+    Sim([](sim::PovYilThermostat& t) { t.Set("ts.status", "SUCCESS"); });
     GoOnline();
     ShowPage();
     // The thermostat's own word for its zone matches no entry: none is
@@ -163,6 +165,7 @@ TEST_F(DateTimePageTest, TimeServerDaylightAndTestButtons)
 
 TEST_F(DateTimePageTest, ManualClockInTwelveAndTwentyFourHourForms)
 {
+    Sim([](sim::PovYilThermostat& t) { t.Set("ts.status", "SUCCESS"); });
     GoOnline();
     ShowPage();
     ASSERT_TRUE(test::Click(View(), DT::IDC_MODE_MANUAL));
