@@ -44,11 +44,9 @@ bool CRightViewScheduleRelay::IsUpdatedBy(uint32_t dwHint) const
     if (GetLayout() != LAYOUT_WEB_RELAY || !pDoc || pDoc->GetParentID(dwID) != dwHint)
         return false;
     // Only the selected day reads; the others read when they are chosen.
-    const plat::CTabPageSSL* pShown = GetTabs().GetSSLPage(GetTabs().GetSSLActivePage());
-    for (const auto& [nDayID, pPage] : m_webRelay)
-        if (pPage == pShown)
-            return pPage->WaitsForRelay();
-    return false;
+    const auto* pShown =
+        dynamic_cast<const CRightViewScheduleTabWebRelay*>(GetTabs().GetSSLPage(GetTabs().GetSSLActivePage()));
+    return pShown && pShown->WaitsForRelay();
 }
 
 bool CRightViewScheduleRelay::FindLayout(int& nLayout, bool& bEmpty)
