@@ -34,6 +34,21 @@ protected:
         Settle();
         ASSERT_NE(ViewAs<DT>(), nullptr);
     }
+    // Ends the status timer's period now. Until then the timer is held off,
+    // so on a slow machine its own 3 seconds cannot add a read to the lines.
+    QStringList AskStatusNow()
+    {
+        if (!View()->IsTimerSet(TIMER_POVYIL_NTP_STATUS)) {
+            ADD_FAILURE() << "the page is not asking for the status";
+            return {};
+        }
+        View()->SetTimer(TIMER_POVYIL_NTP_STATUS, test::kHangCeilingMs);
+        Settle();
+        ClearLines();
+        View()->FireTimer(TIMER_POVYIL_NTP_STATUS);
+        Settle();
+        return Lines();
+    }
     std::pair<int, int> HourRange()
     {
         int nLower = 0;
@@ -83,15 +98,9 @@ TEST_F(DateTimePageTest, ShowsTheClockAndPollsTheServerStatusUntilItSucceeds)
     // Not synchronised yet: asked again every 3 seconds, until it is; then
     // the clock is read once and the asking stops.
     EXPECT_EQ(Text(DT::IDC_NTP_STATUS), u"NTP Status: SYNCHRONIZING");
-    ClearLines();
-    ASSERT_TRUE(View()->FireTimer(TIMER_POVYIL_NTP_STATUS));
-    Settle();
-    EXPECT_EQ(Lines(), QStringList{u"RMTSS1"_qs});
+    EXPECT_EQ(AskStatusNow(), QStringList{u"RMTSS1"_qs});
     Sim([](sim::PovYilThermostat& t) { t.Set("ts.status", "SUCCESS"); });
-    ClearLines();
-    ASSERT_TRUE(View()->FireTimer(TIMER_POVYIL_NTP_STATUS));
-    Settle();
-    EXPECT_EQ(Lines(), (QStringList{u"RMTSS1"_qs, u"RMCL1"_qs}));
+    EXPECT_EQ(AskStatusNow(), (QStringList{u"RMTSS1"_qs, u"RMCL1"_qs}));
     EXPECT_EQ(Text(DT::IDC_NTP_STATUS), u"NTP Status: SUCCESS");
     EXPECT_FALSE(View()->FireTimer(TIMER_POVYIL_NTP_STATUS));
 
@@ -135,6 +144,15 @@ TEST_F(DateTimePageTest, TimeServerDaylightAndTestButtons)
 {
     GoOnline();
     ShowPage();
+    // The server is written as not yet synchronised, so the page keeps asking
+    // every 3 seconds; on a slow machine that read would land among a press's
+    // lines. Each press starts with the asking stopped and its last read
+    // answered; the press's own read starts it again.
+    const auto Press = [this](int nID) {
+        View()->KillTimer(TIMER_POVYIL_NTP_STATUS);
+        Settle();
+        return DateTimePageTest::Press(nID);
+    };
     ASSERT_TRUE(test::Click(View(), DT::IDC_DST));
     EXPECT_EQ(Press(DT::IDC_DST_APPLY), (QStringList{u"WMDT1DOFF"_qs, u"RMCL1"_qs}));
 
