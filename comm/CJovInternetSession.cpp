@@ -9,7 +9,6 @@
 namespace {
 
 constexpr long kConnectTimeoutMs = 30000;
-constexpr long kStallTimeoutSeconds = 30;
 constexpr long kMaxRedirects = 5;
 
 struct SRead
@@ -68,7 +67,7 @@ CJovInternetSession::SUrlFile CJovInternetSession::OpenURL(const QString& strUrl
     curl_easy_setopt(pEasy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(pEasy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
     curl_easy_setopt(pEasy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(pEasy, CURLOPT_LOW_SPEED_TIME, kStallTimeoutSeconds);
+    curl_easy_setopt(pEasy, CURLOPT_LOW_SPEED_TIME, s_nStallSeconds.load());
     curl_easy_setopt(pEasy, CURLOPT_TIMEOUT_MS, long(GetDocumentDeadline()));
     SRead read;
     read.nMax = std::max<qsizetype>(0, nMaxBody);

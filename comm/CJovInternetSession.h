@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -27,6 +28,11 @@ public:
     CJovInternetSession(const QString& strAgent, std::uint32_t dwContext);
 
     std::uint32_t GetContext() const { return m_dwContext; }
+
+    // How long a server that sends nothing is waited for. A test lengthens it
+    // far beyond what it looks for, so a wait that was cut is told from one
+    // that ran out.
+    static inline std::atomic<long> s_nStallSeconds{30};
 
     // isAborted is asked at least every 50 ms while the exchange waits; a
     // true answer ends it with HTTP_ERROR_OPERATION_CANCELLED.

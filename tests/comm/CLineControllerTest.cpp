@@ -269,7 +269,7 @@ TEST_F(LineExchange, StoppedOrClosingEndsTheExchangeAtOnce)
     g_bClosing = false;
     controller.GetAbortEvent().Stop();
     EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), CMD_RESULT_ABORTED);
-    EXPECT_LT(t.elapsed(), test::kUncutWaitMs) << "not waited out";
+    EXPECT_LT(t.elapsed(), test::kCutBoundMs) << "not waited out";
     EXPECT_EQ(device.LineCount(), 0u) << "nothing is sent once stopped or closing";
 }
 

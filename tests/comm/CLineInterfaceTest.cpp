@@ -164,14 +164,14 @@ TEST_F(CLineInterfaceTest, ReadLineWaitsTimesOutAndStops)
     g_bClosing = true;
     t.restart();
     EXPECT_EQ(line.ReadLine(strLine, test::kUncutWaitMs), CMD_RESULT_CLOSING);
-    EXPECT_LT(t.elapsed(), test::kUncutWaitMs) << "not waited out";
+    EXPECT_LT(t.elapsed(), test::kCutBoundMs) << "not waited out";
     g_bClosing = false;
 
     owner.GetAbortEvent().Stop();
     t.restart();
     EXPECT_EQ(line.ReadLine(strLine, test::kUncutWaitMs), CMD_RESULT_ABORTED);
     EXPECT_EQ(line.WaitForAbort(test::kUncutWaitMs), CMD_RESULT_ABORTED);
-    EXPECT_LT(t.elapsed(), test::kUncutWaitMs) << "not waited out";
+    EXPECT_LT(t.elapsed(), test::kCutBoundMs) << "not waited out";
 }
 
 TEST(CLineInterfaceNoOwner, WaitsWithoutAnOwner)

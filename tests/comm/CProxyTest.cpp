@@ -369,7 +369,7 @@ TEST_F(ProxyTest, AStopDuringASilentWaitEndsTheThreadAtOnce)
     t.start();
     EXPECT_TRUE(proxy.FreeController(STAT));
     const qint64 nStopMs = t.elapsed();
-    EXPECT_LT(nStopMs, test::kUncutWaitMs) << "the thread waited its reply out: " << nStopMs << " ms";
+    EXPECT_LT(nStopMs, test::kCutBoundMs) << "the thread waited its reply out: " << nStopMs << " ms";
     EXPECT_FALSE(proxy.ControllerExists(STAT));
     // The command that waited and the two queued behind it all come back aborted.
     ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 3; }));
@@ -401,7 +401,7 @@ TEST_F(ProxyTest, WhileClosingQueuedRequestsAreFreedAndNoStatusIsPosted)
     QElapsedTimer t;
     t.start();
     proxy.FreeAllControllers();
-    EXPECT_LT(t.elapsed(), test::kUncutWaitMs) << "the thread waited its reply out";
+    EXPECT_LT(t.elapsed(), test::kCutBoundMs) << "the thread waited its reply out";
     ASSERT_TRUE(test::PumpUntil([&] { return !replies.replies.empty(); }));
     test::PumpFor(50);
     // The command in progress ends (closing or stopped, whichever its wait saw

@@ -143,11 +143,7 @@ TEST_F(TransportTest, ClosingOnPurposeIsTracedAndSeenByThePeer)
 TEST_F(TransportTest, AStopDuringTheSettlingWaitSkipsOnConnected)
 {
     // A settling wait that no busy machine could pass for a cut one.
-    struct LongSettle
-    {
-        const int nWas = CLineInterface::s_nSettleMs.exchange(test::kUncutWaitMs);
-        ~LongSettle() { CLineInterface::s_nSettleMs = nWas; }
-    } settle;
+    const test::ScopedSeam settle(CLineInterface::s_nSettleMs, test::kUncutWaitMs);
     ASSERT_EQ(controller.CreateInterface(CONN_KIND_RAW_TCP, QStringLiteral("127.0.0.1"), device.Port()), 1);
     controller.GetAbortEvent().Stop();
     QElapsedTimer t;
@@ -155,7 +151,7 @@ TEST_F(TransportTest, AStopDuringTheSettlingWaitSkipsOnConnected)
     // The status is posted before the wait and delivered once this thread is back from it.
     ASSERT_TRUE(test::PumpUntil([&] { return LastStatus() == IDS_CONN_ESTABLISHED; }, 2 * test::kUncutWaitMs))
         << ::testing::PrintToString(frame.StatusCodes()) << frame.logs.size();
-    EXPECT_LT(t.elapsed(), test::kUncutWaitMs) << "the settling wait was cut short";
+    EXPECT_LT(t.elapsed(), test::kCutBoundMs) << "the settling wait was cut short";
     test::PumpFor(700);
     EXPECT_TRUE(frame.connected.empty());
 }

@@ -266,7 +266,7 @@ TEST_F(WebRelayTest, ATricklingPageEndsAtTheDocumentDeadline)
     const auto start = Clock::now();
     EXPECT_EQ(Run(trickled).nResult, 0);
     // A page a byte every 300 ms would take minutes; the deadline ends it.
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(test::kUncutWaitMs));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(test::kCutBoundMs));
     EXPECT_EQ(frame.StatusCodes(), std::vector<int>{int(IDS_CONN_ESTABLISHED)});
 
     relay.SetFault(sim::WebRelaySim::Fault::None);
@@ -298,6 +298,7 @@ TEST(WebRelayThread, StopEndsAWaitingRequestAtOnce)
     sim::WebRelaySim relay;
     relay.SetFault(sim::WebRelaySim::Fault::Stall);
     settings::WebRelayTimeout.Write(test::kUncutWaitMs / 1000);
+    settings::DocumentDeadline.Write(test::kUncutWaitMs);
     CWebRelay controller;
     auto setup = std::make_unique<SControllerSetup>();
     setup->dwID = kRelayID;
@@ -321,11 +322,12 @@ TEST(WebRelayThread, StopEndsAWaitingRequestAtOnce)
     const auto start = Clock::now();
     controller.GetAbortEvent().Stop();
     ASSERT_TRUE(test::PumpUntil([&] { return !replies.replies.empty(); }, 2 * test::kUncutWaitMs));
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(test::kUncutWaitMs)) << "not waited out";
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(test::kCutBoundMs)) << "not waited out";
     EXPECT_EQ(replies.replies[0].pRequest->nResult, 0);
     controller.PostThreadMessage(WMU_CONTROLLER_QUIT);
     EXPECT_TRUE(controller.Wait(test::kHangCeilingMs));
     settings::WebRelayTimeout.Write(0);
+    settings::DocumentDeadline.Remove();
 }
 
 } // namespace

@@ -183,7 +183,7 @@ TEST_F(ExecuteHttpRequestTest, FailuresWhileReceiving)
         const auto start = Clock::now();
         EXPECT_EQ(ExecuteHttpRequest(request, response), c.bResult);
         // The cases that end without the stall rule do not wait it out.
-        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(test::kUncutWaitMs));
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(test::kCutBoundMs));
         EXPECT_EQ(response.strError, c.error);
         EXPECT_EQ(std::size_t(response.strBody.size()), c.nBody);
         EXPECT_EQ(response.strStatus.isEmpty(), !c.bResult);
@@ -210,7 +210,7 @@ TEST_F(ExecuteHttpRequestTest, StopCutsTheWaitShort)
     EXPECT_FALSE(ExecuteHttpRequest(request, response));
     const auto elapsed = Clock::now() - start;
     stopper.join();
-    EXPECT_LT(elapsed, std::chrono::milliseconds(test::kUncutWaitMs)) << "not waited out";
+    EXPECT_LT(elapsed, std::chrono::milliseconds(test::kCutBoundMs)) << "not waited out";
     EXPECT_EQ(response.strError, QStringLiteral("Received error response from server; error = 12017"));
 }
 

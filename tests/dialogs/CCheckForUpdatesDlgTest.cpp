@@ -3,6 +3,7 @@
 // announcements shown once, and a worker that ends with its window.
 #include "dialogs/CCheckForUpdatesDlg.h"
 
+#include "comm/CJovInternetSession.h"
 #include "dialogs/CAdvertisementDlg.h"
 
 #include "common/Pump.h"
@@ -240,9 +241,6 @@ TEST_F(CheckForUpdatesTest, CancelHidesAndTheAnswerStillComes)
     EXPECT_EQ(BoxTexts(), QStringList{kLatest});
 }
 
-// How long a worker waits on a server that stalls.
-constexpr qint64 kStallMs = 30000;
-
 // A window that goes while its worker waits for a silent server takes the
 // worker with it at once, and nothing is told afterwards.
 TEST_F(CheckForUpdatesTest, TheWorkerEndsWithItsWindow)
@@ -253,6 +251,9 @@ TEST_F(CheckForUpdatesTest, TheWorkerEndsWithItsWindow)
         return r;
     });
     SetFeedUrl(QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(silent.Port()));
+    // A worker left to itself waits far beyond the bound below.
+    const test::ScopedSeam stall(CJovInternetSession::s_nStallSeconds, test::kUncutWaitMs / 1000);
+    settings::DocumentDeadline.Write(test::kUncutWaitMs);
     auto* pOwner = new QWidget;
     auto* pDlg = new CCheckForUpdatesDlg(pOwner);
     pDlg->StartCheck();
@@ -260,7 +261,7 @@ TEST_F(CheckForUpdatesTest, TheWorkerEndsWithItsWindow)
     QElapsedTimer timer;
     timer.start();
     delete pOwner; // the main window closes
-    EXPECT_LT(timer.elapsed(), kStallMs) << "the worker waited its stalled server out";
+    EXPECT_LT(timer.elapsed(), test::kCutBoundMs) << "the worker waited its stalled server out";
     test::PumpFor(100);
     EXPECT_TRUE(script::MessageBoxes().isEmpty());
 }

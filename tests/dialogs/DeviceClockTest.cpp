@@ -364,7 +364,7 @@ TEST(SntpServerText, BadServerNamesFailWithoutWaiting)
         worker.join();
         EXPECT_FALSE(bOk) << psz;
         EXPECT_EQ(nCorrection, 3) << psz;
-        EXPECT_LT(std::chrono::steady_clock::now() - tStart, std::chrono::milliseconds(test::kUncutWaitMs))
+        EXPECT_LT(std::chrono::steady_clock::now() - tStart, std::chrono::milliseconds(test::kCutBoundMs))
             << psz << ": the time-out was waited out";
     }
     settings::TimeServer.Write(QString());

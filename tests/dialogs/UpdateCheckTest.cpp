@@ -2,6 +2,7 @@
 // and the worker against loopback feeds.
 #include "dialogs/UpdateCheck.h"
 
+#include "comm/CJovInternetSession.h"
 #include "common/Pump.h"
 #include "platform/CJovSettings.h"
 #include "platform/Message.h"
@@ -202,9 +203,6 @@ TEST(UpdateCheckWorker, ATricklingFeedEndsAtTheDeadline)
     settings::DocumentDeadline.Remove();
 }
 
-// How long a worker waits on a server that stalls.
-constexpr qint64 kStallMs = 30000;
-
 // The owner can make a worker that waits on a silent server give up at once.
 TEST(UpdateCheckWorker, GivesUpWhenAborted)
 {
@@ -213,6 +211,9 @@ TEST(UpdateCheckWorker, GivesUpWhenAborted)
         r.mode = HttpSimResponse::Mode::Stall;
         return r;
     });
+    // A worker left to itself waits far beyond the bound below.
+    const test::ScopedSeam stall(CJovInternetSession::s_nStallSeconds, test::kUncutWaitMs / 1000);
+    settings::DocumentDeadline.Write(test::kUncutWaitMs);
     auto pAbort = std::make_shared<std::atomic<bool>>(false);
     std::thread stopper([&] {
         server.WaitForRequests(1);
@@ -222,7 +223,7 @@ TEST(UpdateCheckWorker, GivesUpWhenAborted)
     timer.start();
     const SUpdateCheckResult r = RunWorker(QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(server.Port()), pAbort);
     stopper.join();
-    EXPECT_LT(timer.elapsed(), kStallMs) << "the stalled server was waited out";
+    EXPECT_LT(timer.elapsed(), test::kCutBoundMs) << "the stalled server was waited out";
     EXPECT_EQ(r.strError, QStringLiteral("Error 12017 : The operation was cancelled."));
 }
 

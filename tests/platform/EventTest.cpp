@@ -100,7 +100,7 @@ TEST(EventTest, StopWakesAWaiterAtOnceAndStaysStopped)
     for (int nMilliseconds : {Event::kInfinite, test::kUncutWaitMs, 0}) {
         auto start = Clock::now();
         EXPECT_EQ(event.Wait(nMilliseconds), Result::Stopped);
-        EXPECT_LT(MillisecondsSince(start), test::kUncutWaitMs) << "not waited out";
+        EXPECT_LT(MillisecondsSince(start), test::kCutBoundMs) << "not waited out";
     }
 }
 

@@ -1,6 +1,7 @@
 // The program's ways into the firmware update and the update check.
 #include "ShellTestSupport.h"
 
+#include "comm/CJovInternetSession.h"
 #include "dialogs/CFirmwareUpdateDlg.h"
 #include "platform/DialogIds.h"
 #include "platform/MessageBox.h"
@@ -60,9 +61,6 @@ TEST_F(MaintenanceCommandsTest, SilentCheckAtStartUpOffersANewerVersion)
                                       "remote version = 99.0.0")));
 }
 
-// How long the program waits on a feed that stalls.
-constexpr qint64 kStallMs = 30000;
-
 // The Help command's check is a window of the main window; closing the
 // program while the feed does not answer ends the check with it.
 TEST_F(MaintenanceCommandsTest, ClosingDuringACheckEndsIt)
@@ -73,6 +71,9 @@ TEST_F(MaintenanceCommandsTest, ClosingDuringACheckEndsIt)
         return r;
     });
     settings::UpdateFeed.Write(QStringLiteral("http://127.0.0.1:%1/").arg(silent.Port()));
+    // A check left to itself waits far beyond the bound below.
+    const test::ScopedSeam stall(CJovInternetSession::s_nStallSeconds, test::kUncutWaitMs / 1000);
+    settings::DocumentDeadline.Write(test::kUncutWaitMs);
     ASSERT_NE(Start(), nullptr);
     plat::script::SetInternetConnection(QStringLiteral("eth0"));
     m_pApp->OnCmdMsg(ID_HELP_CHECK_UPDATES);
@@ -80,7 +81,7 @@ TEST_F(MaintenanceCommandsTest, ClosingDuringACheckEndsIt)
     QElapsedTimer timer;
     timer.start();
     m_pApp.reset();
-    EXPECT_LT(timer.elapsed(), kStallMs) << "the check waited its stalled feed out";
+    EXPECT_LT(timer.elapsed(), test::kCutBoundMs) << "the check waited its stalled feed out";
     EXPECT_TRUE(plat::script::MessageBoxes().isEmpty());
 }
 
