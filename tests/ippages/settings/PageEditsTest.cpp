@@ -314,7 +314,7 @@ const SPageCase kPages[] = {
      .pszRefuse = "WRIN", .strRefused = u"Unable to write remote sensor names."_qs},
     {.pszPage = "date and time", .dwType = ET_POVYIL_DATE_TIME,
      .edit = [](PageEditsTest& t) { return test::Click(t.View(), DateTime::IDC_DST); }, .nEdited = DateTime::IDC_DST,
-     .strEdited = u"clear"_qs, .pszReg = "dst", .pszHeld = "OFF", .strHeld = u"clear"_qs,
+     .strEdited = u"clear"_qs, .pszReg = "dst", .pszHeld = "ON", .strHeld = u"checked"_qs,
      .reread = Reread<CMD_RMDT>(ET_POVYIL_DATE_TIME), .nApply = DateTime::IDC_DST_APPLY, .pszRefuse = "WMDT",
      .strRefused = u"Unable to write module daylight time."_qs},
     // New settings move the connection to the address and port they name: the
