@@ -322,8 +322,11 @@ QString CFirmwareUpdateRun::CancelledResult() const
         parts << QStringLiteral("img file updated");
     if (m_bSentUnconfirmed)
         parts << Format(u"%s file sent; version not confirmed", m_ePhase == PHASE_BIN_CHECK ? u"bin" : u"img");
-    else if (m_bImgUpdated)
+    else if (m_bImgUpdated || !m_strImgMismatch.isEmpty())
         parts << QStringLiteral("bin file update cancelled");
+    // An image left out for its major version stays out: the user must know why.
+    if (!m_strImgMismatch.isEmpty())
+        parts << QStringLiteral("img file skipped: ") + m_strImgMismatch;
     return parts.isEmpty() ? QStringLiteral("update cancelled") : parts.join(QStringLiteral("; "));
 }
 

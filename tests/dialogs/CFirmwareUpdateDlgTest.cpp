@@ -295,23 +295,28 @@ TEST_F(FirmwareUpdateDlgTest, ClosingAfterAFileWentInSaysWhatTheThermostatGot)
     const struct
     {
         const char* when;
-        bool bImgCurrent; // read before the run, so the image is left out
+        const char* pszFwBefore; // read before the run, so the image is left out; null: not read
         int nSilentAfterReboot;
         const plat::IntSetting* pWaitClosedIn;
         const char* closeAfter; // the last log line before the close
         bool bHoldBin;          // the BIN upload is held, and the close asked about
         const char* result;
     } cases[] = {
-        {"the reboot wait", false, 0, &settings::FirmwareRebootWait, "Thermostat rebooted, waiting to connect...",
+        {"the reboot wait", nullptr, 0, &settings::FirmwareRebootWait, "Thermostat rebooted, waiting to connect...",
          false, "img file sent; version not confirmed"},
-        {"the version check after the reboot", false, 99, &settings::FirmwareRetryWait,
+        {"the version check after the reboot", nullptr, 99, &settings::FirmwareRetryWait,
          "no response yet; 2 retries remain", false, "img file sent; version not confirmed"},
-        {"the version check after the BIN", false, 0, &settings::FirmwareBinWait,
+        {"the version check after the BIN", nullptr, 0, &settings::FirmwareBinWait,
          "Received BIN upload response: success", false, "img file updated; bin file sent; version not confirmed"},
-        {"the version check after the BIN, image left out", true, 0, &settings::FirmwareBinWait,
+        {"the version check after the BIN, image already current", "v2.05", 0, &settings::FirmwareBinWait,
          "Received BIN upload response: success", false, "bin file sent; version not confirmed"},
-        {"the BIN upload after the image went in", false, 0, nullptr, "Thermostat rebooted, waiting to connect...",
+        {"the version check after the BIN, image of another major version", "v3.01", 0, &settings::FirmwareBinWait,
+         "Received BIN upload response: success", false,
+         "bin file sent; version not confirmed; img file skipped: major version v3 does not match v2"},
+        {"the BIN upload after the image went in", nullptr, 0, nullptr, "Thermostat rebooted, waiting to connect...",
          true, "img file updated; bin file update cancelled"},
+        {"the BIN upload, image of another major version", "v3.01", 0, nullptr, "Uploading BIN file", true,
+         "bin file update cancelled; img file skipped: major version v3 does not match v2"},
     };
     const QString strResult = m_dir.filePath(QStringLiteral("Site A fwupdate.csv"));
     for (const auto& c : cases) {
@@ -321,21 +326,26 @@ TEST_F(FirmwareUpdateDlgTest, ClosingAfterAFileWentInSaysWhatTheThermostatGot)
         for (const plat::IntSetting* pWait :
              {&settings::FirmwareRebootWait, &settings::FirmwareRetryWait, &settings::FirmwareBinWait})
             pWait->Write(pWait == c.pWaitClosedIn ? 600000 : 20);
-        m_lobby.SetVersions({c.bImgCurrent ? "v2.05" : "v2.01", "v3.02", "s1.00", "w1.00"});
+        m_lobby.SetVersions({c.pszFwBefore ? c.pszFwBefore : "v2.01", "v3.02", "s1.00", "w1.00"});
         m_lobby.SetSilentAfterReboot(c.nSilentAfterReboot);
         Dlg dlg;
         dlg.show();
         dlg.Rows().SetChecked(dlg.Rows().RowOf(10), true);
-        if (c.bImgCurrent) {
+        if (c.pszFwBefore) {
             ASSERT_TRUE(test::Click(&dlg, Dlg::IDC_REFRESH));
             ASSERT_TRUE(test::PumpUntil([&] { return dlg.Run().AreButtonsEnabled(); }));
         }
+        // With the image left out the BIN is the first body sent; else it
+        // follows the image's.
+        if (c.bHoldBin && c.pszFwBefore)
+            m_lobby.Server().HoldBodyAfter(100);
         script::PushMessageBoxAnswer(IDYES);
         ASSERT_TRUE(test::Click(&dlg, Dlg::IDC_UPDATE));
         ASSERT_TRUE(test::PumpUntil([&] { return dlg.Run().GetLog().last().endsWith(QString::fromUtf8(c.closeAfter)); }))
             << dlg.Run().GetLog().join(u'\n').toStdString();
         if (c.bHoldBin) {
-            m_lobby.Server().HoldBodyAfter(100);
+            if (!c.pszFwBefore)
+                m_lobby.Server().HoldBodyAfter(100);
             ASSERT_TRUE(test::PumpUntil([&] { return m_lobby.Server().IsBodyHeld(); }));
             script::PushMessageBoxAnswer(IDYES);
         }
