@@ -417,6 +417,7 @@ void CMonitorBarPovYil::RemoveStat(uint32_t dwID)
     m_list.DeleteItem(nRow);
     m_dataLogs.Close(dwID);
     m_dataLogPaths.erase(dwID);
+    m_polls.erase(dwID);
     Invalidate();
 }
 
@@ -424,6 +425,7 @@ void CMonitorBarPovYil::OnConnectionEstablished(uint32_t dwID)
 {
     if (SPovYilData* pStat = Stat(dwID))
         pStat->nFailureScore = 0;
+    m_polls.erase(dwID);
     if (!IsTimerSet(TIMER_LOGIN)) {
         m_nLoginsThisPeriod = 0;
         SetTimer(TIMER_LOGIN, LOGIN_PERIOD_MS);
@@ -574,6 +576,8 @@ void CMonitorBarPovYil::OnCommandResult(uint32_t dwID, const SCommandResult* pRe
         return;
     CLeftView* pTree = Tree();
     const uint32_t dwOwner = pTree ? pTree->GetOwningPovYil(dwID) : 0;
+    if (auto it = m_polls.find(dwOwner); it != m_polls.end())
+        it->second.Answered(pResult->nSeq);
     // Requests dropped with a connection the program closed itself (an edited
     // address, the program closing) say nothing of the thermostat: counted,
     // they would drop the new connection that replaced the old one.
@@ -690,7 +694,7 @@ void CMonitorBarPovYil::OnReadVersion(uint32_t dwID, const SCommandResult* pResu
     if (!pStat || pResult->nResult != 1 || pStat->nModelCode == 1)
         return;
     SyncOptionalPages(dwID);
-    m_agent.Read<CMD_RDS>(dwID);
+    m_polls[dwID].Add(m_agent.Read<CMD_RDS>(dwID));
 }
 
 void CMonitorBarPovYil::SyncOptionalPages(uint32_t dwID)
@@ -754,6 +758,10 @@ void CMonitorBarPovYil::OnReadDataStatus(uint32_t dwID, const SCommandResult* pR
     if (pResult->nResult != 1 || !pStat)
         return;
     if (pStat->bDataValid) {
+        // What an earlier answer asked for is still on its way: asking again
+        // would only lengthen the queue of a slow thermostat.
+        if (m_polls[dwID].IsWaiting())
+            return;
         if (pStat->lstStatus.empty()) {
             ReadInitialSettings(dwID);
             ReloadActiveView(dwID);
@@ -771,16 +779,17 @@ void CMonitorBarPovYil::OnReadDataStatus(uint32_t dwID, const SCommandResult* pR
 void CMonitorBarPovYil::ReadInitialSettings(uint32_t dwID)
 {
     const SPovYilData* pStat = Stat(dwID);
+    CReadRound& round = m_polls[dwID];
     const uint32_t dwBasic = FindPage(dwID, ET_POVYIL_CONFIG_BASIC);
-    m_agent.Read<CMD_RMTN>(dwBasic);
-    m_agent.Read<CMD_RTS>(dwBasic);
-    m_agent.Read<CMD_RMTD>(FindPage(dwID, ET_POVYIL_DATE_TIME));
-    m_agent.Read<CMD_RCL>(dwBasic);
-    m_agent.Read<CMD_RMNS_PORTS>(dwID);
-    m_agent.Read<CMD_RDC>(FindPage(dwID, ET_POVYIL_DIP_SWITCHES));
-    m_agent.Read<CMD_RMTG>(dwBasic);
+    round.Add(m_agent.Read<CMD_RMTN>(dwBasic));
+    round.Add(m_agent.Read<CMD_RTS>(dwBasic));
+    round.Add(m_agent.Read<CMD_RMTD>(FindPage(dwID, ET_POVYIL_DATE_TIME)));
+    round.Add(m_agent.Read<CMD_RCL>(dwBasic));
+    round.Add(m_agent.Read<CMD_RMNS_PORTS>(dwID));
+    round.Add(m_agent.Read<CMD_RDC>(FindPage(dwID, ET_POVYIL_DIP_SWITCHES)));
+    round.Add(m_agent.Read<CMD_RMTG>(dwBasic));
     if (pStat && pStat->nModelCode == 2)
-        m_agent.Read<CMD_RRIN>(FindPage(dwID, ET_POVYIL_REMOTE));
+        round.Add(m_agent.Read<CMD_RRIN>(FindPage(dwID, ET_POVYIL_REMOTE)));
 }
 
 void CMonitorBarPovYil::ReloadActiveView(uint32_t dwID)
@@ -803,10 +812,11 @@ void CMonitorBarPovYil::ReloadActiveView(uint32_t dwID)
 void CMonitorBarPovYil::RequestStatus(uint32_t dwID)
 {
     const SPovYilData* pStat = Stat(dwID);
+    CReadRound& round = m_polls[dwID];
     if (pStat && pStat->nModelCode == 2)
-        m_agent.Read<CMD_RRA>(FindPage(dwID, ET_POVYIL_REMOTE));
-    m_agent.Read<CMD_RLR>(dwID);
-    m_agent.Read<CMD_RAS>(dwID);
+        round.Add(m_agent.Read<CMD_RRA>(FindPage(dwID, ET_POVYIL_REMOTE)));
+    round.Add(m_agent.Read<CMD_RLR>(dwID));
+    round.Add(m_agent.Read<CMD_RAS>(dwID));
 }
 
 // ---------------------------------------------------------------- timers
@@ -882,7 +892,11 @@ void CMonitorBarPovYil::PollStat(uint32_t dwID, bool bPollLoggedIn)
         TraceLog(2, u"Trying to reconnect to 0x%x", dwID);
         CProxy::Get().ReconnectController(dwID);
     } else if (bPollLoggedIn && pStat->nLoginState == 4) {
-        m_agent.Read<CMD_RDS>(dwID);
+        // The last poll is still being answered: this tick leaves it be, the
+        // next one asks again.
+        CReadRound& round = m_polls[dwID];
+        if (!round.IsWaiting())
+            round.Add(m_agent.Read<CMD_RDS>(dwID));
     }
 }
 

@@ -237,6 +237,7 @@ void CRightViewPOVYILStatus::UpdateView(bool bFull)
 
 void CRightViewPOVYILStatus::StartRefresh()
 {
+    m_dataValidReads.Clear();
     UpdateVacationCaption();
     CPovYilAgent* pAgent = GetAgent();
     if (!pAgent || !IsLoggedIn())
@@ -270,29 +271,36 @@ void CRightViewPOVYILStatus::OnDataValid(uint32_t)
     CPovYilAgent* pAgent = GetAgent();
     if (!IsShown() || !pStat || !pAgent || pStat->nLoginState != 4)
         return;
+    // On a thermostat slower than the polls, the reads of the last answer are
+    // still on their way: they bring the page up to date.
+    if (m_dataValidReads.IsWaiting())
+        return;
+    CReadRound& round = m_dataValidReads;
     const uint32_t dwStat = GetThermostatId();
     if (const uint32_t dwBasic = Page(ET_POVYIL_CONFIG_BASIC))
-        pAgent->Read<CMD_RMTG>(dwBasic);
+        round.Add(pAgent->Read<CMD_RMTG>(dwBasic));
     if (const uint32_t dwVacation = Page(ET_POVYIL_VACATION))
-        pAgent->Read<CMD_RVS>(dwVacation);
-    pAgent->Read<CMD_RCS>(dwStat);
-    pAgent->Read<CMD_ROR>(dwStat);
+        round.Add(pAgent->Read<CMD_RVS>(dwVacation));
+    round.Add(pAgent->Read<CMD_RCS>(dwStat));
+    round.Add(pAgent->Read<CMD_ROR>(dwStat));
     if (povyilstatus::HasNsFlag(pStat->strFirmware, pStat->bWifi == 1))
-        pAgent->Read<CMD_RNS>(dwStat);
+        round.Add(pAgent->Read<CMD_RNS>(dwStat));
     if (const uint32_t dwRelay = Page(ET_POVYIL_RELAY))
-        pAgent->Read<CMD_RMOH>(dwRelay);
+        round.Add(pAgent->Read<CMD_RMOH>(dwRelay));
     const uint32_t dwRemote = Page(ET_POVYIL_REMOTE);
     if (dwRemote && pStat->nModelCode == 2) {
         if (pStat->bHumidity)
-            pAgent->Read<CMD_RRHSS>(dwRemote);
-        pAgent->Read<CMD_RRIN>(dwRemote);
+            round.Add(pAgent->Read<CMD_RRHSS>(dwRemote));
+        round.Add(pAgent->Read<CMD_RRIN>(dwRemote));
     } else if (dwRemote && pStat->nModelCode == 3 && pStat->bHumidity) {
-        pAgent->Read<CMD_RRA>(dwRemote);
+        round.Add(pAgent->Read<CMD_RRA>(dwRemote));
     }
 }
 
 void CRightViewPOVYILStatus::OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult)
 {
+    if (pResult)
+        m_dataValidReads.Answered(pResult->nSeq);
     if (pResult && dwID != 0 && !g_bWorkOffline)
         ShowLinesRead(dwElementID, *pResult);
     if (pResult && dwID != 0 && !g_bWorkOffline && (pResult->nCmd == CMD_WAS || pResult->nCmd == CMD_WNMS)

@@ -8,6 +8,7 @@
 // reads goes out once each time it is shown, not on every poll.
 #include "ippages/settings/CRightViewPOVYIL.h"
 #include "ippages/settings/PovYilPageWrites.h"
+#include "ipstat/CReadRound.h"
 
 class CRightViewPOVYILStatus : public CRightViewPOVYIL
 {
@@ -83,6 +84,8 @@ private:
 
     // A status reply with this sequence number overwrites the update area.
     int m_nRefreshSeq = 0;
+    // The reads of the last data-valid answer, until they are all back.
+    CReadRound m_dataValidReads;
     // The updates this page sent.
     CPovYilPageWrites m_writes;
     // The event definition asked for by the program line, while on its way.
