@@ -14,9 +14,14 @@
 // - the program's CPU time per thermostat poll (all its threads);
 // - resident memory per thermostat above the empty project;
 // - closing: File > Exit with its save question answered No, from the answer
-//   to the end of the program's process.
+//   to the end of the program's process;
+// - the requests waiting for the thermostats' answers while they are polled,
+//   and how old the newest reading shown is at the end: with --late-ms every
+//   simulated thermostat answers each line that much late (a remote site on a
+//   slow link), and with --status-page the first one's status page is shown,
+//   as a user watching it would have it.
 //
-//   bench_PovYilPolling [--seconds=30] [--thermostats=200]
+//   bench_PovYilPolling [--seconds=30] [--thermostats=200] [--late-ms=0] [--status-page]
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -56,6 +61,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/UiScript.h"
 #include "shell/CJovApp.h"
+#include "shell/CLeftView.h"
 #include "platform/CJovSettings.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMonitorBarPovYil.h"
@@ -68,6 +74,8 @@ struct Options
 {
     int nSeconds = 30;
     int nThermostats = 200;
+    int nLateMs = 0;
+    bool bStatusPage = false;
 };
 
 Options ParseOptions(int argc, char** argv)
@@ -78,6 +86,10 @@ Options ParseOptions(int argc, char** argv)
             options.nSeconds = std::max(1, std::atoi(argv[i] + 10));
         else if (std::strncmp(argv[i], "--thermostats=", 14) == 0)
             options.nThermostats = std::max(1, std::atoi(argv[i] + 14));
+        else if (std::strncmp(argv[i], "--late-ms=", 10) == 0)
+            options.nLateMs = std::max(0, std::atoi(argv[i] + 10));
+        else if (std::strcmp(argv[i], "--status-page") == 0)
+            options.bStatusPage = true;
     }
     return options;
 }
@@ -97,7 +109,7 @@ bool ReadAll(int fd, void* p, size_t n)
 
 // The child: runs the simulated thermostats, tells their ports, and stops
 // when the parent closes its end of the pipe.
-[[noreturn]] void RunSimulators(int nCount, int fdPorts, int fdStop)
+[[noreturn]] void RunSimulators(int nCount, int nLateMs, int fdPorts, int fdStop)
 {
     // They stand in for devices on the network, which take no processor time
     // on the user's machine: here they yield to the program.
@@ -107,6 +119,11 @@ bool ReadAll(int fd, void* p, size_t n)
     for (int i = 0; i < nCount; ++i) {
         auto pServer = std::make_unique<sim::PovYilServer>();
         ports.push_back(pServer->Start() ? pServer->Port() : 0);
+        if (nLateMs > 0)
+            pServer->With([&](sim::PovYilThermostat& t) {
+                t.Inject("", sim::PovYilFault::MakeLate(nLateMs), -1);
+                return 0;
+            });
         servers.push_back(std::move(pServer));
     }
     (void)!::write(fdPorts, ports.data(), ports.size() * sizeof(int));
@@ -459,8 +476,13 @@ int RunProgram(int argc, char** argv, const Options& options, const std::vector<
     plat::script::SetInternetConnection(QString());
     CJovApp::SetSplashTime(20);
 
-    std::printf("%d simulated thermostats on loopback, polled every second for %d s\n", options.nThermostats,
+    std::printf("%d simulated thermostats on loopback, polled every second for %d s", options.nThermostats,
                 options.nSeconds);
+    if (options.nLateMs > 0)
+        std::printf(", each line answered %d ms late", options.nLateMs);
+    if (options.bStatusPage)
+        std::printf(", the first one's status page shown");
+    std::printf("\n");
     CJovApp app;
     if (!app.InitInstance({QStringLiteral("corvane")}))
         return 1;
@@ -546,8 +568,35 @@ int RunProgram(int argc, char** argv, const Options& options, const std::vector<
     rusage ui0{};
     ::getrusage(RUSAGE_THREAD, &ui0);
     const OtherThreads others0 = OtherThreadStats();
+    if (options.bStatusPage)
+        pFrame->GetLeftView()->SelectItemByID(ids.front());
+    // The requests sent and not yet answered, over every thermostat and page.
+    auto waiting = [&] {
+        size_t n = 0;
+        std::vector<uint32_t> all;
+        pDoc->GetElementsByType(0xFFFFFFFF, all);
+        for (uint32_t dwID : all)
+            if (const Elements::SDataHeader* pElement = pDoc->GetElement(dwID))
+                n += pElement->setPending.size();
+        return n;
+    };
+    const size_t nWaitingBefore = waiting();
+    size_t nWaitingMost = nWaitingBefore;
+    QTimer waitingProbe;
+    QObject::connect(&waitingProbe, &QTimer::timeout, [&] { nWaitingMost = std::max(nWaitingMost, waiting()); });
+    waitingProbe.start(100);
     const Phase polling = measure("polling", [&] { RunLoop(options.nSeconds * 1000); });
+    waitingProbe.stop();
     const OtherThreads others1 = OtherThreadStats();
+    // How old the newest reading of the thermostat that lags most is.
+    int64_t nOldestReadingS = 0;
+    const int64_t tNow = std::time(nullptr);
+    for (uint32_t dwID : ids)
+        if (const Elements::SPovYilData* pStat = pDoc->GetPovYilData(dwID); pStat && !pStat->lstStatus.empty())
+            nOldestReadingS = std::max(nOldestReadingS, tNow - pStat->lstStatus.back().tTime);
+    std::printf("         requests waiting for an answer: %zu when polling began, at most %zu, %zu at the end; "
+                "the newest reading of the thermostat that lags most is %lld s old\n",
+                nWaitingBefore, nWaitingMost, waiting(), (long long)nOldestReadingS);
     std::printf("         %.1f status replies a second (expected %d)\n", double(polling.status) / polling.wallS,
                 options.nThermostats);
     rusage ui{};
@@ -636,7 +685,7 @@ int main(int argc, char** argv)
     if (simulators == 0) {
         ::close(fdPorts[0]);
         ::close(fdStop[1]);
-        RunSimulators(options.nThermostats, fdPorts[1], fdStop[0]);
+        RunSimulators(options.nThermostats, options.nLateMs, fdPorts[1], fdStop[0]);
     }
     ::close(fdPorts[1]);
     ::close(fdStop[0]);

@@ -5,10 +5,12 @@
 // under one location, to open in the program. A model may carry settings of
 // its own after colons, such as POV32IP:scale=Celsius. "--fault MNEMONIC=KIND"
 // makes every thermostat answer each line of that command so (KIND: error,
-// silence, noecho, or word:TEXT), "--set REGISTER=VALUE" sets a value every
+// silence, noecho, word:TEXT, or late:MS for an answer that many ms late;
+// MNEMONIC "*" for every command), "--set REGISTER=VALUE" sets a value every
 // thermostat holds. Prints one port per line and answers until killed.
 //   povyil_sim --project /tmp/sims.zantrelip POV32HIP YIL32IP:scale=Celsius
 //   povyil_sim --fault RMMI=error --set cool.low=99999999999 POV32IP
+//   povyil_sim --fault '*=late:600' POV32IP (a thermostat on a slow link)
 #include <QCoreApplication>
 #include <QStringList>
 #include <chrono>
@@ -31,7 +33,7 @@ bool ParseFault(const QString& strArg, std::string& strMnemonic, sim::PovYilFaul
     const qsizetype eq = strArg.indexOf(u'=');
     if (eq <= 0)
         return false;
-    strMnemonic = strArg.left(eq).toStdString();
+    strMnemonic = strArg.left(eq) == u"*" ? std::string() : strArg.left(eq).toStdString();
     const QString strKind = strArg.mid(eq + 1);
     if (strKind == u"error")
         fault = sim::PovYilFault::MakeWord("ERROR");
@@ -41,6 +43,8 @@ bool ParseFault(const QString& strArg, std::string& strMnemonic, sim::PovYilFaul
         fault = sim::PovYilFault::MakeNoEcho();
     else if (strKind.startsWith(u"word:"))
         fault = sim::PovYilFault::MakeWord(strKind.mid(5).toStdString());
+    else if (strKind.startsWith(u"late:") && strKind.mid(5).toInt() > 0)
+        fault = sim::PovYilFault::MakeLate(strKind.mid(5).toInt());
     else
         return false;
     return true;
