@@ -16,7 +16,8 @@
 // - closing: File > Exit with its save question answered No, from the answer
 //   to the end of the program's process;
 // - the requests waiting for the thermostats' answers while they are polled,
-//   and how old the newest reading shown is at the end: with --late-ms every
+//   and how long a request the user makes at the end (a read of the first
+//   thermostat) waits for its answer behind them: with --late-ms every
 //   simulated thermostat answers each line that much late (a remote site on a
 //   slow link), and with --status-page the first one's status page is shown,
 //   as a user watching it would have it.
@@ -375,6 +376,8 @@ public:
         if (msg == WMU_POVYIL_RESULT) {
             const auto* pResult = reinterpret_cast<const SCommandResult*>(lParam);
             ++nResults;
+            if (pResult->nSeq == nWatched)
+                bWatchedAnswered = true;
             if (pResult->nResult != 1)
                 ++nFailed;
             else if (pResult->nCmd == CMD_RAS)
@@ -386,6 +389,8 @@ public:
     long nResults = 0;
     long nFailed = 0;
     long nStatus = 0;
+    int nWatched = 0; // a request whose answer is awaited
+    bool bWatchedAnswered = false;
 };
 
 struct Phase
@@ -588,15 +593,16 @@ int RunProgram(int argc, char** argv, const Options& options, const std::vector<
     const Phase polling = measure("polling", [&] { RunLoop(options.nSeconds * 1000); });
     waitingProbe.stop();
     const OtherThreads others1 = OtherThreadStats();
-    // How old the newest reading of the thermostat that lags most is.
-    int64_t nOldestReadingS = 0;
-    const int64_t tNow = std::time(nullptr);
-    for (uint32_t dwID : ids)
-        if (const Elements::SPovYilData* pStat = pDoc->GetPovYilData(dwID); pStat && !pStat->lstStatus.empty())
-            nOldestReadingS = std::max(nOldestReadingS, tNow - pStat->lstStatus.back().tTime);
+    const size_t nWaitingEnd = waiting();
+    // A request of the user's, made now, waits behind what the polls queued.
+    QElapsedTimer userWait;
+    userWait.start();
+    counter.nWatched = pFrame->GetPovYilBar()->GetAgent().Read<CMD_REV>(ids.front());
+    RunLoop(120000, [&] { return counter.bWatchedAnswered; });
     std::printf("         requests waiting for an answer: %zu when polling began, at most %zu, %zu at the end; "
-                "the newest reading of the thermostat that lags most is %lld s old\n",
-                nWaitingBefore, nWaitingMost, waiting(), (long long)nOldestReadingS);
+                "a read made then was %s %.2f s\n",
+                nWaitingBefore, nWaitingMost, nWaitingEnd, counter.bWatchedAnswered ? "answered in" : "NOT answered within",
+                double(userWait.elapsed()) / 1000.0);
     std::printf("         %.1f status replies a second (expected %d)\n", double(polling.status) / polling.wallS,
                 options.nThermostats);
     rusage ui{};
