@@ -360,8 +360,22 @@ TEST_F(KazTest, InvalidReplyIsLoggedWithWhatWasExpected)
 
 // ---- The schedule download
 
-// The reply time-out of tests that wait out a silent device on purpose.
+// The reply time-out of the exchanges a case silences on purpose.
 constexpr int kSilentDelay = 300;
+
+// A frame hook that gives the short time-out to the one exchange that starts
+// after strBefore (its frame silenced) and the ceiling back to every exchange
+// after it, which is answered. An exchange reads the time-out as it begins, so
+// the hook sets it on the frame before and gives it back on the silenced one.
+std::function<void(const std::string&)> ShortOnlyForTheSilencedExchange(std::string strBefore, std::string strSilenced)
+{
+    return [strBefore, strSilenced](const std::string& f) {
+        if (f == strBefore)
+            g_nResponseDelay = kSilentDelay;
+        else if (f == strSilenced)
+            g_nResponseDelay = test::kAnswerCeilingMs;
+    };
+}
 
 class KazDownloadTest : public KazTest
 {
@@ -488,8 +502,8 @@ TEST_F(KazDownloadTest, FailedVerificationEndsTheTableThereAndLeavesTheScheduler
 
 TEST_F(KazDownloadTest, SilentReadBackIsRetriedAsNoResponse)
 {
-    g_nResponseDelay = kSilentDelay;
     device.Kaz().AddFault({sim::KazFault::Silence, "RTC", 3});
+    device.Kaz().SetFrameHook(ShortOnlyForTheSilencedExchange(">1WTC0DM16SL68SH75", ">1RTC0"));
     auto req = Run(CMD_WTC, 1, Download());
     EXPECT_EQ(req->nResult, 1) << "the second round got the entry";
     test::PumpFor(20);
@@ -533,8 +547,8 @@ TEST_F(KazDownloadTest, FirstStepsRefusedGiveTheirErrorText)
               QStringLiteral("Unable to turn off system update."));
     EXPECT_EQ(device.Kaz().Frames(), (Frames{">1WSUD0"}));
 
-    g_nResponseDelay = kSilentDelay;
     device.Kaz().AddFault({sim::KazFault::Silence, "WCS", 3});
+    device.Kaz().SetFrameHook(ShortOnlyForTheSilencedExchange(">1WSUD0", ">1WCSD0"));
     req = Run(CMD_WTC, 1, Download());
     EXPECT_EQ(dynamic_cast<SKazScheduleDownload*>(req->pData.get())->strError,
               QStringLiteral("Unable to turn off clock scheduler."));
