@@ -568,6 +568,9 @@ TEST(KazThreadTest, StatusReadOverAModemOnTheControllersThread)
     sim::ModemDevice device;
     ASSERT_TRUE(device.Start());
     ASSERT_TRUE(settings::ComPortDevice.Write(4, QString::fromStdString(device.PtyPath())));
+    // The modem answers: its time-outs are ceilings, not the program's own.
+    settings::ModemInitTimeout.Write(test::kAnswerCeilingMs);
+    settings::ModemDialTimeout.Write(test::kAnswerCeilingMs);
     test::FrameRecorder frame;
     test::ReplyRecorder replies;
 
@@ -606,6 +609,8 @@ TEST(KazThreadTest, StatusReadOverAModemOnTheControllersThread)
     ASSERT_TRUE(controller.Wait(test::kHangCeilingMs));
     EXPECT_TRUE(test::PumpUntil([&] { return device.GetModem().HangUps() == 1; }));
     settings::ComPortDevice.RemoveAll();
+    settings::ModemInitTimeout.Remove();
+    settings::ModemDialTimeout.Remove();
 }
 
 } // namespace
