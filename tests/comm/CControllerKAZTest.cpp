@@ -31,6 +31,9 @@ using Frames = std::vector<std::string>;
 
 constexpr int kCom = 6;
 
+// The reply time-out of the exchanges a case silences on purpose.
+constexpr int kSilentDelay = 300;
+
 std::int64_t Local(int y, int mo, int d, int h, int mi, int s)
 {
     plat::SYSTEMTIME st;
@@ -222,7 +225,8 @@ TEST_F(KazTest, FramesRepliesAndRecordsAsATable)
          [](sim::KazController& k) { k.Unit(5).relayModes[2] = 1; }, {">5RDM2"}, 1, "relay 2 mode 1"},
         {"relay mode write reads back", CMD_WDM, 5, Make<SKazRelayMode>([](auto& r) { r.nRelay = 3, r.nMode = 1; }),
          [](sim::KazController& k) { k.Unit(5).relayModule = true; }, {">5WDM3D1", ">5RDM3"}, 1, "relay 3 mode 1"},
-        {"relay module not on the bus", CMD_RDM, 6, Make<SKazRelayMode>([](auto& r) { r.nRelay = 1; }), {},
+        {"relay module not on the bus", CMD_RDM, 6, Make<SKazRelayMode>([](auto& r) { r.nRelay = 1; }),
+         [](sim::KazController&) { g_nResponseDelay = kSilentDelay; },
          {">6RDM1", ">6RDM1", ">6RDM1"}, 0, "relay 1 mode -1"},
         {"thermostat value, 25 travels as 37", CMD_RIT, 1, Make<SKazStatValue>([](auto& r) { r.nStat = 25; }), {},
          {">1RIT37"}, 1, "stat 25 value -3"},
@@ -296,6 +300,8 @@ TEST_F(KazTest, FramesRepliesAndRecordsAsATable)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         device.Kaz().Reset();
+        // Every other row is answered.
+        g_nResponseDelay = test::kAnswerCeilingMs;
         if (r.prepare)
             r.prepare(device.Kaz());
         auto req = Run(r.nCommand, r.wAddress, r.record());
@@ -359,9 +365,6 @@ TEST_F(KazTest, InvalidReplyIsLoggedWithWhatWasExpected)
 }
 
 // ---- The schedule download
-
-// The reply time-out of the exchanges a case silences on purpose.
-constexpr int kSilentDelay = 300;
 
 // A frame hook that gives the short time-out to the one exchange that starts
 // after strBefore (its frame silenced) and the ceiling back to every exchange
