@@ -31,6 +31,9 @@ using Frames = std::vector<std::string>;
 
 constexpr int kCom = 6;
 
+// The reply time-out of the exchanges a case silences on purpose.
+constexpr int kSilentDelay = 300;
+
 std::int64_t Local(int y, int mo, int d, int h, int mi, int s)
 {
     plat::SYSTEMTIME st;
@@ -222,7 +225,8 @@ TEST_F(KazTest, FramesRepliesAndRecordsAsATable)
          [](sim::KazController& k) { k.Unit(5).relayModes[2] = 1; }, {">5RDM2"}, 1, "relay 2 mode 1"},
         {"relay mode write reads back", CMD_WDM, 5, Make<SKazRelayMode>([](auto& r) { r.nRelay = 3, r.nMode = 1; }),
          [](sim::KazController& k) { k.Unit(5).relayModule = true; }, {">5WDM3D1", ">5RDM3"}, 1, "relay 3 mode 1"},
-        {"relay module not on the bus", CMD_RDM, 6, Make<SKazRelayMode>([](auto& r) { r.nRelay = 1; }), {},
+        {"relay module not on the bus", CMD_RDM, 6, Make<SKazRelayMode>([](auto& r) { r.nRelay = 1; }),
+         [](sim::KazController&) { g_nResponseDelay = kSilentDelay; },
          {">6RDM1", ">6RDM1", ">6RDM1"}, 0, "relay 1 mode -1"},
         {"thermostat value, 25 travels as 37", CMD_RIT, 1, Make<SKazStatValue>([](auto& r) { r.nStat = 25; }), {},
          {">1RIT37"}, 1, "stat 25 value -3"},
@@ -296,6 +300,8 @@ TEST_F(KazTest, FramesRepliesAndRecordsAsATable)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         device.Kaz().Reset();
+        // Every other row is answered.
+        g_nResponseDelay = test::kAnswerCeilingMs;
         if (r.prepare)
             r.prepare(device.Kaz());
         auto req = Run(r.nCommand, r.wAddress, r.record());
@@ -360,8 +366,19 @@ TEST_F(KazTest, InvalidReplyIsLoggedWithWhatWasExpected)
 
 // ---- The schedule download
 
-// The reply time-out of tests that wait out a silent device on purpose.
-constexpr int kSilentDelay = 300;
+// A frame hook that gives the short time-out to the one exchange that starts
+// after strBefore (its frame silenced) and the ceiling back to every exchange
+// after it, which is answered. An exchange reads the time-out as it begins, so
+// the hook sets it on the frame before and gives it back on the silenced one.
+std::function<void(const std::string&)> ShortOnlyForTheSilencedExchange(std::string strBefore, std::string strSilenced)
+{
+    return [strBefore, strSilenced](const std::string& f) {
+        if (f == strBefore)
+            g_nResponseDelay = kSilentDelay;
+        else if (f == strSilenced)
+            g_nResponseDelay = test::kAnswerCeilingMs;
+    };
+}
 
 class KazDownloadTest : public KazTest
 {
@@ -488,8 +505,8 @@ TEST_F(KazDownloadTest, FailedVerificationEndsTheTableThereAndLeavesTheScheduler
 
 TEST_F(KazDownloadTest, SilentReadBackIsRetriedAsNoResponse)
 {
-    g_nResponseDelay = kSilentDelay;
     device.Kaz().AddFault({sim::KazFault::Silence, "RTC", 3});
+    device.Kaz().SetFrameHook(ShortOnlyForTheSilencedExchange(">1WTC0DM16SL68SH75", ">1RTC0"));
     auto req = Run(CMD_WTC, 1, Download());
     EXPECT_EQ(req->nResult, 1) << "the second round got the entry";
     test::PumpFor(20);
@@ -533,8 +550,8 @@ TEST_F(KazDownloadTest, FirstStepsRefusedGiveTheirErrorText)
               QStringLiteral("Unable to turn off system update."));
     EXPECT_EQ(device.Kaz().Frames(), (Frames{">1WSUD0"}));
 
-    g_nResponseDelay = kSilentDelay;
     device.Kaz().AddFault({sim::KazFault::Silence, "WCS", 3});
+    device.Kaz().SetFrameHook(ShortOnlyForTheSilencedExchange(">1WSUD0", ">1WCSD0"));
     req = Run(CMD_WTC, 1, Download());
     EXPECT_EQ(dynamic_cast<SKazScheduleDownload*>(req->pData.get())->strError,
               QStringLiteral("Unable to turn off clock scheduler."));
@@ -554,6 +571,9 @@ TEST(KazThreadTest, StatusReadOverAModemOnTheControllersThread)
     sim::ModemDevice device;
     ASSERT_TRUE(device.Start());
     ASSERT_TRUE(settings::ComPortDevice.Write(4, QString::fromStdString(device.PtyPath())));
+    // The modem answers: its time-outs are ceilings, not the program's own.
+    settings::ModemInitTimeout.Write(test::kAnswerCeilingMs);
+    settings::ModemDialTimeout.Write(test::kAnswerCeilingMs);
     test::FrameRecorder frame;
     test::ReplyRecorder replies;
 
@@ -592,6 +612,8 @@ TEST(KazThreadTest, StatusReadOverAModemOnTheControllersThread)
     ASSERT_TRUE(controller.Wait(test::kHangCeilingMs));
     EXPECT_TRUE(test::PumpUntil([&] { return device.GetModem().HangUps() == 1; }));
     settings::ComPortDevice.RemoveAll();
+    settings::ModemInitTimeout.Remove();
+    settings::ModemDialTimeout.Remove();
 }
 
 } // namespace

@@ -17,9 +17,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using test::FrameRecorder;
 
-// ResponseDelay: a busy machine still answers well within it, and an attempt
-// that an error word ends early is told from one that waited it out.
-constexpr int kDelay = 1000;
+// ResponseDelay: the ceiling where the device answers, however slowly a busy
+// machine lets it; a short one where it never does, which is waited out.
+constexpr int kSilentDelay = 300;
 constexpr int kInterval = 60; // RetryInterval
 
 class LineExchange : public ::testing::Test
@@ -56,7 +56,7 @@ protected:
         o.nSends = int(journal.size());
         // A pause follows an attempt that got no reply: its gap holds the
         // reply time-out and the retry interval.
-        const auto silent = std::chrono::milliseconds(kDelay + kInterval - 20);
+        const auto silent = std::chrono::milliseconds(g_nResponseDelay + kInterval - 20);
         for (size_t i = 0; i < journal.size(); ++i) {
             const auto next = i + 1 < journal.size() ? journal[i + 1].when : end;
             if (next - journal[i].when >= silent)
@@ -71,7 +71,7 @@ protected:
         return o;
     }
 
-    test::CommSettings settings{kDelay, kInterval, 3, 6};
+    test::CommSettings settings{test::kAnswerCeilingMs, kInterval, 3, 6};
     sim::LineDevice device;
     FrameRecorder frame;
     CLineController controller; // never started
@@ -89,6 +89,7 @@ struct ExchangeCase
     int nResult;
     QString strReply;
     std::vector<int> remaining;
+    int nDelay = test::kAnswerCeilingMs; // ResponseDelay
 };
 
 TEST_F(LineExchange, RetriesAndResultsAsATable)
@@ -102,7 +103,7 @@ TEST_F(LineExchange, RetriesAndResultsAsATable)
         };
     };
     const ExchangeCase cases[] = {
-        {"silent device", [](sim::LineDevice&) {}, 3, 0, -1, 3, 3, 0, "", {2, 1, 0}},
+        {"silent device", [](sim::LineDevice&) {}, 3, 0, -1, 3, 3, 0, "", {2, 1, 0}, kSilentDelay},
         {"error word every time", [](sim::LineDevice& d) { d.SetDefaultReply(Reply::Line("BAD COMMAND")); }, 3, 0, -1,
          3, 0, 0, "BAD COMMAND", {2, 1, 0}},
         {"error word inside the line",
@@ -139,6 +140,7 @@ TEST_F(LineExchange, RetriesAndResultsAsATable)
         device.ClearScript();
         c.script(device);
         g_nRetryCount = c.nRetryCount;
+        g_nResponseDelay = c.nDelay;
         const Outcome o = Run(QStringLiteral("RAS1"), c.nFlags, c.nAttempts);
         EXPECT_EQ(o.nSends, c.nSends);
         EXPECT_EQ(o.nPauses, c.nPauses);
@@ -159,7 +161,7 @@ TEST_F(LineExchange, LogsTheFailedAttemptsWithSecretsMasked)
     QString strReply;
     EXPECT_EQ(controller.CommandResponse(QStringLiteral("WML1Dadmin,pw"), strReply, 0, -1, 2), 0);
     device.SetDefaultReply(sim::Reply::Silence());
-    EXPECT_EQ(controller.CommandResponse(QStringLiteral("WMES1Duser,pw,host,25,ON"), strReply, 0, -1, 1), 0);
+    EXPECT_EQ(controller.CommandResponse(QStringLiteral("WMES1Duser,pw,host,25,ON"), strReply, 0, kSilentDelay, 1), 0);
     test::PumpFor(30);
     EXPECT_EQ(frame.CountLogs(QStringLiteral(
                   "CLineController::CommandResponse()  comm error:  \"WML1Dadmin,********\" returns "

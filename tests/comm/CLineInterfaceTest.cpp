@@ -70,7 +70,7 @@ TEST_F(CLineInterfaceTest, CutsReceivedTextIntoLines)
         EXPECT_EQ(traces, c.traces);
         QStringList queued;
         QString strLine;
-        while (fresh.GetLineCount() > 0 && fresh.ReadLine(strLine, 0) == 1)
+        while (fresh.GetLineCount() > 0 && fresh.ReadLine(strLine, test::kAnswerCeilingMs) == 1)
             queued << strLine;
         QStringList expected;
         for (const auto& q : c.queued)
@@ -96,7 +96,7 @@ TEST_F(CLineInterfaceTest, BoundsUnterminatedInputAndTheQueue)
     line.AddInput(many);
     EXPECT_EQ(line.GetLineCount(), CLineInterface::MAX_QUEUED_LINES);
     QString first;
-    ASSERT_EQ(line.ReadLine(first, 0), 1);
+    ASSERT_EQ(line.ReadLine(first, test::kAnswerCeilingMs), 1);
     EXPECT_EQ(first, QStringLiteral("5")) << "the oldest went first";
 }
 
@@ -158,7 +158,7 @@ TEST_F(CLineInterfaceTest, ReadLineWaitsTimesOutAndStops)
     EXPECT_EQ(strLine, QStringLiteral("untouched"));
 
     line.pending = QStringList{"  ", "\r  ", "OK \r"};
-    EXPECT_EQ(line.ReadLine(strLine, 1000), 1);
+    EXPECT_EQ(line.ReadLine(strLine, test::kAnswerCeilingMs), 1);
     EXPECT_EQ(strLine, QStringLiteral("OK"));
 
     g_bClosing = true;

@@ -129,7 +129,7 @@ TEST_F(SerialTest, BurstIsReadIn1023BytePiecesWithNonTextShownAsDots)
     EXPECT_THAT(port.reads, ElementsAre(1023u, 1023u, 954u));
     ASSERT_EQ(port.GetLineCount(), 1);
     QString strLine;
-    ASSERT_EQ(port.ReadLine(strLine, 100), 1);
+    ASSERT_EQ(port.ReadLine(strLine, test::kAnswerCeilingMs), 1);
     ASSERT_EQ(strLine.size(), 2998);
     EXPECT_EQ(strLine.left(16), QStringLiteral("AB\tC....AB\tC...."));
     EXPECT_FALSE(strLine.contains(QChar(0xE9)));

@@ -322,7 +322,8 @@ TEST_F(ClockSyncDlgTest, AWebRelayIsSetToItsZonesTimeAndOffset)
     Elements::SWebRelayData& rec = *Doc()->GetWebRelayData(dwRelay);
     ASSERT_TRUE(test::PumpUntil([&] { return rec.IsEstablished(); }));
     Frame()->GetRelayBar()->SetPolling(false, 60);
-    test::PumpFor(200);
+    // The relay's first state read is in: later it would overwrite the offset set here.
+    ASSERT_TRUE(test::PumpUntil([&] { return (rec.status.nValidMask & 0x1000) != 0; }));
     rec.status.nValidMask |= 0x10;
     rec.status.nClockOffset = 6;
 

@@ -63,9 +63,11 @@ protected:
         m_dwWing = AddSlave(QStringLiteral("Wing"), m_dwPlant, 2);
         Kaz(m_dwWing).strTimeZone = QStringLiteral("W. Central Africa Standard Time");
         ASSERT_TRUE(test::PumpUntil([&] { return Doc()->IsRootEstablished(m_dwWing); }));
+        // The last requests of each controller's start-up are on their way;
+        // their answers must not land among what a case counts.
         ASSERT_TRUE(WaitForFrame(">1ROS0"));
         ASSERT_TRUE(WaitForFrame(">2RNA"));
-        test::PumpFor(100);
+        ASSERT_TRUE(Drain(m_dwPlant));
     }
 
     uint32_t m_dwPlant = 0;

@@ -708,7 +708,7 @@ TEST_F(FrameCommandsTest, DeviceTasksTakeTheirTargetsByOneChoiceRule)
     EXPECT_EQ(LastDialog(), Id(CSendSchedulesDlg::IDD));
 
     // The clock scheduler of every controller and relay module chosen, on or off.
-    test::PumpFor(300);
+    ASSERT_TRUE(Drain(dwPlant));
     NewFrames();
     seen.clear();
     picker({u"Plant"_qs, u"Pumps"_qs});
@@ -719,7 +719,8 @@ TEST_F(FrameCommandsTest, DeviceTasksTakeTheirTargetsByOneChoiceRule)
     picker({u"Wing"_qs});
     ASSERT_TRUE(pFrame->OnCmdMsg(ID_TASKS_STOP_CLOCK_SCHEDULER));
     ASSERT_TRUE(WaitForFrame(">2WCSD0"));
-    test::PumpFor(100);
+    // Whatever else the tasks asked for is in too.
+    ASSERT_TRUE(Drain(dwPlant));
     std::vector<std::string> schedulerFrames;
     for (const std::string& frame : NewFrames())
         if (frame.find("WCS") != std::string::npos)

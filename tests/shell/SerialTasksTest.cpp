@@ -248,7 +248,8 @@ TEST_F(SerialTasksTest, AProbeAnsweredAfterItsDialogClosedAddsNothing)
         EXPECT_FALSE(g_bBusy);
     }
     ASSERT_TRUE(WaitForFrame(">1RSN1"));
-    test::PumpFor(400);
+    // The late answer is in before the case looks.
+    ASSERT_TRUE(Drain(dwPlant));
     std::vector<uint32_t> stats;
     EXPECT_EQ(Doc()->GetControllerThermostats(dwPlant, stats), 0);
     EXPECT_EQ(ProbedAddresses(), std::vector<int>{1});

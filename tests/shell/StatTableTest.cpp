@@ -133,8 +133,8 @@ TEST_F(StatTableTest, APollShowsTheStatusAndAppendsTrendRecordsAfterOneSessionMa
     StatBar().SetPolling(true, 60);
     NewFrames();
     ASSERT_TRUE(StatBar().FireTimer(CMonitorBar::TIMER_POLL));
-    ASSERT_TRUE(WaitForFrame(">1RLT1"));
-    test::PumpFor(50);
+    // Every answer of the poll is in.
+    ASSERT_TRUE(Drain(m_dwPlant));
     EXPECT_EQ(NewFrames(), (std::vector<std::string>{">1RAS1", ">1RMC1LFLW", ">1RLT1"}));
     EXPECT_EQ(StatBar().GetListCtrl().GetPolledID(), dwAtrium);
     EXPECT_EQ(StatBar().GetListCtrl().OnGetCellBkColor(dwAtrium, IDS_COL_STAT_NAME), QColor(L::POLLED_ROW_COLOUR));
@@ -165,8 +165,7 @@ TEST_F(StatTableTest, APollShowsTheStatusAndAppendsTrendRecordsAfterOneSessionMa
     // The next tick takes the next row; no second marker.
     plat::SetNowOverride(T0 + 60);
     ASSERT_TRUE(StatBar().FireTimer(CMonitorBar::TIMER_POLL));
-    ASSERT_TRUE(WaitForFrame(">1RLT2"));
-    test::PumpFor(50);
+    ASSERT_TRUE(Drain(m_dwPlant));
     EXPECT_EQ(NewFrames(), (std::vector<std::string>{">1RAS2", ">1RLT2"}));
     const QByteArray lobby = Bytes({int(dwLobby & 0xFF), int(dwLobby >> 8)}) + Le32(T0 + 60) +
                              Bytes({72, 45, 0x10, 75, 80, 68, 62, 0x11});

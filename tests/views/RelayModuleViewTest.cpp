@@ -27,6 +27,8 @@
 #include <QCoreApplication>
 #include <QWizard>
 
+#include <algorithm>
+
 namespace {
 
 using V = CRightViewRelay;
@@ -177,13 +179,23 @@ TEST_F(RelayModuleViewTest, ToggleSwitchesTheRelayThroughTheController)
     ASSERT_TRUE(test::PumpUntil([&] { return (Rec().status.nValidMask & 0x1800) == 0x1800; }));
     device.Kaz().ClearFrames();
 
+    // A switch is through once the module was asked for the relay's mode
+    // after it: every attempt of the write came before. The button coming
+    // back says less, since the poll the first switch asks for enables every
+    // known relay's button, also while the second switch is still on its way.
+    const auto switched = [&](int nRelay) {
+        const std::vector<std::string> frames = device.Kaz().Frames();
+        const std::string readBack = ">" + std::to_string(kModuleAddress) + "RDM" + std::to_string(nRelay);
+        return std::find(frames.begin(), frames.end(), readBack) != frames.end() && Enabled(V::ToggleID(nRelay));
+    };
+
     // Relay 3 is on: the toggle asks for off; relay 2 is off: on.
     SetStates({0, 1, 0, 1});
     ASSERT_TRUE(test::Click(View().GetForm(), V::ToggleID(3)));
     EXPECT_FALSE(Enabled(V::ToggleID(3)));
-    ASSERT_TRUE(test::PumpUntil([&] { return Enabled(V::ToggleID(3)); }));
+    ASSERT_TRUE(test::PumpUntil([&] { return switched(3); }));
     ASSERT_TRUE(test::Click(View().GetForm(), V::ToggleID(2)));
-    ASSERT_TRUE(test::PumpUntil([&] { return Enabled(V::ToggleID(2)); }));
+    ASSERT_TRUE(test::PumpUntil([&] { return switched(2); }));
     std::vector<std::string> writes;
     for (const std::string& f : device.Kaz().Frames())
         if (f.find("WDM") != std::string::npos)

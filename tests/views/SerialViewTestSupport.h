@@ -21,6 +21,10 @@ protected:
         stest::ShellTest::SetUp();
         ASSERT_TRUE(Start());
         ASSERT_TRUE(g_bWorkOffline);
+        // The simulated controller answers: the program's own reply time-out
+        // would be a bound on how fast it does so on a busy machine, and a
+        // retry after it sends a frame twice.
+        g_nResponseDelay = kAnswerCeilingMs;
         // The controller table's offer to set a clock that is far off is not
         // what these tests look at.
         settings::ClockSyncDontAskAgain.Write(1);
