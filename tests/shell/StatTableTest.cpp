@@ -272,7 +272,7 @@ TEST_F(StatTableTest, ARowWhoseControllerIsNotReadyIsSkippedWithOneWarning)
     ASSERT_EQ(StatBar().GetList()->GetItemCount(), 1);
     test::PumpFor(300);
     NewFrames();
-    for (const std::string& strWing : {">2RLT1", ">2RLT2", ">2RLT1"}) {
+    for (const std::string strWing : {">2RLT1", ">2RLT2", ">2RLT1"}) {
         ASSERT_TRUE(StatBar().FireTimer(CMonitorBar::TIMER_POLL));
         ASSERT_TRUE(WaitForFrame(strWing)) << strWing;
         test::PumpFor(50);
