@@ -247,8 +247,9 @@ TEST_P(PageEditsTest, AnEditLivesExactlyAsLongAsItIsOnTheScreen)
         case After::Refilled:
             EXPECT_EQ(Edited(), strHeld);
             EXPECT_FALSE(told.contains(c.strRefused)) << told.join(u" | ").toStdString();
-            if (!c.strTaken.isEmpty() && std::string_view(e.pszEvent) == "a successful write")
+            if (!c.strTaken.isEmpty() && std::string_view(e.pszEvent) == "a successful write") {
                 EXPECT_EQ(told, QStringList{c.strTaken});
+            }
             break;
         }
     }
