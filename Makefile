@@ -1,5 +1,6 @@
 # make run   installs what is missing, builds a release tree and starts Corvane
-# make test  installs what is missing, builds a sanitizer tree and runs every test
+# make test  installs what is missing, builds a sanitizer tree (warnings are errors)
+#            and runs every test
 # make bench builds the release tree and runs the benchmarks
 # make fuzz  installs clang, builds the fuzz targets with libFuzzer and runs each
 #            for FUZZ_SECONDS (60 by default); FUZZ_TARGETS picks some of them
@@ -28,7 +29,7 @@ run: build
 	else $(RELEASE)/corvane $(ARGS); fi
 
 test: deps
-	cmake -S . -B $(TESTTREE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCORVANE_SANITIZE=ON -DCORVANE_BENCH=OFF
+	cmake -S . -B $(TESTTREE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCORVANE_SANITIZE=ON -DCORVANE_WERROR=ON -DCORVANE_BENCH=OFF
 	cmake --build $(TESTTREE) -j $(JOBS)
 	cd $(TESTTREE) && ctest --output-on-failure -j $(JOBS)
 

@@ -14,9 +14,8 @@ void CheckBuffer(std::size_t nLength)
 
 } // namespace
 
-CBlowfishCipher::CBlowfishCipher(const unsigned char* pKey, std::size_t nKeyLength, uint32_t dwChainLeft,
-                                 uint32_t dwChainRight)
-    : m_pContext(std::make_unique<blowfish_ctx>()), m_chain{dwChainLeft, dwChainRight}
+CBlowfishCipher::CBlowfishCipher(const unsigned char* pKey, std::size_t nKeyLength)
+    : m_pContext(std::make_unique<blowfish_ctx>())
 {
     if (nKeyLength == 0 || pKey == nullptr)
         throw std::invalid_argument("Incorrect key length");

@@ -11,10 +11,8 @@ struct blowfish_ctx;
 class CBlowfishCipher
 {
 public:
-    // Keys longer than 56 bytes are cut to 56. The chain block is kept for the
-    // chained modes; the code-book operations ignore it.
-    CBlowfishCipher(const unsigned char* pKey, std::size_t nKeyLength, uint32_t dwChainLeft = 0,
-                    uint32_t dwChainRight = 0);
+    // Keys longer than 56 bytes are cut to 56.
+    CBlowfishCipher(const unsigned char* pKey, std::size_t nKeyLength);
     ~CBlowfishCipher();
     CBlowfishCipher(const CBlowfishCipher&) = delete;
     CBlowfishCipher& operator=(const CBlowfishCipher&) = delete;
@@ -24,5 +22,4 @@ public:
 
 private:
     std::unique_ptr<blowfish_ctx> m_pContext;
-    uint32_t m_chain[2];
 };

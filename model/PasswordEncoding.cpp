@@ -30,7 +30,7 @@ const CBlowfishCipher& CipherFor(const QByteArray& key)
     if (!pCipher || key != cachedKey) {
         pCipher.reset();
         pCipher = std::make_unique<CBlowfishCipher>(reinterpret_cast<const unsigned char*>(key.constData()),
-                                                    static_cast<std::size_t>(key.size()), 0, 0);
+                                                    static_cast<std::size_t>(key.size()));
         cachedKey = key;
     }
     return *pCipher;

@@ -140,10 +140,11 @@ private:
     {
         Notify code;
         IdSet ids;
-        std::function<void(int)> fn;
-        std::function<void(int, bool)> fnChecked;
-        std::function<bool(int, int, int)> fnDeltaPos;
-        std::function<void(CCmdUI&)> fnUpdate;
+        // An entry carries the one handler its notification calls; the rest stay empty.
+        std::function<void(int)> fn = {};
+        std::function<void(int, bool)> fnChecked = {};
+        std::function<bool(int, int, int)> fnDeltaPos = {};
+        std::function<void(CCmdUI&)> fnUpdate = {};
     };
 
     template <class F> static std::function<void(int)> Plain(F fn)

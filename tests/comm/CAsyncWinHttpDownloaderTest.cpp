@@ -265,11 +265,13 @@ TEST_F(AsyncDownloaderTest, OutcomesEndOnceEach)
         EXPECT_EQ(d.Completions(), 1);
         EXPECT_EQ(d.m_hr, c.hr);
         EXPECT_EQ(d.m_nLastStatus, c.nLastStatus);
-        if (c.hr == S_OK)
+        if (c.hr == S_OK) {
             EXPECT_EQ(d.m_nContentLength, c.nContentLength);
+        }
         EXPECT_EQ(c.partial.empty() ? d.m_body : ReadFile(file), c.result);
-        if (!c.partial.empty())
+        if (!c.partial.empty()) {
             EXPECT_TRUE(d.m_body.empty()); // the body went to the file
+        }
         EXPECT_EQ(server.RequestLines(), c.requestLines);
         if (c.check && server.Requests().size() == c.requestLines.size())
             c.check(server.Requests());

@@ -207,8 +207,9 @@ TEST_F(DaxFixture, CredentialsThatWouldBreakTheLineAreNotSent)
         ASSERT_NE(req, nullptr);
         EXPECT_EQ(req->nResult, 0);
         ASSERT_EQ(link->Received().size(), c.lines);
-        if (c.lines)
+        if (c.lines) {
             EXPECT_TRUE(link->Received()[0].startsWith(u"WMLS1Dadmin,"));
+        }
         EXPECT_TRUE(test::PumpUntil(
             [&] { return link->frame.HasLog(u"\"WML\" not sent"_qs) || link->frame.HasLog(u"\"WMLS\" not sent"_qs); }));
         for (const auto& l : link->frame.logs) {
@@ -376,8 +377,9 @@ TEST_F(DaxFixture, ClosedConnectionAndCommandsWithoutMethod)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mnemonic);
-        if (&c != &cases[0])
+        if (&c != &cases[0]) {
             ASSERT_TRUE(link->Connect()); // the case before dropped it
+        }
         link->ClearReceived();
         Sim([&](PovYilThermostat& t) { t.Inject(c.mnemonic, PovYilFault::MakeClose()); });
         req = link->Run(c.id, c.make());

@@ -88,8 +88,9 @@ TEST_F(ModemTest, DialOutcomes)
         EXPECT_EQ(modem.ConnectTarget(QStringLiteral("DT5551234"), kCom), r.nResult);
         EXPECT_EQ(modem.IsConnected(), r.nResult == 1);
         EXPECT_EQ(modem.IsOpen(), r.nResult == 1) << "a failed dial closes the port";
-        if (r.nResult == 1)
+        if (r.nResult == 1) {
             ASSERT_TRUE(test::PumpUntil([&] { return !frame.connected.empty(); }));
+        }
         const QStringList logs = Logs();
         ASSERT_FALSE(logs.isEmpty());
         EXPECT_TRUE(logs.join(u'\n').contains(QString::fromLatin1(r.dialLog))) << logs.join(u'\n').toStdString();

@@ -28,8 +28,9 @@ TEST(KazCodingTest, StatNumbersBothWays)
     } rows[] = {{1, 1}, {9, 9}, {10, 16}, {15, 21}, {19, 25}, {20, 32}, {25, 37}, {29, 41}, {30, 48}, {32, 50}};
     for (const Row& r : rows) {
         EXPECT_EQ(KazCoding::EncodeStatNumber(r.plain), r.wire) << r.plain;
-        if (r.plain > 9)
+        if (r.plain > 9) {
             EXPECT_EQ(KazCoding::DecodeStatNumber(r.wire), r.plain) << r.wire;
+        }
     }
     // Wire numbers that no thermostat number encodes to.
     for (int n : {5, 15, 26, 31, 42, 47})

@@ -131,16 +131,18 @@ TEST_F(CheckForUpdatesTest, OutcomeTable)
         test::TraceCapture trace;
         RunCheck(c.bSilent);
         EXPECT_EQ(BoxTexts(), c.boxes);
-        if (!c.boxes.isEmpty())
+        if (!c.boxes.isEmpty()) {
             EXPECT_EQ(script::MessageBoxes()[0].strCaption, c.strCaption);
+        }
         ASSERT_EQ(script::ModalDialogs().size(), c.bOffer ? 1 : 0);
         if (c.bOffer) {
             EXPECT_EQ(script::ModalDialogs()[0].strObjectName, QString::number(CCheckForUpdatesConfirmDlg::IDD));
             EXPECT_EQ(script::ModalDialogs()[0].strTitle, QStringLiteral("Update Available"));
         }
-        if (c.boxes.contains(kUnable) || (c.bSilent && QByteArray(c.what).contains("not found")))
+        if (c.boxes.contains(kUnable) || (c.bSilent && QByteArray(c.what).contains("not found"))) {
             EXPECT_EQ(trace.lines.filter(QStringLiteral("3 CCheckForUpdatesDlg::OnUpdateResult()  ")).size(), 1)
                 << trace.lines.join(u'\n').toStdString();
+        }
         EXPECT_EQ(script::PendingAnswers(), 0);
     }
 }

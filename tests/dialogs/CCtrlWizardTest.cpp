@@ -147,10 +147,12 @@ TEST_F(CtrlWizardTest, PagesFollowTheKindModelAndRole)
             EXPECT_EQ(back, std::vector<unsigned>(r.pages.rbegin(), r.pages.rend()));
             w.reject();
         });
-        if (r.idModel == P2::IDC_MODEL_32 || r.idModel == P2::IDC_MODEL_16)
+        if (r.idModel == P2::IDC_MODEL_32 || r.idModel == P2::IDC_MODEL_16) {
             EXPECT_EQ(wizard.m_kaz.wNetworkAddress, 1) << "such a controller always owns its line";
-        if (r.idRole == P3::IDC_SLAVE)
+        }
+        if (r.idRole == P3::IDC_SLAVE) {
             EXPECT_NE(wizard.m_kaz.dwLineOwnerID, 0u) << "the master chosen in the list";
+        }
     }
 }
 
@@ -387,8 +389,9 @@ TEST_F(CtrlWizardTest, ConnectionFieldsFollowTheChosenKind)
             EXPECT_EQ(Shown(P5::IDC_MODEM_PORT_LABEL), r.bModemLabel);
             EXPECT_EQ(Shown(P5::IDC_CONFIGURE_MODEM), r.bConfigure);
             EXPECT_EQ(Shown(P5::IDC_PORT_LIST), r.idListPlace != 0);
-            if (r.idListPlace)
+            if (r.idListPlace) {
                 EXPECT_EQ(pPorts->parentWidget(), plat::GetDlgItem(w.m_pPage5, r.idListPlace));
+            }
         }
         w.reject();
     });
@@ -427,9 +430,10 @@ TEST_F(CtrlWizardTest, ConnectionChecksOnFinish)
                 ASSERT_EQ(plat::script::BalloonTips().size(), nBefore + 1);
                 EXPECT_EQ(LastBalloon().strTitle, QString::fromLatin1(c.pszTitle));
                 EXPECT_EQ(LastBalloon().strAnchor, QString::fromLatin1(c.pszAnchor));
-                if (QString::fromLatin1(c.pszAnchor) == QStringLiteral("1048"))
+                if (QString::fromLatin1(c.pszAnchor) == QStringLiteral("1048")) {
                     EXPECT_EQ(LastBalloon().strText,
                               QStringLiteral("The Ethernet Port must be in the range of 1024 to 49151"));
+                }
                 w.reject();
             }
         });

@@ -87,7 +87,7 @@ TEST_F(StatWizardTest, AddressChecksOnACapacityOfSixteenWithOneAndTwoInUse)
         const char* pszText;    // null: accepted
         QString strCaption;
         int idFocus;
-        int nFirst, nLast;      // chosen when accepted
+        int nFirst = 0, nLast = 0;  // chosen when accepted
     } rows[] = {
         {"single above the capacity", P2::IDC_SINGLE, "17", "", "", "The address you entered (17) is invalid", kInvalid,
          P2::IDC_ADDRESS},

@@ -357,8 +357,9 @@ TEST_F(FirmwareUpdateRunTest, ScenarioTable)
             at = found < 0 ? at : found + 1;
         }
         EXPECT_EQ(log.last(), QStringLiteral("Finished updating firmware"));
-        if (QByteArray(row.result) == "success")
+        if (QByteArray(row.result) == "success") {
             EXPECT_EQ(m_host.nPeakProgress, 1000 + 900);
+        }
         EXPECT_EQ(m_pRun->GetProgressPos(), 0) << "reset after the run";
         EXPECT_EQ(m_pRun->GetCurrent(), 0u);
         EXPECT_EQ(script::PendingAnswers(), 0);
@@ -488,8 +489,9 @@ TEST_F(FirmwareUpdateRunTest, RunsThatDoNotStart)
                                             " (version v2.05)\nBIN file: " + m_strBin + " (version v3.10)");
             EXPECT_EQ(shown[0].nType & MB_TYPEMASK, MB_YESNO);
         }
-        if (!c.text.isEmpty())
+        if (!c.text.isEmpty()) {
             EXPECT_EQ(shown.last().strText, c.text);
+        }
         EXPECT_TRUE(m_pRun->AreButtonsEnabled());
         test::PumpFor(30);
     }

@@ -276,8 +276,9 @@ TEST_F(PovYilTasksTest, SetpointTasksNeedOneKnownScale)
                 expected << QString::fromUtf16(psz);
             EXPECT_EQ(test::MessageTexts().mid(nBoxes), expected);
             EXPECT_EQ(plat::script::ModalDialogs().size() - nDialogs, c.pszLine ? 1 : 0);
-            if (c.pszLine)
+            if (c.pszLine) {
                 EXPECT_EQ(strLine, QString::fromUtf16(c.pszLine));
+            }
         }
     }
     // No thermostat at all.

@@ -149,7 +149,7 @@ TEST(UpdateCheckWorker, AgainstLoopbackFeeds)
     });
     const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.Port());
 
-    for (const QString path : {QStringLiteral("/feed.xml"), QStringLiteral("/moved")}) {
+    for (const QString& path : {QStringLiteral("/feed.xml"), QStringLiteral("/moved")}) {
         const SUpdateCheckResult r = RunWorker(base + path);
         EXPECT_EQ(r.strError, QString()) << path.toStdString();
         EXPECT_EQ(r.strRemoteVersion, QStringLiteral("5.2.10"));
@@ -178,8 +178,8 @@ TEST(UpdateCheckWorker, AgainstLoopbackFeeds)
     const SUpdateCheckResult unreachable = RunWorker(QStringLiteral("http://127.0.0.1:%1/feed.xml").arg(refused.Port()));
     EXPECT_EQ(unreachable.strError, QStringLiteral("Error 12029 : A connection with the server could not be established."));
 
-    for (const QString bad : {QStringLiteral("ftp://127.0.0.1/feed.xml"), QStringLiteral("not an address"),
-                              QStringLiteral("file:///etc/passwd")}) {
+    for (const QString& bad : {QStringLiteral("ftp://127.0.0.1/feed.xml"), QStringLiteral("not an address"),
+                               QStringLiteral("file:///etc/passwd")}) {
         const SUpdateCheckResult r = RunWorker(bad);
         EXPECT_EQ(r.strError, "Parsing error on URL \"" + bad + "\" ");
     }

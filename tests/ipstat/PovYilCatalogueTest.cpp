@@ -18,8 +18,9 @@ TEST(PovYilCatalogue, IdsNamesAndForms)
         SCOPED_TRACE(all[i].pszName);
         EXPECT_GE(all[i].nId, 40007);
         EXPECT_LE(all[i].nId, 40321);
-        if (i)
+        if (i) {
             EXPECT_LT(all[i - 1].nId, all[i].nId);
+        }
         EXPECT_TRUE(names.insert(all[i].pszName).second);
         EXPECT_EQ(FindPovYilCommand(all[i].nId), &all[i]);
         ++forms[all[i].form];

@@ -148,11 +148,13 @@ TEST(PovYilStatusRules, ProgramLineTakesTheOverrideVacationEventOrSchedule)
         const Row row = GetProgramRow(f.stat, c.bVacationPage ? &f.vacation : nullptr, c.bEventsPage ? &f.events : nullptr);
         EXPECT_EQ(row.strLabel, QString::fromUtf16(c.pszLabel)) << c.pszWhat;
         EXPECT_EQ(row.bValue, c.pszValue != nullptr) << c.pszWhat;
-        if (c.pszValue)
+        if (c.pszValue) {
             EXPECT_EQ(row.strValue, QString::fromUtf16(c.pszValue)) << c.pszWhat;
+        }
         EXPECT_EQ(row.read, c.read) << c.pszWhat;
-        if (c.read != R::None)
+        if (c.read != R::None) {
             EXPECT_EQ(row.nEvent, 4) << c.pszWhat;
+        }
     }
 }
 

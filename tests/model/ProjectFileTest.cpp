@@ -262,8 +262,9 @@ TEST_F(ProjectFileTest, GoldenFilePinsTheBytesWritten)
     BuildEveryKind(doc, host);
     const QString strGolden = QStringLiteral(CORVANE_TEST_DATA_DIR "/every-kind.zantrelip");
     // CORVANE_WRITE_GOLDEN=1 writes the file anew after a deliberate format change.
-    if (qEnvironmentVariableIsSet("CORVANE_WRITE_GOLDEN"))
+    if (qEnvironmentVariableIsSet("CORVANE_WRITE_GOLDEN")) {
         ASSERT_TRUE(CProjectFile::StoreAll(strGolden));
+    }
     const QByteArray golden = ReadAll(strGolden);
     ASSERT_FALSE(golden.isEmpty());
     const QString strPath = Path("golden.zantrelip");

@@ -19,7 +19,8 @@ TEST(OpenFileLimitTest, TheSoftLimitIsRaisedToTheCeiling)
     const std::uint64_t nNow = plat::RaiseOpenFileLimit();
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
     EXPECT_EQ(nNow, std::uint64_t(limit.rlim_cur));
-    if (limit.rlim_max != RLIM_INFINITY)
+    if (limit.rlim_max != RLIM_INFINITY) {
         EXPECT_EQ(limit.rlim_cur, limit.rlim_max);
+    }
     EXPECT_GT(limit.rlim_cur, rlim_t(256));
 }

@@ -286,8 +286,9 @@ TEST_F(ClockSyncDlgTest, RefusalsSpeakOnlyWhenAskedAndAClockThatCannotBeReadClos
             g_nClockSyncSource = ID_SETUP_CLOCK_SOURCE_PC;
             const QList<plat::ShownMessageBox> boxes = plat::script::MessageBoxes().mid(nBoxes);
             ASSERT_EQ(boxes.size(), bBox ? 1 : 0);
-            if (bBox)
+            if (bBox) {
                 EXPECT_EQ(boxes[0].strText, c.strBox);
+            }
         }
     }
 

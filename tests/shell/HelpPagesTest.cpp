@@ -192,9 +192,10 @@ TEST(HelpPageLinks, EveryLinkLeadsToAPageAndAPlaceThatExist)
             const QString strPath = strLink.section(u'#', 0, 0);
             const QString strTarget = strPath.isEmpty() ? strFile : strPath;
             EXPECT_TRUE(QFileInfo(strFolder + strTarget).isFile()) << strFile.toStdString() << ": " << strLink.toStdString();
-            if (strLink.contains(u'#'))
+            if (strLink.contains(u'#')) {
                 EXPECT_TRUE(places[strTarget].count(strLink.section(u'#', 1)))
                     << strFile.toStdString() << ": " << strLink.toStdString();
+            }
         }
     }
     EXPECT_GT(nLinks, 0);

@@ -346,8 +346,9 @@ TEST_F(PovYilOnlineTest, ConsoleShowsMaskedLinesAndLogsThemToDisk)
     ASSERT_FALSE(sent.isEmpty());
     EXPECT_EQ(sent[0], u"WMLS1Dadmin,********"); // the digest never shows
     for (const QString& line : sent) {
-        if (line.startsWith(u"WML"))
+        if (line.startsWith(u"WML")) {
             EXPECT_EQ(line, u"WMLS1Dadmin,********");
+        }
     }
     EXPECT_TRUE(sent.contains(u"RAS1"_qs));
     EXPECT_TRUE(texts(5).join(u'|').contains(u"72,45,AUTO"));

@@ -83,8 +83,9 @@ TEST_F(PovYilPartialPollTest, ALineItRefusesOnEveryPollDoesNotDropIt)
             t.Inject(c.pszRefused, PovYilFault::MakeWord("ERROR"), -1);
             t.Set("led.yellow", "ON");
         });
-        if (!Online())
+        if (!Online()) {
             ASSERT_TRUE(GoOnlineAndSettle());
+        }
         ASSERT_TRUE(ShowStatusPage());
         for (int n = 0; n < kPolls; ++n) {
             SCOPED_TRACE(n);

@@ -139,10 +139,12 @@ TEST(SmallControls, FilteringEditsLetEveryOtherKeyWork)
             edit.setCursorPosition(c.nCursor);
         Key(&edit, c.nKey, QString::fromUtf16(c.text), c.mods);
         EXPECT_EQ(edit.text(), QString::fromLatin1(c.shown));
-        if (c.nKey == Qt::Key_Home || c.nKey == Qt::Key_Left)
+        if (c.nKey == Qt::Key_Home || c.nKey == Qt::Key_Left) {
             EXPECT_EQ(edit.cursorPosition(), c.nKey == Qt::Key_Home ? 0 : 2);
-        if (c.nKey == Qt::Key_A)
+        }
+        if (c.nKey == Qt::Key_A) {
             EXPECT_EQ(edit.selectedText(), u"123");
+        }
     };
     CFloatEdit f;
     CIntEdit i;

@@ -236,14 +236,16 @@ TEST_F(StatTableTest, ARowWhoseControllerIsNotReadyIsSkippedWithOneWarning)
         for (const Tick& tick : c.ticks) {
             SCOPED_TRACE(&tick - c.ticks.data());
             ASSERT_TRUE(StatBar().FireTimer(CMonitorBar::TIMER_POLL));
-            if (tick.bPolls)
+            if (tick.bPolls) {
                 EXPECT_TRUE(WaitForFrame(">1RLT1"));
+            }
             test::PumpFor(100);
             EXPECT_EQ(m_log.count(strWarning), tick.nWarnings);
             EXPECT_EQ(m_log.filter(QStringLiteral("not polling")).size(), tick.nWarnings);
             EXPECT_EQ(Has(NewFrames(), ">1RAS1"), tick.bPolls);
-            if (tick.bPolls)
+            if (tick.bPolls) {
                 EXPECT_EQ(StatBar().GetListCtrl().GetPolledID(), c.dwPolledRow);
+            }
         }
     }
     g_bFilterStatsOnHighlight = false;
@@ -271,7 +273,7 @@ TEST_F(StatTableTest, ARowWhoseControllerIsNotReadyIsSkippedWithOneWarning)
     ASSERT_EQ(StatBar().GetList()->GetItemCount(), 1);
     test::PumpFor(300);
     NewFrames();
-    for (const std::string& strWing : {">2RLT1", ">2RLT2", ">2RLT1"}) {
+    for (const std::string strWing : {">2RLT1", ">2RLT2", ">2RLT1"}) {
         ASSERT_TRUE(StatBar().FireTimer(CMonitorBar::TIMER_POLL));
         ASSERT_TRUE(WaitForFrame(strWing)) << strWing;
         test::PumpFor(50);

@@ -152,8 +152,9 @@ TEST_F(CustomUrlViewTest, OnlyWebAddressesAreShown)
         Show(dwID);
         plat::CWebBrowser* pBrowser = m_view.GetBrowser();
         EXPECT_EQ(pBrowser->IsNoteShown(), c.bNote) << c.strUrl.toStdString();
-        if (c.bNote)
+        if (c.bNote) {
             EXPECT_TRUE(pBrowser->GetNoteText().contains(c.strUrl)) << pBrowser->GetNoteText().toStdString();
+        }
         EXPECT_TRUE(pBrowser->GetShownUrl().isEmpty());
     }
     EXPECT_TRUE(WasRefused(QStringLiteral("file:///etc/hostname")));

@@ -51,8 +51,8 @@ struct SPageCase
 {
     const char* pszPage;
     uint32_t dwType;                                     // the page's element; 0 the thermostat
-    std::function<void(PageEditsTest&)> setUp;           // before the thermostat is reached
-    std::function<QWidget*(PageEditsTest&)> form;        // where the edited control is
+    std::function<void(PageEditsTest&)> setUp = {};      // before the thermostat is reached
+    std::function<QWidget*(PageEditsTest&)> form = {};   // where the edited control is (the view by default)
     std::function<bool(PageEditsTest&)> edit;            // what the user does
     int nEdited;                                         // the control that shows it
     QString strEdited;                                   // and what it shows then
@@ -63,8 +63,8 @@ struct SPageCase
     int nApply;                                          // the button that writes it
     const char* pszRefuse;                               // the command the thermostat refuses
     QString strRefused;                                  // what the page then says
-    std::function<QWidget*(PageEditsTest&)> applyForm;   // where the button is (the view by default)
-    QString strTaken;                                    // what the page says when the write is taken
+    std::function<QWidget*(PageEditsTest&)> applyForm = {};  // where the button is (the view by default)
+    QString strTaken = {};                               // what the page says when the write is taken
 };
 
 QString Shown(QWidget* pForm, int nID)
@@ -247,8 +247,9 @@ TEST_P(PageEditsTest, AnEditLivesExactlyAsLongAsItIsOnTheScreen)
         case After::Refilled:
             EXPECT_EQ(Edited(), strHeld);
             EXPECT_FALSE(told.contains(c.strRefused)) << told.join(u" | ").toStdString();
-            if (!c.strTaken.isEmpty() && std::string_view(e.pszEvent) == "a successful write")
+            if (!c.strTaken.isEmpty() && std::string_view(e.pszEvent) == "a successful write") {
                 EXPECT_EQ(told, QStringList{c.strTaken});
+            }
             break;
         }
     }
