@@ -746,7 +746,11 @@ TEST_F(FrameCommandsTest, TemperatureScaleIsWrittenToEveryThermostat)
     auto scale = [this](uint32_t dwID) {
         return Doc()->GetPovYilConfigBasicData(Doc()->GetChild(dwID, ET_POVYIL_CONFIG_BASIC))->nScale;
     };
-    auto idle = [this](uint32_t dwID) { return Doc()->GetPovYilData(dwID)->setPending.empty(); };
+    // The scale is written to the basic configuration page: its requests count too.
+    auto idle = [this](uint32_t dwID) {
+        return Doc()->GetPovYilData(dwID)->setPending.empty()
+            && Doc()->GetElement(Doc()->GetChild(dwID, ET_POVYIL_CONFIG_BASIC))->setPending.empty();
+    };
     auto simScale = [](sim::PovYilServer& server) {
         return server.With([](sim::PovYilThermostat& t) { return t.Get("scale"); });
     };
@@ -790,7 +794,9 @@ TEST_F(FrameCommandsTest, TemperatureScaleIsWrittenToEveryThermostat)
         return 0;
     });
     ASSERT_TRUE(Send(ID_SETUP_SCALE_FAHRENHEIT));
-    ASSERT_TRUE(test::PumpUntil([&] { return scale(dwLobby) == 2 && idle(dwLobby) && idle(dwAnnex); }));
+    ASSERT_TRUE(test::PumpUntil([&] {
+        return scale(dwLobby) == 2 && writes(annex).back() == "WTS1DF" && idle(dwLobby) && idle(dwAnnex);
+    }));
     EXPECT_EQ(writes(lobby), (std::vector<std::string>{"WTS1DC", "WTS1DF"}));
     EXPECT_EQ(writes(annex).back(), "WTS1DF");
     EXPECT_EQ(simScale(annex), "Fahrenheit");
