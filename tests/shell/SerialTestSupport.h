@@ -14,6 +14,7 @@
 #include "comm/CProxy.h"
 #include "comm/ControllerMessages.h"
 #include "comm/SCommandRequest.h"
+#include "common/LineDrain.h"
 #include "model/SControllerData.h"
 #include "model/SThermostatData.h"
 #include "platform/Message.h"
@@ -139,27 +140,8 @@ protected:
         return false;
     }
     // Waits until every request queued so far for the element's line has come
-    // back and been handled: the line runs its requests one after another, and
-    // one without a record, which sends nothing, comes back after them.
-    bool Drain(uint32_t dwElement)
-    {
-        struct Marker : plat::MessageTarget
-        {
-            bool bBack = false;
-            plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override
-            {
-                if (msg != CMD_REV)
-                    return MessageTarget::WindowProc(msg, wParam, lParam);
-                plat::TakePayload<SCommandRequest>(wParam);
-                bBack = true;
-                return 0;
-            }
-        } marker;
-        std::unique_ptr<SPovYilValue> pNone;
-        if (CProxy::Get().SendCommand(CMD_REV, dwElement, marker.GetSafeHwnd(), pNone) == 0)
-            return false;
-        return test::PumpUntil([&] { return marker.bBack; });
-    }
+    // back and been handled.
+    bool Drain(uint32_t dwElement) { return test::DrainLine(dwElement, CMD_REV); }
 
     // Waits until the controller received the frame (kept for NewFrames).
     bool WaitForFrame(const std::string& frame)

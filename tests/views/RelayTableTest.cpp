@@ -10,6 +10,7 @@
 #include "comm/SCommandRequest.h"
 #include "comm/WebRelayValues.h"
 #include "common/CommandReplies.h"
+#include "common/LineDrain.h"
 #include "model/CJovDocHost.h"
 #include "model/SControllerRelayData.h"
 #include "model/TimeTexts.h"
@@ -184,25 +185,9 @@ TEST_F(RelayTableTest, ASlowRelayGetsNoReadsQueuedBehindTheOneOnItsWay)
         return std::count_if(lines.begin(), lines.end(),
                              [](const std::string& s) { return s.rfind("GET /state.xml", 0) == 0; });
     };
-    // The relay's line runs one request after another: once a command sent
-    // after the polls is answered, every poll before it has gone out.
-    struct Marker : plat::MessageTarget
-    {
-        bool bAnswered = false;
-        plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override
-        {
-            if (msg != CMD_WEBRELAY_DIAG)
-                return MessageTarget::WindowProc(msg, wParam, lParam);
-            plat::TakePayload<SCommandRequest>(wParam);
-            bAnswered = true;
-            return 0;
-        }
-    };
+    // Once a command sent after the polls is answered, every poll before it has gone out.
     const auto drain = [&] {
-        Marker marker;
-        std::unique_ptr<SPovYilValue> pDiag = std::make_unique<SWebRelayDiagnostics>();
-        EXPECT_NE(CProxy::Get().SendCommand(CMD_WEBRELAY_DIAG, dwID, marker.GetSafeHwnd(), pDiag), 0);
-        EXPECT_TRUE(test::PumpUntil([&] { return marker.bAnswered; }));
+        EXPECT_TRUE(test::DrainLine(dwID, CMD_WEBRELAY_DIAG, std::make_unique<SWebRelayDiagnostics>()));
         test::PumpFor(20);
     };
 
