@@ -4,6 +4,7 @@
 // page show keeps up with the thermostat. One that stops answering is still
 // dropped after ten polls.
 #include "ippages/settings/PovYilPageFixture.h"
+#include "shell/PovYilResultTap.h"
 
 #include <algorithm>
 
@@ -122,23 +123,36 @@ TEST_F(PovYilSlowPollTest, OneDataValidAnswersReadsAtATime)
     EXPECT_EQ(lines.count(u"RAS1"_qs), 1) << "the table's status read";
 }
 
+// One poll waits at a time, each unanswered one adds to the score, and the
+// tenth drops the connection and starts the score afresh.
 TEST_F(PovYilSlowPollTest, AThermostatThatStopsAnsweringIsStillDroppedAfterTenPolls)
 {
     GoOnline();
     Select(m_dwStat);
     Settle();
-    // Nothing comes back: short time-outs keep the ten polls quick.
+    // Nothing comes back: short time-outs keep the ten polls quick, and the
+    // table ticks several times during each.
     m_times.reset();
     m_times.emplace(100, 10, 0);
+    // The score as each failed poll leaves it, taken before the next tick:
+    // counting the lines the thermostat got would also count a poll sent
+    // while the drop is on its way.
+    std::vector<int> scores;
+    stest::PovYilResultTap tap([&](plat::HWND, uint32_t dwID, const SCommandResult& result) {
+        if (dwID == m_dwStat && result.nCmd == CMD_RDS && !result.IsAnswered())
+            scores.push_back(Stat().nFailureScore);
+    });
+    Bar().Subscribe(tap.GetSafeHwnd());
     Sim([](PovYilThermostat& t) { t.Inject("", PovYilFault::MakeSilence(), -1); });
-    ClearLines();
     PollFast();
-    // Each unanswered poll adds to the score; the tenth drops the connection
-    // and starts the score afresh.
-    int nHighest = 0;
-    ASSERT_TRUE(test::PumpUntil([&] {
-        nHighest = std::max(nHighest, Stat().nFailureScore);
-        return nHighest == 9 * CMonitorBarPovYil::FAILURE_STEP && Stat().nFailureScore == 0;
-    }));
-    EXPECT_EQ(Polls(), 10);
+    size_t nMost = 0;
+    const bool bTen = test::PumpUntil([&] {
+        nMost = std::max(nMost, Waiting());
+        return scores.size() >= 10;
+    });
+    Bar().Unsubscribe(tap.GetSafeHwnd());
+    ASSERT_TRUE(bTen);
+    scores.resize(10);
+    EXPECT_EQ(scores, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 0}));
+    EXPECT_EQ(nMost, 1u) << "requests waiting at once";
 }

@@ -5,6 +5,7 @@
 #include "comm/SCommandRequest.h"
 #include "common/UiActions.h"
 #include "ShellTestSupport.h"
+#include "PovYilResultTap.h"
 
 #include "common/QtPrinters.h"
 
@@ -25,7 +26,6 @@
 #include "model/SPovYilRemoteData.h"
 #include "model/TimeTexts.h"
 #include "platform/BalloonTip.h"
-#include "platform/MessageTarget.h"
 #include "platform/ModalDialog.h"
 #include "platform/PopupMenu.h"
 #include "platform/Time.h"
@@ -59,25 +59,18 @@ SPovYilStatus MakeStatus(int nIndoor = 72, int nOutdoor = 54)
     return st;
 }
 
-// Receives WMU_POVYIL_RESULT and records who was told what, in order.
-class Subscriber : public plat::MessageTarget
+// Records who was told of which command, in order.
+class Subscriber : public stest::PovYilResultTap
 {
 public:
-    explicit Subscriber(std::vector<std::pair<plat::HWND, int>>* pLog) : m_pLog(pLog) {}
-    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override
+    explicit Subscriber(std::vector<std::pair<plat::HWND, int>>* pLog)
+        : PovYilResultTap([this, pLog](plat::HWND hSelf, uint32_t dwID, const SCommandResult& result) {
+              pLog->push_back({hSelf, result.nCmd});
+              lastID = plat::DWORD(dwID);
+          })
     {
-        if (msg == WMU_POVYIL_RESULT) {
-            const auto* pResult = reinterpret_cast<const SCommandResult*>(lParam);
-            m_pLog->push_back({GetSafeHwnd(), pResult->nCmd});
-            lastID = plat::DWORD(wParam);
-            return 0;
-        }
-        return MessageTarget::WindowProc(msg, wParam, lParam);
     }
     plat::DWORD lastID = 0;
-
-private:
-    std::vector<std::pair<plat::HWND, int>>* m_pLog;
 };
 
 class PovYilTableTest : public stest::ShellTest
