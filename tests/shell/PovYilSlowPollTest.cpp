@@ -153,6 +153,10 @@ TEST_F(PovYilSlowPollTest, AThermostatThatStopsAnsweringIsStillDroppedAfterTenPo
     Bar().Unsubscribe(tap.GetSafeHwnd());
     ASSERT_TRUE(bTen);
     scores.resize(10);
-    EXPECT_EQ(scores, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 0}));
+    std::vector<int> expected;
+    for (int n = 1; n < 10; ++n)
+        expected.push_back(n * CMonitorBarPovYil::FAILURE_STEP);
+    expected.push_back(0);
+    EXPECT_EQ(scores, expected);
     EXPECT_EQ(nMost, 1u) << "requests waiting at once";
 }
