@@ -11,7 +11,6 @@
 #include "comm/ControllerMessages.h"
 #include "comm/SCommandRequest.h"
 #include "model/CJovDoc.h"
-#include "model/CJovDocHost.h"
 #include "model/ElementTypes.h"
 #include "model/SDataHeader.h"
 #include "platform/Message.h"
@@ -126,13 +125,7 @@ uint32_t CProxy::ResolveRoot(uint32_t dwID) const
     if (m_fnRootResolver)
         return m_fnRootResolver(dwID);
     CJovDoc* pDoc = CJovDoc::GetDoc();
-    if (!pDoc)
-        return 0;
-    if (CJovDocHost* pHost = pDoc->GetHost()) {
-        if (const uint32_t dwRoot = pHost->GetRootItemID(dwID))
-            return dwRoot;
-    }
-    return pDoc->GetRootID(dwID);
+    return pDoc ? pDoc->GetConnectionRootID(dwID) : 0;
 }
 
 bool CProxy::BuildNewController(plat::DWORD dwID, uint16_t wMode, uint16_t wKind, const QString& strTarget,

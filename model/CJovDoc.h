@@ -87,6 +87,8 @@ public:
     uint32_t GetChild(uint32_t dwParentID, uint32_t dwType) const;
     // The last element reached by following parents (the id itself without one).
     uint32_t GetRootID(uint32_t dwID) const;
+    // The connection root the element's requests go to.
+    uint32_t GetConnectionRootID(uint32_t dwID) const;
     // Whether the connection root at the top of the element's tree branch is up.
     bool IsRootEstablished(uint32_t dwID) const;
 

@@ -196,6 +196,13 @@ uint32_t CJovDoc::GetRootID(uint32_t dwID) const
     return dwRoot;
 }
 
+uint32_t CJovDoc::GetConnectionRootID(uint32_t dwID) const
+{
+    // As the proxy finds where a request goes: the tree's top, else the last parent.
+    const uint32_t dwTop = m_pHost ? m_pHost->GetRootItemID(dwID) : 0;
+    return dwTop ? dwTop : GetRootID(dwID);
+}
+
 bool CJovDoc::IsRootEstablished(uint32_t dwID) const
 {
     const uint32_t dwTop = m_pHost ? m_pHost->GetRootItemID(dwID) : GetRootID(dwID);

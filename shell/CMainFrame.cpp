@@ -273,8 +273,10 @@ void CMainFrame::ClearContent()
     if (m_pSplitter)
         m_pSplitter->ShowView(0);
     for (CMonitorBar* pBar : std::initializer_list<CMonitorBar*>{m_pControllerBar, m_pRelayBar, m_pStatBar, m_pPovYilBar})
-        if (pBar)
+        if (pBar) {
             pBar->DeleteAllRows();
+            pBar->ForgetPollRounds();
+        }
     if (m_pStatBar)
         m_pStatBar->ResetRoundRobin();
     // Before the controllers go: what they answer while stopping belongs to
@@ -325,8 +327,10 @@ void CMainFrame::SetWorkOffline(bool bOffline)
             m_pDoc->ResetAllElements();
         if (CRightView* pView = GetActiveRightView())
             pView->ClearViewAndEdits();
-        for (CMonitorBar* pBar : std::initializer_list<CMonitorBar*>{m_pControllerBar, m_pRelayBar, m_pStatBar, m_pPovYilBar})
+        for (CMonitorBar* pBar : std::initializer_list<CMonitorBar*>{m_pControllerBar, m_pRelayBar, m_pStatBar, m_pPovYilBar}) {
+            pBar->ForgetPollRounds();
             pBar->Invalidate();
+        }
     } else if (m_pDoc) {
         m_pDoc->GetElementsByType(ET_CONTROLLER_KAZ | ET_CONTROLLER_DAX | ET_WEB_RELAY | ET_POVYIL,
                                   m_pendingConnections);
@@ -455,7 +459,12 @@ plat::LRESULT CMainFrame::OnControllerConnected(plat::WPARAM wParam)
 {
     const auto dwID = static_cast<uint32_t>(wParam);
     switch (m_pDoc ? m_pDoc->GetElementType(dwID) : 0) {
-    case ET_CONTROLLER_KAZ: m_pControllerBar->OnConnectionEstablished(dwID); break;
+    case ET_CONTROLLER_KAZ:
+        // The line serves the controllers, relay modules and thermostats behind it.
+        for (CMonitorBar* pBar : std::initializer_list<CMonitorBar*>{m_pControllerBar, m_pRelayBar, m_pStatBar})
+            pBar->OnRootConnected(dwID);
+        m_pControllerBar->OnConnectionEstablished(dwID);
+        break;
     case ET_WEB_RELAY: m_pRelayBar->OnConnectionEstablished(dwID); break;
     case ET_POVYIL: m_pPovYilBar->OnConnectionEstablished(dwID); break;
     default: break;

@@ -65,6 +65,13 @@ void CMonitorBar::UpdateCell(int nRow, int nKey)
     m_pList->InvalidateCell(nRow, nKey);
 }
 
+void CMonitorBar::OnRootConnected(uint32_t dwRoot)
+{
+    const CJovDoc* pDoc = CJovDoc::GetDoc();
+    m_pollRounds.ClearWhere(
+        [&](uint32_t dwID) { return dwID == dwRoot || (pDoc && pDoc->GetConnectionRootID(dwID) == dwRoot); });
+}
+
 void CMonitorBar::DeleteAllRows()
 {
     m_pList->DeleteAllItems();

@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <cstdint>
 
+#include "ipstat/CReadRound.h"
 #include "platform/MessageTarget.h"
 
 class CMonitorBarListCtrl;
@@ -34,6 +35,15 @@ public:
     void DeleteAllRows();
     void Invalidate();
 
+    // The poll round of each element: a tick whose element still waits for
+    // it sends nothing for that element.
+    bool IsPollWaiting(uint32_t dwID) const { return m_pollRounds.IsWaiting(dwID); }
+    // A connection root came up: what its last connection left unanswered
+    // holds none of its elements back.
+    void OnRootConnected(uint32_t dwRoot);
+    // Every connection is going (project closed, working offline).
+    void ForgetPollRounds() { m_pollRounds.Clear(); }
+
     CMonitorBarListCtrl* GetList() const { return m_pList; }
     int GetRoundRobin() const { return m_nRoundRobin; }
     // The element whose row menu was opened last.
@@ -53,6 +63,7 @@ protected:
     void OnCreate(int nListID, const QString& strSection, int nNameKey);
 
     int m_nRoundRobin = 0;
+    CReadRounds m_pollRounds;
     int m_nPollingInterval = 0;
 
 private:

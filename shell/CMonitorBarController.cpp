@@ -285,6 +285,7 @@ void CMonitorBarController::RemoveController(uint32_t dwID)
         return;
     }
     m_list.DeleteItem(nRow);
+    m_pollRounds.Clear(dwID);
 }
 
 void CMonitorBarController::OnConnectionEstablished(uint32_t dwID)
@@ -380,13 +381,13 @@ void CMonitorBarController::SendVerboseMode(uint32_t dwID)
     CProxy::Get().SendCommand(CMD_WVM, dwID, GetSafeHwnd(), std::move(pMode));
 }
 
-void CMonitorBarController::RequestClock(uint32_t dwID, bool bAsk)
+int CMonitorBarController::RequestClock(uint32_t dwID, bool bAsk)
 {
     // The one flag byte of the clock read both lets its reply offer to set the
     // clock and has the controller's clock scheduler restarted after reading.
     auto pClock = std::make_unique<SControllerClock>();
     pClock->bRestartScheduler = bAsk ? 1 : 0;
-    CProxy::Get().SendCommand(CMD_RSC, dwID, GetSafeHwnd(), std::move(pClock));
+    return CProxy::Get().SendCommand(CMD_RSC, dwID, GetSafeHwnd(), std::move(pClock));
 }
 
 void CMonitorBarController::RequestClockScheduler(uint32_t dwID)
@@ -394,9 +395,9 @@ void CMonitorBarController::RequestClockScheduler(uint32_t dwID)
     CProxy::Get().SendCommand(CMD_RCS, dwID, GetSafeHwnd(), std::make_unique<SKazFlag>());
 }
 
-void CMonitorBarController::RequestNextSchedule(uint32_t dwID)
+int CMonitorBarController::RequestNextSchedule(uint32_t dwID)
 {
-    CProxy::Get().SendCommand(CMD_RNA, dwID, GetSafeHwnd(), std::make_unique<SKazTime>());
+    return CProxy::Get().SendCommand(CMD_RNA, dwID, GetSafeHwnd(), std::make_unique<SKazTime>());
 }
 
 void CMonitorBarController::RequestOutdoorBroadcast(uint32_t dwID)
@@ -416,7 +417,13 @@ void CMonitorBarController::OnTimer(plat::UINT_PTR nIDEvent)
             return;
         const auto dwID = static_cast<uint32_t>(m_list.GetItemData(m_nRoundRobin % nRows));
         ++m_nRoundRobin;
-        RefreshKAZ(dwID);
+        // The line answers one request at a time: a controller still reading
+        // its last poll gets no second one queued behind it.
+        if (IsPollWaiting(dwID))
+            TraceLog(1, u"%S()  not polling %#x because its last poll is still on its way",
+                     "CMonitorBarController::OnTimer", dwID);
+        else
+            RefreshKAZ(dwID);
         break;
     }
     case TIMER_CLOCK_DISPLAY:
@@ -445,8 +452,8 @@ void CMonitorBarController::RefreshKAZ(uint32_t dwID)
         CProxy::Get().ReconnectController(dwID);
         return;
     }
-    RequestNextSchedule(dwID);
-    RequestClock(dwID, false);
+    m_pollRounds.Add(dwID, RequestNextSchedule(dwID));
+    m_pollRounds.Add(dwID, RequestClock(dwID, false));
 }
 
 plat::LRESULT CMonitorBarController::OnRefresh(plat::WPARAM wParam, plat::LPARAM lParam)
@@ -505,6 +512,7 @@ plat::LRESULT CMonitorBarController::OnCmd_RNA(plat::WPARAM wParam)
     const std::unique_ptr<SCommandRequest> pRequest = TakeRequest(wParam);
     if (!pRequest)
         return 0;
+    m_pollRounds.Answered(pRequest->nSequence);
     SControllerKazData* pKaz = OnAnswer(*pRequest, "CMonitorBarController::OnCmd_RNA", kNextSchedule);
     if (!pKaz)
         return 0;
@@ -520,6 +528,7 @@ plat::LRESULT CMonitorBarController::OnCmd_RSC(plat::WPARAM wParam)
     const std::unique_ptr<SCommandRequest> pRequest = TakeRequest(wParam);
     if (!pRequest)
         return 0;
+    m_pollRounds.Answered(pRequest->nSequence);
     const auto* pClock = dynamic_cast<const SControllerClock*>(pRequest->pData.get());
     SControllerKazData* pKaz = Kaz(pRequest->dwID);
     if (pRequest->nResult != CMD_RESULT_DONE || !pClock || !pKaz) {

@@ -68,10 +68,11 @@ public:
     void SendTemperatureScale(uint32_t dwID, int nScale);
     void SendClockScheduler(uint32_t dwID, bool bOn);
     void SendVerboseMode(uint32_t dwID);
-    // bAsk: the reply may offer to set a clock that is far off.
-    void RequestClock(uint32_t dwID, bool bAsk);
+    // bAsk: the reply may offer to set a clock that is far off. The reads
+    // return their request's sequence number, 0 when it was not sent.
+    int RequestClock(uint32_t dwID, bool bAsk);
     void RequestClockScheduler(uint32_t dwID);
-    void RequestNextSchedule(uint32_t dwID);
+    int RequestNextSchedule(uint32_t dwID);
     void RequestOutdoorBroadcast(uint32_t dwID);
 
     // Polls one controller: reconnects a lost one, else reads its next

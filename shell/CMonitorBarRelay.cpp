@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "comm/CProxy.h"
-#include "comm/CWinHttpHandle.h"
 #include "comm/KazRecords.h"
 #include "comm/SCommandRequest.h"
 #include "comm/WebRelayValues.h"
@@ -253,7 +252,7 @@ void CMonitorBarRelay::RemoveRelay(uint32_t dwID)
         return;
     }
     m_list.DeleteItem(nRow);
-    m_statePolls.erase(dwID);
+    m_pollRounds.Clear(dwID);
 }
 
 PLAT_MESSAGE_MAP(CMonitorBarRelay, CMonitorBar,
@@ -313,7 +312,7 @@ void CMonitorBarRelay::OnConnectionStatusChange(uint32_t dwID, int nStatus)
     pRelay->status.nValidMask |= kStatusKnown;
     // A new connection has none of the old one's requests queued.
     if (nStatus == int(IDS_CONN_PENDING))
-        m_statePolls.erase(dwID);
+        m_pollRounds.Clear(dwID);
     if (pRelay->status.nConnectionStatus != nStatus) {
         pRelay->status.nConnectionStatus = nStatus;
         RedrawRow(dwID);
@@ -338,11 +337,11 @@ void CMonitorBarRelay::RefreshRelay(uint32_t dwID)
         return;
     }
     if (Module(dwID)) {
-        Send(CMD_RSC, dwID, std::make_unique<SControllerClock>());
+        m_pollRounds.Add(dwID, Send(CMD_RSC, dwID, std::make_unique<SControllerClock>()));
         auto pAll = std::make_unique<SKazRelayMode>();
         pAll->nRelay = 0;
         pAll->nMode = -1;
-        Send(CMD_RDM, dwID, std::move(pAll));
+        m_pollRounds.Add(dwID, Send(CMD_RDM, dwID, std::move(pAll)));
         return;
     }
     const Elements::SWebRelayData* pRelay = WebRelay(dwID);
@@ -352,23 +351,21 @@ void CMonitorBarRelay::RefreshRelay(uint32_t dwID)
         CProxy::Get().ReconnectController(dwID);
         return;
     }
-    if (!pRelay->IsEstablished())
-        return;
-    // The relay takes one request at a time: a read queued behind one that
-    // has not come back would only go out late, in a burst with the others.
-    // A reply lost with its connection is not waited for past twice the
-    // longest a request may take.
-    const auto now = std::chrono::steady_clock::now();
-    const auto itPoll = m_statePolls.find(dwID);
-    if (itPoll != m_statePolls.end() &&
-        now - itPoll->second.sent < 2 * std::chrono::milliseconds(GetDocumentDeadline())) {
-        TraceLog(1, u"%S()  state of dwID = %#x still on its way", "CMonitorBarRelay::RefreshRelay", dwID);
+    if (pRelay->IsEstablished())
+        m_pollRounds.Add(dwID, Send(CMD_WEBRELAY_STATE, dwID, std::make_unique<SWebRelayState>()));
+}
+
+void CMonitorBarRelay::PollRelay(uint32_t dwID)
+{
+    // A relay module's line and a web relay answer one request at a time: a
+    // poll queued behind one that has not come back would only go out late,
+    // and every tick would lengthen the queue of a slow or silent one.
+    if (IsPollWaiting(dwID)) {
+        TraceLog(1, u"%S()  not polling %#x because its last poll is still on its way", "CMonitorBarRelay::OnTimer",
+                 dwID);
         return;
     }
-    if (const int nSequence = Send(CMD_WEBRELAY_STATE, dwID, std::make_unique<SWebRelayState>()))
-        m_statePolls[dwID] = SStatePoll{nSequence, now};
-    else
-        m_statePolls.erase(dwID);
+    RefreshRelay(dwID);
 }
 
 plat::LRESULT CMonitorBarRelay::OnRefresh(plat::WPARAM wParam, plat::LPARAM lParam)
@@ -400,7 +397,7 @@ void CMonitorBarRelay::OnTimer(plat::UINT_PTR nIDEvent)
     if (nIDEvent != TIMER_POLL || g_bBusy || g_bClosing || g_bWorkOffline)
         return;
     for (int nRow = 0; nRow < m_list.GetItemCount(); ++nRow)
-        RefreshRelay(static_cast<uint32_t>(m_list.GetItemData(nRow)));
+        PollRelay(static_cast<uint32_t>(m_list.GetItemData(nRow)));
 }
 
 void CMonitorBarRelay::UpdateCell(uint32_t dwID, unsigned nKey)
@@ -435,9 +432,7 @@ plat::LRESULT CMonitorBarRelay::OnCmd_WebRelayState(plat::WPARAM wParam)
     std::unique_ptr<SCommandRequest> pRequest = plat::TakePayload<SCommandRequest>(wParam);
     if (!pRequest)
         return 0;
-    const auto itPoll = m_statePolls.find(pRequest->dwID);
-    if (itPoll != m_statePolls.end() && itPoll->second.nSequence == pRequest->nSequence)
-        m_statePolls.erase(itPoll);
+    m_pollRounds.Answered(pRequest->nSequence);
     Elements::SWebRelayData* pRelay = WebRelay(pRequest->dwID);
     if (!pRelay)
         return 0;
@@ -471,6 +466,7 @@ plat::LRESULT CMonitorBarRelay::OnCmd_RDM(plat::WPARAM wParam)
     std::unique_ptr<SCommandRequest> pRequest = plat::TakePayload<SCommandRequest>(wParam);
     if (!pRequest)
         return 0;
+    m_pollRounds.Answered(pRequest->nSequence);
     const uint32_t dwID = pRequest->dwID;
     Elements::SControllerRelayData* pModule = Module(dwID);
     if (!pModule) {
@@ -516,6 +512,8 @@ plat::LRESULT CMonitorBarRelay::OnCmd_RDM(plat::WPARAM wParam)
 plat::LRESULT CMonitorBarRelay::OnCmd_RSC(plat::WPARAM wParam)
 {
     std::unique_ptr<SCommandRequest> pRequest = plat::TakePayload<SCommandRequest>(wParam);
+    if (pRequest)
+        m_pollRounds.Answered(pRequest->nSequence);
     Elements::SControllerRelayData* pModule = pRequest ? Module(pRequest->dwID) : nullptr;
     if (!pModule)
         return 0;

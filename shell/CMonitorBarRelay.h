@@ -1,9 +1,7 @@
 #pragma once
 // The "Relays" table: relay modules on a serial controller's line and web
 // relays reached over HTTP.
-#include <chrono>
 #include <cstdint>
-#include <map>
 #include <memory>
 
 #include "model/PovYilValue.h"
@@ -47,6 +45,8 @@ public:
     // Polls one row: a relay module's clock and relays; a lost web relay is
     // reconnected, an established one asked for its state.
     void RefreshRelay(uint32_t dwID);
+    // The tick's poll of a row: none while its last one is still on its way.
+    void PollRelay(uint32_t dwID);
     // WMU_REFRESH_RELAY: wParam element id, lParam 1 for a full refresh.
     plat::LRESULT OnRefresh(plat::WPARAM wParam, plat::LPARAM lParam);
 
@@ -72,12 +72,4 @@ private:
     void UpdateCell(uint32_t dwID, unsigned nKey);
 
     CMonitorBarRelayListCtrl m_list;
-    // The state read of each web relay still on its way: a relay that is slow
-    // to answer gets no second one queued behind it.
-    struct SStatePoll
-    {
-        int nSequence = 0;
-        std::chrono::steady_clock::time_point sent;
-    };
-    std::map<uint32_t, SStatePoll> m_statePolls;
 };

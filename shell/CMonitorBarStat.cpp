@@ -226,6 +226,7 @@ void CMonitorBarStat::RemoveStat(uint32_t dwID)
         return;
     }
     m_list.DeleteItem(nRow);
+    m_pollRounds.Clear(dwID);
 }
 
 void CMonitorBarStat::ShowControllerThermostats(uint32_t dwControllerID, const std::vector<uint32_t>& ids)
@@ -260,18 +261,23 @@ void CMonitorBarStat::Poll()
     // A thermostat whose controller is not ready is skipped with one warning;
     // the next tick goes on to the next row, and the other controllers' round
     // below runs all the same, so one controller down does not stop the
-    // polling of the others' thermostats.
+    // polling of the others' thermostats. One whose last poll is still on
+    // its way is skipped the same way: the line answers one request at a
+    // time, and a slow or silent one would otherwise queue a poll a tick.
     const auto dwPolled = static_cast<uint32_t>(m_list.GetItemData(m_nRoundRobin % nRows));
     ++m_nRoundRobin;
-    if (pDoc->IsRootEstablished(dwPolled)) {
+    if (!pDoc->IsRootEstablished(dwPolled)) {
+        TraceLog(3, u"%S()  not polling %#x because target controller is not ready", "CMonitorBarStat::OnTimer",
+                 dwPolled);
+    } else if (IsPollWaiting(dwPolled)) {
+        TraceLog(1, u"%S()  not polling %#x because its last poll is still on its way", "CMonitorBarStat::OnTimer",
+                 dwPolled);
+    } else {
         RefreshStat(dwPolled);
         MarkPolledRow(dwPolled);
         if (m_dwShownController != 0)
             if (auto* pShown = pDoc->GetControllerKazData(m_dwShownController))
                 pShown->dwPollCursor = dwPolled;
-    } else {
-        TraceLog(3, u"%S()  not polling %#x because target controller is not ready", "CMonitorBarStat::OnTimer",
-                 dwPolled);
     }
 
     // While the table shows one controller's thermostats, the others keep a
@@ -287,7 +293,8 @@ void CMonitorBarStat::Poll()
         const uint32_t dwNext = pDoc->GetNextThermostat(dwController, pController->dwPollCursor);
         if (dwNext == 0)
             continue;
-        RefreshStat(dwNext);
+        if (!IsPollWaiting(dwNext))
+            RefreshStat(dwNext);
         pController->dwPollCursor = dwNext;
     }
 }
@@ -312,17 +319,14 @@ void CMonitorBarStat::RefreshStat(uint32_t dwID)
     if (pDoc->GetElementType(pStat->dwParentID) == ET_CONTROLLER_DAX)
         return;
     const plat::HWND hWnd = GetSafeHwnd();
-    auto pStatus = std::make_unique<SKazStatStatus>();
-    pStatus->nStat = pStat->nAddress;
-    CProxy::Get().SendCommand(CMD_RAS, dwID, hWnd, std::move(pStatus));
-    if (pStat->bLed1 || pStat->bLed2) {
-        auto pLeds = std::make_unique<SKazLeds>();
-        pLeds->nStat = pStat->nAddress;
-        CProxy::Get().SendCommand(CMD_LFLW, dwID, hWnd, std::move(pLeds));
-    }
-    auto pOverride = std::make_unique<SKazOverride>();
-    pOverride->nStat = pStat->nAddress;
-    CProxy::Get().SendCommand(CMD_RLT, dwID, hWnd, std::move(pOverride));
+    const auto send = [&](int nCommand, auto pRecord) {
+        pRecord->nStat = pStat->nAddress;
+        m_pollRounds.Add(dwID, CProxy::Get().SendCommand(nCommand, dwID, hWnd, std::move(pRecord)));
+    };
+    send(CMD_RAS, std::make_unique<SKazStatStatus>());
+    if (pStat->bLed1 || pStat->bLed2)
+        send(CMD_LFLW, std::make_unique<SKazLeds>());
+    send(CMD_RLT, std::make_unique<SKazOverride>());
 }
 
 void CMonitorBarStat::RefreshRemoteSensors(uint32_t dwID)
@@ -357,6 +361,8 @@ void CMonitorBarStat::UpdateViews(uint32_t dwID)
 plat::LRESULT CMonitorBarStat::OnCmd_RAS(plat::WPARAM wParam)
 {
     const std::unique_ptr<SCommandRequest> pRequest = TakeRequest(wParam);
+    if (pRequest)
+        m_pollRounds.Answered(pRequest->nSequence);
     if (!pRequest)
         return 0;
     SThermostatData* pStat = Stat(pRequest->dwID);
@@ -416,6 +422,8 @@ plat::LRESULT CMonitorBarStat::OnCmd_RISOS(plat::WPARAM wParam)
 plat::LRESULT CMonitorBarStat::OnCmd_RLFLW(plat::WPARAM wParam)
 {
     const std::unique_ptr<SCommandRequest> pRequest = TakeRequest(wParam);
+    if (pRequest)
+        m_pollRounds.Answered(pRequest->nSequence);
     if (!pRequest || pRequest->nResult != CMD_RESULT_DONE)
         return 0;
     SThermostatData* pStat = Stat(pRequest->dwID);
@@ -436,6 +444,8 @@ plat::LRESULT CMonitorBarStat::OnCmd_RLFLW(plat::WPARAM wParam)
 plat::LRESULT CMonitorBarStat::OnCmd_RLT(plat::WPARAM wParam)
 {
     const std::unique_ptr<SCommandRequest> pRequest = TakeRequest(wParam);
+    if (pRequest)
+        m_pollRounds.Answered(pRequest->nSequence);
     if (!pRequest || pRequest->nResult != CMD_RESULT_DONE)
         return 0;
     SThermostatData* pStat = Stat(pRequest->dwID);
@@ -577,7 +587,8 @@ void CMonitorBarStat::PollDueSnoozes()
         }
         const bool bRaised = bIndoor ? pStatus->bIndoorAlarm : pStatus->bOutdoorAlarm;
         SSnooze& snooze = it->second;
-        if (tNow >= tUntil && !bRaised && tNow >= snooze.tLastPoll + snooze.nSeconds) {
+        // A thermostat whose last poll is still on its way is asked once it is back.
+        if (tNow >= tUntil && !bRaised && tNow >= snooze.tLastPoll + snooze.nSeconds && !IsPollWaiting(dwID)) {
             snooze.tLastPoll = tNow;
             if (std::find(due.begin(), due.end(), dwID) == due.end())
                 due.push_back(dwID);

@@ -4,7 +4,7 @@ namespace sim {
 
 Reply KazControllerDevice::OnLine(const std::string& line)
 {
-    return Reply::Lines(m_kaz.OnLine(line));
+    return Reply::Lines(m_kaz.OnLine(line), m_nReplyDelayMs.load());
 }
 
 ModemDevice::ModemDevice(Transport transport) : LineDevice(transport)

@@ -1,6 +1,8 @@
 #pragma once
 // The stand-in KAZ controller and modem on a line: a pseudo-terminal (what a
 // serial port opens) or loopback TCP (a terminal server).
+#include <atomic>
+
 #include "sim/KazController.h"
 #include "sim/LineDevice.h"
 #include "sim/Modem.h"
@@ -14,12 +16,15 @@ public:
     ~KazControllerDevice() override { Stop(); }
 
     KazController& Kaz() { return m_kaz; }
+    // Every answer goes out this long after its frame came; 0: at once.
+    void SetReplyDelay(int nMs) { m_nReplyDelayMs = nMs; }
 
 protected:
     Reply OnLine(const std::string& line) override;
 
 private:
     KazController m_kaz;
+    std::atomic<int> m_nReplyDelayMs{0};
 };
 
 // A modem whose far end, once connected, is a KAZ controller.
