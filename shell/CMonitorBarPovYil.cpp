@@ -417,7 +417,7 @@ void CMonitorBarPovYil::RemoveStat(uint32_t dwID)
     m_list.DeleteItem(nRow);
     m_dataLogs.Close(dwID);
     m_dataLogPaths.erase(dwID);
-    m_polls.erase(dwID);
+    m_pollRounds.Clear(dwID);
     Invalidate();
 }
 
@@ -425,7 +425,7 @@ void CMonitorBarPovYil::OnConnectionEstablished(uint32_t dwID)
 {
     if (SPovYilData* pStat = Stat(dwID))
         pStat->nFailureScore = 0;
-    m_polls.erase(dwID);
+    m_pollRounds.Clear(dwID);
     if (!IsTimerSet(TIMER_LOGIN)) {
         m_nLoginsThisPeriod = 0;
         SetTimer(TIMER_LOGIN, LOGIN_PERIOD_MS);
@@ -574,10 +574,10 @@ void CMonitorBarPovYil::OnCommandResult(uint32_t dwID, const SCommandResult* pRe
 {
     if (!pResult)
         return;
+    // By its number alone: the page it was sent for may be gone by now.
+    m_pollRounds.Answered(pResult->nSeq);
     CLeftView* pTree = Tree();
     const uint32_t dwOwner = pTree ? pTree->GetOwningPovYil(dwID) : 0;
-    if (auto it = m_polls.find(dwOwner); it != m_polls.end())
-        it->second.Answered(pResult->nSeq);
     // Requests dropped with a connection the program closed itself (an edited
     // address, the program closing) say nothing of the thermostat: counted,
     // they would drop the new connection that replaced the old one.
@@ -694,7 +694,7 @@ void CMonitorBarPovYil::OnReadVersion(uint32_t dwID, const SCommandResult* pResu
     if (!pStat || pResult->nResult != 1 || pStat->nModelCode == 1)
         return;
     SyncOptionalPages(dwID);
-    m_polls[dwID].Add(m_agent.Read<CMD_RDS>(dwID));
+    m_pollRounds.Add(dwID, m_agent.Read<CMD_RDS>(dwID));
 }
 
 void CMonitorBarPovYil::SyncOptionalPages(uint32_t dwID)
@@ -760,7 +760,7 @@ void CMonitorBarPovYil::OnReadDataStatus(uint32_t dwID, const SCommandResult* pR
     if (pStat->bDataValid) {
         // What an earlier answer asked for is still on its way: asking again
         // would only lengthen the queue of a slow thermostat.
-        if (m_polls[dwID].IsWaiting())
+        if (m_pollRounds.IsWaiting(dwID))
             return;
         if (pStat->lstStatus.empty()) {
             ReadInitialSettings(dwID);
@@ -779,17 +779,17 @@ void CMonitorBarPovYil::OnReadDataStatus(uint32_t dwID, const SCommandResult* pR
 void CMonitorBarPovYil::ReadInitialSettings(uint32_t dwID)
 {
     const SPovYilData* pStat = Stat(dwID);
-    CReadRound& round = m_polls[dwID];
+    const auto round = [&](int nSeq) { m_pollRounds.Add(dwID, nSeq); };
     const uint32_t dwBasic = FindPage(dwID, ET_POVYIL_CONFIG_BASIC);
-    round.Add(m_agent.Read<CMD_RMTN>(dwBasic));
-    round.Add(m_agent.Read<CMD_RTS>(dwBasic));
-    round.Add(m_agent.Read<CMD_RMTD>(FindPage(dwID, ET_POVYIL_DATE_TIME)));
-    round.Add(m_agent.Read<CMD_RCL>(dwBasic));
-    round.Add(m_agent.Read<CMD_RMNS_PORTS>(dwID));
-    round.Add(m_agent.Read<CMD_RDC>(FindPage(dwID, ET_POVYIL_DIP_SWITCHES)));
-    round.Add(m_agent.Read<CMD_RMTG>(dwBasic));
+    round(m_agent.Read<CMD_RMTN>(dwBasic));
+    round(m_agent.Read<CMD_RTS>(dwBasic));
+    round(m_agent.Read<CMD_RMTD>(FindPage(dwID, ET_POVYIL_DATE_TIME)));
+    round(m_agent.Read<CMD_RCL>(dwBasic));
+    round(m_agent.Read<CMD_RMNS_PORTS>(dwID));
+    round(m_agent.Read<CMD_RDC>(FindPage(dwID, ET_POVYIL_DIP_SWITCHES)));
+    round(m_agent.Read<CMD_RMTG>(dwBasic));
     if (pStat && pStat->nModelCode == 2)
-        round.Add(m_agent.Read<CMD_RRIN>(FindPage(dwID, ET_POVYIL_REMOTE)));
+        round(m_agent.Read<CMD_RRIN>(FindPage(dwID, ET_POVYIL_REMOTE)));
 }
 
 void CMonitorBarPovYil::ReloadActiveView(uint32_t dwID)
@@ -812,11 +812,11 @@ void CMonitorBarPovYil::ReloadActiveView(uint32_t dwID)
 void CMonitorBarPovYil::RequestStatus(uint32_t dwID)
 {
     const SPovYilData* pStat = Stat(dwID);
-    CReadRound& round = m_polls[dwID];
+    const auto round = [&](int nSeq) { m_pollRounds.Add(dwID, nSeq); };
     if (pStat && pStat->nModelCode == 2)
-        round.Add(m_agent.Read<CMD_RRA>(FindPage(dwID, ET_POVYIL_REMOTE)));
-    round.Add(m_agent.Read<CMD_RLR>(dwID));
-    round.Add(m_agent.Read<CMD_RAS>(dwID));
+        round(m_agent.Read<CMD_RRA>(FindPage(dwID, ET_POVYIL_REMOTE)));
+    round(m_agent.Read<CMD_RLR>(dwID));
+    round(m_agent.Read<CMD_RAS>(dwID));
 }
 
 // ---------------------------------------------------------------- timers
@@ -894,9 +894,8 @@ void CMonitorBarPovYil::PollStat(uint32_t dwID, bool bPollLoggedIn)
     } else if (bPollLoggedIn && pStat->nLoginState == 4) {
         // The last poll is still being answered: this tick leaves it be, the
         // next one asks again.
-        CReadRound& round = m_polls[dwID];
-        if (!round.IsWaiting())
-            round.Add(m_agent.Read<CMD_RDS>(dwID));
+        if (!m_pollRounds.IsWaiting(dwID))
+            m_pollRounds.Add(dwID, m_agent.Read<CMD_RDS>(dwID));
     }
 }
 

@@ -13,7 +13,6 @@
 
 #include "ipstat/CPovYilAgent.h"
 #include "ipstat/CPovYilCopyEngine.h"
-#include "ipstat/CReadRound.h"
 #include "shell/CDataLogFiles.h"
 #include "shell/CMonitorBar.h"
 #include "shell/CMonitorBarListCtrl.h"
@@ -162,9 +161,6 @@ private:
     CPovYilCopyEngine m_copyEngine;
     std::set<plat::HWND> m_subscribers;
     CPollSpread m_pollRound;
-    // Per thermostat, its poll and the reads its answer brought, until they
-    // are all back.
-    std::unordered_map<uint32_t, CReadRound> m_polls;
     // Connections up whose login waits for its turn, in the order they came.
     std::deque<uint32_t> m_loginQueue;
     int m_nLoginsThisPeriod = 0;

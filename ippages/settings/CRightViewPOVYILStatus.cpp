@@ -297,6 +297,13 @@ void CRightViewPOVYILStatus::OnDataValid(uint32_t)
     }
 }
 
+bool CRightViewPOVYILStatus::IsCommandForView(uint32_t dwElementID, const SCommandResult* pResult) const
+{
+    // A read of the round ends it also when the page it was sent for went
+    // meanwhile, and so no longer belongs to this thermostat.
+    return (pResult && m_dataValidReads.Holds(pResult->nSeq)) || CRightViewPOVYIL::IsCommandForView(dwElementID, pResult);
+}
+
 void CRightViewPOVYILStatus::OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult)
 {
     if (pResult)

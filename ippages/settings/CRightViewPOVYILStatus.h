@@ -45,6 +45,7 @@ public:
     void ClearView() override;
     void UpdateView(bool bFull) override;
     void OnCommandComplete(uint32_t dwElementID, const SCommandResult* pResult) override;
+    bool IsCommandForView(uint32_t dwElementID, const SCommandResult* pResult) const override;
     void StartRefresh() override;
     void StopRefresh() override;
     void OnDataValid(uint32_t dwElementID) override;

@@ -160,3 +160,41 @@ TEST_F(PovYilSlowPollTest, AThermostatThatStopsAnsweringIsStillDroppedAfterTenPo
     EXPECT_EQ(scores, expected);
     EXPECT_EQ(nMost, 1u) << "requests waiting at once";
 }
+
+// A page removed while a read of its is on its way, as a version read naming
+// a model without that page removes it: the reply finds no page, and the
+// rounds it belonged to, the table's and the status page's, end all the same.
+TEST_F(PovYilSlowPollTest, ARoundEndsWhenThePageOfItsReadIsGone)
+{
+    GoOnline();
+    Select(m_dwStat);
+    Settle();
+    ASSERT_NE(ViewAs<StatusPage>(), nullptr);
+    const uint32_t dwRemote = Page(ET_POVYIL_REMOTE);
+    ASSERT_NE(dwRemote, 0u);
+    // The page's remote reading comes late, and the table's waits behind it
+    // on the line: both are on their way when the page goes.
+    Sim([](PovYilThermostat& t) { t.Inject("RRIN", PovYilFault::MakeLate(1000), 1); });
+    ClearLines();
+    ASSERT_NE(Agent().Read<CMD_RDS>(m_dwStat), 0);
+    ASSERT_TRUE(test::PumpUntil([&] { return Lines().contains(u"RRIN1"_qs); }));
+    CElementFactory::RemoveElement(dwRemote);
+    ASSERT_EQ(Page(ET_POVYIL_REMOTE), 0u);
+    Settle();
+
+    // The next data-valid answer comes after both replies: the table and the
+    // page read again.
+    ClearLines();
+    ASSERT_NE(Agent().Read<CMD_RDS>(m_dwStat), 0);
+    Settle();
+    const QStringList lines = Lines();
+    EXPECT_EQ(lines.count(u"RAS1"_qs), 1) << "the table's status read";
+    EXPECT_EQ(lines.count(u"RCS1"_qs), 1) << "the status page's reads";
+
+    if (HasFailure())
+        return; // a round that never ends polls no more
+    // And the polls go on.
+    ClearLines();
+    PollFast();
+    ASSERT_TRUE(test::PumpUntil([&] { return Polls() >= 2; }));
+}
