@@ -6,10 +6,7 @@
 // bring its readings.
 #include "SerialTestSupport.h"
 
-#include <functional>
-
-#include "comm/KazRecords.h"
-#include "model/CJovDocHost.h"
+#include "common/RelayModule.h"
 #include "model/SControllerRelayData.h"
 #include "shell/CMonitorBarRelay.h"
 
@@ -57,18 +54,8 @@ protected:
                 Doc()->GetThermostatData(dwID)->bLed1 = Doc()->GetThermostatData(dwID)->bLed2 = bIndicators;
             break;
         case Table::Relays:
-            for (uint16_t w : {kFirstModule, uint16_t(kFirstModule + 1)}) {
-                Elements::SControllerRelayData module(Doc()->NewElementID());
-                module.strName = QStringLiteral("Module %1").arg(w);
-                module.dwParentID = m_dwPlant;
-                module.wNetworkAddress = w;
-                module.strStateNames[0] = QStringLiteral("Running");
-                module.strStateNames[1] = QStringLiteral("Stopped");
-                EXPECT_TRUE(Doc()->AddControllerRelay(module));
-                Doc()->GetHost()->InsertTreeItem(module.dwID, m_dwPlant);
-                Doc()->GetHost()->AddTableRow(CJovDocHost::Table::Relay, module.dwID);
-                ids.push_back(module.dwID);
-            }
+            for (uint16_t w : {kFirstModule, uint16_t(kFirstModule + 1)})
+                ids.push_back(test::AddRelayModule(*Doc(), QStringLiteral("Module %1").arg(w), m_dwPlant, w));
             break;
         case Table::Controllers:
             ids = {m_dwPlant, AddSlave(QStringLiteral("Annex"), m_dwPlant, kSlaveAddress)};

@@ -26,12 +26,11 @@
 #include <cstring>
 
 #include "comm/ControllerMessages.h"
+#include "common/RelayModule.h"
 #include "common/ScheduleFixtures.h"
 #include "model/CElementFactory.h"
 #include "model/CJovDoc.h"
-#include "model/CJovDocHost.h"
 #include "model/SControllerData.h"
-#include "model/SControllerRelayData.h"
 #include "model/SScheduleWebRelayData.h"
 #include "model/SThermostatData.h"
 #include "model/SWebRelayData.h"
@@ -69,22 +68,6 @@ uint32_t AddStat(CJovDoc& doc, const QString& strName, uint32_t dwController, in
     stat.strModel = QStringLiteral("HP32-BAXO");
     stat.bLed1 = stat.bLed2 = bIndicators ? 1 : 0;
     return CElementFactory::AddThermostat(stat) ? stat.dwID : 0;
-}
-
-// A relay module on the controller's line, in the tree and the relay table.
-uint32_t AddRelayModule(CJovDoc& doc, const QString& strName, uint32_t dwController, uint16_t wAddress)
-{
-    Elements::SControllerRelayData module(doc.NewElementID());
-    module.strName = strName;
-    module.dwParentID = dwController;
-    module.wNetworkAddress = wAddress;
-    module.strStateNames[0] = QStringLiteral("Running");
-    module.strStateNames[1] = QStringLiteral("Stopped");
-    if (!doc.AddControllerRelay(module))
-        return 0;
-    doc.GetHost()->InsertTreeItem(module.dwID, dwController);
-    doc.GetHost()->AddTableRow(CJovDocHost::Table::Relay, module.dwID);
-    return module.dwID;
 }
 
 struct SOptions
@@ -171,7 +154,7 @@ int main(int argc, char** argv)
     AddSchedule(doc, dwPlant, 7);
     AddSchedule(doc, AddStat(doc, QStringLiteral("Plant office"), dwPlant, 1, options.bIndicators), 8);
     AddStat(doc, QStringLiteral("Plant workshop"), dwPlant, 2, options.bIndicators);
-    AddRelayModule(doc, QStringLiteral("Plant pumps"), dwPlant, kModuleAddress);
+    test::AddRelayModule(doc, QStringLiteral("Plant pumps"), dwPlant, kModuleAddress);
     AddSchedule(doc, dwAnnex, 9);
     AddSchedule(doc, AddStat(doc, QStringLiteral("Annex store"), dwAnnex, 1), 10);
     Elements::SWebRelayData relay(doc.NewElementID());

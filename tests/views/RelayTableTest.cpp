@@ -11,6 +11,7 @@
 #include "comm/WebRelayValues.h"
 #include "common/CommandReplies.h"
 #include "common/LineDrain.h"
+#include "common/RelayModule.h"
 #include "model/CJovDocHost.h"
 #include "model/SControllerRelayData.h"
 #include "model/TimeTexts.h"
@@ -78,18 +79,7 @@ protected:
             return 0;
         settings::ComPortDevice.Write(kCom, QString::fromStdString(device.PtyPath()));
         m_dwKaz = AddSerialKaz(QStringLiteral("Plant Room"), kCom);
-        Elements::SControllerRelayData module(Doc()->NewElementID());
-        module.strName = QStringLiteral("Pumps");
-        module.dwParentID = m_dwKaz;
-        module.wNetworkAddress = kModuleAddress;
-        module.strStateNames[0] = QStringLiteral("Running");
-        module.strStateNames[1] = QStringLiteral("Stopped");
-        if (!Doc()->AddControllerRelay(module))
-            return 0;
-        if (bInTree)
-            Doc()->GetHost()->InsertTreeItem(module.dwID, m_dwKaz);
-        Doc()->GetHost()->AddTableRow(CJovDocHost::Table::Relay, module.dwID);
-        return module.dwID;
+        return test::AddRelayModule(*Doc(), QStringLiteral("Pumps"), m_dwKaz, kModuleAddress, bInTree);
     }
     // What the module received, in order; the controller's own frames come in between.
     static std::vector<std::string> ModuleFrames(sim::KazControllerDevice& device)
