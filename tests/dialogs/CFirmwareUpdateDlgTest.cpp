@@ -313,8 +313,8 @@ TEST_F(FirmwareUpdateDlgTest, ClosingAfterAFileWentInSaysWhatTheThermostatGot)
         {"the version check after the BIN, image of another major version", "v3.01", 0, &settings::FirmwareBinWait,
          "Received BIN upload response: success", false,
          "bin file sent; version not confirmed; img file skipped: major version v3 does not match v2"},
-        {"the BIN upload after the image went in", nullptr, 0, nullptr, "Thermostat rebooted, waiting to connect...",
-         true, "img file updated; bin file update cancelled"},
+        {"the BIN upload after the image went in", nullptr, 0, nullptr, "Uploading BIN file", true,
+         "img file updated; bin file update cancelled"},
         {"the BIN upload, image of another major version", "v3.01", 0, nullptr, "Uploading BIN file", true,
          "bin file update cancelled; img file skipped: major version v3 does not match v2"},
     };
@@ -337,15 +337,13 @@ TEST_F(FirmwareUpdateDlgTest, ClosingAfterAFileWentInSaysWhatTheThermostatGot)
         }
         // With the image left out the BIN is the first body sent; else it
         // follows the image's.
-        if (c.bHoldBin && c.pszFwBefore)
-            m_lobby.Server().HoldBodyAfter(100);
+        if (c.bHoldBin)
+            m_lobby.Server().HoldBodyAfter(100, c.pszFwBefore ? 0 : 1);
         script::PushMessageBoxAnswer(IDYES);
         ASSERT_TRUE(test::Click(&dlg, Dlg::IDC_UPDATE));
         ASSERT_TRUE(test::PumpUntil([&] { return dlg.Run().GetLog().last().endsWith(QString::fromUtf8(c.closeAfter)); }))
             << dlg.Run().GetLog().join(u'\n').toStdString();
         if (c.bHoldBin) {
-            if (!c.pszFwBefore)
-                m_lobby.Server().HoldBodyAfter(100);
             ASSERT_TRUE(test::PumpUntil([&] { return m_lobby.Server().IsBodyHeld(); }));
             script::PushMessageBoxAnswer(IDYES);
         }

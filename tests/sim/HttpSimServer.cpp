@@ -144,6 +144,7 @@ struct HttpSimServer::Impl
     std::uint64_t nNextTurn = 0; // given to the next connection accepted
     std::uint64_t nServing = 0;  // the connection served now, when one at a time
     std::size_t nHoldAfter = 0; // 0: no hold
+    int nHoldSkip = 0;          // bodies that reach it and still go through
     bool bHeld = false;
     std::vector<HttpSimRequest> requests;
     std::vector<std::thread> connections;
@@ -226,10 +227,11 @@ void HttpSimServer::SetReceiveBufferSize(int nBytes)
     m_p->nReceiveBuffer = nBytes;
 }
 
-void HttpSimServer::HoldBodyAfter(std::size_t nBytes)
+void HttpSimServer::HoldBodyAfter(std::size_t nBytes, int nSkip)
 {
     std::lock_guard lock(m_p->mutex);
     m_p->nHoldAfter = nBytes;
+    m_p->nHoldSkip = nSkip;
     m_p->bHeld = false;
 }
 
@@ -497,9 +499,16 @@ void HttpSimServer::ServeConnection(int fd, std::uint64_t nTurn)
         } else {
             const std::size_t nLength = std::strtoul(request.Header("Content-Length").c_str(), nullptr, 10);
             // The whole body may have come with the head: the hold keeps the answer back too.
+            bool bLetThrough = false;
             auto holdIfAsked = [&] {
                 std::unique_lock lock(m_p->mutex);
-                if (m_p->nHoldAfter && std::min(buffer.size(), nLength) >= m_p->nHoldAfter && !m_p->bHeld) {
+                if (m_p->nHoldAfter && std::min(buffer.size(), nLength) >= m_p->nHoldAfter && !m_p->bHeld
+                    && !bLetThrough) {
+                    if (m_p->nHoldSkip > 0) {
+                        --m_p->nHoldSkip;
+                        bLetThrough = true;
+                        return;
+                    }
                     m_p->bHeld = true;
                     m_p->changed.notify_all();
                     m_p->changed.wait(lock, [&] { return !m_p->bHeld || m_p->bStopping; });

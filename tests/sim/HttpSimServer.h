@@ -91,7 +91,8 @@ public:
     void SetReceiveBufferSize(int nBytes);
     // The next request body stops being read once nBytes of it arrived,
     // until ReleaseBody: the sender is held in the middle of its upload.
-    void HoldBodyAfter(std::size_t nBytes);
+    // nSkip such bodies go through first (the second file of a run).
+    void HoldBodyAfter(std::size_t nBytes, int nSkip = 0);
     bool WaitForBodyHeld(int nTimeoutMs = test::kHangCeilingMs) const;
     bool IsBodyHeld() const;
     void ReleaseBody();
