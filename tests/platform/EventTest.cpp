@@ -78,7 +78,8 @@ TEST(EventTest, SetWakesAWaiterAndTimeoutsExpire)
 }
 
 // Waits on a thread of its own: a wait the stop does not end fails the case
-// at the bound instead of hanging it, and is then let go by a set.
+// at the bound instead of hanging it, and is then let go by a set, which is
+// taken back so that the next wait starts on an event that is not set.
 class WaitOnAThread
 {
 public:
@@ -90,11 +91,13 @@ public:
     // Given the bound from now.
     Result End()
     {
-        if (m_result.wait_for(std::chrono::milliseconds(test::kCutBoundMs)) == std::future_status::timeout) {
-            ADD_FAILURE() << "a wait of " << m_nMilliseconds << " ms was not ended by the stop";
-            m_event.Set();
-        }
-        return m_result.get();
+        if (m_result.wait_for(std::chrono::milliseconds(test::kCutBoundMs)) != std::future_status::timeout)
+            return m_result.get();
+        ADD_FAILURE() << "a wait of " << m_nMilliseconds << " ms was not ended by the stop";
+        m_event.Set();
+        const Result result = m_result.get();
+        m_event.Reset();
+        return result;
     }
 
 private:
