@@ -41,6 +41,7 @@ protected:
         int nSends;
         int nPauses;
         std::vector<int> remaining; // attempts remaining, as logged
+        std::vector<std::string> lines;
     };
 
     Outcome Run(const QString& strCommand, int nFlags, int nAttempts)
@@ -52,12 +53,13 @@ protected:
         o.nResult = controller.CommandResponse(strCommand, o.strReply, nFlags, -1, nAttempts);
         const auto end = Clock::now();
         test::PumpFor(30);
-        const auto journal = device.Journal();
+        const auto journal = MarkedJournal();
         o.nSends = int(journal.size());
         // A pause follows an attempt that got no reply: its gap holds the
         // reply time-out and the retry interval.
         const auto silent = std::chrono::milliseconds(g_nResponseDelay + kInterval - 20);
         for (size_t i = 0; i < journal.size(); ++i) {
+            o.lines.push_back(journal[i].line);
             const auto next = i + 1 < journal.size() ? journal[i + 1].when : end;
             if (next - journal[i].when >= silent)
                 ++o.nPauses;
@@ -69,6 +71,39 @@ protected:
                 o.remaining.push_back(l.strText.mid(at + 2).section(QLatin1Char(' '), 0, 0).toInt());
         }
         return o;
+    }
+
+    // What the device logged of all sent so far. A line sent now reaches it
+    // after all of that, and once its answer is here, the device is done with
+    // it too, before a case changes the script.
+    std::vector<sim::JournalEntry> MarkedJournal()
+    {
+        device.SetReply("MARK", sim::Reply::Line("MARKED"));
+        const auto answers = [&] { return frame.TraceTexts(TRACE_RXU).count(QStringLiteral("MARKED")); };
+        const qsizetype nBefore = answers();
+        if (controller.GetInterface()->WriteLine(QStringLiteral("MARK")) != CMD_RESULT_DONE) {
+            ADD_FAILURE() << "the marker line was not sent";
+            return {};
+        }
+        if (!test::PumpUntil([&] { return answers() > nBefore; })) {
+            ADD_FAILURE() << "the device never answered the marker line";
+            return {};
+        }
+        std::vector<sim::JournalEntry> journal = device.Journal();
+        device.ClearJournal();
+        if (journal.empty() || journal.back().line != "MARK") {
+            ADD_FAILURE() << "the marker line is not the last the device logged";
+            return journal;
+        }
+        journal.pop_back();
+        return journal;
+    }
+    std::vector<std::string> MarkedLines()
+    {
+        std::vector<std::string> lines;
+        for (const auto& entry : MarkedJournal())
+            lines.push_back(entry.line);
+        return lines;
     }
 
     test::CommSettings settings{test::kAnswerCeilingMs, kInterval, 3, 6};
@@ -150,7 +185,7 @@ TEST_F(LineExchange, RetriesAndResultsAsATable)
         EXPECT_EQ(int(o.remaining.size()), c.nSends - (c.nResult == 1 ? 1 : 0));
         EXPECT_EQ(std::vector<int>(o.remaining.begin(), o.remaining.begin() + std::min(o.remaining.size(), c.remaining.size())),
                   c.remaining);
-        for (const auto& line : device.Lines())
+        for (const auto& line : o.lines)
             EXPECT_EQ(line, "RAS1");
     }
 }
@@ -244,7 +279,7 @@ TEST_F(LineExchange, AFrameHoldingALineBreakIsNeverSent)
     QString strReply;
     EXPECT_EQ(controller.CommandResponse(QStringLiteral("WMTN1DLobby\rWMRN1DREBOOT"), strReply), 0);
     test::PumpFor(100);
-    EXPECT_EQ(device.LineCount(), 0u);
+    EXPECT_EQ(MarkedLines(), std::vector<std::string>{});
     EXPECT_EQ(frame.CountLogs(QStringLiteral("refused to send")), 1);
 }
 
@@ -254,7 +289,7 @@ TEST_F(LineExchange, ARefusedLineHidesEveryPieceAfterASecret)
     QString strReply;
     EXPECT_EQ(controller.CommandResponse(QStringLiteral("WML1Dadmin,pa\rss\nword"), strReply), 0);
     test::PumpFor(100);
-    EXPECT_EQ(device.LineCount(), 0u);
+    EXPECT_EQ(MarkedLines(), std::vector<std::string>{});
     EXPECT_EQ(frame.CountLogs(QStringLiteral("WML1Dadmin,********\\r********\\n********")), 1);
     EXPECT_EQ(frame.CountLogs(QStringLiteral("\\rss")), 0);
     EXPECT_EQ(frame.CountLogs(QStringLiteral("\\nword")), 0);
@@ -263,16 +298,27 @@ TEST_F(LineExchange, ARefusedLineHidesEveryPieceAfterASecret)
 TEST_F(LineExchange, StoppedOrClosingEndsTheExchangeAtOnce)
 {
     g_nResponseDelay = test::kUncutWaitMs;
-    QString strReply;
-    g_bClosing = true;
-    QElapsedTimer t;
-    t.start();
-    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), CMD_RESULT_CLOSING);
-    g_bClosing = false;
-    controller.GetAbortEvent().Stop();
-    EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), CMD_RESULT_ABORTED);
-    EXPECT_LT(t.elapsed(), test::kCutBoundMs) << "not waited out";
-    EXPECT_EQ(device.LineCount(), 0u) << "nothing is sent once stopped or closing";
+    // In this order: a stop stays.
+    const struct
+    {
+        const char* name;
+        std::function<void()> cut;
+        int nResult;
+    } cases[] = {
+        {"closing", [] { g_bClosing = true; }, CMD_RESULT_CLOSING},
+        {"stopped", [&] { controller.GetAbortEvent().Stop(); }, CMD_RESULT_ABORTED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.cut();
+        QString strReply;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(controller.CommandResponse(QStringLiteral("RAS1"), strReply), c.nResult);
+        EXPECT_LT(t.elapsed(), test::kCutBoundMs) << "not waited out";
+        g_bClosing = false;
+        EXPECT_EQ(MarkedLines(), std::vector<std::string>{}) << "nothing is sent once stopped or closing";
+    }
 }
 
 TEST_F(LineExchange, ADroppedConnectionEndsTheExchange)

@@ -124,6 +124,9 @@ public:
     bool visible = false;
 };
 
+// What the proxy logs when a thread did not end in the time it gives it.
+const QString kLeftRunning = QStringLiteral("did not end; left running");
+
 constexpr plat::DWORD LOCATION = 1, STAT = 2, PAGE = 3, STAT_DOWN = 4, STAT_NO_THREAD = 5, CUSTOM_URL = 6,
                       KAZ = 10, WIRED = 11, RELAY = 12;
 
@@ -254,9 +257,13 @@ TEST_F(ProxyTest, SendCommandRefusals)
         g_bClosing = false;
         g_bWorkOffline = false;
     }
-    test::PumpFor(50);
-    EXPECT_TRUE(replies.replies.empty());
-    EXPECT_EQ(device.LineCount(), 0u);
+    // The thread runs its commands in order, so once one sent now is back,
+    // the device has logged all the thread sent before it.
+    ASSERT_GT(Send(CMD_RMTN, STAT, replies.GetSafeHwnd()), 0);
+    ASSERT_TRUE(test::PumpUntil([&] { return !replies.replies.empty() && int(replies.replies.back().nMsg) == CMD_RMTN; }));
+    EXPECT_EQ(replies.replies.size(), 1u);
+    EXPECT_EQ(device.Lines(), std::vector<std::string>{"T40050A0"});
+    replies.replies.clear();
     EXPECT_EQ(TrackedText::s_nLive, 0);
 }
 
@@ -365,11 +372,10 @@ TEST_F(ProxyTest, AStopDuringASilentWaitEndsTheThreadAtOnce)
     EXPECT_EQ(Send(CMD_RMTN, STAT, replies.GetSafeHwnd()), 2);
     EXPECT_EQ(Send(CMD_WMTN, PAGE, replies.GetSafeHwnd()), 3);
     ASSERT_TRUE(device.WaitForLines(1));
-    QElapsedTimer t;
-    t.start();
+    // The proxy gives up on a thread long before the reply time-out, so how
+    // long the free took says little: what it says of the thread does.
     EXPECT_TRUE(proxy.FreeController(STAT));
-    const qint64 nStopMs = t.elapsed();
-    EXPECT_LT(nStopMs, test::kCutBoundMs) << "the thread waited its reply out: " << nStopMs << " ms";
+    ASSERT_EQ(sink.Count(kLeftRunning), 0) << "the thread did not see the stop and was given up on";
     EXPECT_FALSE(proxy.ControllerExists(STAT));
     // The command that waited and the two queued behind it all come back aborted.
     ASSERT_TRUE(test::PumpUntil([&] { return replies.replies.size() == 3; }));
@@ -377,6 +383,9 @@ TEST_F(ProxyTest, AStopDuringASilentWaitEndsTheThreadAtOnce)
         EXPECT_EQ(replies.replies[size_t(i)].pRequest->nSequence, i + 1);
         EXPECT_EQ(replies.replies[size_t(i)].pRequest->nResult, CMD_RESULT_ABORTED);
     }
+    // The thread ended and closed its connection: once the device saw the
+    // close, it has logged every line sent before it.
+    ASSERT_TRUE(device.WaitForOpenConnections(0));
     EXPECT_EQ(device.LineCount(), 1u) << "queued commands are not sent";
     ASSERT_TRUE(test::PumpUntil([&] { return !frame.statuses.empty() && frame.statuses.back().second == IDS_CONN_UNKNOWN; }));
     test::PumpFor(20); // nothing follows it
@@ -398,10 +407,8 @@ TEST_F(ProxyTest, WhileClosingQueuedRequestsAreFreedAndNoStatusIsPosted)
     ASSERT_TRUE(test::PumpUntil([&] { return !frame.TraceTexts(TRACE_TX).isEmpty(); }));
     frame.Clear();
     g_bClosing = true;
-    QElapsedTimer t;
-    t.start();
     proxy.FreeAllControllers();
-    EXPECT_LT(t.elapsed(), test::kCutBoundMs) << "the thread waited its reply out";
+    ASSERT_EQ(sink.Count(kLeftRunning), 0) << "the thread did not see the closing or the stop and was given up on";
     ASSERT_TRUE(test::PumpUntil([&] { return !replies.replies.empty(); }));
     test::PumpFor(50);
     // The command in progress ends (closing or stopped, whichever its wait saw
@@ -426,6 +433,8 @@ TEST_F(ProxyTest, DisconnectThenReconnectUsesTheSameTarget)
     EXPECT_TRUE(device.WaitForOpenConnections(0));
     proxy.ReconnectController(STAT);
     ASSERT_TRUE(test::PumpUntil([&] { return frame.connected.size() == 2; }));
+    // The connect ends before the device has accepted it.
+    ASSERT_TRUE(device.WaitForConnections(2));
     EXPECT_EQ(device.ConnectionCount(), 2);
     EXPECT_EQ(frame.CountLogs(QStringLiteral("trying to connect to 127.0.0.1 : %1").arg(device.Port())), 2);
     // Reconnect and disconnect of an id without a thread post nowhere.
@@ -445,7 +454,10 @@ TEST_F(ProxyTest, InjectedLinesGoOutAsTheyAre)
     // A line break cannot smuggle a second line in.
     EXPECT_TRUE(proxy.InjectCommand(STAT, std::make_unique<QString>(QStringLiteral("RAS1\rWMRN1DREBOOT"))));
     ASSERT_TRUE(test::PumpUntil([&] { return frame.HasLog(QStringLiteral("refused to send")); }));
-    EXPECT_EQ(device.LineCount(), 1u);
+    // A line injected after it reaches the device after anything it sent.
+    EXPECT_TRUE(proxy.InjectCommand(STAT, std::make_unique<QString>(QStringLiteral("MARK"))));
+    ASSERT_TRUE(device.WaitForLines(2));
+    EXPECT_EQ(device.Lines(), (std::vector<std::string>{"RAS1", "MARK"}));
     EXPECT_TRUE(proxy.InjectCommand(99, std::make_unique<QString>(QStringLiteral("X"))));
     g_bClosing = true;
     EXPECT_FALSE(proxy.InjectCommand(STAT, std::make_unique<QString>(QStringLiteral("RAS1"))));
@@ -590,12 +602,12 @@ TEST_F(ProxyTest, FreeingEveryControllerPostsUnknownUnlessClosingOrGoing)
 }
 
 // Ends only once every controller of the test has been told to stop (or the
-// hang ceiling has passed), so stopping them one after another shows.
+// hang ceiling has passed), so stopping them one after another shows: the
+// proxy gives up on the first long before that ceiling.
 class StopTogetherController : public EchoController
 {
 public:
     static std::atomic<int> s_nTold;
-    static std::atomic<int> s_nAlone;
     static constexpr int COUNT = 3;
 
 protected:
@@ -606,13 +618,10 @@ protected:
         t.start();
         while (s_nTold < COUNT && t.elapsed() < test::kHangCeilingMs)
             QThread::msleep(1);
-        if (s_nTold < COUNT)
-            ++s_nAlone;
         return EchoController::ExitInstance();
     }
 };
 std::atomic<int> StopTogetherController::s_nTold{0};
-std::atomic<int> StopTogetherController::s_nAlone{0};
 
 TEST_F(ProxyTest, FreeingEveryControllerStopsThemAllBeforeWaitingForAny)
 {
@@ -622,7 +631,7 @@ TEST_F(ProxyTest, FreeingEveryControllerStopsThemAllBeforeWaitingForAny)
     test::PumpFor(50);
     proxy.FreeAllControllers();
     EXPECT_EQ(StopTogetherController::s_nTold, StopTogetherController::COUNT);
-    EXPECT_EQ(StopTogetherController::s_nAlone, 0) << "a thread was waited for before the others were told to stop";
+    EXPECT_EQ(sink.Count(kLeftRunning), 0) << "a thread was waited for before the others were told to stop";
     for (plat::DWORD id : {STAT, STAT_DOWN, STAT_NO_THREAD})
         EXPECT_FALSE(proxy.ControllerExists(id));
 }

@@ -95,6 +95,8 @@ TEST_F(ModemTest, DialOutcomes)
         ASSERT_FALSE(logs.isEmpty());
         EXPECT_TRUE(logs.join(u'\n').contains(QString::fromLatin1(r.dialLog))) << logs.join(u'\n').toStdString();
         EXPECT_EQ(frame.StatusCodes(), r.statuses);
+        // A dial the modem does not answer is logged in its own time.
+        ASSERT_TRUE(device.WaitForLines(2));
         EXPECT_EQ(device.Lines(), (std::vector<std::string>{"AT&FH0Q0V1E0X4&C1&D2", "ATDT5551234"}));
         if (r.nResult == 1) {
             modem.CloseTarget();
@@ -128,12 +130,14 @@ TEST_F(ModemTest, SilentModemFailsTheInitialisationAndAReconnectOpensThePortAgai
     EXPECT_EQ(modem.ConnectTarget(QStringLiteral("DT1"), kCom), 0);
     EXPECT_TRUE(Logs().contains(QStringLiteral("CSerialModem::ConnectTarget()  no response from modem on initialization")));
     EXPECT_FALSE(modem.IsOpen());
-    EXPECT_EQ(device.Lines(), (std::vector<std::string>{"AT&FH0Q0V1E0X4&C1&D2"})) << "no dial after a silent init";
 
     device.GetModem().SetDead(false);
     settings::ModemInitTimeout.Write(test::kAnswerCeilingMs);
     EXPECT_EQ(modem.Reconnect(), 1);
     EXPECT_TRUE(modem.IsConnected());
+    // The answered dial came after anything the first try sent.
+    EXPECT_EQ(device.Lines(), (std::vector<std::string>{"AT&FH0Q0V1E0X4&C1&D2", "AT&FH0Q0V1E0X4&C1&D2", "ATDT1"}))
+        << "no dial after a silent init";
 }
 
 TEST_F(ModemTest, HangUpEscapesToCommandModeAndHangsUp)

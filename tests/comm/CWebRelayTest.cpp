@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -260,13 +262,30 @@ TEST_F(WebRelayTest, SilentRelayGoesDisconnectedAndIsTriedAgain)
 // there; the page it did not finish reads as nothing.
 TEST_F(WebRelayTest, ATricklingPageEndsAtTheDocumentDeadline)
 {
+    // The stall rule gets twice the bound, so that only the deadline can end
+    // the request within it (the interface reads its time-out when made).
+    settings::WebRelayTimeout.Write(test::kUncutWaitMs / 1000);
+    controller.DeleteInterface();
+    frame.Clear();
+    ASSERT_EQ(controller.CreateInterface(CONN_KIND_HTTP, QStringLiteral("127.0.0.1"), relay.Port()), 1);
+    ASSERT_TRUE(test::PumpUntil([&] { return !frame.statuses.empty(); }));
     settings::DocumentDeadline.Write(1000);
     relay.SetFault(sim::WebRelaySim::Fault::Trickle);
     auto trickled = MakeRequest(CMD_WEBRELAY_STATE, std::make_unique<SWebRelayState>());
+    // A page a byte every 300 ms takes minutes: a request still running at
+    // the bound is stopped there, so that the case fails then, not minutes on.
+    std::promise<void> ended;
+    std::thread stopAtBound([this, done = ended.get_future()] {
+        if (done.wait_for(std::chrono::milliseconds(test::kCutBoundMs)) == std::future_status::timeout)
+            controller.GetAbortEvent().Stop();
+    });
     const auto start = Clock::now();
-    EXPECT_EQ(Run(trickled).nResult, 0);
-    // A page a byte every 300 ms would take minutes; the deadline ends it.
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(test::kCutBoundMs));
+    const int nResult = Run(trickled).nResult;
+    const auto elapsed = Clock::now() - start;
+    ended.set_value();
+    stopAtBound.join();
+    EXPECT_LT(elapsed, std::chrono::milliseconds(test::kCutBoundMs)) << "not ended by the document deadline";
+    EXPECT_EQ(nResult, 0);
     EXPECT_EQ(frame.StatusCodes(), std::vector<int>{int(IDS_CONN_ESTABLISHED)});
 
     relay.SetFault(sim::WebRelaySim::Fault::None);

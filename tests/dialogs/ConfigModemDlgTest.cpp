@@ -218,7 +218,12 @@ TEST_F(ModemTestButton, OtherOutcomes)
         EXPECT_EQ(boxes[0].strCaption, QString::fromLatin1(r.pszCaption));
     }
     g_bWorkOffline = false;
-    EXPECT_TRUE(modem.ReceivedBytes().empty()) << "nothing was sent to the modem";
+    // A test the modem answers comes after anything sent before it, so once
+    // it is answered, the modem has received all of that.
+    const QList<plat::ShownMessageBox> answered = PressTest(kCom);
+    ASSERT_EQ(answered.size(), 1);
+    EXPECT_EQ(answered[0].strCaption, QStringLiteral("Success"));
+    EXPECT_EQ(modem.ReceivedBytes(), std::string("ATQ0V1E0X4\r")) << "nothing was sent to the modem before";
 }
 
 } // namespace

@@ -188,11 +188,13 @@ TEST_F(InternetTime, UnusableRepliesLeaveTheValueUntouched)
         std::int32_t nCorrection = 777;
         const auto tStart = std::chrono::steady_clock::now();
         EXPECT_FALSE(Query(nCorrection)) << c.pszName;
-        EXPECT_EQ(nCorrection, 777) << c.pszName;
-        EXPECT_EQ(server.Requests(), nBefore + 1) << c.pszName;
-        // Dropped replies do not end the wait early, nor does it run on to a hang.
         const auto nWaited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                                   tStart).count();
+        EXPECT_EQ(nCorrection, 777) << c.pszName;
+        // A request left unanswered is counted in the server's own time.
+        ASSERT_TRUE(test::PumpUntil([&] { return server.Requests() > nBefore; })) << c.pszName;
+        EXPECT_EQ(server.Requests(), nBefore + 1) << c.pszName;
+        // Dropped replies do not end the wait early, nor does it run on to a hang.
         EXPECT_GE(nWaited, 250) << c.pszName;
         EXPECT_LT(nWaited, test::kHangCeilingMs) << c.pszName;
     }

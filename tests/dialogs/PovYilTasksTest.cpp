@@ -8,12 +8,15 @@
 #include <QLocale>
 #include <functional>
 
+#include "comm/PovYilCommandIds.h"
+#include "common/LineDrain.h"
 #include "common/LoopbackStat.h"
 #include "common/TestDates.h"
 #include "dialogs/CChooseTargetDlg.h"
 #include "dialogs/CTasksPovYilSetClocks.h"
 #include "dialogs/CTasksPovYilSetStats.h"
 #include "dialogs/CTasksPovYilSetVacation.h"
+#include "model/PovYilValue.h"
 #include "model/SPovYilConfigBasicData.h"
 #include "platform/CmdUI.h"
 #include "platform/ModalDialog.h"
@@ -75,6 +78,21 @@ protected:
         QStringList lines;
         for (const std::string& line : s.Lines())
             lines << QString::fromStdString(line);
+        return lines;
+    }
+    // What a thermostat logged of all sent to it so far, its journal cleared
+    // then: a read sent to it now comes back after all of that. The read's
+    // own line is left out.
+    static QStringList SentSoFar(uint32_t dwStat, sim::PovYilServer& s)
+    {
+        EXPECT_TRUE(test::DrainLine(dwStat, CMD_RMTN, std::make_unique<SPovYilText>()));
+        QStringList lines = Journal(s);
+        s.ClearJournal();
+        if (lines.isEmpty() || !lines.last().startsWith(u"RMTN")) {
+            ADD_FAILURE() << "the read sent last is not the last line the thermostat logged";
+            return lines;
+        }
+        lines.removeLast();
         return lines;
     }
     // Runs the task dialog on the locations; the action works inside it.
@@ -375,8 +393,8 @@ TEST_F(PovYilTasksTest, VacationProposesTwoDaysAcrossTheYearAndTracksItsThreeWri
         test::Click(&d, Vacation::IDC_ENABLE_ALL);
         test::PumpFor(50);
         EXPECT_EQ(test::MessageTexts().mid(nBefore), QStringList{u"End time is invalid"_qs});
-        EXPECT_TRUE(Lines().isEmpty());
-        EXPECT_TRUE(Journal(annex).isEmpty());
+        EXPECT_EQ(SentSoFar(m_dwStat, server), QStringList());
+        EXPECT_EQ(SentSoFar(m_dwAnnexStat, annex), QStringList());
 
         // Later: the start as typed, 12-hour form converted.
         test::Choose(&d, Vacation::IDC_END_MONTH, 0);
@@ -400,7 +418,7 @@ TEST_F(PovYilTasksTest, ThermostatsWithoutTheAddressedPageAreNotCounted)
     Run<Vacation>(Both(), [&](Vacation& d) {
         EXPECT_EQ(d.GetDlgItemText(Vacation::IDC_LINE), u"Setting 1 thermostat in 2 locations");
         EXPECT_EQ(Press(d, Vacation::IDC_ENABLE_ALL), QStringList{u"Setting 1 thermostat in 2 locations: COMPLETED"_qs});
-        EXPECT_TRUE(Journal(annex).isEmpty());
+        EXPECT_EQ(SentSoFar(m_dwAnnexStat, annex), QStringList());
     });
 }
 

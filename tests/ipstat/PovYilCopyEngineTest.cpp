@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "comm/PovYilCommandIds.h"
 #include "common/AgentTable.h"
+#include "common/LineDrain.h"
 #include "common/MessageTexts.h"
 #include "common/PovYilFleet.h"
 #include "common/Pump.h"
@@ -21,6 +23,7 @@
 #include "ipstat/SCommandResult.h"
 #include "model/CJovDocHost.h"
 #include "model/Elements.h"
+#include "model/PovYilValue.h"
 #include "platform/CJovSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageTarget.h"
@@ -182,6 +185,19 @@ protected:
             t.ClearFaults();
             return 0;
         });
+    }
+    // The lines a thermostat logged of all sent to it so far: a read sent to
+    // it now comes back after all of that. The read's own line is left out.
+    std::vector<std::string> LinesSoFar(uint32_t dwStat)
+    {
+        EXPECT_TRUE(test::DrainLine(dwStat, CMD_RMTN, std::make_unique<SPovYilText>()));
+        std::vector<std::string> lines = fleet.Sim(dwStat).Lines();
+        if (lines.empty() || lines.back().rfind("RMTN", 0) != 0) {
+            ADD_FAILURE() << "the read sent last is not the last line the thermostat logged";
+            return lines;
+        }
+        lines.pop_back();
+        return lines;
     }
     // Lines the thermostat received that start with the prefix.
     int Count(uint32_t dwStat, const std::string& prefix)
@@ -525,7 +541,7 @@ TEST_F(CopyEngineTest, RequestsThatCannotBeSent)
                                         u"- Copy alert delays to Annex"_qs, u"- Copy email settings to Annex"_qs,
                                         u"- Copy date-time to Annex"_qs, u"- Copy remote sensors to Annex"_qs,
                                         u"- Copy humidity to Annex"_qs}));
-    EXPECT_EQ(fleet.Sim(a).LineCount(), 0u);
+    EXPECT_EQ(LinesSoFar(a), std::vector<std::string>{});
     EXPECT_FALSE(g_bBusy);
 }
 
@@ -754,7 +770,7 @@ TEST_F(CopyEngineTest, TargetOfAnotherTemperatureScaleIsSkippedOnlyForTemperatur
         EXPECT_EQ(ui.shown[0], (QStringList{strAnnex, u"+ Copy %1 to Basement"_qs.arg(strPage),
                                             u"+ Copy %1 to Cellar"_qs.arg(strPage)}));
         if (k.bTemperatures)
-            EXPECT_EQ(fleet.Sim(a).LineCount(), 0u);
+            EXPECT_EQ(LinesSoFar(a), std::vector<std::string>{});
         else
             EXPECT_GE(Count(a, k.write), 1);
         EXPECT_GE(Count(b, k.write), 1);
@@ -769,7 +785,7 @@ TEST_F(CopyEngineTest, TargetOfAnotherTemperatureScaleIsSkippedOnlyForTemperatur
     engine.CopyPages(Page(s, ET_POVYIL_ALERTS), {a});
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0], QStringList{u"- Copy alerts to Annex (temperature scale differs)"_qs});
-    EXPECT_EQ(fleet.Sim(s).LineCount(), 0u);
+    EXPECT_EQ(LinesSoFar(s), std::vector<std::string>{});
     EXPECT_FALSE(g_bBusy);
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 using plat::Event;
@@ -76,31 +77,54 @@ TEST(EventTest, SetWakesAWaiterAndTimeoutsExpire)
     EXPECT_FALSE(event.IsSet()) << "auto-reset: the wait consumed the signal";
 }
 
+// Waits on a thread of its own: a wait the stop does not end fails the case
+// at the bound instead of hanging it, and is then let go by a set, which is
+// taken back so that the next wait starts on an event that is not set.
+class WaitOnAThread
+{
+public:
+    WaitOnAThread(Event& event, int nMilliseconds)
+        : m_event(event), m_nMilliseconds(nMilliseconds),
+          m_result(std::async(std::launch::async, [&event, nMilliseconds] { return event.Wait(nMilliseconds); }))
+    {
+    }
+    // Given the bound from now.
+    Result End()
+    {
+        if (m_result.wait_for(std::chrono::milliseconds(test::kCutBoundMs)) != std::future_status::timeout)
+            return m_result.get();
+        ADD_FAILURE() << "a wait of " << m_nMilliseconds << " ms was not ended by the stop";
+        m_event.Set();
+        const Result result = m_result.get();
+        m_event.Reset();
+        return result;
+    }
+
+private:
+    Event& m_event;
+    const int m_nMilliseconds;
+    std::future<Result> m_result;
+};
+
 // A stop reaches a thread blocked without limit, and from then on no wait
 // blocks at all.
 TEST(EventTest, StopWakesAWaiterAtOnceAndStaysStopped)
 {
     Event event;
-    std::atomic<Result> result{Result::TimedOut};
-    std::atomic<bool> bWaiting{false};
-    std::thread waiter([&] {
-        bWaiting = true;
-        result = event.Wait(Event::kInfinite);
-    });
-    while (!bWaiting)
-        std::this_thread::yield();
+    WaitOnAThread blocked(event, Event::kInfinite);
+    // Most likely blocked by now; if not, its wait starts after the stop.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     event.Stop();
-    waiter.join();
-    EXPECT_EQ(result, Result::Stopped);
+    EXPECT_EQ(blocked.End(), Result::Stopped);
     EXPECT_TRUE(event.IsStopped());
 
-    event.Reset();
+    // Waits on an event that is not set, so that only the stop can end them.
     event.Set();
+    event.Reset();
+    ASSERT_FALSE(event.IsSet());
     for (int nMilliseconds : {Event::kInfinite, test::kUncutWaitMs, 0}) {
-        auto start = Clock::now();
-        EXPECT_EQ(event.Wait(nMilliseconds), Result::Stopped);
-        EXPECT_LT(MillisecondsSince(start), test::kCutBoundMs) << "not waited out";
+        SCOPED_TRACE(nMilliseconds);
+        EXPECT_EQ(WaitOnAThread(event, nMilliseconds).End(), Result::Stopped);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "comm/SCommandRequest.h"
 #include "comm/WebRelayValues.h"
 #include "common/CommandReplies.h"
+#include "common/LineDrain.h"
 #include "common/UiActions.h"
 #include "dialogs/CWebRelayWizard.h"
 #include "model/TimeTexts.h"
@@ -210,7 +211,10 @@ TEST_F(WebRelayViewTest, ASwitchReplyActsOnTheRelayItSwitched)
                                   test::MakeReply(CMD_WEBRELAY_SET_RELAY, m_dwRelay, std::move(pSwitch))));
     EXPECT_TRUE(test::PumpUntil([&] { return !sim.Server().Requests().empty(); })) << "the relay switched is read back";
     test::PumpFor(200);
-    EXPECT_TRUE(other.Server().Requests().empty()) << "not the one shown";
+    // A read of the one shown, asked for now, goes out after any asked before.
+    ASSERT_TRUE(test::DrainLine(dwOther, CMD_WEBRELAY_DIAG, std::make_unique<SWebRelayDiagnostics>()));
+    EXPECT_EQ(other.Server().RequestLines(), std::vector<std::string>{"GET /diagnostics.xml HTTP/1.1"})
+        << "not the one shown";
     EXPECT_FALSE(Enabled(V::IDC_RELAY1_TOGGLE)) << "not this reply's to enable";
     EXPECT_EQ(View().dwID, dwOther);
 }
