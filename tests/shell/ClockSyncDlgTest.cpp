@@ -224,6 +224,8 @@ TEST_F(ClockSyncDlgTest, AnUnusableTimeServerIsToldAndThePcClockIsTheReference)
         NewFrames();
         Run(m_dwPlant, false, [&](CClockSyncDlg& dlg) {
             ASSERT_TRUE(test::PumpUntil([&] { return dlg.IsClockRead() && shows(dlg, kNote); }));
+            // A silent server's request is counted on its own thread, maybe after the time-out.
+            EXPECT_TRUE(test::PumpUntil([&] { return server.Requests() > nAsked; }));
             EXPECT_EQ(server.Requests(), nAsked + 1);
             EXPECT_EQ(dlg.GetInternetCorrection(), 0);
             EXPECT_EQ(dlg.GetDlgItemText(CClockSyncDlg::IDC_REFERENCE_CAPTION), u"PC Clock");
