@@ -67,6 +67,12 @@ uint32_t AddStat(CJovDoc& doc, const QString& strName, uint32_t dwController, in
     stat.nAddress = nAddress;
     stat.strModel = QStringLiteral("HP32-BAXO");
     stat.bLed1 = stat.bLed2 = bIndicators ? 1 : 0;
+    // Setpoint limits as a thermostat fresh from the factory has them (60-90 °F
+    // cooling, 40-80 °F heating), so a setpoint can be written.
+    stat.fCoolMin = 288.71f;
+    stat.fCoolMax = 305.37f;
+    stat.fHeatMin = 277.59f;
+    stat.fHeatMax = 299.82f;
     return CElementFactory::AddThermostat(stat) ? stat.dwID : 0;
 }
 
