@@ -125,7 +125,7 @@ TEST_F(ControllerTableTest, ALineComingUpInitialisesItsControllersAndTheTableSho
     // A poll reads the next schedule and the clock, without asking.
     ControllerBar().SetPolling(true, 60);
     ASSERT_TRUE(ControllerBar().FireTimer(CMonitorBar::TIMER_POLL));
-    ASSERT_TRUE(WaitForFrame(">1RSD"));
+    ASSERT_TRUE(Drain(m_dwPlant));
     EXPECT_EQ(To(NewFrames(), 1), (std::vector<std::string>{"RNA", "RSC", "RSD"}));
 }
 
@@ -289,7 +289,11 @@ TEST_F(ControllerTableTest, TheHourlyCheckSetsTheClocksThatShowThreeOClock)
     plat::script::SetInternetConnection(QString());
     NewFrames();
     ASSERT_TRUE(ControllerBar().FireTimer(CMonitorBarController::TIMER_CLOCK_SYNC));
+    // A set would wait for the time server's answer on a thread of its own, so
+    // no request queued now orders behind it: the window lets it come, the
+    // drain lets the controller log it.
     test::PumpFor(300);
+    ASSERT_TRUE(Drain(m_dwPlant));
     EXPECT_FALSE(SetsClock(To(NewFrames(), 1)));
     EXPECT_EQ(server.Requests(), 1);
     settings::TimeServer.Write(QString());

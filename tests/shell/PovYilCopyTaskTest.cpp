@@ -8,6 +8,7 @@
 //   build/test/tests/test_shell --gtest_filter='CopyTask*'
 #include "ShellTestSupport.h"
 
+#include "common/LineDrain.h"
 #include "common/MessageTexts.h"
 #include "common/LineTimes.h"
 #include "common/LoopbackStat.h"
@@ -24,10 +25,12 @@
 #include <QTreeWidget>
 
 #include "comm/CProxy.h"
+#include "comm/PovYilCommandIds.h"
 #include "dialogs/CTasksPovYilCopyProgressDlg.h"
 #include "dialogs/CTasksPovYilCopyStats.h"
 #include "dialogs/CTasksPovyilCopyResultsDlg.h"
 #include "dialogs/PovYilCopyTask.h"
+#include "model/PovYilValue.h"
 #include "platform/DlgItem.h"
 #include "platform/ModalDialog.h"
 #include "shell/CJovStatusBar.h"
@@ -266,6 +269,8 @@ TEST_F(CopyTaskTest, ChooserAsksForTargetsAndPages)
     });
     RunPovYilCopyTask(Bar(), m_lobby);
     EXPECT_EQ(ModalTitles(), QStringList{u"Copy Thermostats"_qs}); // no progress after Cancel
+    // Read once a later read is back, which follows anything sent before it.
+    ASSERT_TRUE(test::DrainLine(m_dock, CMD_RMTN, std::make_unique<SPovYilText>()));
     EXPECT_EQ(Count(dock, "W"), Count(dock, "WMLS")); // nothing but its login
 }
 

@@ -403,7 +403,7 @@ TEST_F(SerialTasksTest, SetAllKeepsTheDeadbandAndRefusesSetpointsOutOfRange)
         return plat::IDCANCEL;
     });
     dlg.DoModal();
-    test::PumpFor(100);
+    ASSERT_TRUE(Drain(dwPlant));
     for (const std::string& frame : NewFrames())
         EXPECT_NE(frame.rfind(">1WMC", 0), 0u) << frame;
 }
@@ -724,7 +724,7 @@ TEST_F(SerialTasksTest, SendSchedulesSaysWhenThereIsNothingToDo)
                            "There are no changed schedules since the last download.\nNothing to do."}));
     EXPECT_EQ(plat::script::MessageBoxes().back().nType & plat::MB_ICONMASK, plat::MB_ICONINFORMATION);
     EXPECT_FALSE(Changed(dwGlobal));
-    test::PumpFor(50);
+    ASSERT_TRUE(Drain(dwPlant));
     for (const std::string& frame : NewFrames())
         EXPECT_EQ(frame.find("WTC"), std::string::npos) << frame;
     (void)dwAnnex;

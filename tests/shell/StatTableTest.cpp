@@ -230,16 +230,13 @@ TEST_F(StatTableTest, ARowWhoseControllerIsNotReadyIsSkippedWithOneWarning)
             ASSERT_EQ(StatBar().GetShownController(), annex.dwID);
             ASSERT_EQ(StatBar().GetList()->GetItemCount(), 1);
         }
-        test::PumpFor(100);
+        ASSERT_TRUE(Drain(m_dwPlant));
         NewFrames();
         m_log.clear();
         for (const Tick& tick : c.ticks) {
             SCOPED_TRACE(&tick - c.ticks.data());
             ASSERT_TRUE(StatBar().FireTimer(CMonitorBar::TIMER_POLL));
-            if (tick.bPolls) {
-                EXPECT_TRUE(WaitForFrame(">1RLT1"));
-            }
-            test::PumpFor(100);
+            ASSERT_TRUE(Drain(m_dwPlant));
             EXPECT_EQ(m_log.count(strWarning), tick.nWarnings);
             EXPECT_EQ(m_log.filter(QStringLiteral("not polling")).size(), tick.nWarnings);
             EXPECT_EQ(Has(NewFrames(), ">1RAS1"), tick.bPolls);
@@ -254,7 +251,7 @@ TEST_F(StatTableTest, ARowWhoseControllerIsNotReadyIsSkippedWithOneWarning)
     g_bBusy = true;
     m_log.clear();
     ASSERT_TRUE(StatBar().FireTimer(CMonitorBar::TIMER_POLL));
-    test::PumpFor(100);
+    ASSERT_TRUE(Drain(m_dwPlant));
     EXPECT_TRUE(NewFrames().empty());
     EXPECT_TRUE(m_log.filter(QStringLiteral("not polling")).isEmpty());
     g_bBusy = false;
@@ -271,13 +268,13 @@ TEST_F(StatTableTest, ARowWhoseControllerIsNotReadyIsSkippedWithOneWarning)
     Frame()->GetLeftView()->SelectItemByID(dwLobby);
     ASSERT_EQ(StatBar().GetShownController(), m_dwPlant);
     ASSERT_EQ(StatBar().GetList()->GetItemCount(), 1);
-    test::PumpFor(300);
+    ASSERT_TRUE(Drain(m_dwPlant));
     NewFrames();
     for (const std::string strWing : {">2RLT1", ">2RLT2", ">2RLT1"}) {
         ASSERT_TRUE(StatBar().FireTimer(CMonitorBar::TIMER_POLL));
-        ASSERT_TRUE(WaitForFrame(strWing)) << strWing;
-        test::PumpFor(50);
+        ASSERT_TRUE(Drain(m_dwPlant));
         const std::vector<std::string> frames = NewFrames();
+        EXPECT_TRUE(Has(frames, strWing));
         EXPECT_TRUE(Has(frames, ">1RAS1"));
         EXPECT_FALSE(Has(frames, strWing == ">2RLT1" ? ">2RAS2" : ">2RAS1"));
     }
@@ -321,7 +318,7 @@ TEST_F(StatTableTest, TwoSnoozedAlarmsComeBackEachAtItsOwnTimeAndAnAcknowledgedO
     NewFrames();
     plat::SetNowOverride(T0 + 299);
     ASSERT_TRUE(StatBar().FireTimer(CMonitorBarStat::TIMER_SNOOZE));
-    test::PumpFor(100);
+    ASSERT_TRUE(Drain(m_dwPlant));
     EXPECT_TRUE(NewFrames().empty());
 
     // The Lobby's reminder: polled, still outside, raised again; the Hall waits.
@@ -329,6 +326,7 @@ TEST_F(StatTableTest, TwoSnoozedAlarmsComeBackEachAtItsOwnTimeAndAnAcknowledgedO
     ASSERT_TRUE(StatBar().FireTimer(CMonitorBarStat::TIMER_SNOOZE));
     ASSERT_TRUE(test::PumpUntil([&] { return AlarmOf(dwLobby) != nullptr; }));
     EXPECT_EQ(AlarmOf(dwHall), nullptr);
+    ASSERT_TRUE(Drain(m_dwPlant));
     EXPECT_FALSE(Has(NewFrames(), ">1RAS2"));
     EXPECT_EQ(ReadAll(strLobbyHistory).size(), 2 * SAlarmHistoryRecord::kSize);
 

@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 
 #include "comm/CProxy.h"
+#include "common/LineDrain.h"
 #include "model/CJovDocHost.h"
 #include "model/ConnectionKinds.h"
 #include "model/SControllerData.h"
@@ -133,8 +134,7 @@ TEST_F(VacationFrameTest, TimerTickSendsThroughTheControllerAndAFailedReplyMakes
     // The next tick sends again, and this time the controller takes it.
     device.Kaz().ClearFrames();
     ASSERT_TRUE(pFrame->FireTimer(CMainFrame::TIMER_VACATION));
-    ASSERT_TRUE(test::PumpUntil([&] { return VacationFrames().size() >= 4; }));
-    test::PumpFor(100);
+    ASSERT_TRUE(test::DrainLine(dwKaz, CMD_REV));
     EXPECT_TRUE(pSchedule->items[0].bFired);
     const std::string cool = std::to_string(Doc()->GetScaledTemperature(297.0f));
     const std::string heat = std::to_string(Doc()->GetScaledTemperature(293.0f));

@@ -108,7 +108,7 @@ TEST_F(EmailPageTest, EachButtonSendsItsOwnSettings)
     // A comma would split the device's fields: refused at the field.
     ASSERT_TRUE(test::Type(View(), Email::IDC_COMPANY, u"Acme, Inc"_qs));
     plat::script::PushMessageBoxAnswer(plat::IDOK);
-    EXPECT_TRUE(Press(Email::IDC_CONTRACTOR_APPLY).isEmpty());
+    EXPECT_TRUE(PressAndDrain(Email::IDC_CONTRACTOR_APPLY).isEmpty());
 
     // Tests report either way.
     struct Case

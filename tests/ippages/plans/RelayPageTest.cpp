@@ -122,7 +122,7 @@ TEST_F(RelayPageTest, AChosenFunctionShowsItsPanelOnlyOnceTheThermostatTookIt)
     Choose(u"Schedule"_qs);
     Settle();
     EXPECT_EQ(RelayPage()->ShownPanel(), nullptr);
-    EXPECT_TRUE(Lines().isEmpty());
+    EXPECT_TRUE(SentSoFar().isEmpty());
 
     // The write goes out; until its answer nothing shows (it comes well after the look).
     Sim([](sim::PovYilThermostat& t) { t.Inject("WMRF", sim::PovYilFault::MakeLate(2000)); });

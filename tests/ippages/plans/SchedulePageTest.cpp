@@ -40,15 +40,16 @@ protected:
     Day* Shown() { return ViewAs<SchedulePage>()->ActiveDay(); }
     QString DayText(int nID) { return Shown()->GetDlgItemText(nID); }
     CPlanTimeEdit* Time(int nIndex) { return static_cast<CPlanTimeEdit*>(Shown()->GetDlgItem(Day::kTimeIds[nIndex])); }
-    // Reads and writes of periods in the journal.
-    QStringList PeriodLines() const
+    // Reads and writes of periods among the lines, by default the journal's.
+    static QStringList PeriodLines(const QStringList& from)
     {
         QStringList lines;
-        for (const QString& line : Lines())
+        for (const QString& line : from)
             if (line.size() > 1 && (line[0] == u'R' || line[0] == u'W') && line[1].isDigit())
                 lines << line;
         return lines;
     }
+    QStringList PeriodLines() const { return PeriodLines(Lines()); }
 };
 
 } // namespace
@@ -179,7 +180,7 @@ TEST_F(SchedulePageTest, SetpointsOutsideTheThermostatsLimitsAreNotWritten)
     ClearLines();
     ASSERT_TRUE(test::Click(pPage, CPlanWeek::IDC_APPLY));
     Settle();
-    EXPECT_TRUE(PeriodLines().isEmpty());
+    EXPECT_TRUE(PeriodLines(SentSoFar()).isEmpty());
     ASSERT_EQ(plat::script::MessageBoxes().size(), 1);
     EXPECT_EQ(plat::script::MessageBoxes()[0].strText, strRefusal);
 
@@ -197,7 +198,7 @@ TEST_F(SchedulePageTest, SetpointsOutsideTheThermostatsLimitsAreNotWritten)
     ClearLines();
     ASSERT_TRUE(test::Click(pPage, CPlanWeek::IDC_APPLY));
     Settle();
-    EXPECT_TRUE(PeriodLines().isEmpty());
+    EXPECT_TRUE(PeriodLines(SentSoFar()).isEmpty());
     ASSERT_EQ(plat::script::MessageBoxes().size(), 2);
     EXPECT_EQ(plat::script::MessageBoxes()[1].strText, strRefusal);
 }

@@ -162,7 +162,7 @@ TEST_F(VacationPageTest, EntriesThatCannotBeAVacationAreRefusedBeforeAnythingIsS
         c.enter();
         const qsizetype nBoxes = plat::script::MessageBoxes().size();
         plat::script::PushMessageBoxAnswer(plat::IDOK);
-        EXPECT_TRUE(Press(Vacation::IDC_ENABLE).isEmpty()) << c.pszWhy;
+        EXPECT_TRUE(PressAndDrain(Vacation::IDC_ENABLE).isEmpty()) << c.pszWhy;
         ASSERT_EQ(plat::script::MessageBoxes().size(), nBoxes + 1) << c.pszWhy;
         EXPECT_EQ(plat::script::MessageBoxes().last().strText, c.pszMessage ? QString::fromLatin1(c.pszMessage) : strLimits)
             << c.pszWhy;
@@ -192,7 +192,7 @@ TEST_F(VacationPageTest, OlderFirmwareCannotEndAVacationOnTheDayItStarts)
         const qsizetype nBoxes = plat::script::MessageBoxes().size();
         if (c.bRefused)
             plat::script::PushMessageBoxAnswer(plat::IDOK);
-        const QStringList lines = Press(Vacation::IDC_ENABLE);
+        const QStringList lines = PressAndDrain(Vacation::IDC_ENABLE);
         EXPECT_EQ(lines.isEmpty(), c.bRefused) << c.pszVersion;
         EXPECT_EQ(plat::script::MessageBoxes().size(), nBoxes + (c.bRefused ? 1 : 0)) << c.pszVersion;
         if (c.bRefused)
@@ -229,7 +229,7 @@ TEST_F(VacationPageTest, AnEndThatIsNotInTheFutureIsRefusedBeforeAnyWrite)
         const qsizetype nBoxes = plat::script::MessageBoxes().size();
         if (c.bRefused)
             plat::script::PushMessageBoxAnswer(plat::IDOK);
-        const QStringList lines = Press(Vacation::IDC_ENABLE);
+        const QStringList lines = PressAndDrain(Vacation::IDC_ENABLE);
         EXPECT_EQ(lines.isEmpty(), c.bRefused) << c.pszWhy;
         ASSERT_EQ(plat::script::MessageBoxes().size(), nBoxes + (c.bRefused ? 1 : 0)) << c.pszWhy;
         if (c.bRefused)

@@ -166,7 +166,7 @@ TEST_F(WeatherPageTest, ShowsTheConditionsAndFetchesEachIconOnce)
     http.ClearRequests();
     Select(Page(ET_POVYIL_WEATHER));
     Settle();
-    EXPECT_TRUE(Lines().isEmpty());
+    EXPECT_TRUE(SentSoFar().isEmpty());
     Fetched(3);
     EXPECT_EQ(Text(Weather::IDC_TEMP), u"41.5\u00B0F");
 }
@@ -202,7 +202,10 @@ TEST_F(WeatherPageTest, AnswersWithoutConditionsChangeNothing)
         ASSERT_TRUE(test::PumpUntil([&] { return !http.Requests().empty(); }));
         ASSERT_TRUE(test::PumpUntil([&] { return Text(Weather::IDC_LAST_UPDATE) == QString::fromLatin1(c.pszLastUpdate); }))
             << c.pszSample;
+        // Nothing marks the end of an answer that changes nothing: a window.
         test::PumpFor(100);
+        // An icon asked for within it is logged once it came.
+        ASSERT_TRUE(test::PumpUntil([&] { return ViewAs<Weather>()->PendingIcons().empty(); }));
         EXPECT_EQ(Text(Weather::IDC_TEMP), u"--") << c.pszSample;
         EXPECT_EQ(http.Requests().size(), 1u) << c.pszSample;
         EXPECT_EQ(Record()->nOutdoorTemperature, Elements::SPovYilWeatherData::UNKNOWN) << c.pszSample;

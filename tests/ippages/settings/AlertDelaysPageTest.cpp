@@ -111,7 +111,7 @@ TEST_F(AlertDelaysPageTest, DelaysAcceptedAndRefused)
         ASSERT_EQ(Text(HI_MINUTES), strTyped);
         if (c.nSent < 0)
             plat::script::PushMessageBoxAnswer(plat::IDOK);
-        const QStringList lines = Press(HI_APPLY);
+        const QStringList lines = PressAndDrain(HI_APPLY);
         if (c.nSent < 0) {
             EXPECT_TRUE(lines.isEmpty()) << strTyped.toStdString();
             EXPECT_EQ(test::MessageTexts().value(test::MessageTexts().size() - 1), u"Invalid minutes");

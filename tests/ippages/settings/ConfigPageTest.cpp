@@ -206,8 +206,8 @@ TEST_F(ConfigPageTest, ScaleAndFactoryDefaults)
     Record().nScale = 0;
     plat::script::PushMessageBoxAnswer(plat::IDOK);
     plat::script::PushMessageBoxAnswer(plat::IDOK);
-    EXPECT_TRUE(Press(Config::IDC_RANGE_DEFAULTS).isEmpty());
-    EXPECT_TRUE(Press(Config::IDC_BALANCE_DEFAULTS).isEmpty());
+    EXPECT_TRUE(PressAndDrain(Config::IDC_RANGE_DEFAULTS).isEmpty());
+    EXPECT_TRUE(PressAndDrain(Config::IDC_BALANCE_DEFAULTS).isEmpty());
     EXPECT_EQ(test::MessageTexts(),
               (QStringList{u"Temperature scale is not defined"_qs, u"Temperature scale is not defined"_qs}));
 }
@@ -241,11 +241,11 @@ TEST_F(ConfigPageTest, RegistrationFollowsTheNewCloudAccountsLogin)
     test::Type(p, Config::IDC_PASSWORD, u"s3cret"_qs);
     test::Type(p, Config::IDC_PASSWORD_AGAIN, u"s3cret!"_qs);
     plat::script::PushMessageBoxAnswer(plat::IDOK);
-    EXPECT_TRUE(Press(Config::IDC_REGISTER).isEmpty());
+    EXPECT_TRUE(PressAndDrain(Config::IDC_REGISTER).isEmpty());
     test::Type(p, Config::IDC_PASSWORD, u"s3c,ret"_qs);
     test::Type(p, Config::IDC_PASSWORD_AGAIN, u"s3c,ret"_qs);
     plat::script::PushMessageBoxAnswer(plat::IDOK);
-    EXPECT_TRUE(Press(Config::IDC_REGISTER).isEmpty());
+    EXPECT_TRUE(PressAndDrain(Config::IDC_REGISTER).isEmpty());
     EXPECT_EQ(test::MessageTexts(), (QStringList{u"Passwords do not match."_qs,
                                                  u"Username and password cannot contain comma character."_qs}));
 
@@ -286,7 +286,7 @@ TEST_F(ConfigPageTest, FailedWritesAreReportedAndNotFollowedUp)
     };
     // A refused name is not registered.
     refuse("WMTN");
-    EXPECT_FALSE(Press(Config::IDC_NAME_APPLY).contains(u"WMTR1DREGISTER"_qs));
+    EXPECT_FALSE(PressAndDrain(Config::IDC_NAME_APPLY).contains(u"WMTR1DREGISTER"_qs));
     refuse("WMTR");
     EXPECT_TRUE(Press(Config::IDC_SITE_APPLY).contains(u"WMTR1DREGISTER"_qs));
     refuse("WRT");
@@ -329,9 +329,9 @@ TEST_F(ConfigPageTest, FirmwareDecidesTheOverrideRangeAndTheHoldBox)
         Settle();
         EXPECT_EQ(Range(Config::IDC_OVERRIDE_SPIN), std::make_pair(0, c.nMax)) << c.pszFirmware;
         EXPECT_EQ(Item(Config::IDC_HOLD_OVERRIDE)->isVisibleTo(View()), c.bHold) << c.pszFirmware;
-        EXPECT_EQ(Lines().contains(u"ROU1"_qs), c.bHold) << c.pszFirmware;
+        EXPECT_EQ(SentSoFar().contains(u"ROU1"_qs), c.bHold) << c.pszFirmware;
         // Without the box the override goes alone.
-        EXPECT_EQ(Press(Config::IDC_OVERRIDE_APPLY).size(), c.bHold ? 2 : 1) << c.pszFirmware;
+        EXPECT_EQ(PressAndDrain(Config::IDC_OVERRIDE_APPLY).size(), c.bHold ? 2 : 1) << c.pszFirmware;
     }
 }
 
@@ -365,7 +365,7 @@ TEST_F(ConfigPageTest, TheSwitchesChooseTheVariant)
             EXPECT_EQ(Item(nID) != nullptr, c.bLimits) << c.pszSwitches << " " << nID;
         for (int nID : {Config::IDC_LOW_BALANCE, Config::IDC_HIGH_BALANCE_SPIN, Config::IDC_BALANCE_DEFAULTS})
             EXPECT_EQ(Item(nID) != nullptr, c.bBalance) << c.pszSwitches << " " << nID;
-        EXPECT_EQ(Lines().contains(u"RBL1"_qs), c.bBalance) << c.pszSwitches;
+        EXPECT_EQ(SentSoFar().contains(u"RBL1"_qs), c.bBalance) << c.pszSwitches;
         EXPECT_EQ(Text(Config::IDC_NAME), u"Lobby") << c.pszSwitches;
     }
     EXPECT_STREQ(g_rightViewClasses[PovYilView::ConfigBasicHeatpumpLocked].pszClassName,

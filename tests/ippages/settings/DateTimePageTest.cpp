@@ -119,7 +119,7 @@ TEST_F(DateTimePageTest, TimeZonesBothWays)
     // shown, and Apply sends no zone the user did not choose.
     EXPECT_EQ(Text(DT::IDC_ZONE), u"");
     EXPECT_EQ(plat::GetCurSel(Item(DT::IDC_ZONE)), -1);
-    EXPECT_TRUE(Press(DT::IDC_ZONE_APPLY).isEmpty());
+    EXPECT_TRUE(PressAndDrain(DT::IDC_ZONE_APPLY).isEmpty());
     struct Case
     {
         int nIndex;
@@ -170,14 +170,16 @@ TEST_F(DateTimePageTest, TimeServerDaylightAndTestButtons)
                                                      u"WMTSS1DSYNC"_qs, u"RMCL1"_qs, u"RMTSS1"_qs}));
     ASSERT_TRUE(test::Type(View(), DT::IDC_OTHER_SERVER, u"ntp,example"_qs));
     plat::script::PushMessageBoxAnswer(plat::IDOK);
-    EXPECT_TRUE(Press(DT::IDC_NTP_APPLY).isEmpty());
+    Press(DT::IDC_NTP_APPLY);
+    EXPECT_TRUE(SentSoFar().isEmpty());
     EXPECT_EQ(test::MessageTexts(), QStringList{u"This field cannot contain a comma."_qs});
 
     // A refused write is reported and not followed by the clock read.
     Sim([](sim::PovYilThermostat& t) { t.Inject("WMTZ", sim::PovYilFault::MakeWord("ERROR"), -1); });
     ASSERT_TRUE(test::Choose(View(), DT::IDC_ZONE, 7));
     plat::script::PushMessageBoxAnswer(plat::IDOK);
-    EXPECT_FALSE(Press(DT::IDC_ZONE_APPLY).contains(u"RMCL1"_qs));
+    Press(DT::IDC_ZONE_APPLY);
+    EXPECT_FALSE(SentSoFar().contains(u"RMCL1"_qs));
     EXPECT_EQ(test::MessageTexts().value(1), u"Unable to write module time zone.");
 }
 
@@ -241,7 +243,7 @@ TEST_F(DateTimePageTest, ManualClockInTwelveAndTwentyFourHourForms)
         ASSERT_TRUE(test::Type(View(), DT::IDC_DAY, QString::fromLatin1(bad.pszDay)));
         ASSERT_TRUE(test::Type(View(), DT::IDC_YEAR, QString::fromLatin1(bad.pszYear)));
         plat::script::PushMessageBoxAnswer(plat::IDOK);
-        EXPECT_TRUE(Press(DT::IDC_MANUAL_APPLY).isEmpty()) << bad.pszDay << " " << bad.pszYear;
+        EXPECT_TRUE(PressAndDrain(DT::IDC_MANUAL_APPLY).isEmpty()) << bad.pszDay << " " << bad.pszYear;
     }
     EXPECT_EQ(test::MessageTexts(), (QStringList{u"Time is invalid"_qs, u"Time is invalid"_qs, u"Time is invalid"_qs}));
 }
@@ -257,7 +259,7 @@ TEST_F(DateTimePageTest, TwentyFourHourDisplay)
     ShowPage();
     EXPECT_TRUE(Checked(DT::IDC_NTP_24));
     EXPECT_TRUE(Checked(DT::IDC_MODE_MANUAL));
-    EXPECT_FALSE(Lines().contains(u"RMTSS1"_qs));
+    EXPECT_FALSE(SentSoFar().contains(u"RMTSS1"_qs));
     EXPECT_TRUE(Checked(DT::IDC_24));
     EXPECT_EQ(Text(DT::IDC_HOUR), u"17");
     EXPECT_EQ(HourRange(), std::make_pair(0, 23));
@@ -307,6 +309,6 @@ TEST_F(DateTimePageTest, AHiddenPageNeverAsksForTheSyncStatus)
     ClearLines();
     EXPECT_TRUE(View()->FireTimer(TIMER_POVYIL_NTP_STATUS));
     Settle();
-    EXPECT_TRUE(Lines().isEmpty());
+    EXPECT_TRUE(SentSoFar().isEmpty());
     EXPECT_FALSE(View()->FireTimer(TIMER_POVYIL_NTP_STATUS));
 }

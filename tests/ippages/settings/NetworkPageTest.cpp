@@ -95,7 +95,7 @@ TEST_F(NetworkPageTest, NothingIsWrittenWhileAValueIsWrong)
         c.change();
         plat::script::PushMessageBoxAnswer(plat::IDOK);
         // Not even the Wi-Fi settings, which go first, are written.
-        EXPECT_TRUE(Press(Net::IDC_SAVE).isEmpty()) << c.pszWhat;
+        EXPECT_TRUE(PressAndDrain(Net::IDC_SAVE).isEmpty()) << c.pszWhat;
         EXPECT_EQ(test::MessageTexts().value(test::MessageTexts().size() - 1), c.strMessage) << c.pszWhat;
     }
     EXPECT_EQ(test::MessageTexts().size(), int(std::size(cases)));

@@ -73,7 +73,7 @@ TEST_F(PageCommandsTest, EachPageSendsItsReadsInOrder)
         ASSERT_EQ(View(), Frame()->GetSplitter()->GetView(c.nView));
         EXPECT_STREQ(g_rightViewClasses[c.nView].pszClassName, c.pszPage);
         Settle();
-        EXPECT_EQ(Lines(), c.lines) << c.pszPage;
+        EXPECT_EQ(SentSoFar(), c.lines) << c.pszPage;
     }
 }
 
@@ -257,7 +257,7 @@ TEST_F(PageCommandsTest, RemoteNamesAreWrittenAsTypedAndFailuresReported)
     ClearLines();
     ASSERT_TRUE(test::Click(pPage, Remote::IDC_UPDATE));
     Settle();
-    EXPECT_TRUE(Lines().isEmpty());
+    EXPECT_TRUE(SentSoFar().isEmpty());
     ASSERT_EQ(plat::script::MessageBoxes().size(), 1);
     EXPECT_EQ(plat::script::MessageBoxes()[0].strText, u"This field cannot contain control characters.");
     ASSERT_TRUE(test::Type(pPage, Remote::IDC_AUX1, u"Aux One"_qs));

@@ -5,6 +5,7 @@
 // received.
 #include "shell/ShellTestSupport.h"
 
+#include "common/LineDrain.h"
 #include "common/LoopbackStat.h"
 #include "common/MessageTexts.h"
 #include "common/LineTimes.h"
@@ -15,8 +16,10 @@
 #include <optional>
 
 #include "comm/CProxy.h"
+#include "comm/PovYilCommandIds.h"
 #include "ipstat/CPovYilAgent.h"
 #include "model/ElementTypes.h"
+#include "model/PovYilValue.h"
 #include "platform/DlgItem.h"
 #include "platform/MessageBox.h"
 #include "shell/CMonitorBarPovYil.h"
@@ -136,6 +139,30 @@ protected:
         EXPECT_TRUE(test::Click(View(), nID)) << nID;
         Settle();
         return Lines();
+    }
+    // The lines the thermostat logged since its journal was cleared, read once
+    // a read sent now is back: the line answers in turn, so whatever went out
+    // before it is logged by then, whether a page waits for it or not. For a
+    // line that must not be sent, which Settle has nothing to wait for. The
+    // read's own line is left out, and the journal is cleared again.
+    QStringList SentSoFar()
+    {
+        EXPECT_TRUE(test::DrainLine(m_dwStat, CMD_RMTN, std::make_unique<SPovYilText>()));
+        QStringList lines = Lines();
+        ClearLines();
+        if (lines.isEmpty() || lines.last() != u"RMTN1") {
+            ADD_FAILURE() << "the read sent last is not the last line the thermostat logged: "
+                          << lines.join(u' ').toStdString();
+            return lines;
+        }
+        lines.removeLast();
+        return lines;
+    }
+    // Press for a click that must not send some line.
+    QStringList PressAndDrain(int nID)
+    {
+        Press(nID);
+        return SentSoFar();
     }
 
     mutable sim::PovYilServer server;
