@@ -30,6 +30,7 @@
 #include "comm/ControllerMessages.h"
 #include "comm/KazRecords.h"
 #include "comm/SCommandRequest.h"
+#include "common/LineDrain.h"
 #include "common/RelayModule.h"
 #include "model/CElementFactory.h"
 #include "model/CJovDoc.h"
@@ -116,26 +117,6 @@ private:
         if (msg >= plat::UINT(CMD_FIRST_ID) && msg <= plat::UINT(CMD_LAST_ID))
             ++nReplies;
     }
-};
-
-// The window a timed read answers to.
-class ReplyMarker : public plat::MessageTarget
-{
-public:
-    explicit ReplyMarker(int nCommand) : m_nCommand(nCommand) {}
-    bool bBack = false;
-
-    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override
-    {
-        if (msg != plat::UINT(m_nCommand))
-            return MessageTarget::WindowProc(msg, wParam, lParam);
-        plat::TakePayload<SCommandRequest>(wParam);
-        bBack = true;
-        return 0;
-    }
-
-private:
-    const int m_nCommand;
 };
 
 enum class Table { Thermostats, Relays, Controllers };
@@ -228,7 +209,7 @@ int main(int argc, char** argv)
     };
     // Everything sent so far answered: the line is idle.
     const auto drain = [&](int nCeilingMs) {
-        ReplyMarker marker(CMD_REV);
+        test::ReplyMarker marker(CMD_REV);
         return CProxy::Get().SendCommand(CMD_REV, plant.dwID, marker.GetSafeHwnd(), nullptr) != 0
                && RunUntil(nCeilingMs, [&] { return marker.bBack; });
     };
@@ -290,7 +271,7 @@ int main(int argc, char** argv)
             dwTarget = plant.dwID;
             pRecord = std::make_unique<SKazOutdoor>();
         }
-        ReplyMarker read(nCommand);
+        test::ReplyMarker read(nCommand);
         QElapsedTimer readClock;
         readClock.start();
         const bool bSent = CProxy::Get().SendCommand(nCommand, dwTarget, read.GetSafeHwnd(), pRecord) != 0;

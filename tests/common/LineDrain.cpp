@@ -8,28 +8,14 @@
 
 namespace test {
 
-namespace {
-
-class ReplyMarker : public plat::MessageTarget
+plat::LRESULT ReplyMarker::WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam)
 {
-public:
-    explicit ReplyMarker(int nCommand) : m_nCommand(nCommand) {}
-    bool bBack = false;
-
-    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override
-    {
-        if (msg != plat::UINT(m_nCommand))
-            return MessageTarget::WindowProc(msg, wParam, lParam);
-        plat::TakePayload<SCommandRequest>(wParam);
-        bBack = true;
-        return 0;
-    }
-
-private:
-    const int m_nCommand;
-};
-
-} // namespace
+    if (msg != plat::UINT(m_nCommand))
+        return MessageTarget::WindowProc(msg, wParam, lParam);
+    plat::TakePayload<SCommandRequest>(wParam);
+    bBack = true;
+    return 0;
+}
 
 bool DrainLine(uint32_t dwElement, int nCommand, std::unique_ptr<SPovYilValue> pRecord)
 {

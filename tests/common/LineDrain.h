@@ -5,9 +5,25 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/MessageTarget.h"
+
 struct SPovYilValue;
 
 namespace test {
+
+// The reply window of one request of nCommand: frees the request when it
+// comes back and says so.
+class ReplyMarker : public plat::MessageTarget
+{
+public:
+    explicit ReplyMarker(int nCommand) : m_nCommand(nCommand) {}
+    bool bBack = false;
+
+    plat::LRESULT WindowProc(plat::UINT msg, plat::WPARAM wParam, plat::LPARAM lParam) override;
+
+private:
+    const int m_nCommand;
+};
 
 // Sends nCommand with pRecord (none: on a serial line such a request sends
 // nothing and only comes back) and waits for its reply; false when it could
